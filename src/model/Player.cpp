@@ -1,0 +1,72 @@
+#include "model/Player.h"
+
+#include "platform/MidiOut.h"
+
+#include <array>
+#include <cstdint>
+
+TPlayer::TPlayer() = default;
+
+TPlayer::~TPlayer()
+{
+    close();
+}
+
+void TPlayer::open(int deviceId)
+{
+    close();
+    std::string reason;
+    auto device = platform::midiOutDriver().open(deviceId, reason);
+    if (!device) {
+        m_lastOpenError = reason.empty() ? "the device does not open" : reason;
+        throw 1;
+    }
+    m_lastOpenError.clear();
+    m_device = std::move(device);
+    m_deviceId = static_cast<short>(deviceId);
+}
+
+void TPlayer::close()
+{
+    if (!m_device)
+        return;
+    m_device.reset();
+    m_deviceId = -1;
+}
+
+void TPlayer::sendShort(int status, int data1, int data2)
+{
+    if (m_deviceId == -1)
+        return;
+    m_device->sendShort(platform::packShortMessage(status, data1, data2));
+}
+
+void TPlayer::noteOn(short channel, short key, short velocity)
+{
+    sendShort(0x90 + channel, key, velocity);
+}
+
+void TPlayer::noteOff(short channel, short key, short velocity)
+{
+    sendShort(0x80 + channel, key, velocity);
+}
+
+void TPlayer::programChange(short channel, short program)
+{
+    sendShort(0xC0 + channel, program, 0);
+}
+
+void TPlayer::setVolume(short channel, short volume)
+{
+    sendShort(0xB0 + channel, 7, volume);
+}
+
+void TPlayer::sendGmReset()
+{
+    if (m_deviceId == -1)
+        return;
+    // The device is done with the bytes when sendLong returns, so a local buffer
+    // outlives its use.
+    constexpr std::array<std::uint8_t, 6> kGmSystemOn{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    m_device->sendLong(kGmSystemOn.data(), kGmSystemOn.size());
+}

@@ -1,0 +1,116 @@
+#include "platform/GmSynth.h"
+
+#include <filesystem>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+// FluidSynth reports through its log; its warnings (missing drum presets and the
+// like) are noise for our users, its errors become the reason we show.
+thread_local std::string lastFluidError;
+
+void onFluidLog(int level, const char* message, void*)
+{
+    if (level <= FLUID_ERR && message)
+        lastFluidError = message;
+}
+
+void quietFluidLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, onFluidLog, nullptr);
+    });
+}
+
+}  // namespace
+
+bool isGmSystemOn(const std::uint8_t* bytes, std::size_t size)
+{
+    return size == 6 && bytes[0] == 0xF0 && bytes[1] == 0x7E && bytes[3] == 0x09 && bytes[4] == 0x01
+        && bytes[5] == 0xF7;
+}
+
+std::unique_ptr<GmSynth> GmSynth::create(const std::string& soundFontPath, std::string& reason)
+{
+    quietFluidLog();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(soundFontPath, error)) {
+        reason = "sound font " + soundFontPath + " not found";
+        return nullptr;
+    }
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings) {
+        reason = "the synthesizer cannot start";
+        return nullptr;
+    }
+    fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
+    fluid_settings_setnum(settings, "synth.gain", 0.6);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    if (!synth) {
+        delete_fluid_settings(settings);
+        reason = "the synthesizer cannot start";
+        return nullptr;
+    }
+    std::unique_ptr<GmSynth> result(new GmSynth(settings, synth));
+    lastFluidError.clear();
+    if (fluid_synth_sfload(synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
+        reason = "sound font " + soundFontPath + " cannot be read";
+        if (!lastFluidError.empty())
+            reason += " (" + lastFluidError + ")";
+        return nullptr;
+    }
+    return result;
+}
+
+GmSynth::GmSynth(fluid_settings_t* settings, fluid_synth_t* synth) : m_settings(settings), m_synth(synth) {}
+
+GmSynth::~GmSynth()
+{
+    delete_fluid_synth(m_synth);
+    delete_fluid_settings(m_settings);
+}
+
+void GmSynth::dispatch(const std::uint8_t* bytes, std::size_t size)
+{
+    if (size == 0)
+        return;
+    const int status = bytes[0];
+    if (status == 0xF0) {
+        // A GM System On puts every channel back to program 0 and default controllers.
+        if (isGmSystemOn(bytes, size))
+            fluid_synth_system_reset(m_synth);
+        else if (size > 2)
+            fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(bytes + 1), static_cast<int>(size - 2),
+                              nullptr, nullptr, nullptr, 0);
+        return;
+    }
+    const int channel = status & 0x0F;
+    const int data1 = size > 1 ? bytes[1] & 0x7F : 0;
+    const int data2 = size > 2 ? bytes[2] & 0x7F : 0;
+    switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(m_synth, channel, data1); break;
+    case 0x90:
+        if (data2 == 0)
+            fluid_synth_noteoff(m_synth, channel, data1);
+        else
+            fluid_synth_noteon(m_synth, channel, data1, data2);
+        break;
+    case 0xA0: fluid_synth_key_pressure(m_synth, channel, data1, data2); break;
+    case 0xB0: fluid_synth_cc(m_synth, channel, data1, data2); break;
+    case 0xC0: fluid_synth_program_change(m_synth, channel, data1); break;
+    case 0xD0: fluid_synth_channel_pressure(m_synth, channel, data1); break;
+    case 0xE0: fluid_synth_pitch_bend(m_synth, channel, data1 | data2 << 7); break;
+    default: break;
+    }
+}
+
+void GmSynth::render(float* left, float* right, int frames)
+{
+    fluid_synth_write_float(m_synth, frames, left, 0, 1, right, 0, 1);
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// The MIDI output layer under TPlayer: a table of output devices opened by index.
+// Device 0 is the built-in General MIDI synthesizer, the system's MIDI ports follow.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One open MIDI output. Sends may arrive from the UI thread and the timer thread
+// at once; every implementation serialises them itself.
+class MidiOutPort {
+public:
+    virtual ~MidiOutPort() = default;
+    // A short message packed as status in bits 0-7, data 1 in bits 8-15, data 2 in bits 16-23.
+    virtual void sendShort(std::uint32_t packed) = 0;
+    // A whole system-exclusive message (F0 ... F7). Returns when the device is done
+    // with the bytes, so the caller may release them at once; false when refused.
+    virtual bool sendLong(const std::uint8_t* bytes, std::size_t size) = 0;
+};
+
+// The device table: what the device chooser lists and what TPlayer opens.
+class MidiOutDriver {
+public:
+    virtual ~MidiOutDriver() = default;
+    // Names of the output devices in index order; never throws.
+    virtual std::vector<std::string> deviceNames() = 0;
+    // The device of that index, or nullptr with `reason` telling why it cannot open.
+    virtual std::unique_ptr<MidiOutPort> open(int index, std::string& reason) = 0;
+};
+
+// The process's driver: the system's devices unless a test has put another in place.
+MidiOutDriver& midiOutDriver();
+// Puts a driver in place of the current one and returns the old one. Only while no
+// device is open (tests install a recording driver before they build a player).
+std::unique_ptr<MidiOutDriver> replaceMidiOutDriver(std::unique_ptr<MidiOutDriver> driver);
+
+// The bytes a packed short message stands for: two for program change and channel
+// pressure, one for real-time messages, three otherwise.
+std::vector<std::uint8_t> shortMessageBytes(std::uint32_t packed);
+
+inline constexpr std::uint32_t packShortMessage(int status, int data1, int data2 = 0)
+{
+    return static_cast<std::uint32_t>(status & 0xFF) | static_cast<std::uint32_t>(data1 & 0xFF) << 8
+        | static_cast<std::uint32_t>(data2 & 0xFF) << 16;
+}
+
+}  // namespace platform

@@ -1,0 +1,185 @@
+#include "platform/SystemMidiDriver.h"
+
+#include "platform/GmSynth.h"
+
+#include <alsa/asoundlib.h>
+#include <rtmidi/RtMidi.h>
+
+#include <filesystem>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kClientName = "Motivo";
+constexpr const char* kSequencerDevice = "/dev/snd/seq";
+
+// ALSA prints its configuration errors straight to stderr; a missing sound card is
+// reported to the user once, through the reason of the failed open.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { snd_lib_error_set_handler(ignoreAlsaMessage); });
+}
+
+// The GM synthesizer playing through FluidSynth's own audio driver.
+class GmSynthPort : public MidiOutPort {
+public:
+    static std::unique_ptr<GmSynthPort> open(std::string& reason)
+    {
+        quietAlsa();
+        auto synth = GmSynth::create(kGmSoundFontPath, reason);
+        if (!synth)
+            return nullptr;
+        // PulseAudio first (desktops and PipeWire), then plain ALSA.
+        for (const char* driverName : {"pulseaudio", "alsa"}) {
+            fluid_settings_setstr(synth->settings(), "audio.driver", driverName);
+            if (fluid_audio_driver_t* audio = new_fluid_audio_driver(synth->settings(), synth->synth()))
+                return std::unique_ptr<GmSynthPort>(new GmSynthPort(std::move(synth), audio));
+        }
+        reason = "no audio output";
+        return nullptr;
+    }
+
+    ~GmSynthPort() override
+    {
+        delete_fluid_audio_driver(m_audio);  // stops the audio thread before the synth goes
+    }
+
+    void sendShort(std::uint32_t packed) override
+    {
+        const auto bytes = shortMessageBytes(packed);
+        std::lock_guard lock(m_mutex);
+        m_synth->dispatch(bytes.data(), bytes.size());
+    }
+
+    bool sendLong(const std::uint8_t* bytes, std::size_t size) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_synth->dispatch(bytes, size);
+        return true;
+    }
+
+private:
+    GmSynthPort(std::unique_ptr<GmSynth> synth, fluid_audio_driver_t* audio)
+        : m_synth(std::move(synth)), m_audio(audio)
+    {
+    }
+    std::mutex m_mutex;
+    std::unique_ptr<GmSynth> m_synth;
+    fluid_audio_driver_t* m_audio = nullptr;
+};
+
+void rememberRtMidiError(RtMidiError::Type type, const std::string& text, void* reason)
+{
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
+        *static_cast<std::string*>(reason) = text;
+}
+
+// One output port of the ALSA sequencer.
+class SequencerPort : public MidiOutPort {
+public:
+    static std::unique_ptr<SequencerPort> open(unsigned port, std::string& reason)
+    {
+        if (!std::filesystem::exists(kSequencerDevice)) {
+            reason = "no ALSA sequencer";
+            return nullptr;
+        }
+        try {
+            std::unique_ptr<SequencerPort> result(new SequencerPort);
+            result->m_out.setErrorCallback(rememberRtMidiError, &result->m_error);
+            if (port >= result->m_out.getPortCount()) {
+                reason = "no such MIDI output port";
+                return nullptr;
+            }
+            result->m_out.openPort(port, "Motivo output");
+            if (!result->m_out.isPortOpen()) {
+                reason = result->m_error.empty() ? "the MIDI port does not open" : result->m_error;
+                return nullptr;
+            }
+            return result;
+        } catch (const RtMidiError& error) {
+            reason = error.getMessage();
+            return nullptr;
+        }
+    }
+
+    void sendShort(std::uint32_t packed) override
+    {
+        const auto bytes = shortMessageBytes(packed);
+        send(bytes.data(), bytes.size());
+    }
+
+    bool sendLong(const std::uint8_t* bytes, std::size_t size) override { return send(bytes, size); }
+
+private:
+    SequencerPort() : m_out(RtMidi::LINUX_ALSA, kClientName) {}
+
+    bool send(const std::uint8_t* bytes, std::size_t size)
+    {
+        std::lock_guard lock(m_mutex);
+        m_error.clear();
+        try {
+            m_out.sendMessage(bytes, size);  // copies the bytes into the sequencer's queue
+        } catch (const RtMidiError&) {
+            return false;
+        }
+        return m_error.empty();
+    }
+
+    std::mutex m_mutex;
+    RtMidiOut m_out;
+    std::string m_error;
+};
+
+}  // namespace
+
+std::vector<std::string> sequencerPortNames(std::string* reason)
+{
+    std::vector<std::string> names;
+    quietAlsa();
+    if (!std::filesystem::exists(kSequencerDevice)) {
+        if (reason)
+            *reason = "no ALSA sequencer";
+        return names;
+    }
+    try {
+        std::string error;
+        RtMidiOut out(RtMidi::LINUX_ALSA, kClientName);
+        out.setErrorCallback(rememberRtMidiError, &error);
+        const unsigned count = out.getPortCount();
+        for (unsigned i = 0; i < count; ++i)
+            names.push_back(out.getPortName(i));
+        if (reason)
+            *reason = error;
+    } catch (const RtMidiError& error) {
+        names.clear();
+        if (reason)
+            *reason = error.getMessage();
+    }
+    return names;
+}
+
+std::vector<std::string> SystemMidiDriver::deviceNames()
+{
+    std::vector<std::string> names{kGmSynthName};
+    for (auto& name : sequencerPortNames())
+        names.push_back(std::move(name));
+    return names;
+}
+
+std::unique_ptr<MidiOutPort> SystemMidiDriver::open(int index, std::string& reason)
+{
+    if (index < 0) {
+        reason = "no such MIDI output device";
+        return nullptr;
+    }
+    if (index == 0)
+        return GmSynthPort::open(reason);
+    return SequencerPort::open(static_cast<unsigned>(index - 1), reason);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// A MIDI driver for tests: every device records the bytes it is sent.
+
+#include "platform/MidiOut.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct RecordedMessage {
+    int device = 0;                   // index of the device that received it
+    std::vector<std::uint8_t> bytes;  // the whole message
+    bool operator==(const RecordedMessage&) const = default;
+};
+
+// The shared log of all recording devices.
+class MidiRecording {
+public:
+    void add(int device, std::vector<std::uint8_t> bytes);
+    std::vector<RecordedMessage> messages() const;
+    void clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<RecordedMessage> m_messages;
+};
+
+// Puts a driver of `deviceCount` recording devices in place for the lifetime of
+// the object and restores the previous driver afterwards.
+class ScopedRecordingDriver {
+public:
+    explicit ScopedRecordingDriver(int deviceCount = 2);
+    ~ScopedRecordingDriver();
+    ScopedRecordingDriver(const ScopedRecordingDriver&) = delete;
+    ScopedRecordingDriver& operator=(const ScopedRecordingDriver&) = delete;
+
+    std::vector<RecordedMessage> messages() const { return m_recording->messages(); }
+    void clear() { m_recording->clear(); }
+    // Devices currently open.
+    int openCount() const;
+
+private:
+    std::shared_ptr<MidiRecording> m_recording;
+    std::shared_ptr<int> m_openCount;
+    std::unique_ptr<platform::MidiOutDriver> m_previous;
+};
+
+}  // namespace testing_support
