@@ -1,0 +1,19 @@
+#pragma once
+// Saving without ever losing the previous version of a file.
+
+#include <string>
+
+namespace platform {
+
+// Writes `content` to `path` by way of a temporary file in the same folder: every
+// write and the close are checked and the data is synced to disk before the
+// temporary is renamed over `path`, so a crash or a full disk leaves either the old
+// file or the new one, never a mix. A new file gets the usual permissions
+// (0666 less the umask); a replaced file keeps its permission bits. A symbolic link
+// at `path` stays in place and the file it points to is replaced.
+// On failure (folder missing, no permission, disk full, `path` a folder or not a
+// regular file...) returns false with `error` set; the old file is untouched and
+// the temporary removed.
+bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error);
+
+}  // namespace platform

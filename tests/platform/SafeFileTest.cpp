@@ -1,0 +1,231 @@
+#include "platform/SafeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using platform::writeFileAtomically;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void putFile(const fs::path& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+mode_t permissionsOf(const fs::path& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// Sets the process umask for one scope.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+class SafeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path()
+            / ("motivo-safefile-" + std::to_string(::getpid()) + "-"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+
+    void TearDown() override
+    {
+        fs::permissions(folder, fs::perms::owner_all);  // a test may have made it read-only
+        fs::remove_all(folder);
+    }
+
+    // Every name in the folder: where a leftover temporary would show up.
+    std::set<std::string> listing() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(SafeFileTest, WritesANewFileWithExactContent)
+{
+    const std::string contents[] = {
+        "",
+        "one line\n",
+        std::string("nul\0inside\r\n\xFF", 14),
+        std::string(3 * 1024 * 1024 + 17, 'x'),
+    };
+    std::set<std::string> written;
+    for (std::size_t i = 0; i < std::size(contents); ++i) {
+        const std::string name = "new-" + std::to_string(i) + ".txt";
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically((folder / name).string(), contents[i], error)) << error;
+        EXPECT_EQ(readFile(folder / name), contents[i]) << name;
+        written.insert(name);
+        EXPECT_EQ(listing(), written);
+    }
+}
+
+TEST_F(SafeFileTest, ReplacesExistingContent)
+{
+    const auto path = folder / "song.xml";
+    putFile(path, "a longer previous version of the file");
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path.string(), "new", error)) << error;
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(listing(), std::set<std::string>{"song.xml"});
+}
+
+TEST_F(SafeFileTest, FailsWithoutTouchingTheFolder)
+{
+    fs::create_directory(folder / "sub");
+    putFile(folder / "sub" / "inside.txt", "kept");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
+    putFile(folder / "plain", "kept");
+
+    const fs::path targets[] = {
+        folder / "missing" / "song.xml",  // folder does not exist
+        folder / "plain" / "song.xml",    // "folder" is a file
+        folder / "sub",                   // target is a folder
+        folder / "sub/",
+        folder / "pipe",                  // not a regular file
+        fs::path(),
+    };
+    const auto before = listing();
+    for (const auto& target : targets) {
+        std::string error;
+        EXPECT_FALSE(writeFileAtomically(target.string(), "content", error)) << target;
+        EXPECT_FALSE(error.empty()) << target;
+        EXPECT_EQ(listing(), before) << target;
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
+    EXPECT_EQ(readFile(folder / "plain"), "kept");
+    EXPECT_EQ(readFile(folder / "sub" / "inside.txt"), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "sub"), fs::directory_iterator()), 1);
+}
+
+TEST_F(SafeFileTest, ReadOnlyFolderLeavesTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores folder permissions";
+    const auto path = folder / "song.xml";
+    putFile(path, "old");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(path.string(), "new", error));
+    EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(listing(), std::set<std::string>{"song.xml"});
+}
+
+TEST_F(SafeFileTest, WriteProtectedFileIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    const auto path = folder / "song.xml";
+    putFile(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(path.string(), "new", error));
+    EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(permissionsOf(path), 0444u);
+    EXPECT_EQ(listing(), std::set<std::string>{"song.xml"});
+}
+
+// A file size limit makes writes fail part-way, as a full disk does, for root as well.
+TEST_F(SafeFileTest, FailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    const auto path = folder / "song.xml";
+    putFile(path, "old");
+
+    rlimit previousLimit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    rlimit limit = previousLimit;
+    limit.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);  // get EFBIG instead of a core dump
+
+    std::string error;
+    const bool written = writeFileAtomically(path.string(), std::string(256 * 1024, 'n'), error);
+
+    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(listing(), std::set<std::string>{"song.xml"});
+}
+
+TEST_F(SafeFileTest, NewFileGetsUmaskPermissions)
+{
+    const mode_t masks[] = {022, 002, 077};
+    for (const mode_t mask : masks) {
+        const auto path = folder / ("new-" + std::to_string(mask));
+        ScopedUmask scoped(mask);
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(path.string(), "x", error)) << error;
+        EXPECT_EQ(permissionsOf(path), 0666 & ~mask) << std::oct << mask;
+    }
+}
+
+TEST_F(SafeFileTest, ReplacedFileKeepsItsPermissions)
+{
+    ScopedUmask scoped(022);
+    const mode_t modes[] = {0640, 0600, 0664, 0604};
+    for (const mode_t mode : modes) {
+        const auto path = folder / ("kept-" + std::to_string(mode));
+        putFile(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(path.string(), "new", error)) << error;
+        EXPECT_EQ(readFile(path), "new");
+        EXPECT_EQ(permissionsOf(path), mode) << std::oct << mode;
+    }
+}
+
+TEST_F(SafeFileTest, SymbolicLinkStaysAndItsTargetIsReplaced)
+{
+    fs::create_directory(folder / "real");
+    putFile(folder / "real" / "song.xml", "old");
+    fs::create_symlink("real/song.xml", folder / "link.xml");
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically((folder / "link.xml").string(), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(folder / "link.xml"));
+    EXPECT_EQ(readFile(folder / "real" / "song.xml"), "new");
+    EXPECT_EQ(listing(), (std::set<std::string>{"link.xml", "real"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "real"), fs::directory_iterator()), 1);
+}
+
+}  // namespace
