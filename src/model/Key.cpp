@@ -22,25 +22,6 @@ TKey::TKey(int signature, bool minor)
     buildPitchTable();
 }
 
-TKey::TKey(const TKey& other) : m_signature(other.m_signature), m_mode(other.m_mode)
-{
-    buildPitchTable();
-}
-
-TKey& TKey::operator=(const TKey& other)
-{
-    if (this != &other)
-        copyFrom(other);
-    return *this;
-}
-
-void TKey::copyFrom(const TKey& other)
-{
-    m_signature = other.m_signature;
-    m_mode = other.m_mode;
-    buildPitchTable();
-}
-
 int TKey::tonicLetter() const
 {
     const int s = m_signature;

@@ -30,9 +30,11 @@ public:
 
     // A signature outside -7..7 is clamped: the accidental tables have seven entries.
     TKey(int signature, bool minor);
-    TKey(const TKey& other);
-    TKey& operator=(const TKey& other);
-    void copyFrom(const TKey& other);
+    // The table follows from signature and mode alone, so a copy takes it as it is
+    // instead of building it again.
+    TKey(const TKey& other) = default;
+    TKey& operator=(const TKey& other) = default;
+    void copyFrom(const TKey& other) { *this = other; }
 
     const PitchTable& getPitchTable() const { return m_pitchTable; }
     int getFirstDegree() const { return m_firstDegree; }
