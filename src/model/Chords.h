@@ -16,6 +16,10 @@
 class TKey;
 class TPlayer;
 
+namespace platform {
+class XmlNode;
+}
+
 using platform::COLORREF;
 using platform::TRect;
 
@@ -81,6 +85,10 @@ public:
     int getColumnCount() const;
     void setPreviousBass(int bass, bool rising);
     void dump(std::ostream& out) const;
+
+    // The CHORD element of documents: kind name, time and the four voices.
+    void writeXml(std::ostream& out, int level) const;
+    void readXml(const platform::XmlNode& node);
 
     // Voicing (see ChordVoicing.cpp): every voicing with its soprano in low..high.
     void buildArrangements(const TKey& key, int low, int high);

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <ostream>
 
+namespace platform {
+class XmlNode;
+}
+
 // Accidental codes the painter draws.
 enum TAccidental : int {
     ACC_NONE = 0,
@@ -52,6 +56,10 @@ public:
 
     bool operator==(const TKey& other) const;
     void dump(std::ostream& out) const;
+
+    // The KEY element of documents.
+    void writeXml(std::ostream& out, int level) const;
+    void readXml(const platform::XmlNode& node);
 
 private:
     void buildPitchTable();

@@ -5,6 +5,10 @@
 
 #include <ostream>
 
+namespace platform {
+class XmlNode;
+}
+
 class TMeasure {
 public:
     TMeasure(int beatsPerMeasure = 2, short beatValue = 120);
@@ -22,6 +26,10 @@ public:
     bool isBarStart(int time) const;
 
     void dump(std::ostream& out) const;
+
+    // The MEASURE element of documents.
+    void writeXml(std::ostream& out, int level) const;
+    void readXml(const platform::XmlNode& node);
 
 private:
     short m_beatValue = 120;      // ticks of one beat: 120 quarter, 60 eighth

@@ -84,13 +84,18 @@ std::string durationName(short ticks)
 
 short durationFromName(const std::string& name)
 {
+    return static_cast<short>(durationTicksFromName(name));
+}
+
+int durationTicksFromName(const std::string& name)
+{
     if (name.empty())
         return 0;
     for (const auto& named : kNamedDurations) {
         if (name == named.name)
             return named.ticks;
     }
-    return static_cast<short>(toInt(name));
+    return toInt(name);
 }
 
 bool isDottedDuration(short ticks)

@@ -14,6 +14,10 @@
 class TKey;
 class TPlayer;
 
+namespace platform {
+class XmlNode;
+}
+
 using TRhythmList = std::vector<short>;
 
 inline constexpr int NO_PITCH = -1;
@@ -41,6 +45,10 @@ public:
 
     void dump(std::ostream& out) const;
 
+    // The NOTE element of documents.
+    void writeXml(std::ostream& out, int level) const;
+    void readXml(const platform::XmlNode& node);
+
     int time = 0;            // start in ticks on the motive's time line
     int pitch = NO_PITCH;    // position 0..41, -1 none
     short duration = 30;     // ticks; negative for a rest
@@ -59,6 +67,8 @@ std::string durationName(short ticks);
 // "" gives 0; a name gives its ticks; other text is converted strictly as a decimal
 // integer (platform::EConvertError otherwise) and taken to 16 bits.
 short durationFromName(const std::string& name);
+// The same before it is taken to 16 bits, so that a reader can check the range.
+int durationTicksFromName(const std::string& name);
 bool isDottedDuration(short ticks);
 bool inMelodyRange(int position);
 

@@ -1,0 +1,47 @@
+#include "model/XmlWriting.h"
+
+#include "model/Commonconsts.h"
+
+namespace {
+
+void writeAttributes(std::ostream& out, const TXmlAttributes& attributes)
+{
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        if (i > 0)
+            out << ' ';
+        out << attributes[i].first << TO_ATTRIBUTE << attributes[i].second << '"';
+    }
+}
+
+}  // namespace
+
+void writeIndent(std::ostream& out, int level)
+{
+    for (int i = 0; i < level; ++i)
+        out << "    ";
+}
+
+void writeStartTag(std::ostream& out, int level, std::string_view tag, const TXmlAttributes& attributes)
+{
+    writeIndent(out, level);
+    out << OPEN_BRACKET << tag;
+    if (!attributes.empty()) {
+        out << ' ';
+        writeAttributes(out, attributes);
+    }
+    out << CLOSE_BRACKET << '\n';
+}
+
+void writeEndTag(std::ostream& out, int level, std::string_view tag)
+{
+    writeIndent(out, level);
+    out << OPEN_BRACKET_WITH_END << tag << CLOSE_BRACKET << '\n';
+}
+
+void writeEmptyElement(std::ostream& out, int level, std::string_view tag, const TXmlAttributes& attributes)
+{
+    writeIndent(out, level);
+    out << OPEN_BRACKET << tag << ' ';
+    writeAttributes(out, attributes);
+    out << CLOSE_BRACKET_WITH_END << '\n';
+}
