@@ -1,0 +1,387 @@
+#include "model/DocumentFile.h"
+
+#include "model/Composition.h"
+#include "model/Messagebundleunit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The example piece: 2/4, G minor, tempo 100, one sentence of one phrase "A" with
+// one motive holding one chord and two notes.
+TPeriodData examplePeriod()
+{
+    TPeriodData period;
+    period.key = TKey(-2, true);
+    period.sentences.emplace_back();
+    period.sentences[0].phrases.emplace_back(1, 5, period.key, period.measure, 0);
+    TMotive& motive = period.sentences[0].phrases[0].motives[0];
+    TChord tonic = createTonicThreeChord();
+    const int voices[4] = {24, 19, 14, 10};
+    tonic.setVoices(voices);
+    motive.chords.push_back(tonic);
+    TNote first(0, 24, 120);
+    TNote second(120, 23, 60);
+    second.sign = 1;
+    second.chording = false;
+    motive.notes = {first, second};
+    return period;
+}
+
+const char* const kExampleText =
+    "<PERIOD>\n"
+    "    <MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/>\n"
+    "    <KEY LAD=\"MINOR\" SIGN=\"-2\"/>\n"
+    "    <TEMP VALUE=\"100\"/>\n"
+    "    <MOTIVE_TYPE VALUE=\"0\"/>\n"
+    "    <SENTENCE>\n"
+    "        <PHRASE SUFFIX=\"A\">\n"
+    "            <MOTIVE>\n"
+    "                <CHORDS>\n"
+    "                    <CHORD CHORD_TYPE=\"TONIC_THREE_CHORD\" TIME=\"0\" BASS=\"10\" TENOR=\"14\" ALT=\"19\" SOPRANO=\"24\"/>\n"
+    "                </CHORDS>\n"
+    "                <NOTES>\n"
+    "                    <NOTE TIME=\"0\" PITCH=\"24\" DURATION=\"QUARTER\" SIGN=\"NONE\" CHORDING_NOTE=\"YES\"/>\n"
+    "                    <NOTE TIME=\"120\" PITCH=\"23\" DURATION=\"EIGHTH\" SIGN=\"SHARP\" CHORDING_NOTE=\"NO\"/>\n"
+    "                </NOTES>\n"
+    "            </MOTIVE>\n"
+    "        </PHRASE>\n"
+    "    </SENTENCE>\n"
+    "</PERIOD>";
+
+// A fuller piece: two sentences, an anacrusis, rests, unnamed durations, empty motives.
+TPeriodData fullPeriod()
+{
+    TPeriodData period;
+    period.key = TKey(3, false);
+    period.measure = TMeasure(3, 120);
+    period.zatakt = 120;
+    period.tempo = 72;
+    for (int s = 0; s < 2; ++s) {
+        period.sentences.emplace_back();
+        for (int p = 0; p < 2; ++p) {
+            period.sentences[s].phrases.emplace_back(2, static_cast<std::uint8_t>(5 + 5 * s + p), period.key,
+                                                     period.measure, period.zatakt);
+            TMotive& motive = period.sentences[s].phrases[p].motives[0];
+            TChord first = createDominantFourChord();
+            const int voices[4] = {27, 22, 18, 11};
+            first.setVoices(voices);
+            TChord second = createChordOfKind(TONIC_SIXTH_CHORD);
+            second.time = 360;
+            motive.chords = {first, second};
+            motive.notes = {TNote(240, 20 + s, 120), TNote(360, 22, 150), TNote(540, -1, 30), TNote(600, 25, 270)};
+        }
+    }
+    return period;
+}
+
+TEST(DocumentFormat, WritesTheExampleExactly)
+{
+    EXPECT_EQ(documentText(examplePeriod()), kExampleText);
+}
+
+TEST(DocumentFormat, EmptyPeriodAndEmptyMotive)
+{
+    TPeriodData period;
+    EXPECT_EQ(documentText(period),
+              "<PERIOD>\n"
+              "    <MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/>\n"
+              "    <KEY LAD=\"MAJOR\" SIGN=\"0\"/>\n"
+              "    <TEMP VALUE=\"100\"/>\n"
+              "    <MOTIVE_TYPE VALUE=\"0\"/>\n"
+              "</PERIOD>");
+    std::ostringstream out;
+    TMotive().writeXml(out, 3);
+    EXPECT_EQ(out.str(),
+              "            <MOTIVE>\n"
+              "                <CHORDS>\n"
+              "                </CHORDS>\n"
+              "                <NOTES>\n"
+              "                </NOTES>\n"
+              "            </MOTIVE>\n");
+}
+
+TEST(DocumentFormat, NamedAndUnnamedDurationsAndLetters)
+{
+    std::ostringstream out;
+    TNote(0, 20, 150).writeXml(out, 0);
+    TNote(0, 20, 270).writeXml(out, 0);
+    TPhraseData(0, 0, TKey(0, false), TMeasure(), 0).writeXml(out, 0);
+    EXPECT_EQ(out.str(),
+              "<NOTE TIME=\"0\" PITCH=\"20\" DURATION=\"QUARTER_AND_SIXTEENTH\" SIGN=\"NONE\" CHORDING_NOTE=\"YES\"/>\n"
+              "<NOTE TIME=\"0\" PITCH=\"20\" DURATION=\"270\" SIGN=\"NONE\" CHORDING_NOTE=\"YES\"/>\n"
+              "<PHRASE SUFFIX=\"\">\n"
+              "</PHRASE>\n");
+}
+
+TEST(DocumentFormat, RoundTripIsByteIdentical)
+{
+    for (const TPeriodData& original : {examplePeriod(), fullPeriod()}) {
+        const std::string text = documentText(original);
+        TPeriodData read;
+        std::string reason;
+        ASSERT_TRUE(readDocumentText(read, text, reason)) << reason;
+        EXPECT_EQ(documentText(read), text);
+        EXPECT_EQ(read.key, original.key);
+        EXPECT_EQ(read.measure.getLength(), original.measure.getLength());
+        EXPECT_EQ(read.zatakt, original.zatakt);
+        EXPECT_EQ(read.tempo, original.tempo);
+        ASSERT_EQ(read.sentences.size(), original.sentences.size());
+        for (std::size_t s = 0; s < read.sentences.size(); ++s) {
+            const auto& phrases = read.sentences[s].phrases;
+            ASSERT_EQ(phrases.size(), original.sentences[s].phrases.size());
+            for (std::size_t p = 0; p < phrases.size(); ++p) {
+                EXPECT_EQ(phrases[p].count, static_cast<int>(phrases[p].motives.size()));
+                EXPECT_EQ(phrases[p].letter, original.sentences[s].phrases[p].letter);
+                for (std::size_t m = 0; m < phrases[p].motives.size(); ++m) {
+                    const TMotive& motive = phrases[p].motives[m];
+                    EXPECT_EQ(motive, original.sentences[s].phrases[p].motives[m]);
+                    EXPECT_EQ(motive.zatakt, original.zatakt);
+                    EXPECT_EQ(motive.key, original.key);
+                }
+            }
+        }
+    }
+}
+
+TEST(DocumentFormat, ReadsWhatTheReadersAreLenientAbout)
+{
+    TPeriodData period;
+    period.key = TKey(2, true);
+    const std::string text =
+        "<PERIOD>"
+        "<SENTENCE><PHRASE><MOTIVE><CHORDS>"
+        "<CHORD TIME=\"240\" CHORD_TYPE=\"DOMINANT_THREE_CHORD\" SOPRANO=\"20\"/>"
+        "</CHORDS><UNKNOWN/></MOTIVE></PHRASE></SENTENCE>"
+        "<KEY LAD=\"DORIAN\" SIGN=\"-1\" EXTRA=\"1\"/>"
+        "<!-- a comment --> some text"
+        "</PERIOD>";
+    std::string reason;
+    ASSERT_TRUE(readDocumentText(period, text, reason)) << reason;
+    // The sentence before KEY took the key the period had; LAD of another word keeps the mode.
+    EXPECT_EQ(period.sentences[0].phrases[0].motives[0].key, TKey(2, true));
+    EXPECT_EQ(period.key, TKey(-1, true));
+    // A phrase without SUFFIX is "A"; a TIME before CHORD_TYPE is lost.
+    EXPECT_EQ(period.sentences[0].phrases[0].letter, 5);
+    const TChord& chord = period.sentences[0].phrases[0].motives[0].chords.front();
+    EXPECT_EQ(chord.time, 0);
+    EXPECT_EQ(chord.voices, (TChord::Voices{20, -1, -1, -1}));
+    EXPECT_TRUE(period.sentences[0].phrases[0].motives[0].notes.empty());
+}
+
+// Documents the program could not have written, each refused with the period untouched.
+TEST(DocumentFormat, RefusesBadDocumentsAndKeepsThePiece)
+{
+    const std::string good = documentText(examplePeriod());
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"not XML", "hello"},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"other root", "<INSTRUMENT_CONF></INSTRUMENT_CONF>"},
+        {"root in lower case", replaced("<PERIOD>", "<period>").replace(good.size() - 9, 9, "</period>")},
+        {"sign too large", replaced("SIGN=\"-2\"", "SIGN=\"9\"")},
+        {"sign not a number", replaced("SIGN=\"-2\"", "SIGN=\"two\"")},
+        {"odd meter", replaced("BEATS_PER_MEASURE=\"2\"", "BEATS_PER_MEASURE=\"5\"")},
+        {"zero beats", replaced("BEATS_PER_MEASURE=\"2\"", "BEATS_PER_MEASURE=\"0\"")},
+        {"beat of a sixteenth", replaced("BEAT_VALUE=\"QUARTER\"", "BEAT_VALUE=\"SIXTEENTH\"")},
+        {"tempo too slow", replaced("<TEMP VALUE=\"100\"/>", "<TEMP VALUE=\"10\"/>")},
+        {"tempo missing", replaced("<TEMP VALUE=\"100\"/>", "<TEMP/>")},
+        {"tempo with trailing text", replaced("<TEMP VALUE=\"100\"/>", "<TEMP VALUE=\"100x\"/>")},
+        {"anacrusis of a measure", replaced("<MOTIVE_TYPE VALUE=\"0\"/>", "<MOTIVE_TYPE VALUE=\"HALF\"/>")},
+        {"negative anacrusis", replaced("<MOTIVE_TYPE VALUE=\"0\"/>", "<MOTIVE_TYPE VALUE=\"-60\"/>")},
+        {"anacrusis off the grid", replaced("<MOTIVE_TYPE VALUE=\"0\"/>", "<MOTIVE_TYPE VALUE=\"45\"/>")},
+        {"pitch too high", replaced("PITCH=\"24\"", "PITCH=\"42\"")},
+        {"pitch too low", replaced("PITCH=\"24\"", "PITCH=\"-2\"")},
+        {"pitch overflowing", replaced("PITCH=\"24\"", "PITCH=\"99999999999\"")},
+        {"voice too high", replaced("SOPRANO=\"24\"", "SOPRANO=\"50\"")},
+        {"unknown chord kind", replaced("TONIC_THREE_CHORD", "TONIC_NINTH_CHORD")},
+        {"chord without kind", replaced("CHORD_TYPE=\"TONIC_THREE_CHORD\" ", "")},
+        {"negative chord time", replaced("TIME=\"0\" BASS", "TIME=\"-240\" BASS")},
+        {"zero duration", replaced("DURATION=\"EIGHTH\"", "DURATION=\"0\"")},
+        {"duration off the grid", replaced("DURATION=\"EIGHTH\"", "DURATION=\"45\"")},
+        {"duration beyond 16 bits", replaced("DURATION=\"EIGHTH\"", "DURATION=\"65580\"")},
+        {"rest of no rest value", replaced("DURATION=\"EIGHTH\"", "DURATION=\"-270\"")},
+        {"notes overlapping", replaced("TIME=\"120\" PITCH", "TIME=\"60\" PITCH")},
+        {"notes out of order", replaced("TIME=\"120\" PITCH", "TIME=\"0\" PITCH")},
+        {"negative note time", replaced("TIME=\"0\" PITCH", "TIME=\"-30\" PITCH")},
+        {"two chords in one measure",
+         replaced("</CHORDS>", "    <CHORD CHORD_TYPE=\"TONIC_THREE_CHORD\" TIME=\"120\" BASS=\"10\" TENOR=\"14\" "
+                               "ALT=\"19\" SOPRANO=\"24\"/>\n</CHORDS>")},
+    };
+    for (const auto& c : cases) {
+        TPeriodData period = fullPeriod();
+        const std::string before = documentText(period);
+        std::string reason;
+        EXPECT_FALSE(readDocumentText(period, c.text, reason)) << c.what;
+        EXPECT_FALSE(reason.empty()) << c.what;
+        EXPECT_EQ(documentText(period), before) << c.what;
+    }
+}
+
+TEST(DocumentFormat, RestValuesAreAccepted)
+{
+    std::string text = documentText(examplePeriod());
+    text.replace(text.find("DURATION=\"EIGHTH\""), 17, "DURATION=\"-60\"");
+    TPeriodData period;
+    std::string reason;
+    ASSERT_TRUE(readDocumentText(period, text, reason)) << reason;
+    EXPECT_EQ(period.sentences[0].phrases[0].motives[0].notes.back().duration, -60);
+}
+
+// Seeded variants of a valid document: none may crash; each is either a piece the
+// writer can write again or refused with the piece untouched.
+TEST(DocumentFormat, MutatedDocumentsNeverCrash)
+{
+    const std::string good = documentText(fullPeriod());
+    const std::string words[] = {"99999999999", "-1", "42", "0", "HALF", "", "x", "-480", "32767", "<", "\"",
+                                 "TONIC_SIXTH_CHORD", "</NOTE>", "&amp;"};
+    std::mt19937 random(20261212);
+    int accepted = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string text = good;
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 5) {
+            case 0: text.resize(at); break;
+            case 1: text[at] = static_cast<char>(random() % 256); break;
+            case 2: {
+                const auto quote = text.find('"', at);
+                const auto end = quote == std::string::npos ? std::string::npos : text.find('"', quote + 1);
+                if (end != std::string::npos)
+                    text.replace(quote + 1, end - quote - 1, words[random() % std::size(words)]);
+                break;
+            }
+            case 3: {
+                const auto a = text.find(' ', at);
+                const auto b = a == std::string::npos ? std::string::npos : text.find(' ', a + 1);
+                const auto c = b == std::string::npos ? std::string::npos : text.find_first_of(" /", b + 1);
+                if (c != std::string::npos)  // swap two neighbouring attributes
+                    text = text.substr(0, a + 1) + text.substr(b + 1, c - b - 1) + " " +
+                           text.substr(a + 1, b - a - 1) + text.substr(c);
+                break;
+            }
+            default: text.insert(at, words[random() % std::size(words)]); break;
+            }
+            if (text.empty())
+                break;
+        }
+        TPeriodData period = examplePeriod();
+        const std::string before = documentText(period);
+        std::string reason;
+        if (readDocumentText(period, text, reason)) {
+            ++accepted;
+            TPeriodData again;
+            std::string secondReason;
+            EXPECT_TRUE(readDocumentText(again, documentText(period), secondReason)) << secondReason;
+            EXPECT_EQ(documentText(again), documentText(period));
+        } else {
+            EXPECT_EQ(documentText(period), before) << "round " << round;
+        }
+    }
+    EXPECT_GT(accepted, 0);  // some mutations (inside values) keep a valid piece
+}
+
+class DocumentFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("motivo-documents-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static std::string contents(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path folder;
+    TEngMessageBundle bundle;
+};
+
+struct NameListener : TPeriodDataListener {
+    void periodChanged() override { events.push_back("changed"); }
+    void tempoChanged(int) override { events.push_back("tempo"); }
+    void nameChanged(std::string name) override { events.push_back("name " + name); }
+    std::vector<std::string> events;
+};
+
+TEST_F(DocumentFileTest, SaveAndOpenAgain)
+{
+    TPeriodData period = fullPeriod();
+    NameListener listener;
+    period.listener = &listener;
+    const std::string path = (folder / "piece.mvo").string();
+    std::string message, reason;
+    ASSERT_TRUE(saveDocument(period, path, bundle, message, reason)) << reason;
+    EXPECT_EQ(period.name, path);
+    EXPECT_EQ(contents(path), documentText(period));
+
+    TPeriodData opened;
+    opened.listener = &listener;
+    listener.events.clear();
+    ASSERT_TRUE(openDocument(opened, path, bundle, message, reason)) << reason;
+    EXPECT_EQ(documentText(opened), documentText(period));
+    EXPECT_EQ(opened.name, path);
+    EXPECT_EQ(opened.listener, &listener);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"name " + path, "changed"}));
+}
+
+TEST_F(DocumentFileTest, FailedSaveKeepsTheOldFile)
+{
+    const fs::path path = folder / "piece.mvo";
+    { std::ofstream(path) << "old piece"; }
+    TPeriodData period = examplePeriod();
+    std::string message, reason;
+    const std::string missing = (folder / "no such folder" / "piece.mvo").string();
+    EXPECT_FALSE(saveDocument(period, missing, bundle, message, reason));
+    EXPECT_EQ(message, "The error occurs while saving of the file\n" + missing);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(period.name, "Untitled");
+    EXPECT_FALSE(saveDocument(period, folder.string(), bundle, message, reason));  // a folder, not a file
+    EXPECT_EQ(contents(path), "old piece");
+}
+
+TEST_F(DocumentFileTest, FailedOpenKeepsThePiece)
+{
+    const fs::path configuration = folder / "config.xml";
+    { std::ofstream(configuration) << "<CONFIG><MIDI_DEVICE VALUE=\"0\"/></CONFIG>"; }
+    const fs::path broken = folder / "broken.mvo";
+    { std::ofstream(broken) << "<PERIOD><TEMP VALUE=\"fast\"/></PERIOD>"; }
+    for (const fs::path& path : {configuration, broken, folder / "missing.mvo"}) {
+        TPeriodData period = fullPeriod();
+        period.name = "mine.mvo";
+        NameListener listener;
+        period.listener = &listener;
+        const std::string before = documentText(period);
+        std::string message, reason;
+        EXPECT_FALSE(openDocument(period, path.string(), bundle, message, reason)) << path;
+        EXPECT_EQ(message, "Unable to open file\n" + path.string());
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(documentText(period), before);
+        EXPECT_EQ(period.name, "mine.mvo");
+        EXPECT_TRUE(listener.events.empty());
+    }
+}
+
+}  // namespace
