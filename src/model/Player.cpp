@@ -38,7 +38,9 @@ void TPlayer::sendShort(int status, int data1, int data2)
 {
     if (m_deviceId == -1)
         return;
-    m_device->sendShort(platform::packShortMessage(status, data1, data2));
+    // A data byte above 127 would read as a status byte and derail the device's
+    // parser; callers pass 0..127, and the mask keeps a stray value harmless.
+    m_device->sendShort(platform::packShortMessage(status, data1 & 0x7F, data2 & 0x7F));
 }
 
 void TPlayer::noteOn(short channel, short key, short velocity)

@@ -1,0 +1,139 @@
+#pragma once
+// The instrument set in use: the General MIDI program of each voice, the two
+// metronome keys, the channel volumes and the mutes; its files under
+// instruments/ and the list of the saved sets.
+
+#include "model/InstanceCounter.h"
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <vector>
+
+class TPlayer;
+class TMessageBundle;
+class QComboBox;
+class QListWidget;
+
+// Told after a setter changed a value; implemented by the instrument-set editor.
+class TInstrConfListener {
+public:
+    virtual ~TInstrConfListener() = default;
+    virtual void instrConfChanged() = 0;
+};
+
+// Indexes of TInstrumentConf::voice.
+enum TInstrumentVoice : int {
+    MELODY_VOICE = 0,
+    CHORD_VOICE,
+    BASS_VOICE,
+    DRAFT_MELODY_VOICE,
+    DRAFT_CHORD_VOICE,
+    DRUM_VOICE,
+    UP_BEAT_DRUM_VOICE,
+    VOICE_COUNT
+};
+
+// Indexes of TInstrumentConf::volume.
+enum TInstrumentVolume : int {
+    MELODY_VOLUME = 0,
+    CHORD_VOLUME,
+    BASS_VOLUME,
+    DRAFT_MELODY_VOLUME,
+    DRAFT_CHORD_VOLUME,
+    DRUM_VOLUME,
+    VOLUME_COUNT
+};
+
+// Indexes of TInstrumentConf::mute.
+enum TInstrumentMute : int { MUTE_MELODY = 0, MUTE_CHORD, MUTE_BASS, MUTE_DRUM, MUTE_COUNT };
+
+class TInstrumentConf {
+public:
+    TInstrumentConf();
+    // Copies the values; the target has no listener afterwards.
+    TInstrumentConf(const TInstrumentConf& other);
+    TInstrumentConf& operator=(const TInstrumentConf& other);
+    void resetToDefaults();
+
+    // Each stores a different value and then tells the listener; an equal value
+    // changes nothing.
+    void setMelodyVoice(int value) { setVoice(MELODY_VOICE, value); }
+    void setChordVoice(int value) { setVoice(CHORD_VOICE, value); }
+    void setBassVoice(int value) { setVoice(BASS_VOICE, value); }
+    void setDraftMelodyVoice(int value) { setVoice(DRAFT_MELODY_VOICE, value); }
+    void setDraftChordVoice(int value) { setVoice(DRAFT_CHORD_VOICE, value); }
+    void setDrumVoice(int value) { setVoice(DRUM_VOICE, value); }
+    void setUpBeatDrumVoice(int value) { setVoice(UP_BEAT_DRUM_VOICE, value); }
+    void setMelodyVolume(int value) { setVolume(MELODY_VOLUME, value); }
+    void setChordVolume(int value) { setVolume(CHORD_VOLUME, value); }
+    void setBassVolume(int value) { setVolume(BASS_VOLUME, value); }
+    void setDraftMelodyVolume(int value) { setVolume(DRAFT_MELODY_VOLUME, value); }
+    void setDraftChordVolume(int value) { setVolume(DRAFT_CHORD_VOLUME, value); }
+    void setDrumVolume(int value) { setVolume(DRUM_VOLUME, value); }
+    void setMuteMelody(bool value) { setMute(MUTE_MELODY, value); }
+    void setMuteChord(bool value) { setMute(MUTE_CHORD, value); }
+    void setMuteBass(bool value) { setMute(MUTE_BASS, value); }
+    void setMuteDrum(bool value) { setMute(MUTE_DRUM, value); }
+
+    // GM reset, the programs of channels 0..4, the volumes of channels 0..4 and 9.
+    void applyToPlayer(TPlayer& player) const;
+    // Random programs, percussion keys 35..81, volumes and mutes (the self-test's sets).
+    void randomize();
+    // Voices, volumes and mutes; the listener is not compared.
+    bool operator==(const TInstrumentConf& other) const;
+
+    // The set's file instruments/<name>.xml under the program folder. Failures are
+    // shown in the message box and give false; a failed load leaves the set as it was.
+    bool save(const std::string& name, const TMessageBundle& bundle) const;
+    bool load(const std::string& name, const TMessageBundle& bundle);
+
+    std::array<int, VOICE_COUNT> voice{};    // programs 0..127; the drum voices are percussion keys
+    std::array<int, VOLUME_COUNT> volume{};  // channel volumes 0..127
+    // Read by the motive player on the timer thread.
+    std::array<std::atomic<bool>, MUTE_COUNT> mute{};
+    TInstrConfListener* listener = nullptr;  // not owned
+
+private:
+    void setVoice(int index, int value);
+    void setVolume(int index, int value);
+    void setMute(int index, bool value);
+    void notifyChanged();
+
+    [[no_unique_address]] TInstanceCounter<"TInstrumentConf"> m_instances;
+};
+
+// The channel each volume applies to, in volume order.
+inline constexpr std::array<int, VOLUME_COUNT> kVolumeChannels{0, 1, 2, 3, 4, 9};
+
+// Compares names without regard to case.
+class TFindLowerCase {
+public:
+    explicit TFindLowerCase(const std::string& name);
+    bool operator()(const std::string& candidate) const;
+
+    std::string lowerName;
+
+private:
+    [[no_unique_address]] TInstanceCounter<"TFindLowerCase"> m_instances;
+};
+
+// The names of the saved sets, sorted, as found when the list was built.
+class TInstrConfList {
+public:
+    TInstrConfList();
+
+    void fillComboBox(QComboBox& comboBox) const;
+    void fillListBox(QListWidget& listBox) const;
+    void selectIn(QComboBox& comboBox, const std::string& name) const;
+    bool contains(const std::string& name) const;
+    std::string firstName() const;
+
+    std::vector<std::string> names;
+
+private:
+    [[no_unique_address]] TInstanceCounter<"TInstrConfList"> m_instances;
+};
+
+// The folder of the set files under the program folder.
+extern const std::string instrumentsFolder;
