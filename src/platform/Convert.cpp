@@ -5,7 +5,7 @@
 namespace platform {
 
 EConvertError::EConvertError(const std::string& text)
-    : std::runtime_error("'" + text + "' is not a valid integer value")
+    : Exception("'" + text + "' is not a valid integer value")
 {
 }
 

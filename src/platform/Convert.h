@@ -1,14 +1,15 @@
 #pragma once
 // Strict decimal conversion: the whole text must be one integer.
 
-#include <stdexcept>
+#include "platform/Exception.h"
+
 #include <string>
 #include <string_view>
 
 namespace platform {
 
 // Raised for text that is not a decimal integer in the range of int.
-class EConvertError : public std::runtime_error {
+class EConvertError : public Exception {
 public:
     explicit EConvertError(const std::string& text);
 };

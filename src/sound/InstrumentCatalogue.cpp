@@ -1,0 +1,90 @@
+#include "sound/InstrumentCatalogue.h"
+
+#include "model/Utilities.h"
+#include "platform/Convert.h"
+#include "platform/XmlDocument.h"
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+constexpr const char* kCategoryElement = "CATEGORY";
+constexpr const char* kPitchElement = "PITCH";
+constexpr const char* kNameAttribute = "NAME";
+constexpr const char* kIndexAttribute = "INDEX";
+
+}  // namespace
+
+void TPitch::load(const platform::XmlNode& element)
+{
+    for (int i = 0; i < element.attributeCount(); ++i) {
+        const platform::XmlNode attribute = element.attribute(i);
+        const std::string attributeName = attribute.name();
+        if (attributeName == kNameAttribute) {
+            name = attribute.value();
+        } else if (attributeName == kIndexAttribute) {
+            const std::string text = attribute.value();
+            const int value = toInt(text);
+            // Numbers beyond a MIDI data byte could never be sent.
+            if (value < 0 || value > 127)
+                throw platform::EConvertError(text);
+            number = value;
+        }
+    }
+}
+
+void TPitchCategory::load(const platform::XmlNode& element)
+{
+    entries.clear();
+    for (int i = 0; i < element.attributeCount(); ++i) {
+        const platform::XmlNode attribute = element.attribute(i);
+        if (attribute.name() == kNameAttribute)
+            name = attribute.value();
+    }
+    for (int i = 0; i < element.childCount(); ++i) {
+        const platform::XmlNode child = element.child(i);
+        if (!child.isElement() || child.name() != kPitchElement)
+            continue;
+        // Read before appending: an entry cut short by an error is not kept.
+        TPitch entry;
+        entry.load(child);
+        entries.push_back(entry);
+    }
+}
+
+void TInstrumentSet::load(const std::string& fileName)
+{
+    categories.clear();
+    try {
+        std::string error;
+        const std::unique_ptr<platform::XmlDocument> document =
+            platform::XmlDocument::loadFile(programFolder() + fileName, error);
+        if (document) {
+            const platform::XmlNode root = document->documentElement();
+            for (int i = 0; i < root.childCount(); ++i) {
+                const platform::XmlNode child = root.child(i);
+                if (!child.isElement() || child.name() != kCategoryElement)
+                    continue;
+                categories.emplace_back();
+                categories.back().load(child);
+            }
+        }
+    } catch (const std::exception&) {
+        // The catalogue only helps to choose voices by name: keep what was read.
+    }
+    for (TPitchCategory& category : categories) {
+        if (!category.entries.empty())
+            category.firstNumber = category.entries.front().number;
+    }
+}
+
+std::string TInstrumentSet::nameOf(int number) const
+{
+    for (const TPitchCategory& category : categories) {
+        const int count = static_cast<int>(category.entries.size());
+        if (number >= category.firstNumber && number < category.firstNumber + count)
+            return category.entries[static_cast<std::size_t>(number - category.firstNumber)].name;
+    }
+    return {};
+}

@@ -1,0 +1,229 @@
+// The instrument-set files under instruments/ and the list of the saved sets.
+
+#include "sound/Instrumentsunit.h"
+
+#include "model/Messagebundleunit.h"
+#include "model/Utilities.h"
+#include "model/XmlWriting.h"
+#include "platform/Convert.h"
+#include "platform/SafeFile.h"
+#include "platform/XmlDocument.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QString>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+const std::string instrumentsFolder = "instruments";
+
+namespace {
+
+// Bundle keys of the elements, in file order; each key has itself as text.
+constexpr std::array<const char*, VOICE_COUNT> kVoiceElements{
+    "MELODY_VOICE", "CHORD_VOICE", "BASS_VOICE", "DRAFT_MELODY_VOICE",
+    "DRAFT_CHORD_VOICE", "DRUM_VOICE", "UP_BEAT_DRUM_VOICE"};
+constexpr std::array<const char*, VOLUME_COUNT> kVolumeElements{
+    "MELODY_VOLUME", "CHORD_VOLUME", "BASS_VOLUME",
+    "DRAFT_MELODY_VOLUME", "DRAFT_CHORD_VOLUME", "DRUM_VOLUME"};
+constexpr std::array<const char*, MUTE_COUNT> kMuteElements{"MUTE_MELODY", "MUTE_CHORD", "MUTE_BASS", "MUTE_DRUM"};
+
+// Programs, percussion keys and volumes are MIDI data bytes.
+constexpr int kMaxDataByte = 127;
+
+// Names with a separator, "." or ".." would put the file outside the set folder;
+// the second test catches whatever the file-name rule might let through.
+bool isSetName(const std::string& name, const std::string& path, const TMessageBundle& bundle)
+{
+    return isValidFileName(name)
+        && std::filesystem::path(path).filename().string() == name + bundle.getText("instr file extension");
+}
+
+std::string setText(const TInstrumentConf& set, const TMessageBundle& bundle)
+{
+    std::ostringstream out;
+    const std::string root = bundle.getText("INSTRUMENT_CONF");
+    writeStartTag(out, 0, root);
+    const std::string pitch = bundle.getText("PITCH");
+    for (int i = 0; i < VOICE_COUNT; ++i)
+        writeEmptyElement(out, 1, bundle.getText(kVoiceElements[i]), {{pitch, intToString(set.voice[i])}});
+    const std::string volume = bundle.getText("VOLUME");
+    for (int i = 0; i < VOLUME_COUNT; ++i)
+        writeEmptyElement(out, 1, bundle.getText(kVolumeElements[i]), {{volume, intToString(set.volume[i])}});
+    const std::string value = bundle.getText("VALUE");
+    const std::string yes = bundle.getText("YES");
+    const std::string no = bundle.getText("NO");
+    for (int i = 0; i < MUTE_COUNT; ++i)
+        writeEmptyElement(out, 1, bundle.getText(kMuteElements[i]), {{value, set.mute[i] ? yes : no}});
+    writeEndTag(out, 0, root);
+    return out.str();
+}
+
+// The first attribute of that name, or nullopt.
+std::optional<std::string> firstAttribute(const platform::XmlNode& element, const std::string& name)
+{
+    for (int i = 0; i < element.attributeCount(); ++i) {
+        const platform::XmlNode attribute = element.attribute(i);
+        if (attribute.name() == name)
+            return attribute.value();
+    }
+    return std::nullopt;
+}
+
+// A missing attribute reads as 0; text that is not a data byte refuses the file.
+std::optional<int> dataByte(const platform::XmlNode& element, const std::string& attributeName)
+{
+    const std::optional<std::string> text = firstAttribute(element, attributeName);
+    if (!text)
+        return 0;
+    try {
+        const int value = toInt(*text);
+        if (value < 0 || value > kMaxDataByte)
+            return std::nullopt;
+        return value;
+    } catch (const platform::EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+// Reads the file into `set`; false when the file is refused.
+bool readSetFile(const std::string& path, const TMessageBundle& bundle, TInstrumentConf& set)
+{
+    std::string error;
+    const std::unique_ptr<platform::XmlDocument> document = platform::XmlDocument::loadFile(path, error);
+    if (!document)
+        return false;
+    const platform::XmlNode root = document->documentElement();
+    const std::string pitch = bundle.getText("PITCH");
+    const std::string volume = bundle.getText("VOLUME");
+    const std::string value = bundle.getText("VALUE");
+    const std::string yes = bundle.getText("YES");
+
+    for (int c = 0; c < root.childCount(); ++c) {
+        const platform::XmlNode child = root.child(c);
+        if (!child.isElement())
+            continue;
+        const std::string name = child.name();
+        bool matched = false;
+        for (int i = 0; i < VOICE_COUNT && !matched; ++i) {
+            if (name != bundle.getText(kVoiceElements[i]))
+                continue;
+            const std::optional<int> read = dataByte(child, pitch);
+            if (!read)
+                return false;
+            set.voice[i] = *read;
+            matched = true;
+        }
+        for (int i = 0; i < VOLUME_COUNT && !matched; ++i) {
+            if (name != bundle.getText(kVolumeElements[i]))
+                continue;
+            const std::optional<int> read = dataByte(child, volume);
+            if (!read)
+                return false;
+            set.volume[i] = *read;
+            matched = true;
+        }
+        for (int i = 0; i < MUTE_COUNT && !matched; ++i) {
+            if (name != bundle.getText(kMuteElements[i]))
+                continue;
+            set.mute[i] = firstAttribute(child, value) == yes;
+            matched = true;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TInstrumentConf::save(const std::string& name, const TMessageBundle& bundle) const
+{
+    const std::string path = instrumentSetPath(name, bundle);
+    std::string error;
+    // Written beside the old file and renamed over it, so a failed save keeps the old set.
+    if (isSetName(name, path, bundle) && platform::writeFileAtomically(path, setText(*this, bundle), error))
+        return true;
+    showMessage(bundle.getText("save error") + "\n" + path, bundle.getText("error"));
+    return false;
+}
+
+bool TInstrumentConf::load(const std::string& name, const TMessageBundle& bundle)
+{
+    const std::string path = instrumentSetPath(name, bundle);
+    // Read into a copy so that a refused file leaves the set in use untouched.
+    TInstrumentConf read(*this);
+    if (!isSetName(name, path, bundle) || !readSetFile(path, bundle, read)) {
+        showMessage(bundle.getText("open error") + "\n" + path, bundle.getText("error"));
+        return false;
+    }
+    TInstrConfListener* const keptListener = listener;
+    *this = read;
+    listener = keptListener;
+    return true;
+}
+
+TFindLowerCase::TFindLowerCase(const std::string& name) : lowerName(toLowerCase(name)) {}
+
+bool TFindLowerCase::operator()(const std::string& candidate) const
+{
+    return toLowerCase(candidate) == lowerName;
+}
+
+TInstrConfList::TInstrConfList()
+{
+    namespace fs = std::filesystem;
+    static constexpr std::string_view extension = ".xml";
+    std::error_code error;
+    fs::directory_iterator entry(programFolder() + instrumentsFolder, error);
+    // A missing or unreadable folder lists nothing.
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        if (!entry->is_regular_file(error))
+            continue;
+        const std::string fileName = entry->path().filename().string();
+        // Sets copied from another system may carry ".XML".
+        if (fileName.size() < extension.size()
+            || toLowerCase(fileName.substr(fileName.size() - extension.size())) != extension)
+            continue;
+        names.push_back(fileName.substr(0, fileName.size() - extension.size()));
+    }
+    std::sort(names.begin(), names.end());
+}
+
+void TInstrConfList::fillComboBox(QComboBox& comboBox) const
+{
+    comboBox.clear();
+    for (const std::string& name : names)
+        comboBox.addItem(QString::fromStdString(name));
+}
+
+void TInstrConfList::fillListBox(QListWidget& listBox) const
+{
+    listBox.clear();
+    for (const std::string& name : names)
+        listBox.addItem(QString::fromStdString(name));
+}
+
+void TInstrConfList::selectIn(QComboBox& comboBox, const std::string& name) const
+{
+    const auto found = std::find_if(names.begin(), names.end(), TFindLowerCase(name));
+    if (found == names.end()) {
+        comboBox.setCurrentIndex(-1);
+        return;
+    }
+    const int index = static_cast<int>(found - names.begin());
+    // A combo box filled from an older list may hold fewer entries: leave it alone.
+    if (index < comboBox.count())
+        comboBox.setCurrentIndex(index);
+}
+
+bool TInstrConfList::contains(const std::string& name) const
+{
+    return std::any_of(names.begin(), names.end(), TFindLowerCase(name));
+}
+
+std::string TInstrConfList::firstName() const
+{
+    return names.empty() ? std::string() : names.front();
+}

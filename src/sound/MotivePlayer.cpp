@@ -1,0 +1,382 @@
+#include "sound/MotivePlayer.h"
+
+#include "model/MidiChannels.h"
+#include "model/Player.h"
+#include "sound/Instrumentsunit.h"
+#include "sound/Timer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTicksPerPeriod = 15;
+constexpr int kClickLength = 30;
+
+}  // namespace
+
+// Units
+
+TPlayUnit::TPlayUnit(int time, int key, int channel, int velocity, bool on, int noteIndex, int motiveId,
+                     TMotivePlayerListener* listener)
+    : key(key), time(time), channel(channel), velocity(velocity), on(on), noteIndex(noteIndex), motiveId(motiveId),
+      listener(listener)
+{
+}
+
+bool operator<(const TPlayUnit& a, const TPlayUnit& b)
+{
+    if (a.time != b.time)
+        return a.time < b.time;
+    return !a.on && b.on;
+}
+
+bool operator==(const TPlayUnit& a, const TPlayUnit& b)
+{
+    return a.key == b.key && a.channel == b.channel && a.velocity == b.velocity && a.on == b.on;
+}
+
+void TPlayUnit::send(TPlayer* player) const
+{
+    if (player) {
+        if (on)
+            player->noteOn(static_cast<short>(channel), static_cast<short>(key), static_cast<short>(velocity));
+        else
+            player->noteOff(static_cast<short>(channel), static_cast<short>(key), static_cast<short>(velocity));
+    }
+    notifyOnly();
+}
+
+void TPlayUnit::notifyOnly() const
+{
+    if (!listener)
+        return;
+    if (noteIndex != -1) {
+        if (on)
+            listener->noteOn(motiveId, noteIndex);
+        else
+            listener->noteOff(motiveId, noteIndex);
+    }
+    if (first)
+        listener->playStarted();
+    else if (last)
+        listener->playFinished();
+}
+
+// Player
+
+TMotivePlayer::TMotivePlayer(TPlayer* player, TInstrumentConf* instruments)
+    : timer(std::make_unique<TRealTimer>()), player(player), cursor(schedule.end()),
+      lock(std::make_unique<std::recursive_mutex>()), instruments(instruments)
+{
+    timer->OnTimer = [this](TRealTimer* sender) { playerTick(sender); };
+}
+
+TMotivePlayer::TMotivePlayer() : cursor(schedule.end()), offline(true) {}
+
+TMotivePlayer::~TMotivePlayer()
+{
+    // The timer's destructor waits for a tick under way, which may need the lock.
+    if (timer)
+        timer->stopTimer();
+    timer.reset();
+}
+
+std::unique_lock<std::recursive_mutex> TMotivePlayer::takeLock() const
+{
+    return lock ? std::unique_lock(*lock) : std::unique_lock<std::recursive_mutex>();
+}
+
+void TMotivePlayer::setTempo(int tempo)
+{
+    if (timer)
+        timer->interval = static_cast<std::uint32_t>(std::max(1, 200 - tempo));
+}
+
+bool TMotivePlayer::isPlaying() const
+{
+    auto guard = takeLock();
+    return m_playing;
+}
+
+int TMotivePlayer::getQueueEnd() const
+{
+    auto guard = takeLock();
+    return queueEnd;
+}
+
+bool TMotivePlayer::isMuted(const TPlayUnit& unit) const
+{
+    if (!instruments)
+        return false;
+    switch (unit.channel) {
+    case MELODY_CHANNEL: return instruments->mute[MUTE_MELODY];
+    case CHORD_CHANNEL: return instruments->mute[MUTE_CHORD];
+    case BASS_CHANNEL: return instruments->mute[MUTE_BASS];
+    case DRUM_CHANNEL: return instruments->mute[MUTE_DRUM];
+    default: return false;
+    }
+}
+
+void TMotivePlayer::sendUnit(const TPlayUnit& unit) const
+{
+    // A mute keeps notes from starting; note-offs always go out, so a note that
+    // sounded when its channel was muted still ends.
+    if (unit.on && isMuted(unit))
+        unit.notifyOnly();
+    else
+        unit.send(player);
+}
+
+void TMotivePlayer::clearSchedule()
+{
+    schedule.clear();
+    pendingOffs.clear();
+    cursor = schedule.end();
+    queueEnd = 0;
+    lastMotive.reset();
+    currentTick = 0;
+}
+
+// Unit builders. A voice without a position (an unvoiced chord) has no key to send.
+
+namespace {
+
+template <typename Add>
+void forEachChordVoice(const TChord& chord, const TKey& key, Add add)
+{
+    const auto& table = key.getPitchTable();
+    for (int voice = SOPRANO; voice <= BASS; ++voice) {
+        const int position = chord.voices[voice];
+        if (position < 0 || position >= TKey::kPositionCount)
+            continue;
+        const bool bass = voice == BASS;
+        add(table[position], bass ? BASS_CHANNEL : CHORD_CHANNEL, bass ? BASS_VELOCITY : CHORD_VELOCITY);
+    }
+}
+
+}  // namespace
+
+void TMotivePlayer::addChordOnUnits(const TChord& chord, int tick, const TKey& key, TPlayUnitList& batch) const
+{
+    forEachChordVoice(chord, key, [&](int note, int channel, int velocity) {
+        batch.emplace_back(tick, note, channel, velocity, true, -1, -1, nullptr);
+    });
+}
+
+void TMotivePlayer::addChordOffUnits(const TChord& chord, int tick, const TKey& key,
+                                     std::vector<TPlayUnit>& destination) const
+{
+    forEachChordVoice(chord, key, [&](int note, int channel, int velocity) {
+        destination.emplace_back(tick, note, channel, velocity, false, -1, -1, nullptr);
+    });
+}
+
+void TMotivePlayer::addChordOffUnits(const TChord& chord, int tick, const TKey& key, TPlayUnitList& destination) const
+{
+    forEachChordVoice(chord, key, [&](int note, int channel, int velocity) {
+        destination.emplace_back(tick, note, channel, velocity, false, -1, -1, nullptr);
+    });
+}
+
+void TMotivePlayer::addMetronomeUnits(int from, int to, const TMeasure& measure, TPlayUnitList& batch) const
+{
+    if (!instruments)
+        return;
+    const int length = measure.getLength();
+    for (int t = from; t < to; t += kClickLength) {
+        const bool barStart = length > 0 && t % length == 0;
+        const int key = instruments->voice[barStart ? UP_BEAT_DRUM_VOICE : DRUM_VOICE];
+        const int velocity = barStart ? DRUM_BAR_VELOCITY : DRUM_VELOCITY;
+        batch.emplace_back(t, key, DRUM_CHANNEL, velocity, true, -1, -1, nullptr);
+        batch.emplace_back(t + kClickLength, key, DRUM_CHANNEL, velocity, false, -1, -1, nullptr);
+    }
+}
+
+void TMotivePlayer::addMelodyUnits(const TNoteList& notes, int origin, const TMeasure& measure, const TKey& key,
+                                   int motiveId, TMotivePlayerListener* listener, TPlayUnitList& batch) const
+{
+    const auto& table = key.getPitchTable();
+    const int length = measure.getLength();
+    int index = 0;
+    for (const TNote& note : notes) {
+        const int i = index++;
+        if (note.pitch < 0 || note.pitch >= TKey::kPositionCount || note.duration <= 0)
+            continue;  // rests are gaps, they sound nothing
+        const int t = origin + note.time;
+        const int velocity = length > 0 && t % length == 0 ? MELODY_BAR_VELOCITY : MELODY_VELOCITY;
+        batch.emplace_back(t, table[note.pitch], MELODY_CHANNEL, velocity, true, i, motiveId, listener);
+        batch.emplace_back(t + note.duration, table[note.pitch], MELODY_CHANNEL, velocity, false, i, motiveId,
+                           listener);
+    }
+}
+
+// Queueing
+
+void TMotivePlayer::playMotive(const TMotive& motive, TMotivePlayerListener* listener)
+{
+    if (playEnabler)
+        playEnabler->setPlayEnabled(true);
+    auto guard = takeLock();
+
+    const TKey& key = motive.key;
+    const int length = motive.measure.getLength();
+    const int zatakt = motive.zatakt;
+    const int measures = motive.getMeasureCount();
+    const int previousEnd = queueEnd;
+    const int previousBar = length > 0 ? previousEnd / length * length : previousEnd;
+    const TChord* firstChord = motive.chords.empty() ? nullptr : &motive.chords.front();
+
+    TPlayUnitList batch;
+    // The first chord ends with the first measure; in a one-measure motive it is the
+    // final chord, whose note-offs wait for whatever is queued next.
+    auto endFirstChord = [&](int tick) {
+        if (measures == 2)
+            addChordOffUnits(*firstChord, tick, key, batch);
+        else
+            addChordOffUnits(*firstChord, tick, key, pendingOffs);
+    };
+
+    int origin = previousBar;
+    bool firstChordAtOrigin = true;
+    if (lastMotive) {
+        pendingOffs.clear();
+        const TMotive& previous = *lastMotive;
+        const bool onlyChordEnded = previous.getMeasureCount() == 2 && previous.chords.size() == 1;
+        const TChord* sounding = previous.chords.empty() || onlyChordEnded ? nullptr : &previous.chords.back();
+        if (previous.zatakt != zatakt) {
+            origin = length > 0 && previousEnd % length == 0 ? previousEnd : previousBar + length;
+            if (sounding)
+                addChordOffUnits(*sounding, origin, key, batch);
+        } else if (!firstChord) {
+            if (sounding)
+                addChordOffUnits(*sounding, previousEnd, key, batch);
+            firstChordAtOrigin = false;
+        } else {
+            const bool held = sounding && sounding->voices == firstChord->voices && zatakt != 0;
+            if (!held) {
+                if (sounding)
+                    addChordOffUnits(*sounding, previousEnd, key, batch);
+                addChordOnUnits(*firstChord, previousEnd, key, batch);
+            }
+            endFirstChord(origin + length);
+            firstChordAtOrigin = false;
+        }
+    }
+    const int end = measures == 1 ? origin + length : origin + 2 * length - zatakt;
+    if (firstChordAtOrigin && firstChord) {
+        addChordOnUnits(*firstChord, origin, key, batch);
+        endFirstChord(origin + length);
+    }
+    if (measures == 2 && motive.chords.size() == 2) {
+        const TChord& second = motive.chords.back();
+        addChordOnUnits(second, origin + length, key, batch);
+        addChordOffUnits(second, end, key, pendingOffs);
+    }
+    if (!offline)
+        addMetronomeUnits(previousEnd, end, motive.measure, batch);
+    addMelodyUnits(motive.notes, origin, motive.measure, key, motive.historyId, listener, batch);
+    queueEnd = end;
+
+    batch.sort();
+    if (!offline && listener && !batch.empty()) {
+        batch.front().first = true;
+        batch.front().listener = listener;
+        batch.back().last = true;
+        batch.back().listener = listener;
+    }
+    schedule.splice(schedule.end(), batch);
+    lastMotive = std::make_unique<TMotive>(motive);
+
+    if (!offline && timer->timerId == 0) {
+        cursor = schedule.begin();
+        currentTick = 0;
+        m_playing = true;
+        try {
+            timer->startTimer();
+        } catch (...) {
+            m_playing = false;  // stays queued; the next queueing starts it all again
+            throw;
+        }
+    }
+}
+
+// Playback
+
+void TMotivePlayer::playerTick(TRealTimer*)
+{
+    auto guard = takeLock();
+    if (!m_playing)
+        return;  // a call that was on its way when playback ended
+    // Units are due at their exact tick; one that is somehow behind is sent now
+    // rather than stalling the schedule.
+    while (cursor != schedule.end() && cursor->time <= currentTick) {
+        const TPlayUnit& unit = *cursor;
+        ++cursor;
+        sendUnit(unit);
+        if (cursor != schedule.end())
+            continue;
+        for (const TPlayUnit& off : pendingOffs)
+            sendUnit(off);
+        clearSchedule();
+        m_playing = false;
+        timer->stopTimer();
+        guard.unlock();
+        if (stopListener)
+            stopListener->playbackStopped();
+        return;
+    }
+    currentTick += kTicksPerPeriod;
+}
+
+int TMotivePlayer::stopPlaying()
+{
+    if (playEnabler)
+        playEnabler->setPlayEnabled(false);
+    int count = 0;
+    {
+        auto guard = takeLock();
+        if (timer && timer->timerId != 0) {
+            timer->stopTimer();
+            m_playing = false;
+            const auto firstPending = schedule.insert(schedule.end(), pendingOffs.begin(), pendingOffs.end());
+            if (cursor == schedule.end())
+                cursor = firstPending;
+            std::vector<TPlayUnit> neverSounded;
+            for (; cursor != schedule.end(); ++cursor) {
+                const TPlayUnit& unit = *cursor;
+                if (unit.last && unit.listener)
+                    unit.listener->playFinished();
+                if (unit.on) {
+                    neverSounded.push_back(unit);
+                    continue;
+                }
+                TPlayUnit asOn = unit;
+                asOn.on = true;
+                if (std::find(neverSounded.begin(), neverSounded.end(), asOn) == neverSounded.end()) {
+                    sendUnit(unit);
+                    ++count;
+                }
+            }
+            clearSchedule();
+        }
+    }
+    if (stopListener)
+        stopListener->playbackStopped();
+    return count;
+}
+
+void TMotivePlayer::detachListenersAndStop()
+{
+    auto guard = takeLock();
+    for (auto it = cursor; it != schedule.end(); ++it)
+        it->listener = nullptr;
+    stopPlaying();
+}
+
+TPlayUnitList TMotivePlayer::getAllUnits() const
+{
+    auto guard = takeLock();
+    TPlayUnitList units = schedule;
+    units.insert(units.end(), pendingOffs.begin(), pendingOffs.end());
+    return units;
+}

@@ -1,0 +1,41 @@
+#include "sound/Timer.h"
+
+#include "platform/Exception.h"
+#include "platform/PeriodicTimer.h"
+
+#include <memory>
+
+TRealTimer::TRealTimer() = default;
+
+TRealTimer::~TRealTimer()
+{
+    stopTimer();
+    for (unsigned id : m_started)
+        platform::timerService().release(id);
+}
+
+void TRealTimer::startTimer()
+{
+    stopTimer();
+    auto& service = platform::timerService();
+    std::erase_if(m_started, [&service](unsigned id) { return !service.holds(id); });
+    // A late call of a timer stopped meanwhile finds another id running and does nothing.
+    auto ownId = std::make_shared<std::atomic<std::uint32_t>>(0);
+    const unsigned id = service.start(interval, [this, ownId, handler = OnTimer] {
+        const std::uint32_t own = ownId->load();
+        if (own != 0 && timerId.load() == own && handler)
+            handler(this);
+    });
+    if (id == 0)
+        throw platform::Exception("Unable to start Multimedia Timer");
+    *ownId = id;
+    m_started.push_back(id);
+    timerId = id;
+}
+
+void TRealTimer::stopTimer()
+{
+    const unsigned id = timerId.exchange(0);
+    if (id != 0)
+        platform::timerService().kill(id);
+}

@@ -1,0 +1,396 @@
+#include "sound/Instrumentsunit.h"
+
+#include "model/Messagebundleunit.h"
+#include "model/Utilities.h"
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The combo and list boxes need an application object.
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!QApplication::instance())
+            m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[20] = "motivo_sound_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};
+[[maybe_unused]] ::testing::Environment* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+using Message = std::pair<std::string, std::string>;  // text, caption
+
+// Records the message boxes shown while it lives.
+class MessageRecorder {
+public:
+    MessageRecorder()
+        : m_previous(platform::replaceMessageBoxHandler(
+              [this](const std::string& text, const std::string& caption) { messages.emplace_back(text, caption); }))
+    {
+    }
+    ~MessageRecorder() { platform::replaceMessageBoxHandler(m_previous); }
+
+    std::vector<Message> messages;
+
+private:
+    platform::MessageBoxHandler m_previous;
+};
+
+struct CountingListener : TInstrConfListener {
+    void instrConfChanged() override { ++calls; }
+    int calls = 0;
+};
+
+// Owns programFolder()/instruments for one test. Test processes that share the
+// program folder (ctest -j) take turns through a lock on the folder itself.
+class InstrumentFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_lock = ::open(programFolder().c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(m_lock, 0);
+        ASSERT_EQ(::flock(m_lock, LOCK_EX), 0);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+    }
+
+    void TearDown() override
+    {
+        fs::remove_all(folder);
+        if (m_lock >= 0)
+            ::close(m_lock);  // releases the lock
+    }
+
+    static void putFile(const fs::path& path, const std::string& content)
+    {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+
+    static std::string readFile(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Every path below the folder with the content of its regular files.
+    std::map<std::string, std::string> snapshot() const
+    {
+        std::map<std::string, std::string> entries;
+        if (!fs::exists(folder))
+            return entries;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            entries[entry.path().string()] = entry.is_regular_file() ? readFile(entry.path()) : "(not a file)";
+        return entries;
+    }
+
+    static std::string setFile(const std::string& body)
+    {
+        return "<INSTRUMENT_CONF>\n" + body + "</INSTRUMENT_CONF>\n";
+    }
+
+    const fs::path folder = programFolder() + "instruments";
+    TEngMessageBundle bundle;
+
+private:
+    int m_lock = -1;
+};
+
+TEST_F(InstrumentFilesTest, DefaultSetIsWrittenAsNineteenLines)
+{
+    MessageRecorder recorder;
+    ASSERT_TRUE(TInstrumentConf().save("Default", bundle));
+    EXPECT_EQ(readFile(folder / "Default.xml"),
+              "<INSTRUMENT_CONF>\n"
+              "    <MELODY_VOICE PITCH=\"1\"/>\n"
+              "    <CHORD_VOICE PITCH=\"89\"/>\n"
+              "    <BASS_VOICE PITCH=\"32\"/>\n"
+              "    <DRAFT_MELODY_VOICE PITCH=\"93\"/>\n"
+              "    <DRAFT_CHORD_VOICE PITCH=\"89\"/>\n"
+              "    <DRUM_VOICE PITCH=\"60\"/>\n"
+              "    <UP_BEAT_DRUM_VOICE PITCH=\"62\"/>\n"
+              "    <MELODY_VOLUME VOLUME=\"110\"/>\n"
+              "    <CHORD_VOLUME VOLUME=\"100\"/>\n"
+              "    <BASS_VOLUME VOLUME=\"105\"/>\n"
+              "    <DRAFT_MELODY_VOLUME VOLUME=\"100\"/>\n"
+              "    <DRAFT_CHORD_VOLUME VOLUME=\"90\"/>\n"
+              "    <DRUM_VOLUME VOLUME=\"80\"/>\n"
+              "    <MUTE_MELODY VALUE=\"NO\"/>\n"
+              "    <MUTE_CHORD VALUE=\"NO\"/>\n"
+              "    <MUTE_BASS VALUE=\"NO\"/>\n"
+              "    <MUTE_DRUM VALUE=\"YES\"/>\n"
+              "</INSTRUMENT_CONF>\n");
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(InstrumentFilesTest, SavedSetsLoadBackExactly)
+{
+    MessageRecorder recorder;
+    for (unsigned seed : {1u, 7u, 2024u}) {
+        std::srand(seed);
+        TInstrumentConf randomSet;
+        randomSet.randomize();
+        const TInstrumentConf defaults;
+
+        // Defaults into a randomised set, then the randomised set into defaults.
+        ASSERT_TRUE(defaults.save("Default", bundle));
+        TInstrumentConf target = randomSet;
+        CountingListener listener;
+        target.listener = &listener;
+        ASSERT_TRUE(target.load("Default", bundle));
+        EXPECT_TRUE(target == defaults) << "seed " << seed;
+        EXPECT_EQ(target.listener, &listener);
+        EXPECT_EQ(listener.calls, 0);
+
+        ASSERT_TRUE(randomSet.save("Random", bundle));
+        TInstrumentConf back;
+        ASSERT_TRUE(back.load("Random", bundle));
+        EXPECT_TRUE(back == randomSet) << "seed " << seed;
+    }
+    // Blanks and punctuation outside the file-name rule are kept as they are.
+    ASSERT_TRUE(TInstrumentConf().save("Strings & Horn (soft)", bundle));
+    EXPECT_TRUE(fs::is_regular_file(folder / "Strings & Horn (soft).xml"));
+}
+
+TEST_F(InstrumentFilesTest, ReadingRules)
+{
+    using Expect = std::function<void(TInstrumentConf&)>;
+    const struct {
+        const char* what;
+        std::string text;
+        Expect expect;  // applied to the set the file was loaded into
+    } cases[] = {
+        {"other order",
+         setFile("<MUTE_DRUM VALUE=\"NO\"/><DRUM_VOLUME VOLUME=\"7\"/><UP_BEAT_DRUM_VOICE PITCH=\"40\"/>"
+                 "<MELODY_VOICE PITCH=\"19\"/><MUTE_MELODY VALUE=\"YES\"/><CHORD_VOLUME VOLUME=\"0\"/>"),
+         [](TInstrumentConf& s) {
+             s.mute[MUTE_DRUM] = false;
+             s.volume[DRUM_VOLUME] = 7;
+             s.voice[UP_BEAT_DRUM_VOICE] = 40;
+             s.voice[MELODY_VOICE] = 19;
+             s.mute[MUTE_MELODY] = true;
+             s.volume[CHORD_VOLUME] = 0;
+         }},
+        {"unknown and wrongly cased elements skipped",
+         setFile("<PIANO PITCH=\"5\"/><melody_voice PITCH=\"6\"/><Bass_Voice PITCH=\"7\"/>"
+                 "<BASS_VOICE PITCH=\"8\" COLOUR=\"red\"/>text<!-- note -->"),
+         [](TInstrumentConf& s) { s.voice[BASS_VOICE] = 8; }},
+        {"missing elements keep their values", setFile(""), [](TInstrumentConf&) {}},
+        {"voice without PITCH becomes 0", setFile("<MELODY_VOICE VOLUME=\"50\"/><DRUM_VOLUME/>"),
+         [](TInstrumentConf& s) {
+             s.voice[MELODY_VOICE] = 0;
+             s.volume[DRUM_VOLUME] = 0;
+         }},
+        {"repeated element overrides",
+         setFile("<CHORD_VOICE PITCH=\"10\"/><CHORD_VOICE PITCH=\"11\"/><MUTE_BASS VALUE=\"YES\"/>"
+                 "<MUTE_BASS VALUE=\"NO\"/>"),
+         [](TInstrumentConf& s) { s.voice[CHORD_VOICE] = 11; }},
+        {"only YES mutes",
+         setFile("<MUTE_MELODY VALUE=\"yes\"/><MUTE_CHORD VALUE=\"YES\"/><MUTE_BASS VALUE=\"YES \"/>"
+                 "<MUTE_DRUM/>"),
+         [](TInstrumentConf& s) {
+             s.mute[MUTE_CHORD] = true;
+             s.mute[MUTE_DRUM] = false;
+         }},
+        {"bounds of a data byte", setFile("<BASS_VOICE PITCH=\"0\"/><BASS_VOLUME VOLUME=\"127\"/>"),
+         [](TInstrumentConf& s) {
+             s.voice[BASS_VOICE] = 0;
+             s.volume[BASS_VOLUME] = 127;
+         }},
+        {"root of another name", "<SET><DRAFT_CHORD_VOICE PITCH=\"3\"/></SET>",
+         [](TInstrumentConf& s) { s.voice[DRAFT_CHORD_VOICE] = 3; }},
+    };
+    MessageRecorder recorder;
+    for (const auto& c : cases) {
+        putFile(folder / "Case.xml", c.text);
+        TInstrumentConf set;
+        EXPECT_TRUE(set.load("Case", bundle)) << c.what;
+        TInstrumentConf expected;
+        c.expect(expected);
+        EXPECT_TRUE(set == expected) << c.what;
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(InstrumentFilesTest, RefusedFilesLeaveTheSetAsItWas)
+{
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"program above 127", setFile("<MELODY_VOICE PITCH=\"5\"/><CHORD_VOICE PITCH=\"128\"/>")},
+        {"negative key", setFile("<MELODY_VOICE PITCH=\"5\"/><DRUM_VOICE PITCH=\"-1\"/>")},
+        {"volume above 127", setFile("<MELODY_VOICE PITCH=\"5\"/><BASS_VOLUME VOLUME=\"200\"/>")},
+        {"beyond int", setFile("<MELODY_VOICE PITCH=\"5\"/><BASS_VOLUME VOLUME=\"99999999999\"/>")},
+        {"not a number", setFile("<MELODY_VOICE PITCH=\"5\"/><CHORD_VOICE PITCH=\"12x\"/>")},
+        {"empty number", setFile("<MELODY_VOICE PITCH=\"5\"/><CHORD_VOICE PITCH=\"\"/>")},
+        {"blank before the number", setFile("<MELODY_VOICE PITCH=\"5\"/><CHORD_VOLUME VOLUME=\" 5\"/>")},
+        {"not well-formed", "<INSTRUMENT_CONF><MELODY_VOICE PITCH=\"5\"/>"},
+        {"empty file", ""},
+    };
+    TInstrumentConf set;
+    set.setMelodyVoice(70);
+    set.setMuteBass(true);
+    const TInstrumentConf before = set;
+    CountingListener listener;
+    set.listener = &listener;
+    const std::string path = folder.string() + "/Broken.xml";
+    for (const auto& c : cases) {
+        putFile(path, c.text);
+        MessageRecorder recorder;
+        EXPECT_FALSE(set.load("Broken", bundle)) << c.what;
+        EXPECT_EQ(recorder.messages, (std::vector<Message>{{"Unable to open file\n" + path, "Error"}})) << c.what;
+        EXPECT_TRUE(set == before) << c.what;
+    }
+    EXPECT_EQ(set.listener, &listener);
+    EXPECT_EQ(listener.calls, 0);
+}
+
+TEST_F(InstrumentFilesTest, NamesThatCannotBeLoaded)
+{
+    fs::create_directory(folder / "sub");
+    putFile(folder / "sub" / "Inner.xml", setFile("<MELODY_VOICE PITCH=\"5\"/>"));
+    fs::create_directory(folder / "Folder.xml");
+    for (const std::string name : {"Missing", "sub/Inner", "Folder", "..", "a:b"}) {
+        MessageRecorder recorder;
+        TInstrumentConf set;
+        EXPECT_FALSE(set.load(name, bundle)) << name;
+        EXPECT_EQ(recorder.messages,
+                  (std::vector<Message>{{"Unable to open file\n" + programFolder() + "instruments/" + name + ".xml",
+                                         "Error"}}))
+            << name;
+        EXPECT_TRUE(set == TInstrumentConf()) << name;
+    }
+}
+
+TEST_F(InstrumentFilesTest, FailedSavesReportAndKeepWhatWasThere)
+{
+    fs::create_directory(folder / "sub");
+    putFile(folder / "sub" / "Inner.xml", "old inner");
+    fs::create_directory(folder / "Folder.xml");
+    putFile(folder / "Folder.xml" / "inside", "old inside");
+    ASSERT_EQ(::mkfifo((folder / "Pipe.xml").c_str(), 0644), 0);
+    const auto before = snapshot();
+
+    TInstrumentConf set;
+    set.randomize();
+    const std::string names[] = {"sub/Inner", "Folder", "Pipe", "..", ".", "a:b", "tab\there", std::string(216, 'n')};
+    for (const std::string& name : names) {
+        MessageRecorder recorder;
+        EXPECT_FALSE(set.save(name, bundle)) << name;
+        EXPECT_EQ(recorder.messages,
+                  (std::vector<Message>{{"The error occurs while saving of the file\n" + programFolder() +
+                                             "instruments/" + name + ".xml",
+                                         "Error"}}))
+            << name;
+        EXPECT_EQ(snapshot(), before) << name;
+    }
+
+    // Without the folder nothing can be saved, and nothing is created.
+    fs::remove_all(folder);
+    MessageRecorder recorder;
+    EXPECT_FALSE(set.save("Piano", bundle));
+    EXPECT_EQ(recorder.messages, (std::vector<Message>{{"The error occurs while saving of the file\n" +
+                                                             programFolder() + "instruments/Piano.xml",
+                                                         "Error"}}));
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(InstrumentFilesTest, ListHoldsTheSetFilesSorted)
+{
+    for (const char* file : {"b.xml", "A.xml", "a.xml", "Upper.XML", "mixed.Xml", "notes.txt", "xml", "b.xml.bak"})
+        putFile(folder / file, "");
+    fs::create_directory(folder / "Folder.xml");
+    fs::create_symlink("A.xml", folder / "Linked.xml");
+
+    const TInstrConfList list;
+    EXPECT_EQ(list.names, (std::vector<std::string>{"A", "Linked", "Upper", "a", "b", "mixed"}));
+    EXPECT_EQ(list.firstName(), "A");
+
+    fs::remove_all(folder);
+    const TInstrConfList empty;
+    EXPECT_TRUE(empty.names.empty());
+    EXPECT_EQ(empty.firstName(), "");
+}
+
+TEST_F(InstrumentFilesTest, SetNamesCompareWithoutCase)
+{
+    for (const char* file : {"b.xml", "A.xml", "a.xml", "Piano.xml"})
+        putFile(folder / file, "");
+    const TInstrConfList list;
+    ASSERT_EQ(list.names, (std::vector<std::string>{"A", "Piano", "a", "b"}));
+
+    const struct {
+        std::string name;
+        bool contained;
+        int selected;  // after selectIn on a combo box holding the whole list
+    } cases[] = {
+        {"A", true, 0}, {"a", true, 0}, {"piano", true, 1}, {"PIANO", true, 1},
+        {"B", true, 3}, {"organ", false, -1}, {"", false, -1}, {"pian", false, -1},
+    };
+    QComboBox combo;
+    combo.addItem("stale entry");
+    list.fillComboBox(combo);
+    ASSERT_EQ(combo.count(), 4);
+    for (int i = 0; i < combo.count(); ++i)
+        EXPECT_EQ(combo.itemText(i).toStdString(), list.names[static_cast<std::size_t>(i)]);
+    for (const auto& c : cases) {
+        EXPECT_EQ(list.contains(c.name), c.contained) << c.name;
+        combo.setCurrentIndex(2);
+        list.selectIn(combo, c.name);
+        EXPECT_EQ(combo.currentIndex(), c.selected) << c.name;
+    }
+
+    // A combo box that holds fewer entries than the list keeps its selection.
+    QComboBox shorter;
+    shorter.addItems({"A", "Piano"});
+    shorter.setCurrentIndex(1);
+    list.selectIn(shorter, "b");
+    EXPECT_EQ(shorter.currentIndex(), 1);
+
+    QListWidget listBox;
+    listBox.addItem("stale entry");
+    list.fillListBox(listBox);
+    ASSERT_EQ(listBox.count(), 4);
+    for (int i = 0; i < listBox.count(); ++i)
+        EXPECT_EQ(listBox.item(i)->text().toStdString(), list.names[static_cast<std::size_t>(i)]);
+}
+
+TEST(TFindLowerCase, MatchesSameLettersInAnyCase)
+{
+    const TFindLowerCase find("Strings Ensemble 2");
+    EXPECT_EQ(find.lowerName, "strings ensemble 2");
+    EXPECT_TRUE(find("STRINGS ensemble 2"));
+    EXPECT_TRUE(find("strings ensemble 2"));
+    EXPECT_FALSE(find("strings ensemble"));
+    EXPECT_FALSE(find("strings ensemble 2 "));
+}
+
+}  // namespace

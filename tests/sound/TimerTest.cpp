@@ -1,0 +1,186 @@
+#include "sound/Timer.h"
+
+#include "platform/Exception.h"
+
+#include "support/ManualTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits up to two seconds for a condition that a timer thread makes true.
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + 2s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+TEST(TRealTimer, NewTimerIsStoppedWithItsDefaults)
+{
+    TRealTimer timer;
+    EXPECT_EQ(timer.timerId, 0u);
+    EXPECT_EQ(timer.interval, 80u);
+    EXPECT_EQ(timer.resolution, 10u);
+    timer.stopTimer();
+    timer.stopTimer();
+    EXPECT_EQ(timer.timerId, 0u);
+}
+
+TEST(TRealTimer, CallsItsHandlerPeriodicallyOnAnotherThread)
+{
+    TRealTimer timer;
+    timer.interval = 5;
+    std::atomic<int> calls{0};
+    std::atomic<bool> otherThread{false};
+    std::atomic<TRealTimer*> sender{nullptr};
+    const auto testThread = std::this_thread::get_id();
+    timer.OnTimer = [&](TRealTimer* from) {
+        sender = from;
+        otherThread = std::this_thread::get_id() != testThread;
+        ++calls;
+    };
+    timer.startTimer();
+    EXPECT_NE(timer.timerId, 0u);
+    EXPECT_TRUE(eventually([&] { return calls >= 5; }));
+    EXPECT_TRUE(otherThread);
+    EXPECT_EQ(sender, &timer);
+    timer.stopTimer();
+    const int afterStop = calls;
+    std::this_thread::sleep_for(30ms);
+    EXPECT_LE(calls, afterStop + 1);  // at most a call already under way
+}
+
+TEST(TRealTimer, RestartReplacesTheRunningTimer)
+{
+    TRealTimer timer;
+    timer.interval = 2;
+    std::atomic<int> concurrent{0};
+    std::atomic<int> mostConcurrent{0};
+    std::atomic<int> calls{0};
+    timer.OnTimer = [&](TRealTimer*) {
+        const int now = ++concurrent;
+        mostConcurrent = std::max(mostConcurrent.load(), now);
+        std::this_thread::sleep_for(1ms);
+        --concurrent;
+        ++calls;
+    };
+    for (int i = 0; i < 20; ++i)
+        timer.startTimer();
+    EXPECT_TRUE(eventually([&] { return calls >= 10; }));
+    timer.stopTimer();
+    EXPECT_EQ(mostConcurrent, 1);
+}
+
+TEST(TRealTimer, StopFromInsideTheHandlerDoesNotBlock)
+{
+    TRealTimer timer;
+    timer.interval = 1;
+    std::atomic<int> calls{0};
+    timer.OnTimer = [&](TRealTimer* sender) {
+        ++calls;
+        sender->stopTimer();
+    };
+    timer.startTimer();
+    EXPECT_TRUE(eventually([&] { return timer.timerId == 0u; }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(TRealTimer, DestructionWaitsForTheHandlerUnderWay)
+{
+    std::atomic<bool> inHandler{false};
+    std::atomic<bool> handlerDone{false};
+    {
+        TRealTimer timer;
+        timer.interval = 1;
+        timer.OnTimer = [&](TRealTimer*) {
+            if (inHandler.exchange(true))
+                return;
+            std::this_thread::sleep_for(50ms);
+            handlerDone = true;
+        };
+        timer.startTimer();
+        ASSERT_TRUE(eventually([&] { return inHandler.load(); }));
+    }
+    EXPECT_TRUE(handlerDone);
+}
+
+TEST(TRealTimer, IntervalIsReadAtTheNextStart)
+{
+    testing_support::ScopedManualTimers timers;
+    TRealTimer timer;
+    timer.OnTimer = [](TRealTimer*) {};
+    timer.interval = 120;
+    timer.startTimer();
+    timer.interval = 60;
+    EXPECT_EQ(timers.service().lastPeriod(), 120u);
+    timer.startTimer();
+    EXPECT_EQ(timers.service().lastPeriod(), 60u);
+    EXPECT_EQ(timers.service().runningCount(), 1);
+}
+
+TEST(TRealTimer, RefusedStartRaisesAndStaysStopped)
+{
+    testing_support::ScopedManualTimers timers;
+    TRealTimer timer;
+    int calls = 0;
+    timer.OnTimer = [&](TRealTimer*) { ++calls; };
+    timers.service().refuseStarts = true;
+    try {
+        timer.startTimer();
+        FAIL() << "no error raised";
+    } catch (const platform::Exception& error) {
+        EXPECT_STREQ(error.what(), "Unable to start Multimedia Timer");
+    }
+    EXPECT_EQ(timer.timerId, 0u);
+    timers.service().refuseStarts = false;
+    timer.startTimer();
+    timers.service().fire();
+    EXPECT_EQ(calls, 1);
+}
+
+// Hands out the tick of the timer it starts, as a call already on its way would hold it.
+struct GrabbingTimerService : platform::TimerService {
+    unsigned start(unsigned, Tick tick) override
+    {
+        grabbed = std::move(tick);
+        return 1;
+    }
+    void kill(unsigned) override {}
+    void release(unsigned) override {}
+    bool holds(unsigned) override { return false; }
+    Tick grabbed;
+};
+
+TEST(TRealTimer, LateCallAfterAStopDoesNothing)
+{
+    auto service = std::make_unique<GrabbingTimerService>();
+    GrabbingTimerService& grabbing = *service;
+    auto previous = platform::replaceTimerService(std::move(service));
+    int calls = 0;
+    {
+        TRealTimer timer;
+        timer.OnTimer = [&](TRealTimer*) { ++calls; };
+        timer.startTimer();
+        grabbing.grabbed();
+        EXPECT_EQ(calls, 1);
+        timer.stopTimer();
+        grabbing.grabbed();
+        EXPECT_EQ(calls, 1);
+    }
+    platform::replaceTimerService(std::move(previous));
+}
+
+}  // namespace
