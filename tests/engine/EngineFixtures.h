@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,23 @@ private:
 
     std::vector<int> m_draws;
     std::size_t m_taken = 0;
+    TRandomSource m_previous;
+};
+
+// Draws from a seeded generator for the lifetime of the object, so that invariants
+// can be checked over many different but repeatable sequences.
+class ScopedSeed {
+public:
+    explicit ScopedSeed(unsigned seed)
+        : m_random(seed), m_previous(replaceRandomSource([this] { return static_cast<int>(m_random() & 0x7fff); }))
+    {
+    }
+    ~ScopedSeed() { replaceRandomSource(std::move(m_previous)); }
+    ScopedSeed(const ScopedSeed&) = delete;
+    ScopedSeed& operator=(const ScopedSeed&) = delete;
+
+private:
+    std::mt19937 m_random;
     TRandomSource m_previous;
 };
 
