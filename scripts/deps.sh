@@ -4,7 +4,8 @@
 set -euo pipefail
 
 run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpugixml-dev
-              libfluidsynth-dev timgm6mb-soundfont librtmidi-dev libasound2-dev)
+              libfluidsynth-dev timgm6mb-soundfont librtmidi-dev libasound2-dev
+              fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 
 packages=("${run_packages[@]}")

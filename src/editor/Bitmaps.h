@@ -1,0 +1,60 @@
+#pragma once
+// The bitmap class of every off-screen buffer, and the process-wide cache through
+// which bitmaps are loaded from files, so the glyph sheet is read once per run.
+
+#include "model/InstanceCounter.h"
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+class QPainter;
+
+// A 32-bit RGB image with the name of whoever made it. Like the class library's
+// bitmap it carries its own canvas: one painter, begun on first use and kept, so
+// every helper that is handed the bitmap draws through the same painter.
+class TCustomBitmap : public QImage {
+public:
+    // An empty (null) bitmap.
+    explicit TCustomBitmap(std::string creatorName);
+    // A white bitmap of width x height.
+    TCustomBitmap(int width, int height, std::string creatorName);
+    ~TCustomBitmap() override;
+    // The canvas is tied to this object; a copy would share pixels with a live painter.
+    TCustomBitmap(const TCustomBitmap&) = delete;
+    TCustomBitmap& operator=(const TCustomBitmap&) = delete;
+
+    // Loads the file as a 32-bit RGB image; false, with the bitmap unchanged, when it
+    // is missing or unreadable. Only a bitmap whose canvas was never used may load.
+    bool loadFromFile(const std::string& path);
+
+    // The bitmap's canvas. Not for a null bitmap.
+    QPainter& canvas();
+    // Ends the canvas, for example before the bitmap is resized; canvas() begins again.
+    void releaseCanvas();
+
+    const std::string& creatorName() const { return m_creatorName; }
+
+private:
+    std::string m_creatorName;
+    std::unique_ptr<QPainter> m_canvas;
+    [[no_unique_address]] TInstanceCounter<"TCustomBitmap"> m_instances;
+};
+
+// Bitmaps loaded from files, keyed by the exact path (case-sensitive). The cache owns
+// them; callers share the pointer and never modify or delete the bitmap.
+class TResourceFactory {
+public:
+    TResourceFactory() = delete;
+
+    // The cached bitmap of the path, loaded on the first request. A missing or
+    // unreadable file raises platform::Exception naming the path and stores nothing,
+    // so a later request tries the file again.
+    static const TCustomBitmap* getBitmap(const std::string& path);
+    // Deletes every cached bitmap; later requests load again.
+    static void clearCache();
+};
+
+// The glyph sheet: programFolder() + "glyphs.bmp" through the cache.
+const TCustomBitmap* getGlyphSheet();

@@ -1,0 +1,115 @@
+#pragma once
+// The mouse pointer as the editor needs it: read, moved and confined to a
+// rectangle. X11 confines no pointer by itself, so confinement is emulated here:
+// every move reported outside the rectangle is clamped and the pointer warped
+// back, and the moves that our own warps cause never reach the program, so a warp
+// is never taken for the user pushing against an edge.
+
+#include "platform/Types.h"
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class QCoreApplication;
+
+namespace platform {
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+// The window system's pointer. Rectangles here have right and bottom exclusive.
+class PointerDevice {
+public:
+    virtual ~PointerDevice() = default;
+    // Where the pointer is now, in screen pixels.
+    virtual ScreenPoint position() = 0;
+    // Moves the pointer; the window system may report a move for it later.
+    virtual void warpTo(ScreenPoint point) = 0;
+    // The bounding rectangle of all screens; empty when there is no screen.
+    virtual TRect screenRect() = 0;
+};
+
+// The pointer of the running Qt application (QCursor and the application's screens).
+class QtPointerDevice final : public PointerDevice {
+public:
+    ScreenPoint position() override;
+    void warpTo(ScreenPoint point) override;
+    TRect screenRect() override;
+};
+
+// A pointer held in memory: tests move it as a hand would and read which warps the
+// program made. No window system reports its moves.
+class FakePointerDevice final : public PointerDevice {
+public:
+    explicit FakePointerDevice(TRect screen = {0, 0, 1280, 1024}) : m_screen(screen) {}
+
+    ScreenPoint position() override { return m_position; }
+    void warpTo(ScreenPoint point) override
+    {
+        m_position = point;
+        m_warps.push_back(point);
+    }
+    TRect screenRect() override { return m_screen; }
+
+    // A move of the user's hand: not a warp.
+    void moveTo(ScreenPoint point) { m_position = point; }
+    const std::vector<ScreenPoint>& warps() const { return m_warps; }
+    void clearWarps() { m_warps.clear(); }
+
+private:
+    TRect m_screen;
+    ScreenPoint m_position;
+    std::vector<ScreenPoint> m_warps;
+};
+
+// The process's pointer: Qt's unless a test has put another in place.
+PointerDevice& pointerDevice();
+// Puts a device in place of the current one and returns the old one; the clip is
+// released and warps still awaiting their echo are forgotten.
+std::unique_ptr<PointerDevice> replacePointerDevice(std::unique_ptr<PointerDevice> device);
+
+// Confinement. The rectangle we keep is the only record of it: X11 cannot be asked.
+
+// Confines the pointer to the rectangle (right and bottom exclusive); a pointer
+// outside is brought to the nearest point inside at once.
+void clipCursor(const TRect& rect);
+// Confines the pointer to the whole virtual desktop, which ends the confinement
+// in effect while keeping the pointer on the screens.
+void releaseCursorClip();
+// The rectangle the pointer is confined to; the whole desktop when released.
+TRect clipCursorRect();
+// The pointer's position, always inside the clip: a pointer found outside (the
+// window system let it go there between two moves) is warped back first.
+ScreenPoint cursorPos();
+// Moves the pointer to the point clamped into the clip.
+void setCursorPos(ScreenPoint point);
+
+// What becomes of one pointer move the window system reported.
+enum class MoveVerdict {
+    Deliver,         // a move of the user's hand inside the clip
+    DeliverClamped,  // it went outside: the pointer is warped back, deliver `at` instead
+    Drop,            // the echo of a warp of ours
+};
+struct MoveJudgement {
+    MoveVerdict verdict = MoveVerdict::Deliver;
+    ScreenPoint at;  // where the program sees the move
+};
+MoveJudgement judgePointerMove(ScreenPoint reported);
+
+// How long a warp waits for its echo. A warp onto the pointer's own position, or
+// one the window system reports nowhere, has none; its entry then lapses.
+inline constexpr std::chrono::milliseconds kWarpEchoTimeout{500};
+
+// Start-up. Pushes are counted per move, so the window system must not merge
+// moves: compression of high-frequency and tablet events is turned off.
+void disablePointerMoveCompression();
+// Disables the compression and routes every pointer move that reaches one of the
+// application's windows through judgePointerMove. Called once after the
+// application object exists; a second call does nothing.
+void installPointerConfinement(QCoreApplication& application);
+
+}  // namespace platform
