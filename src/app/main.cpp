@@ -1,31 +1,28 @@
-// Start-up of Motivo. The program folder is the current directory; until the main
-// window exists the program opens the configured MIDI device, resets it and exits.
+// Start-up of Motivo. The program folder is the current directory. Until the main
+// window exists the program is a standing motive editor on one new motive.
 
-#include "model/Messagebundleunit.h"
-#include "model/Player.h"
+#include "app/StandingEditor.h"
 #include "model/Utilities.h"
-#include "platform/MidiOut.h"
+#include "platform/Exception.h"
+#include "platform/PointerConfinement.h"
 
-#include <iostream>
+#include <QApplication>
 
-int main()
+int main(int argc, char** argv)
 {
-    const std::string folder = programFolder();
-    TEngMessageBundle bundle;
-    std::cout << bundle.getText("program name") << folder << "\n";
-
-    const auto devices = platform::midiOutDriver().deviceNames();
-    for (std::size_t i = 0; i < devices.size(); ++i)
-        std::cout << "MIDI device " << i << ": " << devices[i] << "\n";
-
-    TPlayer player;
+    // The pointer is confined by warping it, which needs X11: under Wayland the
+    // program runs through XWayland. An explicit choice (offscreen for tests) stays.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    programFolder();
+    QApplication application(argc, argv);
+    platform::installPointerConfinement(application);
     try {
-        player.open(0);
-        player.sendGmReset();
-        std::cout << "Opened MIDI device 0.\n";
-    } catch (int) {
-        showMessage(bundle.getText("open midi error") + "\n" + player.getLastOpenError(), bundle.getText("error"));
+        TStandingEditorHost host;
+        host.open();
+        return application.exec();
+    } catch (const platform::Exception& error) {
+        showMessage(error.what(), "Motivo");
+        return 1;
     }
-    player.close();
-    return 0;
 }

@@ -1,0 +1,190 @@
+// The variant view under the pointer: one pointer move of a drag (the clip check,
+// the push count and the repaint of the half that changed into its buffer and onto
+// the view), and a reload of both halves at a new position. Goals: a move under
+// 2 ms, a reload under 5 ms.
+
+#include "editor/BaseService.h"
+#include "editor/VariantView.h"
+#include "editor/ViewCompanions.h"
+#include "engine/Scheme.h"
+#include "engine/VariantModelAsistent.h"
+#include "engine/Variantmodels.h"
+#include "model/Messagebundleunit.h"
+#include "model/Player.h"
+#include "model/Utilities.h"
+#include "platform/PointerConfinement.h"
+#include "sound/Instrumentsunit.h"
+#include "sound/MotivePlayer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <cstdlib>  // setenv
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+void ensureApplication()
+{
+    if (QApplication::instance() != nullptr)
+        return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // unless the caller chose a platform
+    static int argc = 1;
+    static char name[] = "motivo_bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+void ensureGlyphSheet()
+{
+    const std::filesystem::path target = programFolder() + "glyphs.bmp";
+    if (std::filesystem::exists(target))
+        return;
+    std::filesystem::copy_file(MOTIVO_SOURCE_DIR "/assets/glyphs.bmp", target);
+}
+
+// The main window's side, as little of it as the view asks for.
+class BenchHost : public TBaseService, public TBaseActionInterface, public TVariantModelAsistent {
+public:
+    TPlayer* getPlayer() override { return &player; }
+    TMotivePlayer* getMotivePlayer() override { return &motivePlayer; }
+    const TMessageBundle* getMessageBundle() override { return &bundle; }
+    TScheme* getScheme() override { return &scheme; }
+    QWidget* getPostMessagePanel() override { return nullptr; }
+    TInstrumentConf* getInstrumentConf() override { return &instruments; }
+    int getCursorDelay() override { return cursorDelay; }
+    void setEditorCaption(const std::string&) override {}
+    void setMainWindowEnabled(bool) override {}
+    void setActiveControl(QWidget*) override {}
+    bool enableActiveControl(bool) override { return false; }
+    void scrollCardBesideEditor(const TMotive*, const TMotive*) override {}
+    void playMotive(const TMotive*) override {}
+    TMotivePlayerListener* getPlayerListenerOf(const TMotive*) override { return nullptr; }
+    TVariantModel* getNoteVariantModel(TMotive*) override { return nullptr; }
+    TVariantModel* getChordVariantModel(TMotive*) override { return nullptr; }
+    TColorPanelListener* getEditorColorPanelListener() override { return nullptr; }
+    void showHelpChapter(const std::string&) override {}
+    TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive*) override { return {}; }
+    TMotive* getNextMotive(const TMotive*) override { return nullptr; }
+    TMotive* getPreviousMotive(const TMotive*) override { return nullptr; }
+    void setCursorToMotiveStart(const TMotive*) override {}
+    void setCursorTime(const TMotive*, int) override {}
+    void setContrastMotive(const TMotive*) override {}
+    void rhythmSchemeFromMotive(const TMotive*, int, int) override {}
+
+    TPlayer player;  // closed: previews cost nothing here
+    TInstrumentConf instruments;
+    TMotivePlayer motivePlayer{&player, &instruments};
+    TEngMessageBundle bundle;
+    TScheme scheme;
+    int cursorDelay = 6;
+};
+
+// A shown view dragging in half 0 over a 2/4 motive in C major, with the pointer
+// held in memory. The view timer is stopped: the benchmark is the only caller.
+class DraggedView {
+public:
+    explicit DraggedView(int cursorDelay)
+    {
+        previousPointer = platform::replacePointerDevice(std::make_unique<platform::FakePointerDevice>());
+        pointer = static_cast<platform::FakePointerDevice*>(&platform::pointerDevice());
+        host.cursorDelay = cursorDelay;
+        window.resize(TVariantView::kViewWidth + 10, TVariantView::kViewHeight + 45);
+        view = new TVariantView(&window, &host, &host, &window);
+        view->move(5, 5);
+        host.scheme.setDefaultRhythmScheme();
+        host.scheme.setDefaultPitchScheme();
+        model = new TEditMotiveVariantModel(&host, &motive, nullptr, 0, CONTEXT_NONE, nullptr);
+        view->showPopup(&host.scheme, model, 100, 600);
+        view->stopViewTimer();
+    }
+    ~DraggedView()
+    {
+        view->releaseModel();
+        platform::replacePointerDevice(std::move(previousPointer));
+    }
+
+    // A move of the hand to a view point, handed to the view as the canvas does.
+    void move(int x, int y)
+    {
+        int originX = 0;
+        int originY = 0;
+        view->getScreenOrigin(originX, originY);
+        pointer->moveTo({originX + x, originY + y});
+        const platform::ScreenPoint at = platform::cursorPos();
+        view->trackMouse(Qt::NoModifier, at.x, at.y);
+        // What was drawn straight onto the view reaches the window's backing store.
+        QCoreApplication::processEvents();
+    }
+    static int rowMiddle(int pitch) { return 677 - 19 * pitch + 9; }
+
+    // The application comes before the first widget.
+    bool ready = (ensureApplication(), ensureGlyphSheet(), true);
+    BenchHost host;
+    TMotive motive{TKey(0, false), TMeasure(2, 120)};
+    QWidget window;
+    TVariantView* view = nullptr;
+    TVariantModel* model = nullptr;  // owned by the view
+    platform::FakePointerDevice* pointer = nullptr;
+
+private:
+    std::unique_ptr<platform::PointerDevice> previousPointer;
+};
+
+// Moving between two rows: the waiting half's column is redrawn on every move.
+void BM_VariantViewMoveAcrossRows(benchmark::State& state)
+{
+    DraggedView dragged(6);
+    int row = 0;
+    for (auto _ : state) {
+        dragged.move(150, DraggedView::rowMiddle(row % 2 == 0 ? 20 : 22));
+        ++row;
+    }
+}
+BENCHMARK(BM_VariantViewMoveAcrossRows)->Unit(benchmark::kMicrosecond);
+
+// Pushing against the middle edge on one row: the push is counted, the pointer
+// bounced and the gauges redrawn. A cursor delay of 0 keeps the push from passing.
+void BM_VariantViewPushAtMiddleEdge(benchmark::State& state)
+{
+    DraggedView dragged(0);
+    const int y = DraggedView::rowMiddle(20);
+    for (auto _ : state)
+        dragged.move(TVariantView::kMiddleX + 5, y);  // clamped to the edge, then bounced back
+}
+BENCHMARK(BM_VariantViewPushAtMiddleEdge)->Unit(benchmark::kMicrosecond);
+
+// The most a move redraws: a whole half painted into the back buffer and shown,
+// as when a pass or a lengthening changes the entered note.
+void BM_VariantViewMoveRedrawingAHalf(benchmark::State& state)
+{
+    DraggedView dragged(6);
+    int row = 0;
+    for (auto _ : state) {
+        dragged.move(150, DraggedView::rowMiddle(row % 2 == 0 ? 20 : 22));
+        dragged.view->drawHalf(1);
+        ++row;
+    }
+}
+BENCHMARK(BM_VariantViewMoveRedrawingAHalf)->Unit(benchmark::kMicrosecond);
+
+// Both halves start afresh at another position, as after an in-view menu item.
+void BM_VariantViewReloadAtPosition(benchmark::State& state)
+{
+    DraggedView dragged(6);
+    dragged.motive.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 24, 120)};
+    int step = 0;
+    for (auto _ : state) {
+        dragged.model->setPosition(step % 2 == 0 ? 60 : 120);
+        dragged.view->reloadAtPosition();
+        QCoreApplication::processEvents();
+        ++step;
+    }
+}
+BENCHMARK(BM_VariantViewReloadAtPosition)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "editor/ViewCompanions.h"
+
+#include "editor/BaseService.h"
+#include "editor/VariantStrategy.h"
+#include "editor/VariantView.h"
+#include "engine/Scheme.h"
+#include "engine/Variantmodels.h"
+#include "sound/MotivePlayer.h"
+#include "sound/Timer.h"
+
+void TCloseButtonListener::buttonPressed(QWidget*)
+{
+    view->closeEditor();
+}
+
+void TModeButtonListener::buttonPressed(QWidget*)
+{
+    TBaseService* service = view->getBaseService();
+    if (TMotivePlayer* player = service->getMotivePlayer())
+        player->stopPlaying();
+    TVariantModel* current = view->getModel();
+    if (!current)
+        return;
+    TMotive* motive = current->getMotive();
+    TVariantModel* next =
+        current->isNoteModel() ? service->getChordVariantModel(motive) : service->getNoteVariantModel(motive);
+    if (!next)
+        return;
+
+    view->getClipMaker().dropListeners();
+    view->deleteStrategies();
+    view->deleteModel();
+    view->setModel(next);
+    view->updateModeButton();
+    view->createStrategies();
+    TVariantStrategy* strategy = view->getCurrentStrategy();
+    view->getTimer().interval = static_cast<std::uint32_t>(strategy->getTimerPeriod());
+    strategy->mouseUp(view->getCurrentHalf());
+    strategy->menuHover(-1, -1);
+    if (TScheme* scheme = view->getScheme(); scheme && next->getMotive())
+        scheme->rhythmSchemeFromMotive(*next->getMotive(), next->getPosition(), next->getStartPosition());
+    view->reloadAtPosition();
+    next->notifyPosition();
+}
+
+void TSGIPlayButtonListener::buttonPressed(QWidget*)
+{
+    TVariantModel* model = view->getModel();
+    if (!model || !model->getMotive())
+        return;
+    view->stopChordPreview();
+    view->stopNotePreview();
+    view->stopClick();
+    TBaseService* service = view->getBaseService();
+    if (TMotivePlayer* player = service->getMotivePlayer())
+        player->playMotive(*model->getMotive(), service->getPlayerListenerOf(model->getMotive()));
+}
+
+void THelpButtonListener::buttonPressed(QWidget*)
+{
+    TVariantModel* model = view->getModel();
+    if (!model || !view->getActionInterface())
+        return;
+    view->getActionInterface()->showHelpChapter(model->isNoteModel() ? "motive_editor" : "chord_editor");
+}

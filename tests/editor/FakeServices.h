@@ -1,0 +1,218 @@
+#pragma once
+// The main window as the variant view and its strategies see it, faked: the
+// shared objects of a run, a record of the window services asked for, and a piece
+// of motives on cards for the models. TViewRig puts a view in a window over them
+// with a pointer held in memory, so widget tests run offscreen.
+
+#include "EditorFixture.h"
+
+#include "editor/BaseService.h"
+#include "editor/VariantView.h"
+#include "editor/ViewCompanions.h"
+#include "engine/Scheme.h"
+#include "engine/VariantModelAsistent.h"
+#include "engine/Variantmodels.h"
+#include "model/Messagebundleunit.h"
+#include "model/Motives.h"
+#include "model/Player.h"
+#include "platform/PointerConfinement.h"
+#include "sound/Instrumentsunit.h"
+#include "sound/MotivePlayer.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor_fakes {
+
+inline const TKey kCMajor{0, false};
+inline const TMeasure kTwoFour{2, 120};
+
+// The piece: motives on cards in order. Every call is written to the log.
+class TFakeAsistent : public TVariantModelAsistent {
+public:
+    TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive*) override { return {}; }
+    TMotive* getNextMotive(const TMotive* motive) override { return neighbour(motive, 1); }
+    TMotive* getPreviousMotive(const TMotive* motive) override { return neighbour(motive, -1); }
+    void setCursorToMotiveStart(const TMotive*) override { log.push_back("cursor to start"); }
+    void setCursorTime(const TMotive*, int tick) override { log.push_back("cursor " + std::to_string(tick)); }
+    void scrollCardBesideEditor(const TMotive*, const TMotive*) override { log.push_back("scroll"); }
+    void setContrastMotive(const TMotive*) override { log.push_back("contrast"); }
+    void rhythmSchemeFromMotive(const TMotive*, int position, int start) override
+    {
+        log.push_back("rhythm " + std::to_string(position) + " " + std::to_string(start));
+    }
+
+    std::vector<TMotive*> cards;
+    std::vector<std::string> log;
+
+private:
+    TMotive* neighbour(const TMotive* motive, int step) const
+    {
+        const auto at = std::find(cards.begin(), cards.end(), motive);
+        if (at == cards.end())
+            return nullptr;
+        const long index = (at - cards.begin()) + step;
+        return index >= 0 && index < static_cast<long>(cards.size()) ? cards[static_cast<std::size_t>(index)]
+                                                                     : nullptr;
+    }
+};
+
+class TFakeActions : public TBaseActionInterface {
+public:
+    void showHelpChapter(const std::string& chapterKey) override { helpChapters.push_back(chapterKey); }
+
+    std::vector<std::string> helpChapters;
+};
+
+// The shared objects are real (the player stays closed until a test opens it);
+// the window services only record what was asked.
+class TFakeBaseService : public TBaseService {
+public:
+    explicit TFakeBaseService(TVariantModelAsistent* assistant) : assistant(assistant) {}
+
+    TPlayer* getPlayer() override { return &player; }
+    TMotivePlayer* getMotivePlayer() override { return &motivePlayer; }
+    const TMessageBundle* getMessageBundle() override { return &bundle; }
+    TScheme* getScheme() override { return &scheme; }
+    QWidget* getPostMessagePanel() override { return postPanel; }
+    TInstrumentConf* getInstrumentConf() override { return &instruments; }
+    int getCursorDelay() override { return cursorDelay; }
+
+    void setEditorCaption(const std::string& hintKey) override { captions.push_back(hintKey); }
+    void setMainWindowEnabled(bool enabled) override { mainWindowEnabled = enabled; }
+    void setActiveControl(QWidget* control) override { activeControl = control; }
+    bool enableActiveControl(bool enabled) override
+    {
+        if (!activeControl)
+            return false;
+        activeControl->setEnabled(enabled);
+        return true;
+    }
+    void scrollCardBesideEditor(const TMotive*, const TMotive*) override { ++scrollCount; }
+    void playMotive(const TMotive* motive) override { played.push_back(motive); }
+
+    TMotivePlayerListener* getPlayerListenerOf(const TMotive*) override { return nullptr; }
+
+    // As the canvas editing modes make them: the default schemes, the motive as
+    // the contrast, no chord context. Null while no canvas shows the motive.
+    TVariantModel* getNoteVariantModel(TMotive* motive) override
+    {
+        ++noteModelRequests;
+        if (!motiveHasCanvas)
+            return nullptr;
+        scheme.setContrastMotive(*motive);
+        scheme.resetCursors();
+        scheme.setDefaultRhythmScheme();
+        scheme.setDefaultPitchScheme();
+        scheme.mode = 0;
+        return new TEditMotiveVariantModel(assistant, motive, nullptr, motive->getStartTime(), CONTEXT_NONE,
+                                           nullptr);
+    }
+    TVariantModel* getChordVariantModel(TMotive* motive) override
+    {
+        ++chordModelRequests;
+        if (!motiveHasCanvas)
+            return nullptr;
+        auto* model = new TRawVariantModel(assistant, motive, nullptr, motive->getStartTime(), CONTEXT_NONE);
+        model->prepareChords();
+        return model;
+    }
+    TColorPanelListener* getEditorColorPanelListener() override { return editorListener; }
+
+    TVariantModelAsistent* assistant;
+    TPlayer player;
+    TInstrumentConf instruments;
+    TMotivePlayer motivePlayer{&player, &instruments};
+    TEngMessageBundle bundle;
+    TScheme scheme;
+    int cursorDelay = 6;
+    QWidget* postPanel = nullptr;  // null: the view routes its own timer ticks
+    TColorPanelListener* editorListener = nullptr;
+    bool motiveHasCanvas = true;
+
+    std::vector<std::string> captions;
+    bool mainWindowEnabled = true;
+    QWidget* activeControl = nullptr;
+    int scrollCount = 0;
+    std::vector<const TMotive*> played;
+    int noteModelRequests = 0;
+    int chordModelRequests = 0;
+};
+
+// The main window's side of an editor test: the fakes, one 2/4 motive in C major on
+// a card, and the pointer held in memory for the life of the object.
+class TFakeMainWindow {
+public:
+    // With realPointer the window system's pointer stays in place (tests under X11).
+    explicit TFakeMainWindow(bool realPointer = false) : service(&assistant)
+    {
+        ensureApplication();
+        ensureGlyphSheet();
+        if (!realPointer) {
+            previousPointer = platform::replacePointerDevice(std::make_unique<platform::FakePointerDevice>());
+            pointer = static_cast<platform::FakePointerDevice*>(&platform::pointerDevice());
+        }
+        assistant.cards.push_back(&motive);
+    }
+    ~TFakeMainWindow()
+    {
+        if (previousPointer)
+            platform::replacePointerDevice(std::move(previousPointer));
+    }
+    TFakeMainWindow(const TFakeMainWindow&) = delete;
+    TFakeMainWindow& operator=(const TFakeMainWindow&) = delete;
+
+    TVariantModel* newNoteModel() { return service.getNoteVariantModel(&motive); }
+    TVariantModel* newChordModel() { return service.getChordVariantModel(&motive); }
+
+    TFakeAsistent assistant;
+    TFakeActions actions;
+    TFakeBaseService service;
+    TMotive motive{kCMajor, kTwoFour};
+    platform::FakePointerDevice* pointer = nullptr;  // null with the real pointer
+
+private:
+    std::unique_ptr<platform::PointerDevice> previousPointer;
+};
+
+// A variant view in a plain window over the fakes.
+class TViewRig : public TFakeMainWindow {
+public:
+    TViewRig()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(TVariantView::kViewWidth + 10, TVariantView::kViewHeight + 45);
+        view = new TVariantView(window.get(), &actions, &service, window.get());
+        view->move(5, 5);
+        service.editorListener = view;
+    }
+    ~TViewRig()
+    {
+        view->stopViewTimer();
+        view->releaseModel();
+        window.reset();
+    }
+
+    // Shows the view as the popup of a drag with a new model; the window's top
+    // left lands at (100, 600 - window height).
+    void showNotes() { view->showPopup(&service.scheme, newNoteModel(), 100, 600); }
+    void showChords() { view->showPopup(&service.scheme, newChordModel(), 100, 600); }
+
+    // A view point in screen pixels.
+    platform::ScreenPoint screenPoint(int x, int y) const
+    {
+        int originX = 0;
+        int originY = 0;
+        view->getScreenOrigin(originX, originY);
+        return {originX + x, originY + y};
+    }
+
+    std::unique_ptr<QWidget> window;
+    TVariantView* view = nullptr;  // owned by the window
+};
+
+}  // namespace editor_fakes
