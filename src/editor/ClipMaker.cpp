@@ -121,13 +121,9 @@ bool TClipMaker::trackCursor(bool& atEdge, bool fromTimer)
     const platform::ScreenPoint pointer = platform::cursorPos();
     const int x = pointer.x;
     int y = pointer.y;
-    if (bounced) {
-        // The move the bounce itself caused, or the first tick after it.
-        bounced = false;
-        lastX = x;
-        lastY = y;
-        return true;
-    }
+    // The move a bounce's warp causes never arrives here (the pointer layer drops
+    // warp echoes), so the call after a bounce is the user's next move and counts.
+    bounced = false;
     bool mayReset = true;
     bool changed = false;
     // A copy: a listener told of a pass may activate another clip.

@@ -496,7 +496,8 @@ void TNoteVariantStrategy::trackPointer(int viewX, int viewY)
 {
     TClipMaker& clip = view->getClipMaker();
     bool redrawWaiting = false;
-    if (!clip.bounced || view->isDemoMode()) {
+    {
+        // Every call is a real move: the warps of bounces make no moves of their own.
         const int row = view->otherHalfRowAt(viewY);
         if (row != lastWaitingRow || row == -1) {
             // A pass counts only on one row: moving to another starts the push over.

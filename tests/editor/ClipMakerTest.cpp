@@ -97,12 +97,9 @@ protected:
 
     // The hand pushes once against the edge on row y; a bounce is followed by the
     // tracking call after it.
-    void pushAgainst(int key, int y)
-    {
-        track(edgePixel(key), y);
-        if (maker.bounced)
-            track(pointer->position().x, pointer->position().y);
-    }
+    // One move against the edge. The warp of a bounce makes no move of its own (the
+    // pointer layer drops it), so the next push is the next real move.
+    void pushAgainst(int key, int y) { track(edgePixel(key), y); }
     // Straight sideways from where the pointer is.
     void pushAgainst(int key) { pushAgainst(key, pointer->position().y); }
 
@@ -284,22 +281,21 @@ TEST_F(ClipMakerTest, BounceStepsOnePixelUpOrDownInsideTheClip)
     }
 }
 
-TEST_F(ClipMakerTest, CallAfterABounceOnlyRecordsThePointer)
+TEST_F(ClipMakerTest, EveryRealMoveAgainstTheEdgeCountsEvenRightAfterABounce)
 {
     activateWith({{TClipMaker::kRightEdge, 100, 10, false}});
     EXPECT_TRUE(track(kRightPixel, kRow));
     ASSERT_TRUE(maker.bounced);
+    EXPECT_EQ(counter(), 110);
     pointer->clearWarps();
 
-    pointer->moveTo({kRightPixel, 500});  // at the edge again, yet not a push
-    bool atEdge = true;
+    // The warp made no move of its own, so the next call is the user's push.
+    pointer->moveTo({kRightPixel, 500});
+    bool atEdge = false;
     EXPECT_TRUE(maker.trackCursor(atEdge, false));
-    EXPECT_FALSE(atEdge);
-    EXPECT_FALSE(maker.bounced);
-    EXPECT_EQ(counter(), 110);
-    EXPECT_TRUE(pointer->warps().empty());
-    EXPECT_EQ(maker.lastX, kRightPixel);
-    EXPECT_EQ(maker.lastY, 500);
+    EXPECT_TRUE(atEdge);
+    EXPECT_EQ(counter(), 120);
+    EXPECT_EQ(pointer->warps().size(), 1u);  // bounced back again
 }
 
 TEST_F(ClipMakerTest, SameRowOnlyPushCountsOnlyOnTheRecordedRow)

@@ -208,18 +208,18 @@ protected:
         view().trackMouse(Qt::NoModifier, point.x, point.y);
     }
     // Keeps pushing at the point until the edge gives way; returns the moves it
-    // took, leaving out the move that each bounce itself causes, or -1 when the
-    // edge held for all of them.
+    // took (the warp of a bounce makes no move of its own), or -1 when the edge
+    // held for all of them.
     int pushUntilPassed(int x, int y, int maxMoves = 200)
     {
         const int half = view().getCurrentHalf();
         const TRect before = clips().getCurrentRect();
         int pushes = 0;
         for (int move = 0; move < maxMoves; ++move) {
-            const bool wasBounced = clips().bounced;
-            dragTo(x, y);
-            if (!wasBounced)
-                ++pushes;
+            // After the first move the hand pushes on from wherever a bounce left the pointer.
+            const int row = move == 0 ? y : rig->pointer->position().y - rig->screenPoint(0, 0).y;
+            dragTo(x, row);
+            ++pushes;
             const TRect now = clips().getCurrentRect();
             if (view().getCurrentHalf() != half || now.left != before.left || now.right != before.right)
                 return pushes;
@@ -372,8 +372,9 @@ TEST_F(NoteStrategyTest, ChangingRowsWhilePushingStartsThePushOver)
     const int first = 22;
     const int second = 27;
     dragTo(200, rowMiddle(first));
-    for (int move = 0; move < 10; ++move)
-        dragTo(239, rowMiddle(first));
+    dragTo(239, rowMiddle(first));
+    for (int move = 0; move < 10; ++move)  // on from where each bounce left the pointer
+        dragTo(239, rig->pointer->position().y - rig->screenPoint(0, 0).y);
     EXPECT_LT(clips().remainingPushPercent(TClipMaker::kRightEdge), 100);
     EXPECT_EQ(view().getCurrentHalf(), 0);
 
