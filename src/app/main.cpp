@@ -8,12 +8,19 @@
 
 #include <QApplication>
 
+#include <iostream>
+
 int main(int argc, char** argv)
 {
     // The pointer is confined by warping it, which needs X11: under Wayland the
     // program runs through XWayland. An explicit choice (offscreen for tests) stays.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            std::cerr << "Motivo needs an X11 display (or XWayland under Wayland): DISPLAY is not set.\n";
+            return 1;
+        }
         qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     programFolder();
     QApplication application(argc, argv);
     platform::installPointerConfinement(application);
