@@ -53,15 +53,6 @@ int readTicks(std::string_view element, const platform::XmlNode& attribute)
     return ticks;
 }
 
-bool isRestValue(int ticks)
-{
-    for (int value : {-480, -240, -210, -180, -150, -120, -90, -60, -30}) {
-        if (ticks == value)
-            return true;
-    }
-    return false;
-}
-
 template <typename Handle>
 void forEachAttribute(const platform::XmlNode& node, Handle handle)
 {
@@ -217,12 +208,24 @@ void TMotive::writeXml(std::ostream& out, int level) const
 
 void TMotive::readXml(const platform::XmlNode& node)
 {
+    // The settings the motive was made with come from the period read so far; a
+    // document that changes them between sentences must still give sound motives.
+    const int length = measure.getLength();
+    require(zatakt >= 0 && zatakt < length && zatakt % 30 == 0,
+            "MOTIVE with an anacrusis of " + intToString(zatakt) + " in a measure of " + intToString(length));
     forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
         if (name == TAG_CHORDS)
             readChords(child);
         else if (name == TAG_NOTES)
             readNotes(child);
     });
+    // Notes lie in the motive's one measure of content, chords in its measures.
+    for (const TNote& note : notes)
+        require(note.time >= getStartTime() && note.time + std::abs(note.duration) <= getEndTime(),
+                "NOTE at " + intToString(note.time) + ": outside its motive");
+    for (const TChord& chord : chords)
+        require(chord.time < getMeasureCount() * length,
+                "CHORD at " + intToString(chord.time) + ": beyond the end of its motive");
 }
 
 void TMotive::readChords(const platform::XmlNode& node)

@@ -216,7 +216,7 @@ void notesOfMeasure(const TMotive& motive, std::vector<TNote>& out, int time)
     notesInMeasure(motive.notes, motive.measure, out, time);
 }
 
-std::vector<TNote> previousNotesInMeasure(TNoteList notes, int count, const TMeasure& measure, int time)
+std::vector<TNote> previousNotesInMeasure(const TNoteList& notes, int count, const TMeasure& measure, int time)
 {
     std::vector<TNote> result;
     const int length = measure.getLength();

@@ -96,7 +96,7 @@ void notesInMeasure(const TNoteList& notes, TMeasure measure, std::vector<TNote>
 void notesOfMeasure(const TMotive& motive, std::vector<TNote>& out, int time);
 // Exactly `count` notes before `time`, nearest first, from the measure of `time`
 // only; default notes fill the places of notes from another measure or none.
-std::vector<TNote> previousNotesInMeasure(TNoteList notes, int count, const TMeasure& measure, int time);
+std::vector<TNote> previousNotesInMeasure(const TNoteList& notes, int count, const TMeasure& measure, int time);
 void measureRhythmOfMotive(const TMotive& motive, TRhythmList& out);
 // Marks every note that is a tone of its measure's chord.
 void markChordTones(TMotive& motive);

@@ -103,6 +103,15 @@ bool isDottedDuration(short ticks)
     return ticks == 90 || ticks == 180;
 }
 
+bool isRestValue(int ticks)
+{
+    for (short value : kRestValues) {
+        if (ticks == -value)
+            return true;
+    }
+    return false;
+}
+
 bool inMelodyRange(int position)
 {
     return position >= 13 && position <= 34;

@@ -70,6 +70,8 @@ short durationFromName(const std::string& name);
 // The same before it is taken to 16 bits, so that a reader can check the range.
 int durationTicksFromName(const std::string& name);
 bool isDottedDuration(short ticks);
+// The rest values of rhythm lists: -480, -240, -210, -180, -150, -120, -90, -60, -30.
+bool isRestValue(int ticks);
 bool inMelodyRange(int position);
 
 // Appends a rest of |length| split into standard values, largest first; a remainder

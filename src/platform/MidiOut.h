@@ -38,9 +38,17 @@ MidiOutDriver& midiOutDriver();
 // device is open (tests install a recording driver before they build a player).
 std::unique_ptr<MidiOutDriver> replaceMidiOutDriver(std::unique_ptr<MidiOutDriver> driver);
 
+// The bytes of one short message, without allocating (sends run on the timer thread).
+struct ShortMessageBytes {
+    std::uint8_t bytes[3] = {};
+    std::size_t size = 0;
+    const std::uint8_t* data() const { return bytes; }
+    std::vector<std::uint8_t> toVector() const { return {bytes, bytes + size}; }
+};
+
 // The bytes a packed short message stands for: two for program change and channel
 // pressure, one for real-time messages, three otherwise.
-std::vector<std::uint8_t> shortMessageBytes(std::uint32_t packed);
+ShortMessageBytes shortMessageBytes(std::uint32_t packed);
 
 inline constexpr std::uint32_t packShortMessage(int status, int data1, int data2 = 0)
 {

@@ -51,9 +51,9 @@ public:
 
     void sendShort(std::uint32_t packed) override
     {
-        const auto bytes = shortMessageBytes(packed);
+        const auto message = shortMessageBytes(packed);
         std::lock_guard lock(m_mutex);
-        m_synth->dispatch(bytes.data(), bytes.size());
+        m_synth->dispatch(message.data(), message.size);
     }
 
     bool sendLong(const std::uint8_t* bytes, std::size_t size) override
@@ -109,8 +109,8 @@ public:
 
     void sendShort(std::uint32_t packed) override
     {
-        const auto bytes = shortMessageBytes(packed);
-        send(bytes.data(), bytes.size());
+        const auto message = shortMessageBytes(packed);
+        send(message.data(), message.size);
     }
 
     bool sendLong(const std::uint8_t* bytes, std::size_t size) override { return send(bytes, size); }

@@ -75,9 +75,13 @@ TMotivePlayer::TMotivePlayer() : cursor(schedule.end()), offline(true) {}
 
 TMotivePlayer::~TMotivePlayer()
 {
-    // The timer's destructor waits for a tick under way, which may need the lock.
-    if (timer)
+    if (timer) {
+        // A tick already on its way finds nothing to play; the timer's destructor
+        // waits for it, so the lock is released first.
+        auto guard = takeLock();
+        m_playing = false;
         timer->stopTimer();
+    }
     timer.reset();
 }
 
@@ -163,15 +167,8 @@ void TMotivePlayer::addChordOnUnits(const TChord& chord, int tick, const TKey& k
     });
 }
 
-void TMotivePlayer::addChordOffUnits(const TChord& chord, int tick, const TKey& key,
-                                     std::vector<TPlayUnit>& destination) const
-{
-    forEachChordVoice(chord, key, [&](int note, int channel, int velocity) {
-        destination.emplace_back(tick, note, channel, velocity, false, -1, -1, nullptr);
-    });
-}
-
-void TMotivePlayer::addChordOffUnits(const TChord& chord, int tick, const TKey& key, TPlayUnitList& destination) const
+template <typename Units>
+void TMotivePlayer::addChordOffUnits(const TChord& chord, int tick, const TKey& key, Units& destination) const
 {
     forEachChordVoice(chord, key, [&](int note, int channel, int velocity) {
         destination.emplace_back(tick, note, channel, velocity, false, -1, -1, nullptr);
@@ -252,7 +249,7 @@ void TMotivePlayer::playMotive(const TMotive& motive, TMotivePlayerListener* lis
                 addChordOffUnits(*sounding, previousEnd, key, batch);
             firstChordAtOrigin = false;
         } else {
-            const bool held = sounding && sounding->voices == firstChord->voices && zatakt != 0;
+            const bool held = sounding && sounding->sameVoices(firstChord->voices.data()) && zatakt != 0;
             if (!held) {
                 if (sounding)
                     addChordOffUnits(*sounding, previousEnd, key, batch);
@@ -297,6 +294,7 @@ void TMotivePlayer::playMotive(const TMotive& motive, TMotivePlayerListener* lis
             m_playing = false;  // stays queued; the next queueing starts it all again
             throw;
         }
+        m_playingTimer = timer->timerId;
     }
 }
 
@@ -305,14 +303,20 @@ void TMotivePlayer::playMotive(const TMotive& motive, TMotivePlayerListener* lis
 void TMotivePlayer::playerTick(TRealTimer*)
 {
     auto guard = takeLock();
-    if (!m_playing)
-        return;  // a call that was on its way when playback ended
+    // A call that was on its way when playback ended, or that belongs to a timer
+    // run stopped before this playback started, plays nothing.
+    const std::uint32_t calling = TRealTimer::callingTimerId();
+    if (!m_playing || (calling != 0 && calling != m_playingTimer))
+        return;
     // Units are due at their exact tick; one that is somehow behind is sent now
     // rather than stalling the schedule.
     while (cursor != schedule.end() && cursor->time <= currentTick) {
-        const TPlayUnit& unit = *cursor;
+        // A copy: a listener that stops playback empties the schedule under it.
+        const TPlayUnit unit = *cursor;
         ++cursor;
         sendUnit(unit);
+        if (!m_playing)
+            return;
         if (cursor != schedule.end())
             continue;
         for (const TPlayUnit& off : pendingOffs)

@@ -6,6 +6,7 @@
 #include "model/InstanceCounter.h"
 #include "model/Motives.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -101,8 +102,9 @@ public:
 
 private:
     void addChordOnUnits(const TChord& chord, int tick, const TKey& key, TPlayUnitList& batch) const;
-    void addChordOffUnits(const TChord& chord, int tick, const TKey& key, std::vector<TPlayUnit>& destination) const;
-    void addChordOffUnits(const TChord& chord, int tick, const TKey& key, TPlayUnitList& destination) const;
+    // Into the batch or the pending note-offs.
+    template <typename Units>
+    void addChordOffUnits(const TChord& chord, int tick, const TKey& key, Units& destination) const;
     void addMetronomeUnits(int from, int to, const TMeasure& measure, TPlayUnitList& batch) const;
     void addMelodyUnits(const TNoteList& notes, int origin, const TMeasure& measure, const TKey& key, int motiveId,
                         TMotivePlayerListener* listener, TPlayUnitList& batch) const;
@@ -125,6 +127,7 @@ public:
     bool offline = false;
 
 private:
-    bool m_playing = false;  // a timer tick has something to play
+    bool m_playing = false;           // a timer tick has something to play
+    std::uint32_t m_playingTimer = 0; // the timer run that plays the schedule
     [[no_unique_address]] TInstanceCounter<"TMotivePlayer"> m_instances;
 };

@@ -5,7 +5,18 @@
 
 #include <memory>
 
+namespace {
+
+thread_local std::uint32_t callingId = 0;
+
+}  // namespace
+
 TRealTimer::TRealTimer() = default;
+
+std::uint32_t TRealTimer::callingTimerId()
+{
+    return callingId;
+}
 
 TRealTimer::~TRealTimer()
 {
@@ -23,8 +34,11 @@ void TRealTimer::startTimer()
     auto ownId = std::make_shared<std::atomic<std::uint32_t>>(0);
     const unsigned id = service.start(interval, [this, ownId, handler = OnTimer] {
         const std::uint32_t own = ownId->load();
-        if (own != 0 && timerId.load() == own && handler)
+        if (own != 0 && timerId.load() == own && handler) {
+            callingId = own;
             handler(this);
+            callingId = 0;
+        }
     });
     if (id == 0)
         throw platform::Exception("Unable to start Multimedia Timer");

@@ -25,6 +25,10 @@ public:
     // Ends the calls without waiting for one under way; harmless when not running.
     void stopTimer();
 
+    // The id of the timer whose handler runs on this thread right now, 0 outside a
+    // handler: lets a handler tell a late call of a stopped timer from a current one.
+    static std::uint32_t callingTimerId();
+
     std::atomic<std::uint32_t> timerId{0};  // 0 while not running
     std::uint32_t interval = 80;            // ms; read at the next start
     std::uint32_t resolution = 10;          // ms, requested precision

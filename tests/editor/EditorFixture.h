@@ -1,34 +1,18 @@
 #pragma once
-// What every editor test needs: one QApplication for the process and the glyph
-// sheet in the program folder (the test's current directory).
+// What every editor test needs: one QApplication for the process and the shipped
+// glyph sheet and cursors in the program folder (the test's current directory).
 
-#include "model/Utilities.h"
-
-#include <QApplication>
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include "GlyphSheetFixture.h"
 
 inline QApplication& ensureApplication()
 {
-    static int argc = 1;
-    static char name[] = "motivo_editor_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application =
-        QApplication::instance() ? qobject_cast<QApplication*>(QApplication::instance())
-                                 : new QApplication(argc, argv);
-    return *application;
+    ensureGuiApplication();
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
 inline void ensureGlyphSheet()
 {
-    namespace fs = std::filesystem;
-    const fs::path target = fs::path(programFolder()) / "glyphs.bmp";
-    const fs::path source = fs::path(MOTIVO_SOURCE_DIR) / "assets" / "glyphs.bmp";
-    std::error_code error;
-    if (!fs::exists(target, error))
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    installGlyphAssets();
 }
 
 // Base of widget tests: the application and the sheet are there.

@@ -75,7 +75,7 @@ TPeriodData fullPeriod()
             TChord second = createChordOfKind(TONIC_SIXTH_CHORD);
             second.time = 360;
             motive.chords = {first, second};
-            motive.notes = {TNote(240, 20 + s, 120), TNote(360, 22, 150), TNote(540, -1, 30), TNote(600, 25, 270)};
+            motive.notes = {TNote(240, 20 + s, 270), TNote(510, -1, 30), TNote(540, 25, 60)};
         }
     }
     return period;
@@ -185,6 +185,12 @@ TEST(DocumentFormat, RefusesBadDocumentsAndKeepsThePiece)
         EXPECT_NE(at, std::string::npos) << from;
         return text.replace(at, from.size(), to);
     };
+    // Sentences read under 2/8 with a half-note anacrusis; the meter is 3/4 again at the end.
+    std::string shiftedSettings = good;
+    shiftedSettings.insert(shiftedSettings.rfind("</PERIOD>"), "<MEASURE BEATS_PER_MEASURE=\"3\" BEAT_VALUE=\"QUARTER\"/>");
+    shiftedSettings.insert(shiftedSettings.find("<SENTENCE>"),
+                           "<MEASURE BEATS_PER_MEASURE=\"3\" BEAT_VALUE=\"QUARTER\"/><MOTIVE_TYPE VALUE=\"HALF\"/>"
+                           "<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"EIGHTH\"/>");
     const struct {
         const char* what;
         std::string text;
@@ -219,6 +225,10 @@ TEST(DocumentFormat, RefusesBadDocumentsAndKeepsThePiece)
         {"notes overlapping", replaced("TIME=\"120\" PITCH", "TIME=\"60\" PITCH")},
         {"notes out of order", replaced("TIME=\"120\" PITCH", "TIME=\"0\" PITCH")},
         {"negative note time", replaced("TIME=\"0\" PITCH", "TIME=\"-30\" PITCH")},
+        {"note beyond its motive", replaced("TIME=\"120\" PITCH", "TIME=\"100020\" PITCH")},
+        {"note ending beyond its motive", replaced("DURATION=\"EIGHTH\"", "DURATION=\"HALF\"")},
+        {"chord beyond its motive", replaced("TIME=\"0\" BASS", "TIME=\"240\" BASS")},
+        {"anacrusis longer than the measure its motives were read with", shiftedSettings},
         {"two chords in one measure",
          replaced("</CHORDS>", "    <CHORD CHORD_TYPE=\"TONIC_THREE_CHORD\" TIME=\"120\" BASS=\"10\" TENOR=\"14\" "
                                "ALT=\"19\" SOPRANO=\"24\"/>\n</CHORDS>")},

@@ -100,6 +100,15 @@ TEST(Durations, NamesBothWays)
         EXPECT_THROW(durationFromName(bad), platform::EConvertError) << bad;
 }
 
+TEST(Durations, RestValues)
+{
+    for (int ticks = -600; ticks <= 600; ticks += 30) {
+        const bool rest = ticks == -480 || (ticks < 0 && ticks >= -240);
+        EXPECT_EQ(isRestValue(ticks), rest) << ticks;
+    }
+    EXPECT_FALSE(isRestValue(-45));
+}
+
 TEST(Durations, DottedAndMelodyRange)
 {
     for (short ticks = -480; ticks <= 480; ticks += 30)

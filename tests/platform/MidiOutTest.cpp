@@ -27,7 +27,7 @@ TEST(ShortMessage, UnpacksTheBytesTheStatusCarries)
         {platform::packShortMessage(0xF8, 0), {0xF8}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::shortMessageBytes(c.packed), c.bytes) << std::hex << c.packed;
+        EXPECT_EQ(platform::shortMessageBytes(c.packed).toVector(), c.bytes) << std::hex << c.packed;
 }
 
 TEST(SystemMidiDriver, ListsTheBuiltInSynthFirstAndNeverThrows)

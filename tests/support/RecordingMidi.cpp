@@ -33,7 +33,7 @@ public:
 
     void sendShort(std::uint32_t packed) override
     {
-        m_recording->add(m_device, platform::shortMessageBytes(packed));
+        m_recording->add(m_device, platform::shortMessageBytes(packed).toVector());
     }
     bool sendLong(const std::uint8_t* bytes, std::size_t size) override
     {
