@@ -154,8 +154,9 @@ void TStandingEditorHost::rhythmSchemeFromMotive(const TMotive* source, int posi
 bool TStandingEditorHost::eventFilter(QObject* watched, QEvent* event)
 {
     // Closing the editor or the staff ends the program; a hidden editor would
-    // leave nothing to edit with.
-    if ((watched == editor.get() && event->type() == QEvent::Hide)
+    // leave nothing to edit with. Minimising or a workspace switch hides it
+    // spontaneously and ends nothing.
+    if ((watched == editor.get() && event->type() == QEvent::Hide && !event->spontaneous())
         || (watched == staffWindow.get() && event->type() == QEvent::Close))
         QCoreApplication::quit();
     return QObject::eventFilter(watched, event);

@@ -125,7 +125,7 @@ public:
     int lastX = 0;
     int lastY = 0;
     int wiggle = 1;        // the next vertical bounce step
-    bool bounced = false;  // the previous tracking call moved the pointer back
+    bool bounced = false;  // the last tracking call moved the pointer back from an edge
 
 private:
     TDirection* currentDirection(int key);

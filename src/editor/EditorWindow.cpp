@@ -6,6 +6,7 @@
 #include "model/Messagebundleunit.h"
 #include "platform/QtColor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QPalette>
@@ -75,6 +76,22 @@ void TWMotiveEditor::createButtons()
 void TWMotiveEditor::formClose()
 {
     view->closeEditor();
+}
+
+void TWMotiveEditor::hideEvent(QHideEvent* event)
+{
+    // A hidden window must not keep the pointer confined to where it was.
+    view->releasePointer();
+    QWidget::hideEvent(event);
+}
+
+void TWMotiveEditor::changeEvent(QEvent* event)
+{
+    // The user switched to another program mid-press (the release may never come):
+    // give the pointer back.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !QApplication::activeWindow())
+        view->releasePointer();
+    QWidget::changeEvent(event);
 }
 
 void TWMotiveEditor::closeEvent(QCloseEvent* event)

@@ -501,8 +501,16 @@ void TVariantView::updateModeButton()
         modeButton->setToolTip(QString::fromStdString(bundle->getText(noteModel ? "edit chords" : "edit notes")));
 }
 
+void TVariantView::releasePointer()
+{
+    pressing = 0;
+    stopViewTimer();
+    freeCursor();
+}
+
 void TVariantView::closeEditor()
 {
+    releasePointer();
     if (TMotivePlayer* player = baseService->getMotivePlayer())
         player->stopPlaying();
     if (!baseService->enableActiveControl(true))

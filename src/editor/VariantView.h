@@ -141,6 +141,9 @@ public:
     // The mode button names the mode it switches to.
     void updateModeButton();
     void closeEditor();
+    // Ends a press without entering anything: the timer stops and the pointer is
+    // free again. For a window that closes, hides or loses the focus mid-press.
+    void releasePointer();
     void createStrategies();
     void deleteStrategies();
     void deleteModel();

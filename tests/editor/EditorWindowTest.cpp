@@ -215,3 +215,34 @@ TEST_F(EditorWindowTest, ADoubleClickOnTheWindowDoesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A press whose release never comes (the window hides or the program loses the
+// focus mid-press) must not leave the pointer confined or the timer running.
+TEST_F(EditorWindowTest, HidingMidPressGivesThePointerBack)
+{
+    editor->show();
+    view().showPopup(&fake.service.scheme, fake.newNoteModel(), 300, 600);
+    ASSERT_TRUE(view().isPressing());
+    ASSERT_EQ(timers.service().runningCount(), 1);
+    const TRect confined = platform::clipCursorRect();
+    ASSERT_FALSE(sameRect(confined, fake.pointer->screenRect()));
+
+    editor->hide();
+    EXPECT_FALSE(view().isPressing());
+    EXPECT_EQ(timers.service().runningCount(), 0);
+    EXPECT_TRUE(sameRect(platform::clipCursorRect(), fake.pointer->screenRect()));
+}
+
+TEST_F(EditorWindowTest, ClosingTheEditorGivesThePointerBack)
+{
+    editor->show();
+    view().showPopup(&fake.service.scheme, fake.newNoteModel(), 300, 600);
+    view().closeEditor();
+    EXPECT_FALSE(view().isPressing());
+    EXPECT_EQ(timers.service().runningCount(), 0);
+    EXPECT_TRUE(sameRect(platform::clipCursorRect(), fake.pointer->screenRect()));
+}
+
+}  // namespace
