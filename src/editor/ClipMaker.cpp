@@ -1,5 +1,7 @@
 #include "editor/ClipMaker.h"
 
+#include "editor/Glyphs.h"
+
 #include "platform/PointerConfinement.h"
 
 #include <algorithm>
@@ -32,11 +34,6 @@ void TClipMaker::removeClip(int id)
 
 namespace {
 
-bool sameRect(const TRect& a, const TRect& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 bool sameDirection(const TClipMaker::TDirection& a, const TClipMaker::TDirection& b)
 {
     return a.key == b.key && a.start == b.start && a.counter == b.counter && a.step == b.step
@@ -46,7 +43,7 @@ bool sameDirection(const TClipMaker::TDirection& a, const TClipMaker::TDirection
 // Moved counters count as a difference, so activating a pushed clip restarts it.
 bool clipDiffers(const TClipMaker::TOneClip& a, const TClipMaker::TOneClip& b)
 {
-    return a.id != b.id || !sameRect(a.rect, b.rect)
+    return a.id != b.id || a.rect != b.rect
         || !std::equal(a.directions.begin(), a.directions.end(), b.directions.begin(), b.directions.end(),
                        sameDirection);
 }
@@ -218,8 +215,7 @@ namespace {
 // The counter overshoots 255 on the push that passes; the gauge then stays white.
 COLORREF greyOf(int level)
 {
-    const auto c = static_cast<COLORREF>(std::clamp(level, 0, 255));
-    return c | c << 8 | c << 16;
+    return greyColor(static_cast<std::uint8_t>(std::clamp(level, 0, 255)));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ constexpr const TDegreeMarkGlyphs& kDegree = glyphRects.degreeMarkGlyphs;
 
 bool isEmpty(const TRect& rect)
 {
-    return rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0;
+    return rect == TRect{};
 }
 
 TRect byStyle(std::uint8_t style, const TRect& chordTone, const TRect& nonChordTone, const TRect& sounding)

@@ -1,5 +1,7 @@
 #include "editor/MotiveCanvas.h"
 
+#include "editor/Buttons.h"
+
 #include "editor/Bitmaps.h"
 #include "editor/Cursors.h"
 #include "editor/DrawingHelpers.h"
@@ -13,7 +15,6 @@
 
 namespace {
 
-constexpr COLORREF kFaceColor = 0xC8D0D4;
 constexpr COLORREF kChordFrameColor = 0x808080;
 constexpr COLORREF kWhite = 0xFFFFFF;
 

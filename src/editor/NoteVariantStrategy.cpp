@@ -201,13 +201,8 @@ bool TNoteVariantStrategy::computeVariants(int position)
     const int limit = std::min(m->getEndPosition(), bar + length);
 
     static const TChord noChord;
-    const TChord* chord = &noChord;
-    for (const TChord& c : m->getDisplayChords()) {
-        if (c.time == bar) {
-            chord = &c;
-            break;
-        }
-    }
+    const auto found = findChordAt(m->getDisplayChords(), bar);
+    const TChord* chord = found == m->getDisplayChords().end() ? &noChord : &*found;
     const int flags = view->getLookAheadFlags();
     scheme->getNoteVariants(&m->getNotes(), *chord, (flags & TVariantView::kLookAheadTurn) != 0,
                             (flags & TVariantView::kLookAheadDuration) != 0, measure.isBarStart(position), candidates,

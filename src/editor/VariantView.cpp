@@ -32,7 +32,7 @@ constexpr int kStartOffsetFromMiddle = 50;
 
 const TChord* chordAt(const TChordList& chords, int time)
 {
-    const auto found = std::find_if(chords.begin(), chords.end(), [time](const TChord& c) { return c.time == time; });
+    const auto found = findChordAt(chords, time);
     return found == chords.end() ? nullptr : &*found;
 }
 

@@ -180,6 +180,11 @@ TChordList::iterator findChordAt(TChordList& chords, int time)
     return std::find_if(chords.begin(), chords.end(), [time](const TChord& chord) { return chord.time == time; });
 }
 
+TChordList::const_iterator findChordAt(const TChordList& chords, int time)
+{
+    return std::find_if(chords.begin(), chords.end(), [time](const TChord& chord) { return chord.time == time; });
+}
+
 void putChord(TChordList& chords, const TChord& chord)
 {
     if (chords.empty()) {

@@ -87,6 +87,7 @@ TChordList::iterator firstChordFrom(TChordList& chords, int time);
 TChordList::const_iterator firstChordFrom(const TChordList& chords, int time);
 // The first chord starting exactly at time; end() when none.
 TChordList::iterator findChordAt(TChordList& chords, int time);
+TChordList::const_iterator findChordAt(const TChordList& chords, int time);
 // Stores a chord by its time: appended to an empty list; beside or over the one
 // chord of a one-chord list; over the chord of equal time in a longer list (nothing
 // changes when no chord has that time).

@@ -23,7 +23,7 @@ std::string programFolder()
 
 std::string instrumentSetPath(const std::string& name, const TMessageBundle& bundle)
 {
-    return programFolder() + "instruments/" + name + bundle.getText("instr file extension");
+    return programFolder() + kInstrumentsFolder + "/" + name + bundle.getText("instr file extension");
 }
 
 int windowsVersionClass()

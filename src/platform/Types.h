@@ -2,6 +2,7 @@
 // Small value types of the windowing layer that the model's helpers also speak.
 
 #include <cstdint>
+#include <ostream>
 
 namespace platform {
 
@@ -14,6 +15,14 @@ struct TRect {
     int top = 0;
     int right = 0;
     int bottom = 0;
+
+    bool operator==(const TRect&) const = default;
 };
+
+// For test messages and logs.
+inline std::ostream& operator<<(std::ostream& out, const TRect& rect)
+{
+    return out << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << ")";
+}
 
 }  // namespace platform

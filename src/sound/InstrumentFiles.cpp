@@ -18,7 +18,7 @@
 #include <optional>
 #include <sstream>
 
-const std::string instrumentsFolder = "instruments";
+const std::string instrumentsFolder = kInstrumentsFolder;
 
 namespace {
 
@@ -136,25 +136,51 @@ bool readSetFile(const std::string& path, const TMessageBundle& bundle, TInstrum
     return true;
 }
 
+// The file of a set: <name>.xml, or a file of that name whose extension differs only
+// in letter case (sets copied from another system), which the list shows too.
+std::string setFilePath(const std::string& name, const TMessageBundle& bundle)
+{
+    namespace fs = std::filesystem;
+    const std::string path = instrumentSetPath(name, bundle);
+    std::error_code error;
+    if (fs::exists(path, error))
+        return path;
+    const std::string extension = toLowerCase(bundle.getText("instr file extension"));
+    fs::directory_iterator entry(fs::path(path).parent_path(), error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::string fileName = entry->path().filename().string();
+        if (fileName.size() == name.size() + extension.size() && fileName.compare(0, name.size(), name) == 0
+            && toLowerCase(fileName.substr(name.size())) == extension)
+            return entry->path().string();
+    }
+    return path;
+}
+
 }  // namespace
 
 bool TInstrumentConf::save(const std::string& name, const TMessageBundle& bundle) const
 {
-    const std::string path = instrumentSetPath(name, bundle);
+    std::string path = instrumentSetPath(name, bundle);
     std::string error;
     // Written beside the old file and renamed over it, so a failed save keeps the old set.
-    if (isSetName(name, path, bundle) && platform::writeFileAtomically(path, setText(*this, bundle), error))
-        return true;
+    if (isSetName(name, path, bundle)) {
+        path = setFilePath(name, bundle);
+        if (platform::writeFileAtomically(path, setText(*this, bundle), error))
+            return true;
+    }
     showMessage(bundle.getText("save error") + "\n" + path, bundle.getText("error"));
     return false;
 }
 
 bool TInstrumentConf::load(const std::string& name, const TMessageBundle& bundle)
 {
-    const std::string path = instrumentSetPath(name, bundle);
+    std::string path = instrumentSetPath(name, bundle);
     // Read into a copy so that a refused file leaves the set in use untouched.
     TInstrumentConf read(*this);
-    if (!isSetName(name, path, bundle) || !readSetFile(path, bundle, read)) {
+    const bool named = isSetName(name, path, bundle);
+    if (named)
+        path = setFilePath(name, bundle);
+    if (!named || !readSetFile(path, bundle, read)) {
         showMessage(bundle.getText("open error") + "\n" + path, bundle.getText("error"));
         return false;
     }

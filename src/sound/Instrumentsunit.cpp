@@ -1,20 +1,14 @@
 #include "sound/Instrumentsunit.h"
 
+#include "engine/Random.h"
 #include "model/Player.h"
 
-#include <cstdlib>
 
 namespace {
 
 constexpr std::array<int, VOICE_COUNT> kDefaultVoices{1, 89, 32, 93, 89, 60, 62};
 constexpr std::array<int, VOLUME_COUNT> kDefaultVolumes{110, 100, 105, 100, 90, 80};
 constexpr std::array<bool, MUTE_COUNT> kDefaultMutes{false, false, false, true};  // metronome silent
-
-// rand() reduced to the 15 bits the sets were designed for.
-int random15()
-{
-    return std::rand() & 0x7FFF;
-}
 
 }  // namespace
 
@@ -89,13 +83,13 @@ void TInstrumentConf::applyToPlayer(TPlayer& player) const
 void TInstrumentConf::randomize()
 {
     for (int i = MELODY_VOICE; i <= DRAFT_CHORD_VOICE; ++i)
-        voice[i] = random15() % 128;
-    voice[DRUM_VOICE] = random15() % 47 + 35;
-    voice[UP_BEAT_DRUM_VOICE] = random15() % 47 + 35;
+        voice[i] = engineRandom() % 128;
+    voice[DRUM_VOICE] = engineRandom() % 47 + 35;
+    voice[UP_BEAT_DRUM_VOICE] = engineRandom() % 47 + 35;
     for (int& value : volume)
-        value = random15() % 128;
+        value = engineRandom() % 128;
     for (auto& value : mute)
-        value = random15() % 2 == 0;
+        value = engineRandom() % 2 == 0;
 }
 
 bool TInstrumentConf::operator==(const TInstrumentConf& other) const

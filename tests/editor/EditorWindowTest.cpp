@@ -21,11 +21,6 @@ using editor_fakes::TFakeMainWindow;
 
 namespace {
 
-bool sameRect(const TRect& a, const TRect& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 class EditorWindowTest : public EditorTest {
 protected:
     EditorWindowTest() { fake.service.player.open(0); }
@@ -72,7 +67,7 @@ TEST_F(EditorWindowTest, LayoutOfTheViewAndTheButtons)
         ASSERT_NE(c.button, nullptr) << c.name;
         EXPECT_EQ(c.button->parentWidget(), editor.get()) << c.name;
         EXPECT_EQ(c.button->geometry(), c.geometry) << c.name;
-        EXPECT_TRUE(sameRect(c.button->normalImage, c.image)) << c.name;
+        EXPECT_EQ(c.button->normalImage, c.image) << c.name;
         EXPECT_EQ(c.button->toolTip().toStdString(), c.hint) << c.name;
         EXPECT_EQ(c.button->group, editor->getPlayButton()->group) << c.name;
         EXPECT_NE(c.button->pressListener, nullptr) << c.name;
@@ -94,7 +89,7 @@ TEST_F(EditorWindowTest, TheModeButtonSwitchesBetweenNotesAndChords)
     const TButtonGlyphs& glyphs = glyphRects.buttonGlyphs;
     openStanding(fake.newNoteModel());
     TFlatButton& mode = *editor->getModeButton();
-    EXPECT_TRUE(sameRect(mode.normalImage, glyphs.toChordEditor));
+    EXPECT_EQ(mode.normalImage, glyphs.toChordEditor);
     EXPECT_EQ(mode.toolTip().toStdString(), fake.service.bundle.getText("edit chords"));
 
     struct Step {
@@ -119,7 +114,7 @@ TEST_F(EditorWindowTest, TheModeButtonSwitchesBetweenNotesAndChords)
             EXPECT_EQ(chordStrategy, step.chords) << "half " << half;
             EXPECT_EQ(noteStrategy, !step.chords) << "half " << half;
         }
-        EXPECT_TRUE(sameRect(mode.normalImage, step.image));
+        EXPECT_EQ(mode.normalImage, step.image);
         EXPECT_EQ(mode.toolTip().toStdString(), fake.service.bundle.getText(step.hintKey));
         EXPECT_EQ(view().getTimer().interval, step.timerPeriod);
         // The waiting half shows the candidates at the model's position.
@@ -227,12 +222,12 @@ TEST_F(EditorWindowTest, HidingMidPressGivesThePointerBack)
     ASSERT_TRUE(view().isPressing());
     ASSERT_EQ(timers.service().runningCount(), 1);
     const TRect confined = platform::clipCursorRect();
-    ASSERT_FALSE(sameRect(confined, fake.pointer->screenRect()));
+    ASSERT_NE(confined, fake.pointer->screenRect());
 
     editor->hide();
     EXPECT_FALSE(view().isPressing());
     EXPECT_EQ(timers.service().runningCount(), 0);
-    EXPECT_TRUE(sameRect(platform::clipCursorRect(), fake.pointer->screenRect()));
+    EXPECT_EQ(platform::clipCursorRect(), fake.pointer->screenRect());
 }
 
 TEST_F(EditorWindowTest, ClosingTheEditorGivesThePointerBack)
@@ -242,7 +237,7 @@ TEST_F(EditorWindowTest, ClosingTheEditorGivesThePointerBack)
     view().closeEditor();
     EXPECT_FALSE(view().isPressing());
     EXPECT_EQ(timers.service().runningCount(), 0);
-    EXPECT_TRUE(sameRect(platform::clipCursorRect(), fake.pointer->screenRect()));
+    EXPECT_EQ(platform::clipCursorRect(), fake.pointer->screenRect());
 }
 
 }  // namespace

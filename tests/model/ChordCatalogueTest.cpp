@@ -9,11 +9,6 @@
 
 namespace {
 
-bool sameRect(const TRect& a, const TRect& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 TEST(ChordCatalogue, DominantSecondChord)
 {
     const TChord chord = createChordOfKind("DOMINANT_SECOND_CHORD");
@@ -26,8 +21,8 @@ TEST(ChordCatalogue, DominantSecondChord)
     EXPECT_EQ(chord.order, 17);
     EXPECT_EQ(chord.color, 0xDEC2FCu);
     EXPECT_FALSE(chord.tonicGroup);
-    EXPECT_TRUE(sameRect(chord.functionGlyph, {49, 122, 56, 138}));
-    EXPECT_TRUE(sameRect(chord.figureGlyph, {48, 165, 53, 173}));
+    EXPECT_EQ(chord.functionGlyph, (TRect{49, 122, 56, 138}));
+    EXPECT_EQ(chord.figureGlyph, (TRect{48, 165, 53, 173}));
     EXPECT_FALSE(chord.hasVoicing());
 }
 
@@ -111,8 +106,8 @@ TEST(ChordCatalogue, SymbolPictures)
         {createTopIntroFourthThirdChord(), {73, 122, 86, 138}, {72, 154, 86, 162}},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(sameRect(c.chord.functionGlyph, c.function)) << c.chord.name;
-        EXPECT_TRUE(sameRect(c.chord.figureGlyph, c.figure)) << c.chord.name;
+        EXPECT_EQ(c.chord.functionGlyph, c.function) << c.chord.name;
+        EXPECT_EQ(c.chord.figureGlyph, c.figure) << c.chord.name;
     }
 }
 

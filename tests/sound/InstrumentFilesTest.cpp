@@ -340,6 +340,26 @@ TEST_F(InstrumentFilesTest, ListHoldsTheSetFilesSorted)
     EXPECT_EQ(empty.firstName(), "");
 }
 
+TEST_F(InstrumentFilesTest, ASetListedWithAnUpperCaseExtensionLoadsAndSavesInPlace)
+{
+    TInstrumentConf original;
+    original.setMelodyVoice(41);
+    ASSERT_TRUE(original.save("Upper", bundle));
+    fs::rename(folder / "Upper.xml", folder / "Upper.XML");
+    ASSERT_EQ(TInstrConfList().names, std::vector<std::string>{"Upper"});
+
+    TInstrumentConf loaded;
+    ASSERT_TRUE(loaded.load("Upper", bundle));
+    EXPECT_TRUE(loaded == original);
+
+    loaded.setBassVoice(7);
+    ASSERT_TRUE(loaded.save("Upper", bundle));
+    EXPECT_EQ(TInstrConfList().names, std::vector<std::string>{"Upper"});  // no second file
+    TInstrumentConf again;
+    ASSERT_TRUE(again.load("Upper", bundle));
+    EXPECT_EQ(again.voice[BASS_VOICE], 7);
+}
+
 TEST_F(InstrumentFilesTest, SetNamesCompareWithoutCase)
 {
     for (const char* file : {"b.xml", "A.xml", "a.xml", "Piano.xml"})
