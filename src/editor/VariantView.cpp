@@ -123,7 +123,7 @@ void TVariantView::drawHalves()
 
 QPainter& TVariantView::getViewCanvas()
 {
-    update();
+    // Every drawer brings its area to the screen with showViewCanvas.
     return screenImage->canvas();
 }
 
