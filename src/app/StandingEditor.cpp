@@ -1,5 +1,7 @@
 #include "app/StandingEditor.h"
 
+#include "platform/PointerConfinement.h"
+
 #include "editor/Bitmaps.h"
 #include "editor/BufferedPanels.h"
 #include "editor/EditorWindow.h"
@@ -96,9 +98,13 @@ void TStandingEditorHost::open()
     const int left = staffWindow->frameGeometry().right() + kGap;
     const int bottom = kStaffTop + editor->frameGeometry().height();
     TVariantView* view = editor->getView();
+    // Opening goes through a press released at once, which places the pointer in
+    // the view; a program that just started leaves the user's pointer where it was.
+    const platform::ScreenPoint pointer = platform::cursorPos();
     view->showPopup(&scheme, getNoteVariantModel(&motive), left, bottom);
     // Released before any pass: the window stays as the standing editor.
     view->hidePopup();
+    platform::setCursorPos(pointer);
 }
 
 void TStandingEditorHost::setEditorCaption(const std::string& hintKey)

@@ -10,6 +10,7 @@
 // name says view or screen; the view shows half 1 at view x 239.
 
 #include "editor/ChordMenuController.h"
+#include "editor/ViewGeometry.h"
 #include "editor/ClipMaker.h"
 #include "editor/VariantStrategy.h"
 #include "model/Chords.h"
@@ -27,16 +28,16 @@ class TVariantView;
 // Grid and scale geometry of a chord half.
 namespace chordview {
 
-inline constexpr int kHalfWidth = 240;
-inline constexpr int kHalfHeight = 450;
-inline constexpr int kInnerEdge = 239;     // half 0's side toward the middle; half 1's is 0
+inline constexpr int kHalfWidth = viewgeometry::kHalfWidth;
+inline constexpr int kHalfHeight = viewgeometry::kHalfHeight;
+inline constexpr int kInnerEdge = viewgeometry::kInnerEdge;  // half 0's side toward the middle; half 1's is 0
 inline constexpr int kCellsPerRow = 7;
 inline constexpr int kCellWidth = 19;
 inline constexpr int kCellHeight = 30;
 inline constexpr int kMarkerStep = 15;     // one voicing column
 inline constexpr int kMarkerWidth = 8;
 inline constexpr int kMarkerHitHeight = 10;
-inline constexpr int kStripTop = 430;
+inline constexpr int kStripTop = viewgeometry::kStripTop;
 // Clip ids: the half's band (or the whole view), the selected chord, the chosen voicing.
 inline constexpr int kBandClip = 0;
 inline constexpr int kChordClip = 2;

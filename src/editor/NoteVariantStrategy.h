@@ -10,6 +10,7 @@
 // from x 0; the view shows half 1 at view x 239.
 
 #include "editor/MenuControllers.h"
+#include "editor/ViewGeometry.h"
 #include "editor/PreviewStepper.h"
 #include "editor/VariantStrategy.h"
 #include "engine/Scheme.h"
@@ -25,17 +26,17 @@ class TVariantView;
 // Row and column geometry shared with the view and the menu.
 namespace noteview {
 
-inline constexpr int kHalfWidth = 240;
-inline constexpr int kHalfHeight = 450;
-inline constexpr int kInnerEdge = 239;     // half 0's origin; half 1 starts at 0
+inline constexpr int kHalfWidth = viewgeometry::kHalfWidth;
+inline constexpr int kHalfHeight = viewgeometry::kHalfHeight;
+inline constexpr int kInnerEdge = viewgeometry::kInnerEdge;  // half 0's origin; half 1 starts at 0
 inline constexpr int kHeaderBottom = 31;   // the duration header ends here
-inline constexpr int kRowsBottom = 430;    // duration lines end here
-inline constexpr int kStripTop = 430;      // the picture strip under the rows
+inline constexpr int kStripTop = viewgeometry::kStripTop;
+inline constexpr int kRowsBottom = kStripTop;  // duration lines end at the strip
 inline constexpr int kRowHeight = 20;      // drawn; hit for top .. top + 19
 inline constexpr int kRowStep = 19;
 inline constexpr int kTicksPerColumn = 30;
 inline constexpr int kPixelsPerColumn = 29;
-inline constexpr int kColumnWidth = 30;    // the waiting column by the middle line
+inline constexpr int kColumnWidth = viewgeometry::kColumnWidth;  // the waiting column by the middle line
 inline constexpr int kLowestPitch = 13;
 inline constexpr int kHighestPitch = 34;
 inline constexpr int kRestRow = 24;        // where the menu stands for a note without pitch

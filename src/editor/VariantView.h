@@ -15,6 +15,7 @@
 // column 239; x < 239 is half 0, x > 239 half 1, x = 239 keeps the current half.
 
 #include "editor/BufferedPanels.h"
+#include "editor/ViewGeometry.h"
 #include "editor/ClipMaker.h"
 #include "editor/ViewCompanions.h"
 #include "model/Chords.h"
@@ -45,11 +46,11 @@ std::unique_ptr<TVariantStrategy> createChordVariantStrategy(TVariantView* view)
 
 class TVariantView : public TDblBufferedPanel, public TColorPanelListener {
 public:
-    static constexpr int kViewWidth = 480;
-    static constexpr int kViewHeight = 450;
-    static constexpr int kHalfWidth = 240;    // the back buffer: one half
-    static constexpr int kMiddleX = 239;      // where half 1 is drawn; shared column
-    static constexpr int kColumnWidth = 30;   // the waiting half's column by the middle line
+    static constexpr int kHalfWidth = viewgeometry::kHalfWidth;      // the back buffer: one half
+    static constexpr int kViewWidth = 2 * kHalfWidth;
+    static constexpr int kViewHeight = viewgeometry::kHalfHeight;
+    static constexpr int kMiddleX = viewgeometry::kInnerEdge;        // where half 1 is drawn; shared column
+    static constexpr int kColumnWidth = viewgeometry::kColumnWidth;  // the waiting half's column
     // Look-ahead flags: which scheme cursor advances when the pending note is committed.
     static constexpr int kLookAheadTurn = 1;
     static constexpr int kLookAheadDuration = 2;
