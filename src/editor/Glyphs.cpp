@@ -114,11 +114,10 @@ TRect degreeGlyphRect(std::int8_t degree)
 
 COLORREF degreeColor(int position, const TKey& key)
 {
-    static constexpr COLORREF kByDegree[7] = {0xFFFF00, 0x91BB42, 0xFEE881, 0x43FE68, 0xFED71D, 0x9DDBAD, 0xC28FFA};
     const int degree = key.degreeOf(position);
     if (degree < 1 || degree > 7)
         return 0xFFFFFF;
-    return kByDegree[degree - 1];
+    return kDegreeColors[degree - 1];
 }
 
 COLORREF greyColor(std::uint8_t g)

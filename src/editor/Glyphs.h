@@ -243,6 +243,8 @@ TRect durationGlyphInnerRect(short duration);
 TRect degreeGlyphRect(std::int8_t degree);
 
 // Colour of the scale degree of a diatonic position; white for anything else.
+// Colours of the scale degrees 1..7.
+inline constexpr COLORREF kDegreeColors[7] = {0xFFFF00, 0x91BB42, 0xFEE881, 0x43FE68, 0xFED71D, 0x9DDBAD, 0xC28FFA};
 COLORREF degreeColor(int position, const TKey& key);
 COLORREF greyColor(std::uint8_t g);
 // Inclusive widths of the function symbol and the figure, 3 pixels apart.

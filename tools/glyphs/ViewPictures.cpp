@@ -3,6 +3,8 @@
 
 #include "Pictures.h"
 
+#include "platform/QtColor.h"
+
 #include <cmath>
 
 namespace gen {
@@ -127,11 +129,6 @@ void drawDurations(QImage& sheet, const MusicFont& music)
     rests(sheet, music, kDuration.halfRest, {{240, false}});
 }
 
-// Colours of degreeColor, as RGB.
-const QColor kDegreeColour[7] = {
-    QColor(0x00, 0xFF, 0xFF), QColor(0x42, 0xBB, 0x91), QColor(0x81, 0xE8, 0xFE), QColor(0x68, 0xFE, 0x43),
-    QColor(0x1D, 0xD7, 0xFE), QColor(0xAD, 0xDB, 0x9D), QColor(0xFA, 0x8F, 0xC2),
-};
 
 void paintDegreeMarks(QImage& sheet)
 {
@@ -140,8 +137,8 @@ void paintDegreeMarks(QImage& sheet)
     for (int degree = 0; degree < 7; ++degree) {
         Picture picture(sheet, marks[degree]);
         QPainter& p = picture.p();
-        p.setPen(QPen(kDegreeColour[degree].darker(190), 1.0));
-        p.setBrush(kDegreeColour[degree]);
+        p.setPen(QPen(platform::toQColor(kDegreeColors[degree]).darker(190), 1.0));
+        p.setBrush(platform::toQColor(kDegreeColors[degree]));
         p.drawEllipse(QRectF(1.5, 1.5, 13.0, 11.0));
         picture.crisp();
         smallGlyph5x7(p, 6, 3, static_cast<char>('1' + degree), kBlack);
