@@ -359,9 +359,8 @@ void TPeriodData::readTempo(const platform::XmlNode& node)
 void TPeriodData::readZatakt(const platform::XmlNode& node)
 {
     zatakt = 0;
-    for (int i = 0; i < node.attributeCount(); ++i) {
-        const platform::XmlNode attribute = node.attribute(i);
-        if (attribute.name() == ATTR_VALUE)
+    forEachAttribute(node, [&](const std::string& name, const platform::XmlNode& attribute) {
+        if (name == ATTR_VALUE)
             zatakt = static_cast<short>(readTicks(TAG_MOTIVE_TYPE, attribute));
-    }
+    });
 }

@@ -62,21 +62,10 @@ std::string setText(const TInstrumentConf& set, const TMessageBundle& bundle)
     return out.str();
 }
 
-// The first attribute of that name, or nullopt.
-std::optional<std::string> firstAttribute(const platform::XmlNode& element, const std::string& name)
-{
-    for (int i = 0; i < element.attributeCount(); ++i) {
-        const platform::XmlNode attribute = element.attribute(i);
-        if (attribute.name() == name)
-            return attribute.value();
-    }
-    return std::nullopt;
-}
-
 // A missing attribute reads as 0; text that is not a data byte refuses the file.
 std::optional<int> dataByte(const platform::XmlNode& element, const std::string& attributeName)
 {
-    const std::optional<std::string> text = firstAttribute(element, attributeName);
+    const std::optional<std::string> text = element.attributeValue(attributeName);
     if (!text)
         return 0;
     try {
@@ -129,7 +118,7 @@ bool readSetFile(const std::string& path, const TMessageBundle& bundle, TInstrum
         for (int i = 0; i < MUTE_COUNT && !matched; ++i) {
             if (name != bundle.getText(kMuteElements[i]))
                 continue;
-            set.mute[i] = firstAttribute(child, value) == yes;
+            set.mute[i] = child.attributeValue(value) == yes;
             matched = true;
         }
     }
