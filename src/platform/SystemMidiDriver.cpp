@@ -40,7 +40,7 @@ public:
             if (fluid_audio_driver_t* audio = new_fluid_audio_driver(synth->settings(), synth->synth()))
                 return std::unique_ptr<GmSynthPort>(new GmSynthPort(std::move(synth), audio));
         }
-        reason = "no audio output";
+        reason = "no audio output (neither PulseAudio nor ALSA opened)";
         return nullptr;
     }
 
