@@ -101,53 +101,50 @@ void TMenuController::reloadViewIf(bool moved)
         reloadView();
 }
 
+void TMenuController::doAction(int item)
+{
+    if (item >= 0 && item < getItemCount())
+        navigate(getItem(item).navigation);
+}
+
+void TMenuController::navigate(TNavigation navigation)
+{
+    TVariantModel* m = model();
+    if (m == nullptr)
+        return;
+    switch (navigation) {
+    case TNavigation::PreviousMotive: reloadViewIf(m->toPreviousMotive()); break;
+    case TNavigation::MotiveStart:
+        m->toMotiveStart();
+        reloadView();
+        break;
+    case TNavigation::MeasureStart:
+        m->toMeasureStart();
+        reloadView();
+        break;
+    case TNavigation::PreviousNote: reloadViewIf(m->toPreviousNote()); break;
+    case TNavigation::NextNote: reloadViewIf(m->toNextNote()); break;
+    case TNavigation::NextMotive: reloadViewIf(m->toNextMotive()); break;
+    }
+}
+
 TNoteMenuController::TNoteMenuController(TVariantView* view) : TMenuController(view)
 {
     const TMenuItemGlyphs& g = glyphRects.menuItemGlyphs;
     setItems(
         {
-            {g.previousMotive, g.previousMotiveHighlighted, "to the previous motive"},
-            {g.motiveStart, g.motiveStartHighlighted, "to the start of motive"},
-            {g.measureStart, g.measureStartHighlighted, "to the start of takt/motive"},
-            {g.previousNote, g.previousNoteHighlighted, "to the previous note"},
-            {g.nextNote, g.nextNoteHighlighted, "to the next note"},
-            {g.nextMotive, g.nextMotiveHighlighted, "to the next motive"},
+            {g.previousMotive, g.previousMotiveHighlighted, "to the previous motive", TNavigation::PreviousMotive},
+            {g.motiveStart, g.motiveStartHighlighted, "to the start of motive", TNavigation::MotiveStart},
+            {g.measureStart, g.measureStartHighlighted, "to the start of takt/motive", TNavigation::MeasureStart},
+            {g.previousNote, g.previousNoteHighlighted, "to the previous note", TNavigation::PreviousNote},
+            {g.nextNote, g.nextNoteHighlighted, "to the next note", TNavigation::NextNote},
+            {g.nextMotive, g.nextMotiveHighlighted, "to the next motive", TNavigation::NextMotive},
         },
         "motive editor");
 }
 
 TNoteMenuController::~TNoteMenuController() = default;
 
-void TNoteMenuController::doAction(int item)
-{
-    TVariantModel* m = model();
-    if (m == nullptr)
-        return;
-    switch (item) {
-    case kPreviousMotive:
-        reloadViewIf(m->toPreviousMotive());
-        break;
-    case kMotiveStart:
-        m->toMotiveStart();
-        reloadView();
-        break;
-    case kMeasureStart:
-        m->toMeasureStart();
-        reloadView();
-        break;
-    case kPreviousNote:
-        reloadViewIf(m->toPreviousNote());
-        break;
-    case kNextNote:
-        reloadViewIf(m->toNextNote());
-        break;
-    case kNextMotive:
-        reloadViewIf(m->toNextMotive());
-        break;
-    default:
-        break;
-    }
-}
 
 TMenuPoint TNoteMenuController::getOriginNearNote(int pitchRow, int absoluteDuration, int half)
 {

@@ -25,11 +25,15 @@ struct TMenuPoint {
 
 class TMenuController {
 public:
-    // One item: its picture, the picture while highlighted, and its hint key.
+    // Where an item moves the editing position.
+    enum class TNavigation { PreviousMotive, MotiveStart, MeasureStart, PreviousNote, NextNote, NextMotive };
+
+    // One item: its picture, the picture while highlighted, its hint key and its move.
     struct TItem {
         TRect glyph;
         TRect highlightedGlyph;
         std::string hintKey;
+        TNavigation navigation = TNavigation::MotiveStart;
     };
 
     explicit TMenuController(TVariantView* view);
@@ -40,8 +44,8 @@ public:
     // Draws the items stacked downward from (x, y), the highlighted one in its
     // highlighted form, and rebuilds the hit rectangles there.
     virtual void draw(QPainter& canvas, int x, int y);
-    // Runs the item's action; the view reloads when the position moved.
-    virtual void doAction(int item) = 0;
+    // Runs the item's move; the view reloads when the position moved.
+    virtual void doAction(int item);
     // The editor caption shows the item's hint; -1 the menu's default hint.
     virtual void showHint(int item);
 
@@ -76,6 +80,8 @@ protected:
     void reloadView();
     // A navigation that may not move: the view reloads only when it did.
     void reloadViewIf(bool moved);
+    // Moves the model's position and reloads the view as the move requires.
+    void navigate(TNavigation navigation);
 
     TVariantView* view;  // not owned
 
