@@ -18,8 +18,6 @@ public:
     explicit TChordMenuController(TVariantView* view);
     ~TChordMenuController() override;
 
-    void doAction(int item) override;
-
 private:
     [[no_unique_address]] TInstanceCounter<"TChordMenuController"> m_instances;
 };

@@ -111,8 +111,6 @@ public:
     explicit TNoteMenuController(TVariantView* view);
     ~TNoteMenuController() override;
 
-    void doAction(int item) override;
-
     // Where the menu stands beside the entered note: a few rows above its pitch
     // row and clear of its duration on the outer side.
     static TMenuPoint getOriginNearNote(int pitchRow, int absoluteDuration, int half);
