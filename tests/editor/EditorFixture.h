@@ -15,6 +15,17 @@ inline void ensureGlyphSheet()
     installGlyphAssets();
 }
 
+// For test files that register it globally: the application and the sheet are there
+// before the first test.
+class EditorEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ensureApplication();
+        ensureGlyphSheet();
+    }
+};
+
 // Base of widget tests: the application and the sheet are there.
 class EditorTest : public ::testing::Test {
 protected:

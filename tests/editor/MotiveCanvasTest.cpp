@@ -10,6 +10,8 @@
 
 #include "support/ManualTimer.h"
 
+#include "EditorFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,24 +25,8 @@
 
 namespace {
 
-// Widgets need an application object; the first test file to get here makes it.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance())
-            m_app = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[20] = "motivo_editor_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+[[maybe_unused]] ::testing::Environment* const editorEnvironment =
+    ::testing::AddGlobalTestEnvironment(new EditorEnvironment);
 
 constexpr const TStaffGlyphs& kStaff = glyphRects.staffGlyphs;
 const QRgb kBlack = qRgb(0, 0, 0);
