@@ -7,37 +7,15 @@
 #include "model/Chords.h"
 #include "model/Utilities.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-#include <cstdlib>  // setenv
 #include <filesystem>
 
 namespace {
-
-// Widgets need an application; the benchmark's own main makes none. It is kept to
-// the end of the process.
-void ensureApplication()
-{
-    if (QApplication::instance() != nullptr)
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // unless the caller chose a platform
-    static int argc = 1;
-    static char name[] = "motivo_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-// The glyph sheet is found in the program folder, the current directory; bring the
-// project's copy when it is not there.
-void ensureGlyphSheet()
-{
-    const std::filesystem::path target = programFolder() + "glyphs.bmp";
-    if (std::filesystem::exists(target))
-        return;
-    std::filesystem::copy_file(MOTIVO_SOURCE_DIR "/assets/glyphs.bmp", target);
-}
 
 TMotive benchMotive()
 {

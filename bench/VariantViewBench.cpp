@@ -16,36 +16,18 @@
 #include "sound/Instrumentsunit.h"
 #include "sound/MotivePlayer.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QWidget>
 
-#include <cstdlib>  // setenv
 #include <filesystem>
 #include <memory>
 
 namespace {
-
-void ensureApplication()
-{
-    if (QApplication::instance() != nullptr)
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // unless the caller chose a platform
-    static int argc = 1;
-    static char name[] = "motivo_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-void ensureGlyphSheet()
-{
-    const std::filesystem::path target = programFolder() + "glyphs.bmp";
-    if (std::filesystem::exists(target))
-        return;
-    std::filesystem::copy_file(MOTIVO_SOURCE_DIR "/assets/glyphs.bmp", target);
-}
 
 // The main window's side, as little of it as the view asks for.
 class BenchHost : public TBaseService, public TBaseActionInterface, public TVariantModelAsistent {

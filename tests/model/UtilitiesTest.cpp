@@ -7,6 +7,8 @@
 #include "platform/Convert.h"
 #include "platform/MessageBox.h"
 
+#include "support/MessageRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -146,12 +148,9 @@ TEST(Utilities, InstrumentSetPath)
 TEST(Utilities, PlatformValues)
 {
     EXPECT_EQ(windowsVersionClass(), 2);
-    std::vector<std::string> shown;
-    auto previous = platform::replaceMessageBoxHandler(
-        [&](const std::string& text, const std::string& caption) { shown.push_back(caption + "|" + text); });
+    testing_support::MessageRecorder recorder;
     showMessage("Unable to open file\nx.xml", "Error");
-    platform::replaceMessageBoxHandler(previous);
-    EXPECT_EQ(shown, std::vector<std::string>{"Error|Unable to open file\nx.xml"});
+    EXPECT_EQ(recorder.messages, (std::vector<testing_support::Message>{{"Unable to open file\nx.xml", "Error"}}));
 }
 
 TEST(InstanceTracing, FirstAndLastInstanceOfAClassAreTraced)

@@ -4,6 +4,9 @@
 #include "model/Utilities.h"
 #include "platform/MessageBox.h"
 
+#include "support/MessageRecorder.h"
+#include "support/QtApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,42 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The combo and list boxes need an application object.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance())
-            m_app = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[20] = "motivo_sound_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+    ::testing::AddGlobalTestEnvironment(new testing_support::QtApplicationEnvironment);
 
-using Message = std::pair<std::string, std::string>;  // text, caption
-
-// Records the message boxes shown while it lives.
-class MessageRecorder {
-public:
-    MessageRecorder()
-        : m_previous(platform::replaceMessageBoxHandler(
-              [this](const std::string& text, const std::string& caption) { messages.emplace_back(text, caption); }))
-    {
-    }
-    ~MessageRecorder() { platform::replaceMessageBoxHandler(m_previous); }
-
-    std::vector<Message> messages;
-
-private:
-    platform::MessageBoxHandler m_previous;
-};
+using testing_support::Message;
+using testing_support::MessageRecorder;
 
 struct CountingListener : TInstrConfListener {
     void instrConfChanged() override { ++calls; }
