@@ -22,10 +22,10 @@ using namespace chordview;
 
 namespace {
 
-constexpr COLORREF kGrey = 0x808080;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kCurrentFill = 0xF0FBFF;
-constexpr COLORREF kBandFill = 0xFFD0DA;
+using viewgeometry::kCurrentFill;
+using viewgeometry::kGrey;
+using viewgeometry::kWhite;
+constexpr COLORREF kBandFill = viewgeometry::kChordToneFill;
 constexpr COLORREF kColumnLine = 0xC0C0C0;
 constexpr COLORREF kPlainMarker = 0xC0C0C0;
 constexpr int kLowestSoprano = 13;

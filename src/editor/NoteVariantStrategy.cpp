@@ -22,10 +22,10 @@ using namespace noteview;
 
 namespace {
 
-constexpr COLORREF kGrey = 0x808080;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kCurrentFill = 0xF0FBFF;
-constexpr COLORREF kChordToneFill = 0xFFD0DA;
+using viewgeometry::kChordToneFill;
+using viewgeometry::kCurrentFill;
+using viewgeometry::kGrey;
+using viewgeometry::kWhite;
 constexpr COLORREF kOtherToneFill = 0xDBBCFC;
 constexpr COLORREF kRowMark = 0x00FF00;
 

@@ -69,32 +69,35 @@ TVariantView::~TVariantView()
 
 // Buttons
 
+namespace {
+
+TFlatButton* withPressListener(TFlatButton* button, TButtonListener* listener)
+{
+    if (button)
+        button->pressListener = listener;
+    return button;
+}
+
+}  // namespace
+
 void TVariantView::setPlayButton(TFlatButton* button)
 {
-    playButton = button;
-    if (button)
-        button->pressListener = &playListener;
+    playButton = withPressListener(button, &playListener);
 }
 
 void TVariantView::setModeButton(TFlatButton* button)
 {
-    modeButton = button;
-    if (button)
-        button->pressListener = &modeListener;
+    modeButton = withPressListener(button, &modeListener);
 }
 
 void TVariantView::setCloseButton(TFlatButton* button)
 {
-    closeButton = button;
-    if (button)
-        button->pressListener = &closeListener;
+    closeButton = withPressListener(button, &closeListener);
 }
 
 void TVariantView::setHelpButton(TFlatButton* button)
 {
-    helpButton = button;
-    if (button)
-        button->pressListener = &helpListener;
+    helpButton = withPressListener(button, &helpListener);
 }
 
 // Drawing
