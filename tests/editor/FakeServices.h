@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,5 +215,24 @@ public:
     std::unique_ptr<QWidget> window;
     TVariantView* view = nullptr;  // owned by the window
 };
+
+// The bytes of a note-on or note-off as the recording device keeps them.
+inline std::vector<std::uint8_t> noteOn(int channel, int key, int velocity)
+{
+    return {static_cast<std::uint8_t>(0x90 + channel), static_cast<std::uint8_t>(key),
+            static_cast<std::uint8_t>(velocity)};
+}
+
+inline std::vector<std::uint8_t> noteOff(int channel, int key, int velocity)
+{
+    return {static_cast<std::uint8_t>(0x80 + channel), static_cast<std::uint8_t>(key),
+            static_cast<std::uint8_t>(velocity)};
+}
+
+// The MIDI key of a position in the tests' C major.
+inline int midiKey(int position)
+{
+    return kCMajor.getPitchTable()[static_cast<std::size_t>(position)];
+}
 
 }  // namespace editor_fakes

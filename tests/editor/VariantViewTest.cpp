@@ -22,22 +22,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes noteOn(int channel, int key, int velocity)
-{
-    return {static_cast<std::uint8_t>(0x90 + channel), static_cast<std::uint8_t>(key),
-            static_cast<std::uint8_t>(velocity)};
-}
-
-Bytes noteOff(int channel, int key, int velocity)
-{
-    return {static_cast<std::uint8_t>(0x80 + channel), static_cast<std::uint8_t>(key),
-            static_cast<std::uint8_t>(velocity)};
-}
-
-int midiKey(int position)
-{
-    return kCMajor.getPitchTable()[static_cast<std::size_t>(position)];
-}
+using editor_fakes::midiKey;
+using editor_fakes::noteOff;
+using editor_fakes::noteOn;
 
 TNote makeNote(int time, int pitch, short duration)
 {
