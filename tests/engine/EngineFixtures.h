@@ -8,6 +8,7 @@
 // The tonic triad's tones there: 13 15 17 20 22 24 27 29 31 34.
 
 #include "engine/Random.h"
+#include "engine/TurnAnalysis.h"
 #include "model/Chords.h"
 #include "model/Key.h"
 #include "model/Motives.h"
@@ -115,5 +116,15 @@ public:
 
     int changes = 0;
 };
+
+// A classified turn: its kind, the three direction flags and its leap's class.
+inline TTurnRoundWithDir turn(TURN_ROUND kind, bool first = true, bool second = true, bool third = true, int cls = 0)
+{
+    TTurnRoundWithDir made(kind, first);
+    made.secondUp = second;
+    made.thirdUp = third;
+    made.intervalClass = cls;
+    return made;
+}
 
 }  // namespace engine_test

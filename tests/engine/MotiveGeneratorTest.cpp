@@ -18,14 +18,7 @@ using engine_test::note;
 using engine_test::pitchesOf;
 using engine_test::ScopedDraws;
 
-TTurnRoundWithDir turn(TURN_ROUND kind, bool first = true, bool second = true, bool third = true, int cls = 0)
-{
-    TTurnRoundWithDir made(kind, first);
-    made.secondUp = second;
-    made.thirdUp = third;
-    made.intervalClass = cls;
-    return made;
-}
+using engine_test::turn;
 
 TChord chordAt(TChord chord, int time)
 {

@@ -20,14 +20,7 @@ using engine_test::kCMajor;
 using engine_test::note;
 using engine_test::pitchesOf;
 
-TTurnRoundWithDir turn(TURN_ROUND kind, bool first = true, bool second = true, bool third = true, int cls = 0)
-{
-    TTurnRoundWithDir made(kind, first);
-    made.secondUp = second;
-    made.thirdUp = third;
-    made.intervalClass = cls;
-    return made;
-}
+using engine_test::turn;
 
 // Notes of 60 ticks with the given chord-tone flags.
 std::vector<TNote> flagged(std::initializer_list<std::pair<int, bool>> pitches, int start = 0)
