@@ -1,13 +1,10 @@
 #pragma once
-// What the widget benchmarks need: an application object (the benchmark's own main
-// makes none) and the glyph sheet in the program folder, the current directory.
-
-#include "model/Utilities.h"
+// What the widget benchmarks need: an application object. The glyph sheet is in
+// the program folder already: the benchmarks' main puts it there.
 
 #include <QApplication>
 
 #include <cstdlib>  // setenv
-#include <filesystem>
 
 inline void ensureApplication()
 {
@@ -18,12 +15,4 @@ inline void ensureApplication()
     static char name[] = "motivo_bench";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);  // kept to the end of the process
-}
-
-inline void ensureGlyphSheet()
-{
-    const std::filesystem::path target = programFolder() + "glyphs.bmp";
-    if (std::filesystem::exists(target))
-        return;
-    std::filesystem::copy_file(MOTIVO_SOURCE_DIR "/assets/glyphs.bmp", target);
 }

@@ -37,7 +37,6 @@ TMotive benchMotive()
 void BM_CanvasPaintTwoMeasureMotive(benchmark::State& state)
 {
     ensureApplication();
-    ensureGlyphSheet();
     TMotiveCanvas::createSharedBuffer(TMeasure(3, 120));
     {
         TMotive motive = benchMotive();

@@ -1,7 +1,7 @@
 // Costs of the model's value types that the engine creates by the thousand.
 
 #include "model/Key.h"
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 #include "model/Utilities.h"
 
 #include <benchmark/benchmark.h>

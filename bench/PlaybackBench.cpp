@@ -1,7 +1,7 @@
 // The playback clock against the wall clock, and the cost of one player tick.
 
 #include "model/Player.h"
-#include "sound/Instrumentsunit.h"
+#include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
 #include "sound/Timer.h"
 

@@ -7,13 +7,14 @@
 #include "editor/VariantView.h"
 #include "editor/ViewCompanions.h"
 #include "engine/Scheme.h"
-#include "engine/VariantModelAsistent.h"
-#include "engine/Variantmodels.h"
-#include "model/Messagebundleunit.h"
+#include "engine/VariantModelAssistant.h"
+#include "engine/VariantModels.h"
+#include "model/MessageBundle.h"
 #include "model/Player.h"
 #include "model/Utilities.h"
-#include "platform/PointerConfinement.h"
-#include "sound/Instrumentsunit.h"
+#include "platform/qt/PointerConfinement.h"
+#include "support/FakePointerDevice.h"
+#include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
 
 #include "BenchSupport.h"
@@ -72,8 +73,8 @@ class DraggedView {
 public:
     explicit DraggedView(int cursorDelay)
     {
-        previousPointer = platform::replacePointerDevice(std::make_unique<platform::FakePointerDevice>());
-        pointer = static_cast<platform::FakePointerDevice*>(&platform::pointerDevice());
+        previousPointer = platform::replacePointerDevice(std::make_unique<testing_support::FakePointerDevice>());
+        pointer = static_cast<testing_support::FakePointerDevice*>(&platform::pointerDevice());
         host.cursorDelay = cursorDelay;
         window.resize(TVariantView::kViewWidth + 10, TVariantView::kViewHeight + 45);
         view = new TVariantView(&window, &host, &host, &window);
@@ -105,13 +106,13 @@ public:
     static int rowMiddle(int pitch) { return 677 - 19 * pitch + 9; }
 
     // The application comes before the first widget.
-    bool ready = (ensureApplication(), ensureGlyphSheet(), true);
+    bool ready = (ensureApplication(), true);
     BenchHost host;
     TMotive motive{TKey(0, false), TMeasure(2, 120)};
     QWidget window;
     TVariantView* view = nullptr;
     TVariantModel* model = nullptr;  // owned by the view
-    platform::FakePointerDevice* pointer = nullptr;
+    testing_support::FakePointerDevice* pointer = nullptr;
 
 private:
     std::unique_ptr<platform::PointerDevice> previousPointer;

@@ -5,10 +5,10 @@
 
 #include "engine/DevelopmentWays.h"
 #include "engine/MotiveGenerator.h"
-#include "engine/Random.h"
+#include "model/Random.h"
 #include "engine/Scheme.h"
 #include "engine/TurnAnalysis.h"
-#include "engine/Variantmodels.h"
+#include "engine/VariantModels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -200,7 +200,7 @@ void runWay(int way, const TMotive& source, const TScheme& scheme, TResults& res
         break;
     case 5:
         distinctResults(plain, results, [](TMotive& result) {
-            rhythmWay(static_cast<std::uint8_t>(engineRandom() % 2), result);
+            rhythmWay(static_cast<std::uint8_t>(drawRandom() % 2), result);
         });
         for (TMotive& result : results)
             markAll(result);
@@ -232,7 +232,7 @@ void runWay(int way, const TMotive& source, const TScheme& scheme, TResults& res
         const TRelations relations(source);
         distinctResults(source, results, [&](TMotive& result) {
             relations.regenerate(result, relations.anchors);
-            rhythmWay(static_cast<std::uint8_t>(engineRandom() % 2), result);
+            rhythmWay(static_cast<std::uint8_t>(drawRandom() % 2), result);
         });
         break;
     }

@@ -1,6 +1,6 @@
 #include "app/StandingEditor.h"
 
-#include "platform/PointerConfinement.h"
+#include "platform/qt/PointerConfinement.h"
 
 #include "editor/Bitmaps.h"
 #include "editor/BufferedPanels.h"
@@ -8,7 +8,7 @@
 #include "editor/MotiveCanvas.h"
 #include "editor/NoteVariantStrategy.h"
 #include "editor/VariantView.h"
-#include "engine/Variantmodels.h"
+#include "engine/VariantModels.h"
 #include "model/Utilities.h"
 
 #include <QCoreApplication>

@@ -9,12 +9,12 @@
 #include "editor/BaseService.h"
 #include "editor/ViewCompanions.h"
 #include "engine/Scheme.h"
-#include "engine/VariantModelAsistent.h"
+#include "engine/VariantModelAssistant.h"
 #include "model/InstanceCounter.h"
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 #include "model/Motives.h"
 #include "model/Player.h"
-#include "sound/Instrumentsunit.h"
+#include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
 
 #include <QObject>

@@ -4,7 +4,8 @@
 #include "app/StandingEditor.h"
 #include "model/Utilities.h"
 #include "platform/Exception.h"
-#include "platform/PointerConfinement.h"
+#include "platform/qt/PointerConfinement.h"
+#include "platform/qt/QtMessageBox.h"
 
 #include <QApplication>
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     programFolder();
     QApplication application(argc, argv);
     platform::installPointerConfinement(application);
+    platform::installQtMessageBox();
     try {
         TStandingEditorHost host;
         host.open();

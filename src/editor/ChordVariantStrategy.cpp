@@ -6,10 +6,10 @@
 #include "editor/Glyphs.h"
 #include "editor/VariantView.h"
 #include "engine/Scheme.h"
-#include "engine/VariantModelAsistent.h"
-#include "engine/Variantmodels.h"
+#include "engine/VariantModelAssistant.h"
+#include "engine/VariantModels.h"
 #include "model/Utilities.h"
-#include "platform/QtColor.h"
+#include "platform/qt/QtColor.h"
 
 #include <QPainter>
 #include <QPoint>

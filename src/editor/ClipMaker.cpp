@@ -2,7 +2,7 @@
 
 #include "editor/Glyphs.h"
 
-#include "platform/PointerConfinement.h"
+#include "platform/qt/PointerConfinement.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "editor/Bitmaps.h"
 #include "model/Utilities.h"
-#include "platform/QtColor.h"
+#include "platform/qt/QtColor.h"
 
 #include <QPainter>
 

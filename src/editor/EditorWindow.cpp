@@ -3,8 +3,8 @@
 #include "editor/BaseService.h"
 #include "editor/Glyphs.h"
 #include "editor/VariantView.h"
-#include "model/Messagebundleunit.h"
-#include "platform/QtColor.h"
+#include "model/MessageBundle.h"
+#include "platform/qt/QtColor.h"
 
 #include <QApplication>
 #include <QCloseEvent>

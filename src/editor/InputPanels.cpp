@@ -3,8 +3,8 @@
 #include "editor/BaseService.h"
 #include "editor/BufferedPanels.h"
 #include "editor/Glyphs.h"
-#include "engine/Random.h"
-#include "model/Messagebundleunit.h"
+#include "model/Random.h"
+#include "model/MessageBundle.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -76,7 +76,7 @@ void TTempPanel::setTempo(int tempo)
 
 void TTempPanel::setRandomTempo()
 {
-    setTempo(engineRandom() % 100 + 50);
+    setTempo(drawRandom() % 100 + 50);
 }
 
 void TTempPanel::nameChosen(int index)
@@ -133,9 +133,9 @@ TKey TKeyPanel::getKey() const
 
 void TKeyPanel::setRandomKey()
 {
-    const bool minor = engineRandom() % 2 == 1;
-    const int count = engineRandom() % 7 + 1;
-    const int sign = engineRandom() % 2 == 1 ? 1 : -1;
+    const bool minor = drawRandom() % 2 == 1;
+    const int count = drawRandom() % 7 + 1;
+    const int sign = drawRandom() % 2 == 1 ? 1 : -1;
     showKey(TKey(count * sign, minor));
 }
 
@@ -259,9 +259,9 @@ short TZataktPanel::getZatakt() const
 
 void TZataktPanel::setRandomChoice()
 {
-    const int type = engineRandom() % 3;
+    const int type = drawRandom() % 3;
     if (type == 1)
         select(1, 0);
     else
-        select(type, engineRandom() % std::max(1, durationCombo->count()));
+        select(type, drawRandom() % std::max(1, durationCombo->count()));
 }

@@ -6,7 +6,7 @@
 #include "editor/Glyphs.h"
 #include "editor/NoteVariantStrategy.h"
 #include "editor/VariantView.h"
-#include "engine/Variantmodels.h"
+#include "engine/VariantModels.h"
 #include "model/Utilities.h"
 
 #include <utility>

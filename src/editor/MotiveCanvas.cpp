@@ -8,7 +8,7 @@
 #include "editor/Glyphs.h"
 #include "model/Chords.h"
 #include "model/Utilities.h"
-#include "platform/QtColor.h"
+#include "platform/qt/QtColor.h"
 
 #include <QMouseEvent>
 #include <QPainter>

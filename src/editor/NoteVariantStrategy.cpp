@@ -5,10 +5,10 @@
 #include "editor/DrawingHelpers.h"
 #include "editor/Glyphs.h"
 #include "editor/VariantView.h"
-#include "engine/Variantmodels.h"
+#include "engine/VariantModels.h"
 #include "model/Utilities.h"
-#include "platform/PointerConfinement.h"
-#include "platform/QtColor.h"
+#include "platform/qt/PointerConfinement.h"
+#include "platform/qt/QtColor.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 #include "editor/VariantStrategy.h"
 #include "editor/VariantView.h"
 #include "engine/Scheme.h"
-#include "engine/Variantmodels.h"
+#include "engine/VariantModels.h"
 #include "sound/MotivePlayer.h"
 #include "sound/Timer.h"
 

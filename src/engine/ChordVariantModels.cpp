@@ -3,7 +3,7 @@
 
 #include "engine/MotiveGenerator.h"
 #include "engine/TurnAnalysis.h"
-#include "engine/Variantmodels.h"
+#include "engine/VariantModels.h"
 
 #include <algorithm>
 #include <vector>

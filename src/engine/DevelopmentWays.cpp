@@ -1,6 +1,6 @@
 #include "engine/DevelopmentWays.h"
 
-#include "engine/Random.h"
+#include "model/Random.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,7 +13,7 @@ constexpr int kSixteenth = 30;
 
 int draw(int n)
 {
-    return engineRandom() % n;
+    return drawRandom() % n;
 }
 
 // For i from 1 on, element i changes place with one of the elements up to it.

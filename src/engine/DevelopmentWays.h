@@ -4,7 +4,7 @@
 // the rhythm (new durations for the same pitches) and the other way (inversion,
 // retrogrades, shuffles), and the inversion of turn directions with which the
 // relative other way regenerates a melody. Every random choice comes from
-// engineRandom(), in the order written here, so a fixed source fixes the result.
+// drawRandom(), in the order written here, so a fixed source fixes the result.
 
 #include "engine/TurnAnalysis.h"
 #include "engine/TurnKinds.h"

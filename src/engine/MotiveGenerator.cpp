@@ -1,6 +1,6 @@
 #include "engine/MotiveGenerator.h"
 
-#include "engine/Random.h"
+#include "model/Random.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -317,7 +317,7 @@ bool TMGenerator::leap(TTurnVector& notes, const TChord& chord, int k, bool chor
     const int from = pitchBefore(notes, k);
     int target = toneFrom(chord, from, chordTones, up, n);
     if (!inMelodyRange(target)) {
-        int change = engineRandom() % 2 != 0 ? -1 : 1;
+        int change = drawRandom() % 2 != 0 ? -1 : 1;
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (n + change != 0) {
                 target = toneFrom(chord, from, chordTones, up, n + change);

@@ -1,7 +1,7 @@
 // The note models: entry of melody notes and the moves of the editing position
 // over notes, measures and motives.
 
-#include "engine/Variantmodels.h"
+#include "engine/VariantModels.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 // The chord model every editing model builds on: display chords, chord entry with
 // the step onto the next motive, the anacrusis chord and the switch between motives.
 
-#include "engine/Variantmodels.h"
+#include "engine/VariantModels.h"
 
 TChordMotiveVariantModel::TChordMotiveVariantModel(TVariantModelAsistent* assistant, TMotive* motive,
                                                    TMotive* chordSourceMotive, int position, std::uint8_t contextKind)

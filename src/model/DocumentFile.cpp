@@ -1,8 +1,8 @@
 #include "model/DocumentFile.h"
 
-#include "model/Commonconsts.h"
+#include "model/CommonConsts.h"
 #include "model/Composition.h"
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 #include "platform/Convert.h"
 #include "platform/SafeFile.h"
 #include "platform/XmlDocument.h"

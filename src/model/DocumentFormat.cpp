@@ -3,7 +3,7 @@
 // EDocumentError, a number that is not a number platform::EConvertError.
 
 #include "model/Chords.h"
-#include "model/Commonconsts.h"
+#include "model/CommonConsts.h"
 #include "model/Composition.h"
 #include "model/DocumentFile.h"
 #include "model/Key.h"

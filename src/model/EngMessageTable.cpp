@@ -1,7 +1,7 @@
 // The English texts of the message bundle, in insertion order. "sentence" and
 // "warning" stand twice with the same text; the bundle keeps the first.
 
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "model/Utilities.h"
 
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 #include "platform/Convert.h"
 #include "platform/MessageBox.h"
 

@@ -1,6 +1,6 @@
 #include "model/XmlWriting.h"
 
-#include "model/Commonconsts.h"
+#include "model/CommonConsts.h"
 
 namespace {
 

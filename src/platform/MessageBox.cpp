@@ -1,11 +1,8 @@
 #include "platform/MessageBox.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QThread>
-
 #include <iostream>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -18,13 +15,6 @@ MessageBoxHandler& installedHandler()
     return handler;
 }
 
-void showOnGuiThread(const QString& text, const QString& caption)
-{
-    // Parented to the active window so it stays above the program's own windows.
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
-}
-
 }  // namespace
 
 void showMessageBox(const std::string& text, const std::string& caption)
@@ -34,29 +24,16 @@ void showMessageBox(const std::string& text, const std::string& caption)
         std::lock_guard lock(handlerMutex);
         handler = installedHandler();
     }
-    if (handler) {
+    if (handler)
         handler(text, caption);
-        return;
-    }
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app) {
-        std::cerr << caption << ": " << text << std::endl;
-        return;
-    }
-    const QString qtext = QString::fromStdString(text);
-    const QString qcaption = QString::fromStdString(caption);
-    if (QThread::currentThread() == app->thread())
-        showOnGuiThread(qtext, qcaption);
     else
-        QMetaObject::invokeMethod(app, [&] { showOnGuiThread(qtext, qcaption); }, Qt::BlockingQueuedConnection);
+        std::cerr << caption << ": " << text << std::endl;
 }
 
 MessageBoxHandler replaceMessageBoxHandler(MessageBoxHandler handler)
 {
     std::lock_guard lock(handlerMutex);
-    auto previous = std::move(installedHandler());
-    installedHandler() = std::move(handler);
-    return previous;
+    return std::exchange(installedHandler(), std::move(handler));
 }
 
 }  // namespace platform

@@ -1,17 +1,13 @@
 // The instrument-set files under instruments/ and the list of the saved sets.
 
-#include "sound/Instrumentsunit.h"
+#include "sound/InstrumentConf.h"
 
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 #include "model/Utilities.h"
 #include "model/XmlWriting.h"
 #include "platform/Convert.h"
 #include "platform/SafeFile.h"
 #include "platform/XmlDocument.h"
-
-#include <QComboBox>
-#include <QListWidget>
-#include <QString>
 
 #include <algorithm>
 #include <filesystem>
@@ -206,31 +202,10 @@ TInstrConfList::TInstrConfList()
     std::sort(names.begin(), names.end());
 }
 
-void TInstrConfList::fillComboBox(QComboBox& comboBox) const
-{
-    comboBox.clear();
-    for (const std::string& name : names)
-        comboBox.addItem(QString::fromStdString(name));
-}
-
-void TInstrConfList::fillListBox(QListWidget& listBox) const
-{
-    listBox.clear();
-    for (const std::string& name : names)
-        listBox.addItem(QString::fromStdString(name));
-}
-
-void TInstrConfList::selectIn(QComboBox& comboBox, const std::string& name) const
+int TInstrConfList::indexOf(const std::string& name) const
 {
     const auto found = std::find_if(names.begin(), names.end(), TFindLowerCase(name));
-    if (found == names.end()) {
-        comboBox.setCurrentIndex(-1);
-        return;
-    }
-    const int index = static_cast<int>(found - names.begin());
-    // A combo box filled from an older list may hold fewer entries: leave it alone.
-    if (index < comboBox.count())
-        comboBox.setCurrentIndex(index);
+    return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
 bool TInstrConfList::contains(const std::string& name) const

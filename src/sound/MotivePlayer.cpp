@@ -2,7 +2,7 @@
 
 #include "model/MidiChannels.h"
 #include "model/Player.h"
-#include "sound/Instrumentsunit.h"
+#include "sound/InstrumentConf.h"
 #include "sound/Timer.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "editor/Glyphs.h"
 #include "editor/VariantView.h"
 #include "model/MidiChannels.h"
-#include "platform/PointerConfinement.h"
-#include "platform/QtColor.h"
+#include "platform/qt/PointerConfinement.h"
+#include "platform/qt/QtColor.h"
 #include "support/ManualTimer.h"
 #include "support/RecordingMidi.h"
 

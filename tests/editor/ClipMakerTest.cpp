@@ -1,6 +1,7 @@
 #include "editor/ClipMaker.h"
 
-#include "platform/PointerConfinement.h"
+#include "platform/qt/PointerConfinement.h"
+#include "support/FakePointerDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ class ClipMakerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto device = std::make_unique<platform::FakePointerDevice>(kScreen);
+        auto device = std::make_unique<testing_support::FakePointerDevice>(kScreen);
         pointer = device.get();
         previous = platform::replacePointerDevice(std::move(device));
         maker.listeners.push_back(&listener);
@@ -105,7 +106,7 @@ protected:
 
     int counter(int index = 0) const { return maker.currentClip.directions.at(index).counter; }
 
-    platform::FakePointerDevice* pointer = nullptr;
+    testing_support::FakePointerDevice* pointer = nullptr;
     std::unique_ptr<platform::PointerDevice> previous;
     RecordingListener listener;
     TClipMaker maker;

@@ -5,7 +5,7 @@
 #include "editor/Bitmaps.h"
 #include "editor/DrawingHelpers.h"
 #include "editor/Glyphs.h"
-#include "platform/QtColor.h"
+#include "platform/qt/QtColor.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 #include "editor/Glyphs.h"
 #include "editor/NoteVariantStrategy.h"
 #include "editor/VariantView.h"
-#include "platform/QtColor.h"
+#include "platform/qt/QtColor.h"
 #include "sound/Timer.h"
 #include "support/ManualTimer.h"
 #include "support/RecordingMidi.h"

@@ -11,7 +11,7 @@
 #include "editor/NoteVariantStrategy.h"
 #include "editor/VariantView.h"
 #include "model/MidiChannels.h"
-#include "platform/PointerConfinement.h"
+#include "platform/qt/PointerConfinement.h"
 #include "support/RecordingMidi.h"
 
 #include <QCursor>

@@ -10,13 +10,14 @@
 #include "editor/VariantView.h"
 #include "editor/ViewCompanions.h"
 #include "engine/Scheme.h"
-#include "engine/VariantModelAsistent.h"
-#include "engine/Variantmodels.h"
-#include "model/Messagebundleunit.h"
+#include "engine/VariantModelAssistant.h"
+#include "engine/VariantModels.h"
+#include "model/MessageBundle.h"
 #include "model/Motives.h"
 #include "model/Player.h"
-#include "platform/PointerConfinement.h"
-#include "sound/Instrumentsunit.h"
+#include "platform/qt/PointerConfinement.h"
+#include "support/FakePointerDevice.h"
+#include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
 
 #include <QWidget>
@@ -154,8 +155,8 @@ public:
         ensureApplication();
         ensureGlyphSheet();
         if (!realPointer) {
-            previousPointer = platform::replacePointerDevice(std::make_unique<platform::FakePointerDevice>());
-            pointer = static_cast<platform::FakePointerDevice*>(&platform::pointerDevice());
+            previousPointer = platform::replacePointerDevice(std::make_unique<testing_support::FakePointerDevice>());
+            pointer = static_cast<testing_support::FakePointerDevice*>(&platform::pointerDevice());
         }
         assistant.cards.push_back(&motive);
     }
@@ -174,7 +175,7 @@ public:
     TFakeActions actions;
     TFakeBaseService service;
     TMotive motive{kCMajor, kTwoFour};
-    platform::FakePointerDevice* pointer = nullptr;  // null with the real pointer
+    testing_support::FakePointerDevice* pointer = nullptr;  // null with the real pointer
 
 private:
     std::unique_ptr<platform::PointerDevice> previousPointer;

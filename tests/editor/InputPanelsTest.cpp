@@ -2,7 +2,7 @@
 
 #include "editor/BufferedPanels.h"
 #include "editor/Glyphs.h"
-#include "engine/Random.h"
+#include "model/Random.h"
 
 #include "EditorFixture.h"
 

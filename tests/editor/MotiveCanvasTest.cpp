@@ -5,8 +5,8 @@
 #include "editor/Glyphs.h"
 #include "model/Player.h"
 #include "model/Utilities.h"
-#include "platform/QtColor.h"
-#include "sound/Instrumentsunit.h"
+#include "platform/qt/QtColor.h"
+#include "sound/InstrumentConf.h"
 
 #include "support/ManualTimer.h"
 

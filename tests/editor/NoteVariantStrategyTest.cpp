@@ -8,7 +8,7 @@
 #include "editor/PreviewStepper.h"
 #include "editor/VariantView.h"
 #include "model/MidiChannels.h"
-#include "platform/QtColor.h"
+#include "platform/qt/QtColor.h"
 #include "support/ManualTimer.h"
 #include "support/RecordingMidi.h"
 

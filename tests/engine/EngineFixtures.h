@@ -7,7 +7,7 @@
 //   G 17 24 31      A 18 25 32   B 19 26 33
 // The tonic triad's tones there: 13 15 17 20 22 24 27 29 31 34.
 
-#include "engine/Random.h"
+#include "model/Random.h"
 #include "engine/TurnAnalysis.h"
 #include "model/Chords.h"
 #include "model/Key.h"

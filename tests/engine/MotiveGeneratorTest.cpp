@@ -393,11 +393,11 @@ TEST(Random, DrawsAreReducedToTheClassicRange)
     } cases[] = {{0, 0}, {1, 1}, {32767, 32767}, {32768, 0}, {32768 + 5, 5}, {0x7fffffff, 32767}};
     for (const auto& c : cases) {
         const ScopedDraws draws({c.source});
-        EXPECT_EQ(engineRandom(), c.draw) << c.source;
+        EXPECT_EQ(drawRandom(), c.draw) << c.source;
     }
     // Without a source of its own the engine draws from std::rand, in range.
     for (int i = 0; i < 100; ++i) {
-        const int draw = engineRandom();
+        const int draw = drawRandom();
         EXPECT_GE(draw, 0);
         EXPECT_LE(draw, 32767);
     }

@@ -1,4 +1,4 @@
-#include "engine/Variantmodels.h"
+#include "engine/VariantModels.h"
 
 #include "engine/MotiveGenerator.h"
 #include "engine/TurnAnalysis.h"

@@ -1,7 +1,7 @@
 #include "model/DocumentFile.h"
 
 #include "model/Composition.h"
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 
 #include <gtest/gtest.h>
 

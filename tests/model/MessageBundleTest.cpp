@@ -1,4 +1,4 @@
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "model/Key.h"
 #include "model/Measure.h"
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 #include "model/Player.h"
 #include "platform/Convert.h"
 #include "platform/MessageBox.h"

@@ -1,5 +1,4 @@
 #include "platform/Convert.h"
-#include "platform/QtText.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +35,6 @@ TEST(StrToInt, ErrorNamesTheText)
     } catch (const platform::EConvertError& error) {
         EXPECT_NE(std::string(error.what()).find("'12x'"), std::string::npos);
     }
-}
-
-TEST(QtText, ConvertsAtTheBoundary)
-{
-    EXPECT_EQ(platform::toStdString(QString()), "");
-    EXPECT_EQ(platform::toStdString(QString::fromUtf8("D\xc3\xbcr")), "D\xc3\xbcr");
-    EXPECT_EQ(platform::toInt(QStringLiteral("-120")), -120);
-    EXPECT_THROW(platform::toInt(QStringLiteral("1 20")), platform::EConvertError);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sound/Instrumentsunit.h"
+#include "sound/InstrumentConf.h"
 
 #include "model/Player.h"
 

@@ -1,17 +1,12 @@
-#include "sound/Instrumentsunit.h"
+#include "sound/InstrumentConf.h"
 
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 #include "model/Utilities.h"
 #include "platform/MessageBox.h"
 
 #include "support/MessageRecorder.h"
-#include "support/QtApplication.h"
 
 #include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QComboBox>
-#include <QListWidget>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,9 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new testing_support::QtApplicationEnvironment);
 
 using testing_support::Message;
 using testing_support::MessageRecorder;
@@ -342,37 +334,15 @@ TEST_F(InstrumentFilesTest, SetNamesCompareWithoutCase)
     const struct {
         std::string name;
         bool contained;
-        int selected;  // after selectIn on a combo box holding the whole list
+        int index;  // the first entry equal without regard to case
     } cases[] = {
         {"A", true, 0}, {"a", true, 0}, {"piano", true, 1}, {"PIANO", true, 1},
         {"B", true, 3}, {"organ", false, -1}, {"", false, -1}, {"pian", false, -1},
     };
-    QComboBox combo;
-    combo.addItem("stale entry");
-    list.fillComboBox(combo);
-    ASSERT_EQ(combo.count(), 4);
-    for (int i = 0; i < combo.count(); ++i)
-        EXPECT_EQ(combo.itemText(i).toStdString(), list.names[static_cast<std::size_t>(i)]);
     for (const auto& c : cases) {
         EXPECT_EQ(list.contains(c.name), c.contained) << c.name;
-        combo.setCurrentIndex(2);
-        list.selectIn(combo, c.name);
-        EXPECT_EQ(combo.currentIndex(), c.selected) << c.name;
+        EXPECT_EQ(list.indexOf(c.name), c.index) << c.name;
     }
-
-    // A combo box that holds fewer entries than the list keeps its selection.
-    QComboBox shorter;
-    shorter.addItems({"A", "Piano"});
-    shorter.setCurrentIndex(1);
-    list.selectIn(shorter, "b");
-    EXPECT_EQ(shorter.currentIndex(), 1);
-
-    QListWidget listBox;
-    listBox.addItem("stale entry");
-    list.fillListBox(listBox);
-    ASSERT_EQ(listBox.count(), 4);
-    for (int i = 0; i < listBox.count(); ++i)
-        EXPECT_EQ(listBox.item(i)->text().toStdString(), list.names[static_cast<std::size_t>(i)]);
 }
 
 TEST(TFindLowerCase, MatchesSameLettersInAnyCase)

@@ -1,7 +1,7 @@
 #include "sound/MotivePlayer.h"
 
 #include "model/Player.h"
-#include "sound/Instrumentsunit.h"
+#include "sound/InstrumentConf.h"
 #include "sound/Timer.h"
 
 #include "support/ManualTimer.h"

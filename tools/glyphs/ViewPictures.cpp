@@ -3,7 +3,7 @@
 
 #include "Pictures.h"
 
-#include "platform/QtColor.h"
+#include "platform/qt/QtColor.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The dialog in which the user picks the MIDI output device by its index.
+// TMidiForm: the dialog in which the user picks the MIDI output device by its index.
 
 #include "model/InstanceCounter.h"
 

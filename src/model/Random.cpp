@@ -1,4 +1,4 @@
-#include "engine/Random.h"
+#include "model/Random.h"
 
 #include <cstdlib>
 #include <utility>
@@ -13,7 +13,7 @@ TRandomSource& installedSource()
 
 }  // namespace
 
-int engineRandom()
+int drawRandom()
 {
     const TRandomSource& source = installedSource();
     const int draw = source ? source() : std::rand();

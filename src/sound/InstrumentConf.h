@@ -12,8 +12,6 @@
 
 class TPlayer;
 class TMessageBundle;
-class QComboBox;
-class QListWidget;
 
 // Told after a setter changed a value; implemented by the instrument-set editor.
 class TInstrConfListener {
@@ -123,9 +121,11 @@ class TInstrConfList {
 public:
     TInstrConfList();
 
-    void fillComboBox(QComboBox& comboBox) const;
-    void fillListBox(QListWidget& listBox) const;
-    void selectIn(QComboBox& comboBox, const std::string& name) const;
+    // The list controls of the user interface show it through the editor's
+    // fillComboBox, fillListBox and selectIn (editor/InstrConfListControls.h).
+
+    // The index of the first name equal to the given one without regard to case; -1 for none.
+    int indexOf(const std::string& name) const;
     bool contains(const std::string& name) const;
     std::string firstName() const;
 

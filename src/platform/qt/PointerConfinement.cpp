@@ -1,4 +1,4 @@
-#include "platform/PointerConfinement.h"
+#include "platform/qt/PointerConfinement.h"
 
 #include <QCoreApplication>
 #include <QCursor>

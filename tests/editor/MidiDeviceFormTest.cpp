@@ -1,6 +1,6 @@
-#include "sound/MidiDeviceForm.h"
+#include "editor/MidiDeviceForm.h"
 
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 #include "platform/MessageBox.h"
 
 #include "support/RecordingMidi.h"

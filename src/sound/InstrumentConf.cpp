@@ -1,6 +1,6 @@
-#include "sound/Instrumentsunit.h"
+#include "sound/InstrumentConf.h"
 
-#include "engine/Random.h"
+#include "model/Random.h"
 #include "model/Player.h"
 
 
@@ -83,13 +83,13 @@ void TInstrumentConf::applyToPlayer(TPlayer& player) const
 void TInstrumentConf::randomize()
 {
     for (int i = MELODY_VOICE; i <= DRAFT_CHORD_VOICE; ++i)
-        voice[i] = engineRandom() % 128;
-    voice[DRUM_VOICE] = engineRandom() % 47 + 35;
-    voice[UP_BEAT_DRUM_VOICE] = engineRandom() % 47 + 35;
+        voice[i] = drawRandom() % 128;
+    voice[DRUM_VOICE] = drawRandom() % 47 + 35;
+    voice[UP_BEAT_DRUM_VOICE] = drawRandom() % 47 + 35;
     for (int& value : volume)
-        value = engineRandom() % 128;
+        value = drawRandom() % 128;
     for (auto& value : mute)
-        value = engineRandom() % 2 == 0;
+        value = drawRandom() % 2 == 0;
 }
 
 bool TInstrumentConf::operator==(const TInstrumentConf& other) const

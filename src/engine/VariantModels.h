@@ -8,7 +8,7 @@
 // an anacrusis, at one measure length. A chord model may also stand at the motive
 // end, where a pick becomes the next motive's first downbeat chord.
 
-#include "engine/VariantModelAsistent.h"
+#include "engine/VariantModelAssistant.h"
 #include "model/Chords.h"
 #include "model/InstanceCounter.h"
 #include "model/Key.h"

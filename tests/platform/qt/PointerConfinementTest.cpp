@@ -1,4 +1,5 @@
-#include "platform/PointerConfinement.h"
+#include "platform/qt/PointerConfinement.h"
+#include "support/FakePointerDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +43,13 @@ class PointerConfinementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto device = std::make_unique<platform::FakePointerDevice>(kScreen);
+        auto device = std::make_unique<testing_support::FakePointerDevice>(kScreen);
         pointer = device.get();
         previous = platform::replacePointerDevice(std::move(device));
     }
     void TearDown() override { platform::replacePointerDevice(std::move(previous)); }
 
-    platform::FakePointerDevice* pointer = nullptr;
+    testing_support::FakePointerDevice* pointer = nullptr;
     std::unique_ptr<platform::PointerDevice> previous;
 };
 

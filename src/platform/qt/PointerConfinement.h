@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <memory>
-#include <vector>
 
 class QCoreApplication;
 
@@ -39,31 +38,6 @@ public:
     ScreenPoint position() override;
     void warpTo(ScreenPoint point) override;
     TRect screenRect() override;
-};
-
-// A pointer held in memory: tests move it as a hand would and read which warps the
-// program made. No window system reports its moves.
-class FakePointerDevice final : public PointerDevice {
-public:
-    explicit FakePointerDevice(TRect screen = {0, 0, 1280, 1024}) : m_screen(screen) {}
-
-    ScreenPoint position() override { return m_position; }
-    void warpTo(ScreenPoint point) override
-    {
-        m_position = point;
-        m_warps.push_back(point);
-    }
-    TRect screenRect() override { return m_screen; }
-
-    // A move of the user's hand: not a warp.
-    void moveTo(ScreenPoint point) { m_position = point; }
-    const std::vector<ScreenPoint>& warps() const { return m_warps; }
-    void clearWarps() { m_warps.clear(); }
-
-private:
-    TRect m_screen;
-    ScreenPoint m_position;
-    std::vector<ScreenPoint> m_warps;
 };
 
 // The process's pointer: Qt's unless a test has put another in place.

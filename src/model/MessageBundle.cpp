@@ -1,4 +1,4 @@
-#include "model/Messagebundleunit.h"
+#include "model/MessageBundle.h"
 
 std::string TMessageBundle::getText(std::string key) const
 {
