@@ -31,15 +31,15 @@ void BM_TimerLateness(benchmark::State& state)
         std::mutex mutex;
         Clock::time_point start;
         TRealTimer timer;
-        timer.interval = periodMs;
-        timer.OnTimer = [&](TRealTimer*) {
+        timer.setInterval(periodMs);
+        timer.setHandler([&](TRealTimer*) {
             const auto now = Clock::now();
             std::lock_guard lock(mutex);
             if (static_cast<int>(lateness.size()) >= ticks)
                 return;
             const auto deadline = start + period * static_cast<int>(lateness.size() + 1);
             lateness.push_back(std::chrono::duration<double, std::micro>(now - deadline).count());
-        };
+        });
         start = Clock::now();
         timer.startTimer();
         for (;;) {

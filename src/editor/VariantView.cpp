@@ -51,8 +51,8 @@ TVariantView::TVariantView(QWidget* owner, TBaseActionInterface* actions, TBaseS
         std::make_unique<TCustomBitmap>(kColumnWidth, getColumnHeight(), "TVariantView first line column");
     screenImage = std::make_unique<TCustomBitmap>(kViewWidth, kViewHeight, "TVariantView screen");
     timer = std::make_unique<TRealTimer>();
-    timer->resolution = 1;
-    timer->OnTimer = [this](TRealTimer*) { onViewTimer(); };
+    timer->setResolution(1);
+    timer->setHandler([this](TRealTimer*) { onViewTimer(); });
     previewedChord.clearVoices();
     previewedNote.pitch = NO_PITCH;
 }
@@ -664,7 +664,7 @@ void TVariantView::startViewTimer()
 {
     if (!getCurrentStrategy())
         return;
-    timer->interval = static_cast<std::uint32_t>(getCurrentStrategy()->getTimerPeriod());
+    timer->setInterval(static_cast<std::uint32_t>(getCurrentStrategy()->getTimerPeriod()));
     tickPending = false;
     try {
         timer->startTimer();
@@ -690,7 +690,7 @@ void TVariantView::onViewTimer()
 void TVariantView::timerTick()
 {
     tickPending = false;
-    if (timer->timerId == 0)
+    if (!timer->isRunning())
         return;  // posted just before the timer stopped
     const QWidget* window = editorWindow ? editorWindow : this->window();
     if (!window->isVisible()) {

@@ -34,7 +34,7 @@ void TModeButtonListener::buttonPressed(QWidget*)
     view->updateModeButton();
     view->createStrategies();
     TVariantStrategy* strategy = view->getCurrentStrategy();
-    view->getTimer().interval = static_cast<std::uint32_t>(strategy->getTimerPeriod());
+    view->getTimer().setInterval(static_cast<std::uint32_t>(strategy->getTimerPeriod()));
     strategy->mouseUp(view->getCurrentHalf());
     strategy->menuHover(-1, -1);
     if (TScheme* scheme = view->getScheme(); scheme && next->getMotive())

@@ -68,7 +68,7 @@ TMotivePlayer::TMotivePlayer(TPlayer* player, TInstrumentConf* instruments)
     : timer(std::make_unique<TRealTimer>()), player(player), cursor(schedule.end()),
       lock(std::make_unique<std::recursive_mutex>()), instruments(instruments)
 {
-    timer->OnTimer = [this](TRealTimer* sender) { playerTick(sender); };
+    timer->setHandler([this](TRealTimer* sender) { playerTick(sender); });
 }
 
 TMotivePlayer::TMotivePlayer() : cursor(schedule.end()), offline(true) {}
@@ -93,7 +93,7 @@ std::unique_lock<std::recursive_mutex> TMotivePlayer::takeLock() const
 void TMotivePlayer::setTempo(int tempo)
 {
     if (timer)
-        timer->interval = static_cast<std::uint32_t>(std::max(1, 200 - tempo));
+        timer->setInterval(static_cast<std::uint32_t>(std::max(1, 200 - tempo)));
 }
 
 bool TMotivePlayer::isPlaying() const
@@ -284,7 +284,7 @@ void TMotivePlayer::playMotive(const TMotive& motive, TMotivePlayerListener* lis
     schedule.splice(schedule.end(), batch);
     lastMotive = std::make_unique<TMotive>(motive);
 
-    if (!offline && timer->timerId == 0) {
+    if (!offline && !timer->isRunning()) {
         cursor = schedule.begin();
         currentTick = 0;
         m_playing = true;
@@ -294,7 +294,7 @@ void TMotivePlayer::playMotive(const TMotive& motive, TMotivePlayerListener* lis
             m_playing = false;  // stays queued; the next queueing starts it all again
             throw;
         }
-        m_playingTimer = timer->timerId;
+        m_playingTimer = timer->getTimerId();
     }
 }
 
@@ -339,7 +339,7 @@ int TMotivePlayer::stopPlaying()
     int count = 0;
     {
         auto guard = takeLock();
-        if (timer && timer->timerId != 0) {
+        if (timer && timer->isRunning()) {
             timer->stopTimer();
             m_playing = false;
             const auto firstPending = schedule.insert(schedule.end(), pendingOffs.begin(), pendingOffs.end());

@@ -32,9 +32,9 @@ void TRealTimer::startTimer()
     std::erase_if(m_started, [&service](unsigned id) { return !service.holds(id); });
     // A late call of a timer stopped meanwhile finds another id running and does nothing.
     auto ownId = std::make_shared<std::atomic<std::uint32_t>>(0);
-    const unsigned id = service.start(interval, [this, ownId, handler = OnTimer] {
+    const unsigned id = service.start(m_interval, [this, ownId, handler = m_handler] {
         const std::uint32_t own = ownId->load();
-        if (own != 0 && timerId.load() == own && handler) {
+        if (own != 0 && m_timerId.load() == own && handler) {
             callingId = own;
             handler(this);
             callingId = 0;
@@ -44,12 +44,12 @@ void TRealTimer::startTimer()
         throw platform::Exception("Unable to start Multimedia Timer");
     *ownId = id;
     m_started.push_back(id);
-    timerId = id;
+    m_timerId = id;
 }
 
 void TRealTimer::stopTimer()
 {
-    const unsigned id = timerId.exchange(0);
+    const unsigned id = m_timerId.exchange(0);
     if (id != 0)
         platform::timerService().kill(id);
 }

@@ -116,7 +116,7 @@ TEST_F(EditorWindowTest, TheModeButtonSwitchesBetweenNotesAndChords)
         }
         EXPECT_EQ(mode.normalImage, step.image);
         EXPECT_EQ(mode.toolTip().toStdString(), fake.service.bundle.getText(step.hintKey));
-        EXPECT_EQ(view().getTimer().interval, step.timerPeriod);
+        EXPECT_EQ(view().getTimer().getInterval(), step.timerPeriod);
         // The waiting half shows the candidates at the model's position.
         EXPECT_FALSE(view().isHalfEmpty(view().otherHalf()));
         EXPECT_TRUE(view().getClipMaker().listeners.empty());

@@ -30,29 +30,29 @@ bool eventually(Condition condition)
 TEST(TRealTimer, NewTimerIsStoppedWithItsDefaults)
 {
     TRealTimer timer;
-    EXPECT_EQ(timer.timerId, 0u);
-    EXPECT_EQ(timer.interval, 80u);
-    EXPECT_EQ(timer.resolution, 10u);
+    EXPECT_EQ(timer.getTimerId(), 0u);
+    EXPECT_EQ(timer.getInterval(), 80u);
+    EXPECT_EQ(timer.getResolution(), 10u);
     timer.stopTimer();
     timer.stopTimer();
-    EXPECT_EQ(timer.timerId, 0u);
+    EXPECT_EQ(timer.getTimerId(), 0u);
 }
 
 TEST(TRealTimer, CallsItsHandlerPeriodicallyOnAnotherThread)
 {
     TRealTimer timer;
-    timer.interval = 5;
+    timer.setInterval(5);
     std::atomic<int> calls{0};
     std::atomic<bool> otherThread{false};
     std::atomic<TRealTimer*> sender{nullptr};
     const auto testThread = std::this_thread::get_id();
-    timer.OnTimer = [&](TRealTimer* from) {
+    timer.setHandler([&](TRealTimer* from) {
         sender = from;
         otherThread = std::this_thread::get_id() != testThread;
         ++calls;
-    };
+    });
     timer.startTimer();
-    EXPECT_NE(timer.timerId, 0u);
+    EXPECT_NE(timer.getTimerId(), 0u);
     EXPECT_TRUE(eventually([&] { return calls >= 5; }));
     EXPECT_TRUE(otherThread);
     EXPECT_EQ(sender, &timer);
@@ -65,17 +65,17 @@ TEST(TRealTimer, CallsItsHandlerPeriodicallyOnAnotherThread)
 TEST(TRealTimer, RestartReplacesTheRunningTimer)
 {
     TRealTimer timer;
-    timer.interval = 2;
+    timer.setInterval(2);
     std::atomic<int> concurrent{0};
     std::atomic<int> mostConcurrent{0};
     std::atomic<int> calls{0};
-    timer.OnTimer = [&](TRealTimer*) {
+    timer.setHandler([&](TRealTimer*) {
         const int now = ++concurrent;
         mostConcurrent = std::max(mostConcurrent.load(), now);
         std::this_thread::sleep_for(1ms);
         --concurrent;
         ++calls;
-    };
+    });
     for (int i = 0; i < 20; ++i)
         timer.startTimer();
     EXPECT_TRUE(eventually([&] { return calls >= 10; }));
@@ -86,14 +86,14 @@ TEST(TRealTimer, RestartReplacesTheRunningTimer)
 TEST(TRealTimer, StopFromInsideTheHandlerDoesNotBlock)
 {
     TRealTimer timer;
-    timer.interval = 1;
+    timer.setInterval(1);
     std::atomic<int> calls{0};
-    timer.OnTimer = [&](TRealTimer* sender) {
+    timer.setHandler([&](TRealTimer* sender) {
         ++calls;
         sender->stopTimer();
-    };
+    });
     timer.startTimer();
-    EXPECT_TRUE(eventually([&] { return timer.timerId == 0u; }));
+    EXPECT_TRUE(eventually([&] { return timer.getTimerId() == 0u; }));
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(calls, 1);
 }
@@ -104,13 +104,13 @@ TEST(TRealTimer, DestructionWaitsForTheHandlerUnderWay)
     std::atomic<bool> handlerDone{false};
     {
         TRealTimer timer;
-        timer.interval = 1;
-        timer.OnTimer = [&](TRealTimer*) {
+        timer.setInterval(1);
+        timer.setHandler([&](TRealTimer*) {
             if (inHandler.exchange(true))
                 return;
             std::this_thread::sleep_for(50ms);
             handlerDone = true;
-        };
+        });
         timer.startTimer();
         ASSERT_TRUE(eventually([&] { return inHandler.load(); }));
     }
@@ -121,10 +121,10 @@ TEST(TRealTimer, IntervalIsReadAtTheNextStart)
 {
     testing_support::ScopedManualTimers timers;
     TRealTimer timer;
-    timer.OnTimer = [](TRealTimer*) {};
-    timer.interval = 120;
+    timer.setHandler([](TRealTimer*) {});
+    timer.setInterval(120);
     timer.startTimer();
-    timer.interval = 60;
+    timer.setInterval(60);
     EXPECT_EQ(timers.service().lastPeriod(), 120u);
     timer.startTimer();
     EXPECT_EQ(timers.service().lastPeriod(), 60u);
@@ -136,7 +136,7 @@ TEST(TRealTimer, RefusedStartRaisesAndStaysStopped)
     testing_support::ScopedManualTimers timers;
     TRealTimer timer;
     int calls = 0;
-    timer.OnTimer = [&](TRealTimer*) { ++calls; };
+    timer.setHandler([&](TRealTimer*) { ++calls; });
     timers.service().refuseStarts = true;
     try {
         timer.startTimer();
@@ -144,7 +144,7 @@ TEST(TRealTimer, RefusedStartRaisesAndStaysStopped)
     } catch (const platform::Exception& error) {
         EXPECT_STREQ(error.what(), "Unable to start Multimedia Timer");
     }
-    EXPECT_EQ(timer.timerId, 0u);
+    EXPECT_EQ(timer.getTimerId(), 0u);
     timers.service().refuseStarts = false;
     timer.startTimer();
     timers.service().fire();
@@ -172,7 +172,7 @@ TEST(TRealTimer, LateCallAfterAStopDoesNothing)
     int calls = 0;
     {
         TRealTimer timer;
-        timer.OnTimer = [&](TRealTimer*) { ++calls; };
+        timer.setHandler([&](TRealTimer*) { ++calls; });
         timer.startTimer();
         grabbing.grabbed();
         EXPECT_EQ(calls, 1);
