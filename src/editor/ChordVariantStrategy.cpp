@@ -6,7 +6,6 @@
 #include "editor/Glyphs.h"
 #include "editor/VariantView.h"
 #include "engine/Scheme.h"
-#include "engine/VariantModelAssistant.h"
 #include "engine/VariantModels.h"
 #include "model/Utilities.h"
 #include "platform/qt/QtColor.h"
@@ -28,47 +27,17 @@ using viewgeometry::kWhite;
 constexpr COLORREF kBandFill = viewgeometry::kChordToneFill;
 constexpr COLORREF kColumnLine = 0xC0C0C0;
 constexpr COLORREF kPlainMarker = 0xC0C0C0;
-constexpr int kLowestSoprano = 13;
-constexpr int kHighestSoprano = 34;
 constexpr int kBassStep = 10;
 
 // Dots and tick of each soprano motion on a cell's outer edge: (dot, dot, tick)
 // for leap up, step up, same, step down, leap down.
 constexpr std::array<std::array<int, 3>, 5> kMotionMarks{{{3, 9, 5}, {9, 14, 11}, {14, 16, 15}, {16, 21, 19}, {21, 27, 25}}};
 
-bool sameRect(const TRectWithCheck& a, const TRectWithCheck& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-bool isNone(const TRectWithCheck& rect)
-{
-    return sameRect(rect, TRectWithCheck(0, 0, 0, 0));
-}
-
-void line(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF color)
-{
-    // Like the class library's LineTo: the end point stays undrawn.
-    canvas.setPen(platform::toQColor(color));
-    if (x1 == x2 && y1 == y2)
-        return;
-    if (x1 == x2)
-        canvas.drawLine(x1, y1, x2, y2 > y1 ? y2 - 1 : y2 + 1);
-    else if (y1 == y2)
-        canvas.drawLine(x1, y1, x2 > x1 ? x2 - 1 : x2 + 1, y2);
-    else
-        canvas.drawLine(x1, y1, x2, y2);
-}
-
 void pixel(QPainter& canvas, int x, int y, COLORREF color)
 {
     canvas.fillRect(x, y, 1, 1, platform::toQColor(color));
 }
 
-bool anyMotionAllowed(const TChord& chord)
-{
-    return std::any_of(chord.sopranoMotion.begin(), chord.sopranoMotion.begin() + 5, [](bool allowed) { return allowed; });
-}
 
 }  // namespace
 
@@ -142,65 +111,12 @@ bool TChordVariantStrategy::computeVariants(int position)
 {
     // The selection points into the list about to be rebuilt.
     selection.clear();
-    TVariantModel& m = model();
     const TScheme* scheme = view->getScheme();
-    if (position >= m.getEndPosition() || scheme == nullptr) {
+    if (scheme == nullptr) {
         candidates.clear();
         return false;
     }
-    const int kind = m.getContextKindAt(position);
-    const int start = m.getStartPosition();
-    const TKey key = m.getKey();
-
-    // The chord before the position steers the order and the voice leading.
-    TChord previous;
-    bool hasPrevious = false;
-    int beforePreviousBass = -1;
-    int minimumOrder = 0;
-    if (kind == CONTEXT_FIRST_WITH_ANACRUSIS && position == start) {
-        minimumOrder = 15;
-    } else if (kind != CONTEXT_FIRST_ONE_MEASURE && kind != CONTEXT_NEW_SENTENCE
-               && !(kind == CONTEXT_NONE && position == start)) {
-        const TChordList& chords = m.getDisplayChords();
-        const auto next = firstChordFrom(chords, position);
-        if (next != chords.begin()) {
-            const auto before = std::prev(next);
-            previous = *before;
-            hasPrevious = true;
-            minimumOrder = previous.order;
-            if (before != chords.begin())
-                beforePreviousBass = std::prev(before)->voices[BASS];
-        }
-    }
-
-    std::vector<TChord> returning;
-    scheme->chordsForKey(candidates, returning, minimumOrder, key);
-    // Equal orders keep the scheme's offering order, so the grid never reshuffles.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const TChord& a, const TChord& b) { return a.order < b.order; });
-    candidates.insert(candidates.end(), returning.begin(), returning.end());
-    m.filterChordVariants(candidates, position);
-
-    // A predecessor without voicing leads no voices: its order still counts.
-    const bool leads = hasPrevious && previous.hasVoicing();
-    int low = kLowestSoprano;
-    int high = kHighestSoprano;
-    if (leads) {
-        low = std::max(kLowestSoprano, previous.voices[SOPRANO] - 7);
-        high = std::min(kHighestSoprano, previous.voices[SOPRANO] + 7);
-    }
-    for (TChord& chord : candidates) {
-        chord.buildArrangements(key, low, high);
-        if (leads)
-            chord.checkProgression(previous.voices.data(), key, low, high);
-    }
-    std::erase_if(candidates, [](const TChord& chord) { return !anyMotionAllowed(chord); });
-
-    const int previousBass = leads ? previous.voices[BASS] : -1;
-    const bool rising = leads && beforePreviousBass != -1 && previousBass > beforePreviousBass;
-    for (TChord& chord : candidates)
-        chord.setPreviousBass(previousBass, rising);
-    return true;
+    return scheme->getChordVariants(model(), position, candidates);
 }
 
 void TChordVariantStrategy::clearVariants()
@@ -389,7 +305,7 @@ void TChordVariantStrategy::layOutMarkers(int half)
     int block = 0;
     for (std::size_t d = 0; d < chord->arrangements.size(); ++d) {
         const TChordArrangementMap& map = chord->arrangements[d];
-        for (int p = kLowestSoprano; p <= kHighestSoprano; ++p) {
+        for (int p = kLowestMelodyPitch; p <= kHighestMelodyPitch; ++p) {
             int column = block;
             const auto [first, last] = map.equal_range(p);
             for (auto it = first; it != last; ++it) {
@@ -424,7 +340,7 @@ void TChordVariantStrategy::chooseBassAt(int y)
     const TChordArrangement& voicing = selection.chosenVoicing;
     const bool exists = alternative >= 0 && alternative < voicing.bassCount
         && voicing.bassEnabled[static_cast<std::size_t>(alternative)];
-    const bool fresh = !sameRect(selection.lastHit, selection.bassColumn) || selection.chosenBass != alternative;
+    const bool fresh = selection.lastHit != selection.bassColumn || selection.chosenBass != alternative;
     if (exists && fresh) {
         selection.chosenBass = alternative;
         pickChord();
@@ -534,10 +450,10 @@ void TChordVariantStrategy::mouseMoveWithButton(Qt::KeyboardModifiers /*shift*/,
         chooseBassAt(y);
         clips().activateClip(kVoicingClip);
         selection.lastHit = selection.bassColumn;
-    } else if (!isNone(selection.hoveredMarker) && selection.hoveredMarker.contains(localX, y)) {
+    } else if (selection.hoveredMarker != TRectWithCheck() && selection.hoveredMarker.contains(localX, y)) {
         // Moving on inside the marker just entered changes nothing; entering it again does.
-        if (!sameRect(selection.hoveredMarker, selection.lastHit)) {
-            if (selection.voicingChosen && sameRect(selection.hoveredMarker, selection.chosenMarker)) {
+        if (selection.hoveredMarker != selection.lastHit) {
+            if (selection.voicingChosen && selection.hoveredMarker == selection.chosenMarker) {
                 selection.voicingChosen = false;
                 selection.chosenBass = -1;
             } else {
@@ -701,7 +617,7 @@ void TChordVariantStrategy::drawCells(QPainter& canvas, int half) const
     const int lines = std::min(count, kCellsPerRow) + (rows > 1 ? 1 : 0);
     for (int i = 0; i < lines; ++i) {
         const int x = half == 0 ? 220 - kCellWidth * i : kCellWidth + kCellWidth * i;
-        line(canvas, x, rowTop(0, count), x, kHalfHeight, kColumnLine);
+        drawLineTo(canvas, x, rowTop(0, count), x, kHalfHeight, kColumnLine);
     }
 
     for (int i = 0; i < count; ++i) {
@@ -720,17 +636,17 @@ void TChordVariantStrategy::drawCells(QPainter& canvas, int half) const
         // The soprano motions the chord allows from the previous one.
         const int outer = half == 0 ? left : left + kCellWidth;
         const int inward = half == 0 ? 1 : -1;
-        line(canvas, outer, top, outer, top + 31, kGrey);
+        drawLineTo(canvas, outer, top, outer, top + 31, kGrey);
         for (std::size_t motion = 0; motion < kMotionMarks.size(); ++motion) {
             if (!chord.sopranoMotion[motion])
                 continue;
             const auto& [dot1, dot2, tick] = kMotionMarks[motion];
             pixel(canvas, outer, top + dot1, chord.color);
             pixel(canvas, outer, top + dot2, chord.color);
-            line(canvas, outer + inward, top + tick, outer + 4 * inward, top + tick, kGrey);
+            drawLineTo(canvas, outer + inward, top + tick, outer + 4 * inward, top + tick, kGrey);
         }
         if (chord.degree == 1 && chord.sopranoMotion[5])
-            line(canvas, outer + 2 * inward, top + 14, outer + 2 * inward, top + 17, kGrey);
+            drawLineTo(canvas, outer + 2 * inward, top + 14, outer + 2 * inward, top + 17, kGrey);
     }
 
     for (int row = 0; row < rows; ++row) {
@@ -741,11 +657,11 @@ void TChordVariantStrategy::drawCells(QPainter& canvas, int half) const
         const int left = std::min(a, b);
         const int right = std::max(a, b) + kCellWidth;
         const int top = rowTop(row, count);
-        line(canvas, left, top, right, top, kGrey);
-        line(canvas, left, top + kCellHeight, right, top + kCellHeight, kGrey);
+        drawLineTo(canvas, left, top, right, top, kGrey);
+        drawLineTo(canvas, left, top + kCellHeight, right, top + kCellHeight, kGrey);
         // The row closes where its path ends: outward for rows 0 and 2, inward for row 1.
         const int end = row == 1 ? innerEdge(last, half) : (half == 0 ? b : b + kCellWidth);
-        line(canvas, end, top, end, top + kCellHeight + 1, kGrey);
+        drawLineTo(canvas, end, top, end, top + kCellHeight + 1, kGrey);
     }
 }
 
@@ -769,16 +685,16 @@ void TChordVariantStrategy::drawColumn(QPainter& canvas, int half) const
     const TRectWithCheck& upper = selection.columnUpper;
     const TRectWithCheck& lower = selection.columnLower;
     drawWindowsRectangle(canvas, upper.left, upper.top, upper.right, upper.bottom, kGrey, chord.color);
-    if (!sameRect(upper, lower)) {
+    if (upper != lower) {
         drawWindowsRectangle(canvas, lower.left, lower.top, lower.right, lower.bottom, kGrey, chord.color);
         canvas.fillRect(QRect(upper.left, upper.bottom, upper.right - upper.left, lower.top - upper.bottom),
                         QBrush(platform::toQColor(darkenColor(chord.color, 50)), Qt::DiagCrossPattern));
     }
     const int inner = innerEdge(selection.index, half);
     const int cellTop = rowTop(selection.row, static_cast<int>(candidates.size()));
-    line(canvas, inner, cellTop, inner, upper.top, chord.color);
+    drawLineTo(canvas, inner, cellTop, inner, upper.top, chord.color);
     if (clips().currentClip.id == kChordClip)
-        line(canvas, inner, upper.top, inner, kHalfHeight, clips().getFirstEdgeColor());
+        drawLineTo(canvas, inner, upper.top, inner, kHalfHeight, clips().getFirstEdgeColor());
 }
 
 void TChordVariantStrategy::drawMarkers(QPainter& canvas, int half) const
@@ -793,20 +709,20 @@ void TChordVariantStrategy::drawMarkers(QPainter& canvas, int half) const
         const int cx = outward < 0 ? rect.left - 4 : rect.right + 3;
         const int cy = rect.top + height / 2;
         pixel(canvas, cx, cy - 2, kGrey);
-        line(canvas, cx - 1, cy - 1, cx + 2, cy - 1, kGrey);
-        line(canvas, cx - 2, cy, cx + 3, cy, kGrey);
-        line(canvas, cx - 1, cy + 1, cx + 2, cy + 1, kGrey);
+        drawLineTo(canvas, cx - 1, cy - 1, cx + 2, cy - 1, kGrey);
+        drawLineTo(canvas, cx - 2, cy, cx + 3, cy, kGrey);
+        drawLineTo(canvas, cx - 1, cy + 1, cx + 2, cy + 1, kGrey);
         pixel(canvas, cx, cy + 2, kGrey);
     };
     for (const auto& [rect, voicing] : selection.markers)
         drawMarker(rect, voicing, kWhite, fill);
-    if (!isNone(selection.hoveredMarker)) {
+    if (selection.hoveredMarker != TRectWithCheck()) {
         const TRectWithCheck& rect = selection.hoveredMarker;
         const int y = rect.top + 2;
         if (half == 0)
-            line(canvas, rect.right, y, kInnerEdge, y, kGrey);
+            drawLineTo(canvas, rect.right, y, kInnerEdge, y, kGrey);
         else
-            line(canvas, 0, y, rect.left, y, kGrey);
+            drawLineTo(canvas, 0, y, rect.left, y, kGrey);
         drawMarker(rect, selection.hoveredVoicing, kGrey, darkenColor(chord.color, 100));
     }
 }
@@ -837,7 +753,7 @@ void TChordVariantStrategy::drawBassChoice(QPainter& canvas, int half) const
 void TChordVariantStrategy::drawVoicingEdge(QPainter& canvas, int x) const
 {
     const COLORREF color = clips().currentClip.id == kVoicingClip ? clips().getFirstEdgeColor() : kGrey;
-    line(canvas, x, selection.bassColumn.top, x, kHalfHeight, color);
+    drawLineTo(canvas, x, selection.bassColumn.top, x, kHalfHeight, color);
 }
 
 void TChordVariantStrategy::drawStrip(QPainter& canvas, int half) const

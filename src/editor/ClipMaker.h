@@ -27,6 +27,10 @@ public:
     TRectWithCheck(int left, int top, int right, int bottom) : left(left), top(top), right(right), bottom(bottom) {}
 
     bool contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
+    bool operator==(const TRectWithCheck& other) const
+    {
+        return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
+    }
 
     int left = 0;
     int top = 0;

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -15,6 +17,11 @@ void fillPixels(QPainter& canvas, int x, int y, int width, int height, COLORREF 
 {
     if (width > 0 && height > 0)
         canvas.fillRect(QRect(x, y, width, height), platform::toQColor(color));
+}
+
+int signOf(int value)
+{
+    return (value > 0) - (value < 0);
 }
 
 }  // namespace
@@ -43,6 +50,34 @@ void drawGlyph(QPainter& canvas, int x, int y, const TRect& rect, const QImage& 
 void drawGlyphMasked(QPainter& canvas, int x, int y, const TRect& rect, const QImage& sheet)
 {
     copyBitmapRectMasked(canvas, sheet, rect, x, y);
+}
+
+void drawLineTo(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF color)
+{
+    canvas.setPen(platform::toQColor(color));
+    if (x1 == x2 && y1 == y2)
+        return;
+    const int stepX = signOf(x2 - x1);
+    const int stepY = signOf(y2 - y1);
+    if (x1 == x2 || y1 == y2) {
+        canvas.drawLine(x1, y1, x2 - stepX, y2 - stepY);
+        return;
+    }
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    int error = dx + dy;
+    for (int x = x1, y = y1; x != x2 || y != y2;) {
+        canvas.drawPoint(x, y);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
 }
 
 void drawWindowsRectangle(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF pen, COLORREF brush)

@@ -1,9 +1,10 @@
 #pragma once
 // Small drawing helpers shared by the panels, painters and strategies: plain and
-// AND-masked copies of sheet rectangles, raised and sunken boxes, framed fills and
-// a white clear. Rectangles follow the class library's rule: a filled rectangle
-// (x1, y1, x2, y2) covers x1..x2-1, y1..y2-1 with the pen along that border, and a
-// line leaves its end point undrawn. Colours are COLORREF values.
+// AND-masked copies of sheet rectangles, lines, raised and sunken boxes, framed
+// fills and a white clear. A filled rectangle (x1, y1, x2, y2) covers x1..x2-1,
+// y1..y2-1 with the pen along that border, and a line leaves its end point
+// undrawn, so that shapes drawn edge to edge never cover a pixel twice. Colours
+// are COLORREF values.
 
 #include "platform/Types.h"
 
@@ -46,6 +47,11 @@ void clearToWhite(QPainter& canvas, int width, int height);
 void drawGlyphPair(QPainter& canvas, const QImage& sheet, const TRect& first, const TRect& second, int centreX,
                    int top);
 
-// The class library's rectangle: brush over (x1, y1, x2, y2) exclusive, pen along its
+// A line from (x1, y1) toward (x2, y2), every pixel but the end point; nothing when
+// the two points are one. Slanted lines step as Bresenham's algorithm does. The
+// canvas keeps the line's colour as its pen.
+void drawLineTo(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF color);
+
+// A rectangle with its border: brush over (x1, y1, x2, y2) exclusive, pen along its
 // border. Nothing for an empty rectangle.
 void drawWindowsRectangle(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF pen, COLORREF brush);

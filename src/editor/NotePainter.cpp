@@ -30,6 +30,7 @@ constexpr int kUpperStaffFrom = 20;  // positions above 19 belong to the treble 
 constexpr int kBeamDistance = 31;    // stem glyph height 28 + 3
 constexpr int kBeamThickness = 3;
 constexpr int kSecondBeamOffset = 5;
+constexpr COLORREF kBlack = 0x000000;
 
 bool isBeamable(short duration)
 {
@@ -96,17 +97,7 @@ void TBasePainter::fillBlack(int left, int top, int right, int bottom)
 
 void TBasePainter::drawLine(int x1, int y1, int x2, int y2)
 {
-    if (y1 == y2) {
-        if (x2 >= x1)
-            fillBlack(x1, y1, x2, y1 + 1);
-        else
-            fillBlack(x2 + 1, y1, x1 + 1, y1 + 1);
-    } else if (x1 == x2) {
-        if (y2 >= y1)
-            fillBlack(x1, y1, x1 + 1, y2);
-        else
-            fillBlack(x1, y2 + 1, x1 + 1, y1 + 1);
-    }
+    drawLineTo(*canvas, x1, y1, x2, y2, kBlack);
 }
 
 void TBasePainter::drawStaffLines(int x0)

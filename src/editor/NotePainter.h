@@ -102,9 +102,9 @@ public:
 
 protected:
     int yOf(int position) const;
-    // Windows-style line: the end point stays undrawn. Horizontal or vertical only.
+    // A black line without its end point (drawLineTo).
     void drawLine(int x1, int y1, int x2, int y2);
-    // Windows-style solid rectangle: (left, top) up to but not including (right, bottom).
+    // A black rectangle from (left, top) up to but not including (right, bottom).
     void fillBlack(int left, int top, int right, int bottom);
 
 private:

@@ -34,20 +34,6 @@ int absolute(int value)
     return value < 0 ? -value : value;
 }
 
-int signOf(int value)
-{
-    return (value > 0) - (value < 0);
-}
-
-// A line as the class library draws it: the end point stays undrawn.
-void drawLineTo(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF color)
-{
-    if (x1 == x2 && y1 == y2)
-        return;
-    canvas.setPen(platform::toQColor(color));
-    canvas.drawLine(x1, y1, x2 - signOf(x2 - x1), y2 - signOf(y2 - y1));
-}
-
 // An unfilled rectangle whose pen covers x1..x2 and y1..y2.
 void drawFrame(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF color)
 {

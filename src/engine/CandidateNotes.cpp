@@ -1,4 +1,4 @@
-// The candidate notes of one position: the rest rule of an ordered rhythm scheme,
+// TScheme's candidate notes of one position: the rest rule of an ordered rhythm scheme,
 // the pitch rule of the candidate mode and the duration rule. Positions outside
 // the melody range 13..34 are dropped by every rule.
 
@@ -9,8 +9,6 @@
 namespace {
 
 constexpr int kRestPitch = 24;  // where the rest candidate is drawn
-constexpr int kLowestPitch = 13;
-constexpr int kHighestPitch = 34;
 
 // Previous notes, nearest first.
 constexpr std::size_t P1 = 0;
@@ -171,13 +169,13 @@ void TScheme::addVariant(variant_set& out, int pitch, bool chordTone, int turnIn
 
 void TScheme::addAllAsChordTones(variant_set& out) const
 {
-    for (int pitch = kLowestPitch; pitch <= kHighestPitch; ++pitch)
+    for (int pitch = kLowestMelodyPitch; pitch <= kHighestMelodyPitch; ++pitch)
         addVariant(out, pitch, true, -1);
 }
 
 void TScheme::addAllPitches(const TChord& chord, variant_set& out) const
 {
-    addPitchRange(kLowestPitch, kHighestPitch, chord, out);
+    addPitchRange(kLowestMelodyPitch, kHighestMelodyPitch, chord, out);
 }
 
 void TScheme::addChordTones(const TChord& chord, variant_set& out) const
@@ -199,7 +197,7 @@ void TScheme::addNearPitches(const TTurnVector& previous, const TChord& chord, v
 
 void TScheme::addPitchRange(int low, int high, const TChord& chord, variant_set& out) const
 {
-    for (int pitch = std::max(low, kLowestPitch); pitch <= std::min(high, kHighestPitch); ++pitch)
+    for (int pitch = std::max(low, kLowestMelodyPitch); pitch <= std::min(high, kHighestMelodyPitch); ++pitch)
         addVariant(out, pitch, chord.isChordTone(pitch, *key), -1);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The composition engine's store of what the user may choose next: the rhythm
-// scheme, the pitch scheme with its turn kinds, the 21 standard chords, the
-// Motive for Contrast and the candidate mode, with the candidate notes of one
-// position (CandidateNotes.cpp) and the chord candidates of a key.
+// TScheme: the composition engine's store of what the user may choose next (the
+// rhythm scheme, the pitch scheme with its turn kinds, the 21 standard chords, the
+// Motive for Contrast and the candidate mode) and what it offers from it: the
+// candidate notes of a position (CandidateNotes.cpp) and the candidate chords of a
+// position (CandidateChords.cpp). TScVariant is one candidate note.
 
 #include "engine/TurnKinds.h"
 #include "model/Chords.h"
@@ -16,6 +17,12 @@
 #include <cstddef>
 #include <unordered_set>
 #include <vector>
+
+class TVariantModel;
+
+// The melody's range, which is also the soprano range of the candidate chords' voicings.
+inline constexpr int kLowestMelodyPitch = 13;
+inline constexpr int kHighestMelodyPitch = 34;
 
 // One candidate pitch of a position with the durations it may take.
 class TScVariant {
@@ -100,6 +107,11 @@ public:
     // first); the tonic-group ones below it are appended to returning.
     void chordsForKey(std::vector<TChord>& following, std::vector<TChord>& returning, int minimumOrder,
                       const TKey& motiveKey) const;
+
+    // The candidate chords at the model's position (ticks), in offering order:
+    // voiced, checked against the chord before and told its bass. False, with none,
+    // at the model's end.
+    bool getChordVariants(TVariantModel& model, int position, std::vector<TChord>& candidates) const;
 
     // The candidates of the note at position that may last until end: the rest
     // rule, the pitch rule of the mode, the duration rule. See CandidateNotes.cpp.

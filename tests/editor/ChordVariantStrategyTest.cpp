@@ -30,18 +30,6 @@ namespace {
 
 constexpr int kMiddle = TVariantView::kMiddleX;
 
-TChord voiced(TChord chord, int time, std::array<int, 4> voices)
-{
-    chord.time = time;
-    chord.setVoices(voices);
-    return chord;
-}
-
-bool sameRect(const TRectWithCheck& a, const TRectWithCheck& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 TEST(ChordGridGeometry, CellsFollowTheSerpentinePath)
 {
     // Row 0 runs outward from the middle line, row 1 comes back one column further
@@ -149,7 +137,7 @@ class ChordStrategyTest : public EditorTest {
 protected:
     void SetUp() override
     {
-        rig->assistant.cards.push_back(&nextMotive);
+        rig->assistant.addCard(&nextMotive, "next");
         rig->service.player.open(0);
         midi.clear();
     }
@@ -230,117 +218,28 @@ protected:
     TMotive nextMotive{kCMajor, kTwoFour};
 };
 
-TEST_F(ChordStrategyTest, ShowOffersEveryChordOfTheKeyInOrderInTheWaitingHalf)
+// What is offered is the engine's to say (its own tests); the view asks for the
+// model's position in the waiting half and for nothing past the model's end.
+TEST_F(ChordStrategyTest, TheWaitingHalfOffersTheSchemesChordsAtTheModelsPosition)
 {
     showChords();
 
     EXPECT_TRUE(strategy(0).isEmpty());
-    const std::vector<TChord>& offered = strategy(1).getCandidates();
-    // No chord before the motive start: every chord of the key, lowest order first.
-    std::vector<std::string> expected;
-    std::vector<const TChord*> available;
-    for (const TChord& chord : rig->service.scheme.standardChords)
-        if (chord.isAvailableIn(kCMajor))
-            available.push_back(&chord);
-    std::stable_sort(available.begin(), available.end(),
-                     [](const TChord* a, const TChord* b) { return a->order < b->order; });
-    for (const TChord* chord : available)
-        expected.push_back(chord->name);
-    std::vector<std::string> names;
-    for (const TChord& chord : offered)
-        names.push_back(chord.name);
-    EXPECT_EQ(names, expected);
-    for (const TChord& chord : offered)
-        EXPECT_TRUE(std::all_of(chord.sopranoMotion.begin(), chord.sopranoMotion.end(), [](bool b) { return b; }));
-}
-
-TEST_F(ChordStrategyTest, FirstMotiveWithAnacrusisStartsFromOrderFifteenThenTheTonicGroup)
-{
-    show(new TRawVariantModel(&rig->assistant, &rig->motive, nullptr, 0, CONTEXT_FIRST_WITH_ANACRUSIS));
-
-    const std::vector<TChord>& offered = strategy(1).getCandidates();
-    ASSERT_FALSE(offered.empty());
-    const auto firstReturning =
-        std::find_if(offered.begin(), offered.end(), [](const TChord& chord) { return chord.order < 15; });
-    EXPECT_NE(firstReturning, offered.begin());
-    EXPECT_TRUE(std::is_sorted(offered.begin(), firstReturning,
-                               [](const TChord& a, const TChord& b) { return a.order < b.order; }));
-    EXPECT_TRUE(std::all_of(firstReturning, offered.end(), [](const TChord& c) { return c.tonicGroup; }));
-    int expectedCount = 0;
-    for (const TChord& chord : rig->service.scheme.standardChords)
-        expectedCount += chord.isAvailableIn(kCMajor) && (chord.order >= 15 || chord.tonicGroup);
-    EXPECT_EQ(static_cast<int>(offered.size()), expectedCount);
-}
-
-TEST_F(ChordStrategyTest, AtTheModelsEndThereIsNothingToOffer)
-{
-    rig->assistant.cards.pop_back();  // no next motive: the chord model ends with the motive
-    showChords();
-
-    EXPECT_FALSE(strategy(1).computeVariants(kTwoFour.getLength()));
-    EXPECT_TRUE(strategy(1).isEmpty());
-    EXPECT_TRUE(strategy(0).computeVariants(0));
-    EXPECT_FALSE(strategy(0).isEmpty());
-}
-
-TEST_F(ChordStrategyTest, APredecessorLimitsTheSopranoAndDropsChordsThatCannotFollow)
-{
-    TMotive source(kCMajor, kTwoFour);
-    const TChord previous = voiced(createTonicThreeChord(), 0, {34, 31, 29, 20});
-    const int low = previous.voices[SOPRANO] - 7;
-    const int high = 34;
-    source.chords.push_back(previous);
-    show(new TRawVariantModel(&rig->assistant, &rig->motive, &source, 0, CONTEXT_SAME_SENTENCE));
-
-    const std::vector<TChord>& offered = strategy(1).getCandidates();
-    std::set<std::string> offeredNames;
-    for (const TChord& chord : offered) {
-        offeredNames.insert(chord.name);
-        EXPECT_EQ(chord.previousBass, 20);
-        for (const TChordArrangementMap& map : chord.arrangements)
-            for (const auto& [soprano, voicing] : map) {
-                EXPECT_GE(soprano, low);
-                EXPECT_LE(soprano, high);
-            }
-    }
-    // Offered: from the predecessor's order on (and the tonic group), unless no
-    // soprano motion survives the voice-leading check.
-    int dropped = 0;
-    for (TChord chord : rig->service.scheme.standardChords) {
-        if (!chord.isAvailableIn(kCMajor) || (chord.order < previous.order && !chord.tonicGroup))
-            continue;
-        chord.buildArrangements(kCMajor, low, high);
-        chord.checkProgression(previous.voices.data(), kCMajor, low, high);
-        const bool canFollow =
-            std::any_of(chord.sopranoMotion.begin(), chord.sopranoMotion.begin() + 5, [](bool b) { return b; });
-        EXPECT_EQ(offeredNames.count(chord.name), canFollow ? 1u : 0u) << chord.name;
-        dropped += !canFollow;
-    }
-    EXPECT_GT(dropped, 0);
-    EXPECT_FALSE(offered.empty());
-}
-
-TEST_F(ChordStrategyTest, TheBassMotionIntoThePredecessorSteersTheBassChoice)
-{
-    struct Case {
-        int earlierBass;
-        int previousBass;
-        bool rising;
+    TVariantModel& model = *view().getModel();
+    std::vector<TChord> expected;
+    ASSERT_TRUE(rig->service.scheme.getChordVariants(model, model.getPosition(), expected));
+    ASSERT_FALSE(expected.empty());
+    auto names = [](const std::vector<TChord>& chords) {
+        std::vector<std::string> out;
+        for (const TChord& chord : chords)
+            out.push_back(chord.name);
+        return out;
     };
-    for (const Case c : {Case{6, 10, true}, Case{13, 10, false}}) {
-        SCOPED_TRACE("earlier bass " + std::to_string(c.earlierBass));
-        TMotive source(kCMajor, kTwoFour, 120);
-        source.chords.push_back(voiced(createTonicThreeChord(), 0, {27, 22, 20, c.earlierBass}));
-        source.chords.push_back(voiced(createDominantThreeChord(), 240, {28, 26, 24, c.previousBass}));
-        show(new TRawVariantModel(&rig->assistant, &rig->motive, &source, 0, CONTEXT_SAME_SENTENCE));
+    EXPECT_EQ(names(strategy(1).getCandidates()), names(expected));
 
-        ASSERT_FALSE(strategy(1).isEmpty());
-        for (const TChord& chord : strategy(1).getCandidates()) {
-            EXPECT_EQ(chord.previousBass, c.previousBass);
-            EXPECT_EQ(chord.previousBassRising, c.rising);
-        }
-        view().closeEditor();
-    }
+    rig->assistant.removeLastCard();  // no next motive: the chord model ends with the motive
+    EXPECT_FALSE(strategy(1).computeVariants(model.getEndPosition()));
+    EXPECT_TRUE(strategy(1).isEmpty());
 }
 
 TEST_F(ChordStrategyTest, EnteringAHalfConfinesThePointerToTheGridsBand)
@@ -497,7 +396,7 @@ TEST_F(ChordStrategyTest, PushingTowardTheMiddleConfirmsAndFreesThePointerForThe
 
 TEST_F(ChordStrategyTest, ConfirmingWithAnEmptyWaitingHalfKeepsThePointerInTheBand)
 {
-    rig->assistant.cards.pop_back();  // the model ends with the motive: nothing follows
+    rig->assistant.removeLastCard();  // the model ends with the motive: nothing follows
     showChords();
     const int count = static_cast<int>(strategy(1).getCandidates().size());
     enterFirstColumn();
@@ -579,7 +478,7 @@ TEST_F(ChordStrategyTest, PressesPickACellThenAVoicingAtOnce)
     EXPECT_TRUE(strategy(1).mouseDown(kMiddle + marker.left + 1, marker.top + 1, 1, false));
 
     EXPECT_TRUE(strategy(1).getSelection().voicingChosen);
-    EXPECT_TRUE(sameRect(strategy(1).getSelection().chosenMarker, marker));
+    EXPECT_TRUE(strategy(1).getSelection().chosenMarker == marker);
     EXPECT_EQ(currentClipId(), kVoicingClip);
     ASSERT_EQ(rig->motive.chords.size(), 1u);
     EXPECT_EQ(rig->motive.chords.front().name, strategy(1).getCandidates()[2].name);

@@ -1,4 +1,4 @@
-// Plain and masked sheet copies, boxes and the symbol pair, checked pixel by pixel.
+// Plain and masked sheet copies, lines, boxes and the symbol pair, checked pixel by pixel.
 
 #include "GlyphSheetFixture.h"
 
@@ -10,6 +10,9 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -98,6 +101,40 @@ TEST(CopyBitmapRect, AnEmptyRectangleCopiesNothing)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(target.pixel(x, y), kWhite);
+}
+
+// Lines leave their end point undrawn in every direction, so that lines drawn on
+// from where the last one ended cover no pixel twice.
+TEST(DrawLineTo, EveryPixelFromTheStartButTheEndPoint)
+{
+    using Pixels = std::set<std::pair<int, int>>;
+    const struct {
+        const char* what;
+        int x1, y1, x2, y2;
+        Pixels drawn;
+    } cases[] = {
+        {"right", 1, 2, 5, 2, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+        {"left", 5, 2, 1, 2, {{5, 2}, {4, 2}, {3, 2}, {2, 2}}},
+        {"down", 3, 0, 3, 3, {{3, 0}, {3, 1}, {3, 2}}},
+        {"up", 3, 3, 3, 0, {{3, 3}, {3, 2}, {3, 1}}},
+        {"diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
+        {"back up the diagonal", 3, 3, 0, 0, {{3, 3}, {2, 2}, {1, 1}}},
+        {"slanted", 0, 0, 6, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}}},
+        {"steep", 1, 6, 3, 0, {{1, 6}, {1, 5}, {2, 4}, {2, 3}, {2, 2}, {3, 1}}},
+        {"one point", 2, 2, 2, 2, {}},
+    };
+    for (const auto& c : cases) {
+        TCustomBitmap bitmap(7, 7, "Tester");
+        drawLineTo(bitmap.canvas(), c.x1, c.y1, c.x2, c.y2, 0x0000FF);
+        Pixels drawn;
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7; ++x)
+                if (bitmap.pixel(x, y) != kWhite) {
+                    EXPECT_EQ(bitmap.pixel(x, y), rgb(0x0000FF)) << c.what;
+                    drawn.insert({x, y});
+                }
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+    }
 }
 
 // Boxes: outline, two edges and fill, as the class library's rectangle and lines lay them.

@@ -16,6 +16,7 @@
 #include "model/Motives.h"
 #include "model/Player.h"
 #include "platform/qt/PointerConfinement.h"
+#include "support/FakeAsistent.h"
 #include "support/FakePointerDevice.h"
 #include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
@@ -32,36 +33,6 @@ namespace editor_fakes {
 
 inline const TKey kCMajor{0, false};
 inline const TMeasure kTwoFour{2, 120};
-
-// The piece: motives on cards in order. Every call is written to the log.
-class TFakeAsistent : public TVariantModelAsistent {
-public:
-    TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive*) override { return {}; }
-    TMotive* getNextMotive(const TMotive* motive) override { return neighbour(motive, 1); }
-    TMotive* getPreviousMotive(const TMotive* motive) override { return neighbour(motive, -1); }
-    void setCursorToMotiveStart(const TMotive*) override { log.push_back("cursor to start"); }
-    void setCursorTime(const TMotive*, int tick) override { log.push_back("cursor " + std::to_string(tick)); }
-    void scrollCardBesideEditor(const TMotive*, const TMotive*) override { log.push_back("scroll"); }
-    void setContrastMotive(const TMotive*) override { log.push_back("contrast"); }
-    void rhythmSchemeFromMotive(const TMotive*, int position, int start) override
-    {
-        log.push_back("rhythm " + std::to_string(position) + " " + std::to_string(start));
-    }
-
-    std::vector<TMotive*> cards;
-    std::vector<std::string> log;
-
-private:
-    TMotive* neighbour(const TMotive* motive, int step) const
-    {
-        const auto at = std::find(cards.begin(), cards.end(), motive);
-        if (at == cards.end())
-            return nullptr;
-        const long index = (at - cards.begin()) + step;
-        return index >= 0 && index < static_cast<long>(cards.size()) ? cards[static_cast<std::size_t>(index)]
-                                                                     : nullptr;
-    }
-};
 
 class TFakeActions : public TBaseActionInterface {
 public:
@@ -158,7 +129,7 @@ public:
             previousPointer = platform::replacePointerDevice(std::make_unique<testing_support::FakePointerDevice>());
             pointer = static_cast<testing_support::FakePointerDevice*>(&platform::pointerDevice());
         }
-        assistant.cards.push_back(&motive);
+        assistant.addCard(&motive, "motive");
     }
     ~TFakeMainWindow()
     {
@@ -171,7 +142,7 @@ public:
     TVariantModel* newNoteModel() { return service.getNoteVariantModel(&motive); }
     TVariantModel* newChordModel() { return service.getChordVariantModel(&motive); }
 
-    TFakeAsistent assistant;
+    testing_support::FakeAsistent assistant;
     TFakeActions actions;
     TFakeBaseService service;
     TMotive motive{kCMajor, kTwoFour};

@@ -87,11 +87,6 @@ protected:
 
 const std::set<int> kStaffRows = {30, 40, 50, 60, 70, 90, 100, 110, 120, 130};
 
-bool sameRect(const TRect& a, const TRect& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 TNote note(int time, int pitch, short duration, bool chording = true, std::uint8_t sign = 0)
 {
     TNote n(time, pitch, duration);
@@ -173,13 +168,13 @@ TEST_F(NotePainterTest, HeadSitsAtTheTimeAndPitchOfTheNote)
 TEST_F(NotePainterTest, HeadGlyphFollowsDurationDirectionAndStyle)
 {
     for (std::uint8_t style = 0; style < 3; ++style) {
-        EXPECT_TRUE(sameRect(painter.headGlyph(120, true, style), headUpGlyph(style)));
-        EXPECT_TRUE(sameRect(painter.headGlyph(90, false, style), headDownGlyph(style)));
-        EXPECT_TRUE(sameRect(painter.headGlyph(30, true, style), headUpGlyph(style)));
-        EXPECT_TRUE(sameRect(painter.headGlyph(240, true, style), hollowHeadGlyph(style)));
-        EXPECT_TRUE(sameRect(painter.headGlyph(480, false, style), hollowHeadGlyph(style)));
+        EXPECT_EQ(painter.headGlyph(120, true, style), headUpGlyph(style));
+        EXPECT_EQ(painter.headGlyph(90, false, style), headDownGlyph(style));
+        EXPECT_EQ(painter.headGlyph(30, true, style), headUpGlyph(style));
+        EXPECT_EQ(painter.headGlyph(240, true, style), hollowHeadGlyph(style));
+        EXPECT_EQ(painter.headGlyph(480, false, style), hollowHeadGlyph(style));
     }
-    EXPECT_FALSE(sameRect(headUpGlyph(0), headUpGlyph(2)));
+    EXPECT_NE(headUpGlyph(0), headUpGlyph(2));
 }
 
 TEST_F(NotePainterTest, StemGlyphFollowsTheDuration)

@@ -4,6 +4,7 @@
 #include "engine/TurnAnalysis.h"
 
 #include "EngineFixtures.h"
+#include "support/FakeAsistent.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ using engine_test::ScopedDraws;
 
 using Shape = std::tuple<int, int, int>;          // time, pitch, duration
 using ChordAt = std::pair<std::string, int>;      // kind name, time
-using Log = std::vector<std::string>;
+using testing_support::FakeAsistent;
+using Log = testing_support::AssistantLog;
 
 const TMeasure kTwoFour(2, 120);  // measure length 240
 
@@ -75,68 +77,6 @@ public:
 private:
     std::string m_name;
     Log& m_log;
-};
-
-// The piece as the models see it: cards in order with their contexts.
-class FakeAsistent : public TVariantModelAsistent {
-public:
-    explicit FakeAsistent(Log& log) : m_log(log) {}
-
-    void clearCards()
-    {
-        m_cards.clear();
-        m_names.clear();
-        m_contexts.clear();
-    }
-    void addCard(TMotive* motive, std::string name, TMotiveAndListenerPair context = {})
-    {
-        m_cards.push_back(motive);
-        m_names[motive] = std::move(name);
-        m_contexts[motive] = context;
-    }
-
-    TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive* motive) override
-    {
-        const auto found = m_contexts.find(motive);
-        return found == m_contexts.end() ? TMotiveAndListenerPair() : found->second;
-    }
-    TMotive* getNextMotive(const TMotive* motive) override { return neighbour(motive, 1); }
-    TMotive* getPreviousMotive(const TMotive* motive) override { return neighbour(motive, -1); }
-    void setCursorToMotiveStart(const TMotive* motive) override { m_log.push_back("cursor " + nameOf(motive)); }
-    void setCursorTime(const TMotive* motive, int tick) override
-    {
-        m_log.push_back("cursor " + nameOf(motive) + " " + std::to_string(tick));
-    }
-    void scrollCardBesideEditor(const TMotive* motive, const TMotive* reference) override
-    {
-        m_log.push_back("scroll " + nameOf(motive) + " beside " + nameOf(reference));
-    }
-    void setContrastMotive(const TMotive* motive) override { m_log.push_back("contrast " + nameOf(motive)); }
-    void rhythmSchemeFromMotive(const TMotive* motive, int position, int start) override
-    {
-        m_log.push_back("rhythm " + nameOf(motive) + " " + std::to_string(position) + " " + std::to_string(start));
-    }
-
-private:
-    TMotive* neighbour(const TMotive* motive, int step) const
-    {
-        const auto at = std::find(m_cards.begin(), m_cards.end(), motive);
-        if (at == m_cards.end())
-            return nullptr;
-        const auto index = (at - m_cards.begin()) + step;
-        return index >= 0 && index < static_cast<long>(m_cards.size()) ? m_cards[static_cast<std::size_t>(index)]
-                                                                        : nullptr;
-    }
-    std::string nameOf(const TMotive* motive) const
-    {
-        const auto found = m_names.find(motive);
-        return found == m_names.end() ? "?" : found->second;
-    }
-
-    Log& m_log;
-    std::vector<TMotive*> m_cards;
-    std::map<const TMotive*, std::string> m_names;
-    std::map<const TMotive*, TMotiveAndListenerPair> m_contexts;
 };
 
 // Two or three motives of a 2/4 piece in C major with their canvases and a log.

@@ -28,11 +28,6 @@ namespace {
 using platform::MoveVerdict;
 using platform::ScreenPoint;
 
-bool sameRect(const platform::TRect& a, const platform::TRect& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 // The confinement over a pointer held in memory: what the window system would do
 // is played by hand.
 
@@ -78,7 +73,7 @@ TEST_F(PointerConfinementTest, ClippingMovesAnOutsidePointerAtOnce)
 {
     pointer->moveTo({20, 700});
     platform::clipCursor(kClip);
-    EXPECT_TRUE(sameRect(platform::clipCursorRect(), kClip));
+    EXPECT_EQ(platform::clipCursorRect(), kClip);
     EXPECT_EQ(pointer->warps(), (std::vector<ScreenPoint>{{100, 649}}));
 }
 
@@ -137,7 +132,7 @@ TEST_F(PointerConfinementTest, ReleaseConfinesToTheWholeDesktop)
 {
     platform::clipCursor(kClip);
     platform::releaseCursorClip();
-    EXPECT_TRUE(sameRect(platform::clipCursorRect(), kScreen));
+    EXPECT_EQ(platform::clipCursorRect(), kScreen);
     pointer->moveTo({700, 100});
     EXPECT_EQ(platform::judgePointerMove({700, 100}).verdict, MoveVerdict::Deliver);
     pointer->moveTo({1400, 1100});
@@ -301,8 +296,9 @@ TEST_F(PointerConfinementOnX11, ReleaseConfinesToTheWholeDesktop)
     platform::clipCursor(kXClip);
     platform::releaseCursorClip();
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    EXPECT_TRUE(sameRect(platform::clipCursorRect(), {desktop.left(), desktop.top(), desktop.left() + desktop.width(),
-                                                      desktop.top() + desktop.height()}));
+    EXPECT_EQ(platform::clipCursorRect(), (platform::TRect{desktop.left(), desktop.top(),
+                                                           desktop.left() + desktop.width(),
+                                                           desktop.top() + desktop.height()}));
     handMovesTo({450, 380});
     EXPECT_EQ(serverPointer(), (ScreenPoint{450, 380}));
     EXPECT_EQ(window->moves, (std::vector<ScreenPoint>{{450, 380}}));
