@@ -1,14 +1,20 @@
 // The benchmarks' main: they run in a temporary program folder of their own
-// (tests/support/TemporaryProgramFolder.h), which gets the shipped glyph sheet.
+// (tests/support/TemporaryProgramFolder.h), which gets the shipped glyph sheet,
+// with one QApplication, offscreen unless QT_QPA_PLATFORM names another platform.
 
 #include "support/TemporaryProgramFolder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include <filesystem>
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

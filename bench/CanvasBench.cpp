@@ -7,7 +7,6 @@
 #include "model/Chords.h"
 #include "model/Utilities.h"
 
-#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +35,6 @@ TMotive benchMotive()
 
 void BM_CanvasPaintTwoMeasureMotive(benchmark::State& state)
 {
-    ensureApplication();
     TMotiveCanvas::createSharedBuffer(TMeasure(3, 120));
     {
         TMotive motive = benchMotive();

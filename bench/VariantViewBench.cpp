@@ -17,7 +17,6 @@
 #include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
 
-#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,8 +104,6 @@ public:
     }
     static int rowMiddle(int pitch) { return 677 - 19 * pitch + 9; }
 
-    // The application comes before the first widget.
-    bool ready = (ensureApplication(), true);
     BenchHost host;
     TMotive motive{TKey(0, false), TMeasure(2, 120)};
     QWidget window;

@@ -85,7 +85,6 @@ class ResourceFactoryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ensureGuiApplication();
         installGlyphAssets();
     }
 

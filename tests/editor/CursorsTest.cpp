@@ -17,7 +17,6 @@ class CursorsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ensureGuiApplication();
         installGlyphAssets();
     }
     void TearDown() override { clearProgramCursors(); }

@@ -225,7 +225,6 @@ TEST(DrawGlyphPair, CentresBothPicturesWithBottomsAligned)
 
 TEST(DrawGlyphPair, DrawsAChordsSymbolAndFigureFromTheSheetMasked)
 {
-    ensureGuiApplication();
     installGlyphAssets();
     const TCustomBitmap& sheet = *getGlyphSheet();
     const TRect symbol = glyphRects.chordFunctionGlyphs.dominant;

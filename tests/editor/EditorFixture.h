@@ -1,12 +1,13 @@
 #pragma once
-// What every editor test needs: one QApplication for the process and the shipped
-// glyph sheet and cursors in the program folder (the test's current directory).
+// What every editor test needs: the test program's one QApplication (its main makes
+// it) and the shipped glyph sheet and cursors in the program folder.
 
 #include "GlyphSheetFixture.h"
 
+#include <QApplication>
+
 inline QApplication& ensureApplication()
 {
-    ensureGuiApplication();
     return *qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
@@ -15,23 +16,8 @@ inline void ensureGlyphSheet()
     installGlyphAssets();
 }
 
-// For test files that register it globally: the application and the sheet are there
-// before the first test.
-class EditorEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ensureApplication();
-        ensureGlyphSheet();
-    }
-};
-
-// Base of widget tests: the application and the sheet are there.
+// Base of widget tests: the sheet is there.
 class EditorTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        ensureApplication();
-        ensureGlyphSheet();
-    }
+    static void SetUpTestSuite() { ensureGlyphSheet(); }
 };

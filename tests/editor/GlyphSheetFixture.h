@@ -1,11 +1,8 @@
 #pragma once
-// The program folder of a test process is its current directory; these helpers put
-// the shipped glyph sheet and cursors there. Test processes may run side by side, so
-// a file is replaced by renaming a finished copy over it, never written in place.
+// The shipped glyph sheet and cursors in the program folder of the test process (a
+// temporary folder of its own), put back whenever a test changed them.
 
 #include "model/Utilities.h"
-
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 inline std::string sourceAsset(const std::string& name)
 {
@@ -38,9 +34,7 @@ inline void installAsset(const std::string& name)
     if (sameContent(source, target))
         return;
     fs::create_directories(target.parent_path());
-    const fs::path partial = target.string() + ".part" + std::to_string(::getpid());
-    fs::copy_file(source, partial, fs::copy_options::overwrite_existing);
-    fs::rename(partial, target);
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing);
 }
 
 inline void installGlyphAssets()
@@ -48,15 +42,4 @@ inline void installGlyphAssets()
     installAsset("glyphs.bmp");
     for (const char* cursor : {"MSELECT", "PLAY", "ICHNOTE", "INOTE", "ICHORD", "ICHFNOTE", "DELETE", "MAYAK"})
         installAsset(std::string("cursors/") + cursor + ".png");
-}
-
-// Cursors and fonts need the application object; a widget application serves the
-// widget tests of the same process too.
-inline void ensureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "motivo_editor_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
 }

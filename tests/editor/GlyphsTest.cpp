@@ -344,7 +344,6 @@ class GlyphSheetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ensureGuiApplication();
         installGlyphAssets();
     }
     void TearDown() override { TResourceFactory::clearCache(); }

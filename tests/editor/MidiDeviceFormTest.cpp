@@ -6,7 +6,6 @@
 #include "support/RecordingMidi.h"
 
 #include "support/MessageRecorder.h"
-#include "support/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +21,6 @@
 #include <vector>
 
 namespace {
-
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new testing_support::QtApplicationEnvironment);
 
 using testing_support::Message;
 using testing_support::MessageRecorder;

@@ -18,15 +18,11 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-[[maybe_unused]] ::testing::Environment* const editorEnvironment =
-    ::testing::AddGlobalTestEnvironment(new EditorEnvironment);
 
 constexpr const TStaffGlyphs& kStaff = glyphRects.staffGlyphs;
 const QRgb kBlack = qRgb(0, 0, 0);
@@ -91,8 +87,7 @@ class MotiveCanvasTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::filesystem::copy_file(MOTIVO_SOURCE_DIR "/assets/glyphs.bmp", programFolder() + "glyphs.bmp",
-                                   std::filesystem::copy_options::overwrite_existing);
+        ensureGlyphSheet();
         TMotiveCanvas::createSharedBuffer(TMeasure(3, 120));
     }
     static void TearDownTestSuite() { TMotiveCanvas::freeSharedBuffer(); }

@@ -14,16 +14,12 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-[[maybe_unused]] ::testing::Environment* const editorEnvironment =
-    ::testing::AddGlobalTestEnvironment(new EditorEnvironment);
 
 constexpr const TStaffGlyphs& kStaff = glyphRects.staffGlyphs;
 const QRgb kBlack = qRgb(0, 0, 0);
@@ -34,8 +30,7 @@ class NotePainterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::filesystem::copy_file(MOTIVO_SOURCE_DIR "/assets/glyphs.bmp", programFolder() + "glyphs.bmp",
-                                   std::filesystem::copy_options::overwrite_existing);
+        ensureGlyphSheet();
     }
 
     NotePainterTest()

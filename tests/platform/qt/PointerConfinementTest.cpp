@@ -191,29 +191,15 @@ void handMovesTo(ScreenPoint point)
 
 class PointerConfinementOnX11 : public ::testing::Test {
 protected:
-    // One application for the suite, gone before the next suite makes its own.
+    // The test program's application, on the platform QT_QPA_PLATFORM names.
     static void SetUpTestSuite()
     {
-        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-        const bool wantsX = platform.isEmpty() || platform.startsWith("xcb");
-        if (QApplication::instance() || (wantsX && qgetenv("DISPLAY").isEmpty()))
-            return;
-        static int argc = 1;
-        static char name[] = "motivo_platform_tests";
-        static char* argv[] = {name, nullptr};
-        s_application = new QApplication(argc, argv);
-        platform::installPointerConfinement(*s_application);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_application;
-        s_application = nullptr;
+        if (QGuiApplication::platformName() == "xcb")
+            platform::installPointerConfinement(*qApp);
     }
 
     void SetUp() override
     {
-        if (!s_application)
-            GTEST_SKIP() << "needs an X display of its own (run under xvfb-run -a with QT_QPA_PLATFORM=xcb)";
         if (QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "warping needs a real X server, this run uses the '"
                          << QGuiApplication::platformName().toStdString()
@@ -244,7 +230,6 @@ protected:
     static constexpr platform::TRect kWindow{100, 100, 500, 400};
     static constexpr platform::TRect kXClip{200, 150, 400, 350};
     static constexpr ScreenPoint kStart{300, 250};
-    static inline QApplication* s_application = nullptr;
 
     std::unique_ptr<MoveRecorder> window;  // made once the application is known to be there
     std::unique_ptr<platform::PointerDevice> previous;

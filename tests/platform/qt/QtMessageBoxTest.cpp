@@ -12,10 +12,6 @@ namespace {
 
 TEST(MessageBox, InstalledQtBoxIsModalWithOkOnly)
 {
-    int argc = 1;
-    char name[] = "motivo_platform_qt_tests";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
     QString seenText, seenTitle;
     QMessageBox::StandardButtons seenButtons;
     // The box is modal: look at it from a timer while it runs, then close it. The
