@@ -95,7 +95,7 @@ void BM_PlayerTickWithChordAndMelody(benchmark::State& state)
             player.stopPlaying();
             player.playMotive(motive);
             state.ResumeTiming();
-            player.playerTick(player.timer.get());
+            player.playerTick(nullptr);  // the sender is not read
         }
         player.stopPlaying();
     }

@@ -65,35 +65,35 @@ void TPlayUnit::notifyOnly() const
 // Player
 
 TMotivePlayer::TMotivePlayer(TPlayer* player, TInstrumentConf* instruments)
-    : timer(std::make_unique<TRealTimer>()), player(player), cursor(schedule.end()),
-      lock(std::make_unique<std::recursive_mutex>()), instruments(instruments)
+    : m_timer(std::make_unique<TRealTimer>()), m_player(player), m_lock(std::make_unique<std::recursive_mutex>()),
+      m_instruments(instruments), m_cursor(m_schedule.end())
 {
-    timer->setHandler([this](TRealTimer* sender) { playerTick(sender); });
+    m_timer->setHandler([this](TRealTimer* sender) { playerTick(sender); });
 }
 
-TMotivePlayer::TMotivePlayer() : cursor(schedule.end()), offline(true) {}
+TMotivePlayer::TMotivePlayer() : m_offline(true), m_cursor(m_schedule.end()) {}
 
 TMotivePlayer::~TMotivePlayer()
 {
-    if (timer) {
+    if (m_timer) {
         // A tick already on its way finds nothing to play; the timer's destructor
         // waits for it, so the lock is released first.
         auto guard = takeLock();
         m_playing = false;
-        timer->stopTimer();
+        m_timer->stopTimer();
     }
-    timer.reset();
+    m_timer.reset();
 }
 
 std::unique_lock<std::recursive_mutex> TMotivePlayer::takeLock() const
 {
-    return lock ? std::unique_lock(*lock) : std::unique_lock<std::recursive_mutex>();
+    return m_lock ? std::unique_lock(*m_lock) : std::unique_lock<std::recursive_mutex>();
 }
 
 void TMotivePlayer::setTempo(int tempo)
 {
-    if (timer)
-        timer->setInterval(static_cast<std::uint32_t>(std::max(1, 200 - tempo)));
+    if (m_timer)
+        m_timer->setInterval(static_cast<std::uint32_t>(std::max(1, 200 - tempo)));
 }
 
 bool TMotivePlayer::isPlaying() const
@@ -105,18 +105,24 @@ bool TMotivePlayer::isPlaying() const
 int TMotivePlayer::getQueueEnd() const
 {
     auto guard = takeLock();
-    return queueEnd;
+    return m_queueEnd;
+}
+
+int TMotivePlayer::getCurrentTick() const
+{
+    auto guard = takeLock();
+    return m_currentTick;
 }
 
 bool TMotivePlayer::isMuted(const TPlayUnit& unit) const
 {
-    if (!instruments)
+    if (!m_instruments)
         return false;
     switch (unit.channel) {
-    case MELODY_CHANNEL: return instruments->mute[MUTE_MELODY];
-    case CHORD_CHANNEL: return instruments->mute[MUTE_CHORD];
-    case BASS_CHANNEL: return instruments->mute[MUTE_BASS];
-    case DRUM_CHANNEL: return instruments->mute[MUTE_DRUM];
+    case MELODY_CHANNEL: return m_instruments->mute[MUTE_MELODY];
+    case CHORD_CHANNEL: return m_instruments->mute[MUTE_CHORD];
+    case BASS_CHANNEL: return m_instruments->mute[MUTE_BASS];
+    case DRUM_CHANNEL: return m_instruments->mute[MUTE_DRUM];
     default: return false;
     }
 }
@@ -128,17 +134,17 @@ void TMotivePlayer::sendUnit(const TPlayUnit& unit) const
     if (unit.on && isMuted(unit))
         unit.notifyOnly();
     else
-        unit.send(player);
+        unit.send(m_player);
 }
 
 void TMotivePlayer::clearSchedule()
 {
-    schedule.clear();
-    pendingOffs.clear();
-    cursor = schedule.end();
-    queueEnd = 0;
-    lastMotive.reset();
-    currentTick = 0;
+    m_schedule.clear();
+    m_pendingOffs.clear();
+    m_cursor = m_schedule.end();
+    m_queueEnd = 0;
+    m_lastMotive.reset();
+    m_currentTick = 0;
 }
 
 // Unit builders. A voice without a position (an unvoiced chord) has no key to send.
@@ -177,12 +183,12 @@ void TMotivePlayer::addChordOffUnits(const TChord& chord, int tick, const TKey& 
 
 void TMotivePlayer::addMetronomeUnits(int from, int to, const TMeasure& measure, TPlayUnitList& batch) const
 {
-    if (!instruments)
+    if (!m_instruments)
         return;
     const int length = measure.getLength();
     for (int t = from; t < to; t += kClickLength) {
         const bool barStart = length > 0 && t % length == 0;
-        const int key = instruments->voice[barStart ? UP_BEAT_DRUM_VOICE : DRUM_VOICE];
+        const int key = m_instruments->voice[barStart ? UP_BEAT_DRUM_VOICE : DRUM_VOICE];
         const int velocity = barStart ? DRUM_BAR_VELOCITY : DRUM_VELOCITY;
         batch.emplace_back(t, key, DRUM_CHANNEL, velocity, true, -1, -1, nullptr);
         batch.emplace_back(t + kClickLength, key, DRUM_CHANNEL, velocity, false, -1, -1, nullptr);
@@ -211,15 +217,15 @@ void TMotivePlayer::addMelodyUnits(const TNoteList& notes, int origin, const TMe
 
 void TMotivePlayer::playMotive(const TMotive& motive, TMotivePlayerListener* listener)
 {
-    if (playEnabler)
-        playEnabler->setPlayEnabled(true);
+    if (m_playEnabler)
+        m_playEnabler->setPlayEnabled(true);
     auto guard = takeLock();
 
     const TKey& key = motive.key;
     const int length = motive.measure.getLength();
     const int zatakt = motive.zatakt;
     const int measures = motive.getMeasureCount();
-    const int previousEnd = queueEnd;
+    const int previousEnd = m_queueEnd;
     const int previousBar = length > 0 ? previousEnd / length * length : previousEnd;
     const TChord* firstChord = motive.chords.empty() ? nullptr : &motive.chords.front();
 
@@ -230,14 +236,14 @@ void TMotivePlayer::playMotive(const TMotive& motive, TMotivePlayerListener* lis
         if (measures == 2)
             addChordOffUnits(*firstChord, tick, key, batch);
         else
-            addChordOffUnits(*firstChord, tick, key, pendingOffs);
+            addChordOffUnits(*firstChord, tick, key, m_pendingOffs);
     };
 
     int origin = previousBar;
     bool firstChordAtOrigin = true;
-    if (lastMotive) {
-        pendingOffs.clear();
-        const TMotive& previous = *lastMotive;
+    if (m_lastMotive) {
+        m_pendingOffs.clear();
+        const TMotive& previous = *m_lastMotive;
         const bool onlyChordEnded = previous.getMeasureCount() == 2 && previous.chords.size() == 1;
         const TChord* sounding = previous.chords.empty() || onlyChordEnded ? nullptr : &previous.chords.back();
         if (previous.zatakt != zatakt) {
@@ -267,34 +273,34 @@ void TMotivePlayer::playMotive(const TMotive& motive, TMotivePlayerListener* lis
     if (measures == 2 && motive.chords.size() == 2) {
         const TChord& second = motive.chords.back();
         addChordOnUnits(second, origin + length, key, batch);
-        addChordOffUnits(second, end, key, pendingOffs);
+        addChordOffUnits(second, end, key, m_pendingOffs);
     }
-    if (!offline)
+    if (!m_offline)
         addMetronomeUnits(previousEnd, end, motive.measure, batch);
     addMelodyUnits(motive.notes, origin, motive.measure, key, motive.historyId, listener, batch);
-    queueEnd = end;
+    m_queueEnd = end;
 
     batch.sort();
-    if (!offline && listener && !batch.empty()) {
+    if (!m_offline && listener && !batch.empty()) {
         batch.front().first = true;
         batch.front().listener = listener;
         batch.back().last = true;
         batch.back().listener = listener;
     }
-    schedule.splice(schedule.end(), batch);
-    lastMotive = std::make_unique<TMotive>(motive);
+    m_schedule.splice(m_schedule.end(), batch);
+    m_lastMotive = std::make_unique<TMotive>(motive);
 
-    if (!offline && !timer->isRunning()) {
-        cursor = schedule.begin();
-        currentTick = 0;
+    if (!m_offline && !m_timer->isRunning()) {
+        m_cursor = m_schedule.begin();
+        m_currentTick = 0;
         m_playing = true;
         try {
-            timer->startTimer();
+            m_timer->startTimer();
         } catch (...) {
             m_playing = false;  // stays queued; the next queueing starts it all again
             throw;
         }
-        m_playingTimer = timer->getTimerId();
+        m_playingTimer = m_timer->getTimerId();
     }
 }
 
@@ -310,44 +316,44 @@ void TMotivePlayer::playerTick(TRealTimer*)
         return;
     // Units are due at their exact tick; one that is somehow behind is sent now
     // rather than stalling the schedule.
-    while (cursor != schedule.end() && cursor->time <= currentTick) {
+    while (m_cursor != m_schedule.end() && m_cursor->time <= m_currentTick) {
         // A copy: a listener that stops playback empties the schedule under it.
-        const TPlayUnit unit = *cursor;
-        ++cursor;
+        const TPlayUnit unit = *m_cursor;
+        ++m_cursor;
         sendUnit(unit);
         if (!m_playing)
             return;
-        if (cursor != schedule.end())
+        if (m_cursor != m_schedule.end())
             continue;
-        for (const TPlayUnit& off : pendingOffs)
+        for (const TPlayUnit& off : m_pendingOffs)
             sendUnit(off);
         clearSchedule();
         m_playing = false;
-        timer->stopTimer();
+        m_timer->stopTimer();
         guard.unlock();
-        if (stopListener)
-            stopListener->playbackStopped();
+        if (m_stopListener)
+            m_stopListener->playbackStopped();
         return;
     }
-    currentTick += kTicksPerPeriod;
+    m_currentTick += kTicksPerPeriod;
 }
 
 int TMotivePlayer::stopPlaying()
 {
-    if (playEnabler)
-        playEnabler->setPlayEnabled(false);
+    if (m_playEnabler)
+        m_playEnabler->setPlayEnabled(false);
     int count = 0;
     {
         auto guard = takeLock();
-        if (timer && timer->isRunning()) {
-            timer->stopTimer();
+        if (m_timer && m_timer->isRunning()) {
+            m_timer->stopTimer();
             m_playing = false;
-            const auto firstPending = schedule.insert(schedule.end(), pendingOffs.begin(), pendingOffs.end());
-            if (cursor == schedule.end())
-                cursor = firstPending;
+            const auto firstPending = m_schedule.insert(m_schedule.end(), m_pendingOffs.begin(), m_pendingOffs.end());
+            if (m_cursor == m_schedule.end())
+                m_cursor = firstPending;
             std::vector<TPlayUnit> neverSounded;
-            for (; cursor != schedule.end(); ++cursor) {
-                const TPlayUnit& unit = *cursor;
+            for (; m_cursor != m_schedule.end(); ++m_cursor) {
+                const TPlayUnit& unit = *m_cursor;
                 if (unit.last && unit.listener)
                     unit.listener->playFinished();
                 if (unit.on) {
@@ -364,15 +370,15 @@ int TMotivePlayer::stopPlaying()
             clearSchedule();
         }
     }
-    if (stopListener)
-        stopListener->playbackStopped();
+    if (m_stopListener)
+        m_stopListener->playbackStopped();
     return count;
 }
 
 void TMotivePlayer::detachListenersAndStop()
 {
     auto guard = takeLock();
-    for (auto it = cursor; it != schedule.end(); ++it)
+    for (auto it = m_cursor; it != m_schedule.end(); ++it)
         it->listener = nullptr;
     stopPlaying();
 }
@@ -380,7 +386,7 @@ void TMotivePlayer::detachListenersAndStop()
 TPlayUnitList TMotivePlayer::getAllUnits() const
 {
     auto guard = takeLock();
-    TPlayUnitList units = schedule;
-    units.insert(units.end(), pendingOffs.begin(), pendingOffs.end());
+    TPlayUnitList units = m_schedule;
+    units.insert(units.end(), m_pendingOffs.begin(), m_pendingOffs.end());
     return units;
 }

@@ -83,8 +83,9 @@ public:
 
     // Timer period 200 - tempo ms from the next start.
     void setTempo(int tempo);
-    void setPlayEnabler(TPlayEnabler* enabler) { playEnabler = enabler; }
-    void setStopListener(TMotivePlayerStopListener* listener) { stopListener = listener; }
+    // Set before playback starts: the timer thread calls the stop listener unlocked.
+    void setPlayEnabler(TPlayEnabler* enabler) { m_playEnabler = enabler; }
+    void setStopListener(TMotivePlayerStopListener* listener) { m_stopListener = listener; }
 
     void playMotive(const TMotive& motive, TMotivePlayerListener* listener = nullptr);
     // Stops and silences what sounds; returns the number of note-offs sent.
@@ -93,12 +94,14 @@ public:
     // Every unit from the start of the schedule, then the pending note-offs.
     TPlayUnitList getAllUnits() const;
 
+    // The timer's handler: sends the units due by the current tick, then advances it.
     void playerTick(TRealTimer* sender);
     bool isMuted(const TPlayUnit& unit) const;
-    void clearSchedule();
 
     bool isPlaying() const;
     int getQueueEnd() const;
+    // The tick the next timer call plays; 0 when nothing is queued.
+    int getCurrentTick() const;
 
 private:
     void addChordOnUnits(const TChord& chord, int tick, const TKey& key, TPlayUnitList& batch) const;
@@ -109,25 +112,28 @@ private:
     void addMelodyUnits(const TNoteList& notes, int origin, const TMeasure& measure, const TKey& key, int motiveId,
                         TMotivePlayerListener* listener, TPlayUnitList& batch) const;
     void sendUnit(const TPlayUnit& unit) const;
+    // The lock is held.
+    void clearSchedule();
     std::unique_lock<std::recursive_mutex> takeLock() const;
 
-public:
-    std::unique_ptr<TRealTimer> timer;                // null offline
-    TPlayer* player = nullptr;                        // not owned; null offline
-    TPlayUnitList schedule;
-    std::vector<TPlayUnit> pendingOffs;               // the final chord's note-offs
-    std::unique_ptr<TMotive> lastMotive;              // copy of the motive queued last
-    int queueEnd = 0;
-    int currentTick = 0;
-    TPlayUnitList::iterator cursor;
-    std::unique_ptr<std::recursive_mutex> lock;       // null offline
-    TMotivePlayerStopListener* stopListener = nullptr;
-    TInstrumentConf* instruments = nullptr;           // not owned
-    TPlayEnabler* playEnabler = nullptr;
-    bool offline = false;
+    // Fixed at construction. The offline player has no timer thread, so no lock.
+    std::unique_ptr<TRealTimer> m_timer;              // null offline
+    TPlayer* m_player = nullptr;                      // not owned; null offline
+    std::unique_ptr<std::recursive_mutex> m_lock;     // null offline
+    TInstrumentConf* m_instruments = nullptr;         // not owned; its mutes are atomic
+    bool m_offline = false;
 
-private:
-    bool m_playing = false;           // a timer tick has something to play
-    std::uint32_t m_playingTimer = 0; // the timer run that plays the schedule
+    TMotivePlayerStopListener* m_stopListener = nullptr;
+    TPlayEnabler* m_playEnabler = nullptr;
+
+    // Queued from the UI thread, played on the timer thread: under the lock.
+    TPlayUnitList m_schedule;
+    std::vector<TPlayUnit> m_pendingOffs;             // the final chord's note-offs
+    std::unique_ptr<TMotive> m_lastMotive;            // copy of the motive queued last
+    int m_queueEnd = 0;
+    int m_currentTick = 0;
+    TPlayUnitList::iterator m_cursor;                 // the next unit due
+    bool m_playing = false;                           // a timer tick has something to play
+    std::uint32_t m_playingTimer = 0;                 // the timer run that plays the schedule
     [[no_unique_address]] TInstanceCounter<"TMotivePlayer"> m_instances;
 };

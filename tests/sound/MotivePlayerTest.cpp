@@ -68,7 +68,7 @@ protected:
         std::vector<Event> events;
         std::size_t seen = recording.messages().size();
         for (int i = 0; i < maxTicks && player.isPlaying(); ++i) {
-            const int tick = player.currentTick;
+            const int tick = player.getCurrentTick();
             timers.service().fire();
             const auto messages = recording.messages();
             for (; seen < messages.size(); ++seen)
@@ -151,7 +151,7 @@ TEST_F(MotivePlayerTest, PlaysTheTwoFourExample)
     EXPECT_EQ(listener.events, (std::vector<std::string>{"started", "on 7/0", "off 7/0", "on 7/1", "off 7/1", "finished"}));
     EXPECT_EQ(stops.stops, 1);
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_EQ(player.currentTick, 0);
+    EXPECT_EQ(player.getCurrentTick(), 0);
     EXPECT_EQ(player.getQueueEnd(), 0);
     EXPECT_EQ(timers.service().runningCount(), 0);
 }
@@ -195,6 +195,25 @@ TEST_F(MotivePlayerTest, MutedChannelsStillTellTheListener)
     for (const auto& event : playToEnd())
         EXPECT_EQ(event.bytes[0] & 0xF0, 0x80);  // nothing starts; note-offs are harmless
     EXPECT_EQ(listener.events, (std::vector<std::string>{"started", "on 7/0", "off 7/0", "on 7/1", "off 7/1", "finished"}));
+}
+
+TEST_F(MotivePlayerTest, MutingTheMelodyEndsItsSoundingNoteAndStartsNoOther)
+{
+    player.playMotive(twoQuarters());
+    tick(1);  // tick 0: the first melody note, C4, starts
+    const auto before = recording.messages();
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const auto& m) {
+        return m.bytes == std::vector<std::uint8_t>{0x90, 60, 110};
+    }));
+    instruments.setMuteMelody(true);
+    std::vector<Event> melody;
+    for (const auto& event : playToEnd()) {
+        if ((event.bytes[0] & 0x0F) == 0)
+            melody.push_back(event);
+    }
+    // C4 ends on time; D4 never starts, its note-off is harmless.
+    const std::vector<Event> expected = {{120, {0x80, 60, 110}}, {240, {0x80, 62, 105}}};
+    EXPECT_EQ(melody, expected);
 }
 
 TEST_F(MotivePlayerTest, SecondMotiveContinuesAndRestrikesTheSameChord)
@@ -361,7 +380,7 @@ TEST_F(MotivePlayerTest, StopSilencesExactlyWhatSounds)
     timers.service().fire();
     player.playMotive(twoQuarters());
     EXPECT_EQ(player.getAllUnits().front().time, 0);
-    EXPECT_EQ(player.currentTick, 0);
+    EXPECT_EQ(player.getCurrentTick(), 0);
 }
 
 TEST_F(MotivePlayerTest, StopWhenIdleStillTellsTheListeners)
