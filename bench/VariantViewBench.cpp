@@ -46,8 +46,8 @@ public:
     void scrollCardBesideEditor(const TMotive*, const TMotive*) override {}
     void playMotive(const TMotive*) override {}
     TMotivePlayerListener* getPlayerListenerOf(const TMotive*) override { return nullptr; }
-    TVariantModel* getNoteVariantModel(TMotive*) override { return nullptr; }
-    TVariantModel* getChordVariantModel(TMotive*) override { return nullptr; }
+    std::unique_ptr<TVariantModel> getNoteVariantModel(TMotive*) override { return nullptr; }
+    std::unique_ptr<TVariantModel> getChordVariantModel(TMotive*) override { return nullptr; }
     TColorPanelListener* getEditorColorPanelListener() override { return nullptr; }
     void showHelpChapter(const std::string&) override {}
     TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive*) override { return {}; }
@@ -80,8 +80,8 @@ public:
         view->move(5, 5);
         host.scheme.setDefaultRhythmScheme();
         host.scheme.setDefaultPitchScheme();
-        model = new TEditMotiveVariantModel(&host, &motive, nullptr, 0, CONTEXT_NONE, nullptr);
-        view->showPopup(&host.scheme, model, 100, 600);
+        view->showPopup(&host.scheme, std::make_unique<TEditMotiveVariantModel>(&host, &motive, nullptr, 0, CONTEXT_NONE, nullptr), 100, 600);
+        model = view->getModel();
         view->stopViewTimer();
     }
     ~DraggedView()

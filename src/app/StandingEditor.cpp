@@ -123,11 +123,11 @@ TMotivePlayerListener* TStandingEditorHost::getPlayerListenerOf(const TMotive* s
 }
 
 // As the canvas's note mode prepares it: the default rhythm and pitch schemes.
-TVariantModel* TStandingEditorHost::getNoteVariantModel(TMotive* edited)
+std::unique_ptr<TVariantModel> TStandingEditorHost::getNoteVariantModel(TMotive* edited)
 {
     scheme.setContrastMotive(*edited);
-    auto* model = new TEditMotiveVariantModel(this, edited, nullptr, edited->getStartTime(),
-                                              CONTEXT_FIRST_WITH_ANACRUSIS, nullptr);
+    auto model = std::make_unique<TEditMotiveVariantModel>(this, edited, nullptr, edited->getStartTime(),
+                                                           CONTEXT_FIRST_WITH_ANACRUSIS, nullptr);
     scheme.resetCursors();
     scheme.setDefaultRhythmScheme();
     scheme.setDefaultPitchScheme();
@@ -135,9 +135,10 @@ TVariantModel* TStandingEditorHost::getNoteVariantModel(TMotive* edited)
     return model;
 }
 
-TVariantModel* TStandingEditorHost::getChordVariantModel(TMotive* edited)
+std::unique_ptr<TVariantModel> TStandingEditorHost::getChordVariantModel(TMotive* edited)
 {
-    auto* model = new TRawVariantModel(this, edited, nullptr, edited->getStartTime(), CONTEXT_FIRST_WITH_ANACRUSIS);
+    auto model =
+        std::make_unique<TRawVariantModel>(this, edited, nullptr, edited->getStartTime(), CONTEXT_FIRST_WITH_ANACRUSIS);
     model->prepareChords();
     return model;
 }

@@ -55,8 +55,8 @@ public:
     void scrollCardBesideEditor(const TMotive*, const TMotive*) override {}
     void playMotive(const TMotive* motive) override;
     TMotivePlayerListener* getPlayerListenerOf(const TMotive* motive) override;
-    TVariantModel* getNoteVariantModel(TMotive* motive) override;
-    TVariantModel* getChordVariantModel(TMotive* motive) override;
+    std::unique_ptr<TVariantModel> getNoteVariantModel(TMotive* motive) override;
+    std::unique_ptr<TVariantModel> getChordVariantModel(TMotive* motive) override;
     TColorPanelListener* getEditorColorPanelListener() override;
 
     // TBaseActionInterface: no help windows yet; the request is ignored.

@@ -2,6 +2,7 @@
 // What the editing interface asks of the main window: the shared objects of the
 // run and a few window services. The main window implements it.
 
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -38,9 +39,9 @@ public:
     virtual void playMotive(const TMotive* motive) = 0;
 
     virtual TMotivePlayerListener* getPlayerListenerOf(const TMotive* motive) = 0;
-    // A new model of that kind for the motive's canvas, owned by the caller; null
-    // when no canvas shows the motive.
-    virtual TVariantModel* getNoteVariantModel(TMotive* motive) = 0;
-    virtual TVariantModel* getChordVariantModel(TMotive* motive) = 0;
+    // A new model of that kind for the motive's canvas; null when no canvas shows
+    // the motive.
+    virtual std::unique_ptr<TVariantModel> getNoteVariantModel(TMotive* motive) = 0;
+    virtual std::unique_ptr<TVariantModel> getChordVariantModel(TMotive* motive) = 0;
     virtual TColorPanelListener* getEditorColorPanelListener() = 0;
 };

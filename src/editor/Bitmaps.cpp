@@ -10,12 +10,14 @@
 
 namespace {
 
-// The map is released at exit without deleting what it points to: the main window
-// clears the cache in its destructor, while bitmaps still may be destroyed.
-std::unordered_map<std::string, TCustomBitmap*>& cache()
+using TBitmapCache = std::unordered_map<std::string, std::unique_ptr<TCustomBitmap>>;
+
+// The main window clears the cache in its destructor; what is still cached at exit
+// goes with the map.
+TBitmapCache& cache()
 {
-    static std::unordered_map<std::string, TCustomBitmap*> bitmaps = [] {
-        std::unordered_map<std::string, TCustomBitmap*> map;
+    static TBitmapCache bitmaps = [] {
+        TBitmapCache map;
         map.reserve(100);
         return map;
     }();
@@ -62,19 +64,16 @@ const TCustomBitmap* TResourceFactory::getBitmap(const std::string& path)
 {
     auto& bitmaps = cache();
     if (auto found = bitmaps.find(path); found != bitmaps.end())
-        return found->second;
+        return found->second.get();
     auto bitmap = std::make_unique<TCustomBitmap>("ResourceFatory");
     if (!bitmap->loadFromFile(path))
         throw platform::Exception("Cannot load the bitmap \"" + path + "\": the file is missing or unreadable.");
-    return bitmaps.emplace(path, bitmap.release()).first->second;
+    return bitmaps.emplace(path, std::move(bitmap)).first->second.get();
 }
 
 void TResourceFactory::clearCache()
 {
-    auto& bitmaps = cache();
-    for (auto& entry : bitmaps)
-        delete entry.second;
-    bitmaps.clear();
+    cache().clear();
     traceResourceMessage("TResourceFactory::Cache has cleared");
 }
 

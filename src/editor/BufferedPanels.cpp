@@ -79,10 +79,7 @@ void TCommonBufferedPanel::paintEvent(QPaintEvent*)
 
 TDblBufferedPanel::TDblBufferedPanel(QWidget* owner) : QWidget(owner), glyphSheet(getGlyphSheet()) {}
 
-TDblBufferedPanel::~TDblBufferedPanel()
-{
-    freeBuffer();
-}
+TDblBufferedPanel::~TDblBufferedPanel() = default;
 
 void TDblBufferedPanel::resizeBuffer(int width, int height, const std::string& creatorName)
 {
@@ -92,15 +89,14 @@ void TDblBufferedPanel::resizeBuffer(int width, int height, const std::string& c
 
 void TDblBufferedPanel::createBuffer(int width, int height, const std::string& creatorName)
 {
-    backBuffer = new TCustomBitmap(width, height, creatorName);
+    backBuffer = std::make_unique<TCustomBitmap>(width, height, creatorName);
     backCanvas = &backBuffer->canvas();
 }
 
 void TDblBufferedPanel::freeBuffer()
 {
-    delete backBuffer;
-    backBuffer = nullptr;
     backCanvas = nullptr;
+    backBuffer.reset();
 }
 
 void TDblBufferedPanel::drawGlyphMasked(int x, int y, const TRect& source)

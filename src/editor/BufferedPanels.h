@@ -73,8 +73,8 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
 
-    TCustomBitmap* backBuffer = nullptr;      // owned; null until sized
-    QPainter* backCanvas = nullptr;           // the canvas of backBuffer, null without one
+    std::unique_ptr<TCustomBitmap> backBuffer;  // null until sized
+    QPainter* backCanvas = nullptr;             // the canvas of backBuffer, null without one
     const TCustomBitmap* glyphSheet = nullptr;
 
 private:

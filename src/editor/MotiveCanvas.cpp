@@ -20,7 +20,7 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 
 }  // namespace
 
-TCustomBitmap* TMotiveCanvas::s_motiveBuffer = nullptr;
+std::unique_ptr<TCustomBitmap> TMotiveCanvas::s_motiveBuffer;
 
 TBaseMotiveCanvas::TBaseMotiveCanvas(QWidget* owner) : TCommonBufferedPanel(owner) {}
 
@@ -48,13 +48,12 @@ TMotiveCanvas::~TMotiveCanvas()
 void TMotiveCanvas::createSharedBuffer(const TMeasure& measure)
 {
     freeSharedBuffer();
-    s_motiveBuffer = new TCustomBitmap(measure.getWidth(), kMeasureHeight, "TMotiveCanvas");
+    s_motiveBuffer = std::make_unique<TCustomBitmap>(measure.getWidth(), kMeasureHeight, "TMotiveCanvas");
 }
 
 void TMotiveCanvas::freeSharedBuffer()
 {
-    delete s_motiveBuffer;
-    s_motiveBuffer = nullptr;
+    s_motiveBuffer.reset();
 }
 
 void TMotiveCanvas::setUpPainter()

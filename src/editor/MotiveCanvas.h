@@ -11,6 +11,8 @@
 #include "model/Motives.h"
 #include "sound/MotivePlayer.h"
 
+#include <memory>
+
 class QPainter;
 class TCustomBitmap;
 class TChord;
@@ -78,7 +80,7 @@ public:
     // The shared motive buffer, one measure of the given meter wide and 151 high.
     static void createSharedBuffer(const TMeasure& measure);
     static void freeSharedBuffer();
-    static TCustomBitmap* sharedMotiveBuffer() { return s_motiveBuffer; }
+    static TCustomBitmap* sharedMotiveBuffer() { return s_motiveBuffer.get(); }
 
     TNotePainter painter;
     TMotivePlayer* player = nullptr;                    // not owned; null: no play on click
@@ -93,7 +95,7 @@ protected:
 private:
     void copyFromMotiveBuffer(int left, int right, int x);
 
-    static TCustomBitmap* s_motiveBuffer;
+    static std::unique_ptr<TCustomBitmap> s_motiveBuffer;
 
     [[no_unique_address]] TInstanceCounter<"TMotiveCanvas"> m_instances;
 };

@@ -224,7 +224,7 @@ void TVariantView::freeCursor()
 
 // The popup of a canvas drag
 
-void TVariantView::showPopup(TScheme* newScheme, TVariantModel* newModel, int x, int y)
+void TVariantView::showPopup(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
 {
     pressing = 1;
     noSwitchSinceShow = 1;
@@ -234,7 +234,7 @@ void TVariantView::showPopup(TScheme* newScheme, TVariantModel* newModel, int x,
 
     deleteStrategies();
     scheme = newScheme;
-    model.reset(newModel);
+    model = std::move(newModel);
     chooseStartHalf();
     placeCursorAtStart();
 
@@ -468,9 +468,9 @@ void TVariantView::deleteModel()
     model.reset();
 }
 
-void TVariantView::setModel(TVariantModel* newModel)
+void TVariantView::setModel(std::unique_ptr<TVariantModel> newModel)
 {
-    model.reset(newModel);
+    model = std::move(newModel);
 }
 
 void TVariantView::releaseModel()

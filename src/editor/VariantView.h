@@ -71,7 +71,7 @@ public:
 
     // TColorPanelListener
     bool hidePopup() override;
-    void showPopup(TScheme* scheme, TVariantModel* model, int x, int y) override;
+    void showPopup(TScheme* scheme, std::unique_ptr<TVariantModel> model, int x, int y) override;
     void trackMouse(Qt::KeyboardModifiers shift, int x, int y) override;
     TVariantModel* getModel() override { return model.get(); }
 
@@ -148,8 +148,8 @@ public:
     void createStrategies();
     void deleteStrategies();
     void deleteModel();
-    // Takes ownership; the previous model is deleted.
-    void setModel(TVariantModel* newModel);
+    // The previous model is deleted.
+    void setModel(std::unique_ptr<TVariantModel> newModel);
 
     TScheme* getScheme() const { return scheme; }
     TBaseService* getBaseService() const { return baseService; }

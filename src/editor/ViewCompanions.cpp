@@ -22,15 +22,16 @@ void TModeButtonListener::buttonPressed(QWidget*)
     if (!current)
         return;
     TMotive* motive = current->getMotive();
-    TVariantModel* next =
+    std::unique_ptr<TVariantModel> created =
         current->isNoteModel() ? service->getChordVariantModel(motive) : service->getNoteVariantModel(motive);
-    if (!next)
+    if (!created)
         return;
+    TVariantModel* next = created.get();
 
     view->getClipMaker().dropListeners();
     view->deleteStrategies();
     view->deleteModel();
-    view->setModel(next);
+    view->setModel(std::move(created));
     view->updateModeButton();
     view->createStrategies();
     TVariantStrategy* strategy = view->getCurrentStrategy();

@@ -22,8 +22,8 @@ public:
     // True when the window was hidden (the caller then plays the motive), false
     // when it stays open as a standing editor.
     virtual bool hidePopup() = 0;
-    // Shows the editor window at the screen point and takes ownership of the model.
-    virtual void showPopup(TScheme* scheme, TVariantModel* model, int x, int y) = 0;
+    // Shows the editor window at the screen point over the model.
+    virtual void showPopup(TScheme* scheme, std::unique_ptr<TVariantModel> model, int x, int y) = 0;
     // One move of the drag, in screen pixels.
     virtual void trackMouse(Qt::KeyboardModifiers shift, int x, int y) = 0;
     virtual TVariantModel* getModel() = 0;

@@ -32,9 +32,9 @@ protected:
 
     TVariantView& view() { return *editor->getView(); }
     // A press on a canvas released at once: the editor stays open on the model.
-    void openStanding(TVariantModel* model)
+    void openStanding(std::unique_ptr<TVariantModel> model)
     {
-        view().showPopup(&fake.service.scheme, model, 300, 600);
+        view().showPopup(&fake.service.scheme, std::move(model), 300, 600);
         view().hidePopup();
     }
 

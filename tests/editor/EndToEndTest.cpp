@@ -241,8 +241,7 @@ TEST_F(EndToEnd, EntersNotesAndAChordWithThePointerUnderX11)
     ASSERT_TRUE(buttons.available()) << "no XTest";
 
     // A press on the canvas released at once: the standing editor on a new 2/4 motive.
-    TVariantModel* noteModel = fake->newNoteModel();
-    view().showPopup(&fake->service.scheme, noteModel, 300, 40 + editor->height());
+    view().showPopup(&fake->service.scheme, fake->newNoteModel(), 300, 40 + editor->height());
     view().hidePopup();
     ASSERT_TRUE(waitFor([this] { return editor->windowHandle() && editor->windowHandle()->isExposed(); }));
     pump(100);

@@ -72,7 +72,7 @@ public:
 
     // As the canvas editing modes make them: the default schemes, the motive as
     // the contrast, no chord context. Null while no canvas shows the motive.
-    TVariantModel* getNoteVariantModel(TMotive* motive) override
+    std::unique_ptr<TVariantModel> getNoteVariantModel(TMotive* motive) override
     {
         ++noteModelRequests;
         if (!motiveHasCanvas)
@@ -82,15 +82,15 @@ public:
         scheme.setDefaultRhythmScheme();
         scheme.setDefaultPitchScheme();
         scheme.mode = 0;
-        return new TEditMotiveVariantModel(assistant, motive, nullptr, motive->getStartTime(), CONTEXT_NONE,
-                                           nullptr);
+        return std::make_unique<TEditMotiveVariantModel>(assistant, motive, nullptr, motive->getStartTime(),
+                                                         CONTEXT_NONE, nullptr);
     }
-    TVariantModel* getChordVariantModel(TMotive* motive) override
+    std::unique_ptr<TVariantModel> getChordVariantModel(TMotive* motive) override
     {
         ++chordModelRequests;
         if (!motiveHasCanvas)
             return nullptr;
-        auto* model = new TRawVariantModel(assistant, motive, nullptr, motive->getStartTime(), CONTEXT_NONE);
+        auto model = std::make_unique<TRawVariantModel>(assistant, motive, nullptr, motive->getStartTime(), CONTEXT_NONE);
         model->prepareChords();
         return model;
     }
@@ -139,8 +139,8 @@ public:
     TFakeMainWindow(const TFakeMainWindow&) = delete;
     TFakeMainWindow& operator=(const TFakeMainWindow&) = delete;
 
-    TVariantModel* newNoteModel() { return service.getNoteVariantModel(&motive); }
-    TVariantModel* newChordModel() { return service.getChordVariantModel(&motive); }
+    std::unique_ptr<TVariantModel> newNoteModel() { return service.getNoteVariantModel(&motive); }
+    std::unique_ptr<TVariantModel> newChordModel() { return service.getChordVariantModel(&motive); }
 
     testing_support::FakeAsistent assistant;
     TFakeActions actions;

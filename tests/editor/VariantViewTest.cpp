@@ -120,9 +120,10 @@ TEST_F(VariantViewTest, ShowPopupSetsUpANoteEntryInHalfZero)
 TEST_F(VariantViewTest, PointerStartsOnTheRowOfTheNoteBeforeThePosition)
 {
     rig->motive.notes.push_back(makeNote(0, 20, 60));
-    TVariantModel* model = rig->newNoteModel();
+    std::unique_ptr<TVariantModel> owned = rig->newNoteModel();
+    TVariantModel* model = owned.get();  // the view owns it from the show on
     model->setPosition(60);
-    view().showPopup(&rig->service.scheme, model, 100, 600);
+    view().showPopup(&rig->service.scheme, std::move(owned), 100, 600);
 
     EXPECT_EQ(rig->pointer->position(), rig->screenPoint(190, noteview::pitchRowTop(20) + 9));
 }
@@ -230,10 +231,11 @@ TEST_F(VariantViewTest, PressesInAnEmptyNoteViewAreIgnored)
     };
     for (const Case c : {Case{true, false}, Case{false, true}}) {
         rig = std::make_unique<TViewRig>();
-        TVariantModel* model = rig->newNoteModel();
+        std::unique_ptr<TVariantModel> owned = rig->newNoteModel();
+        TVariantModel* model = owned.get();  // the view owns it from the show on
         if (c.atEnd)
             model->setPosition(model->getEndPosition());
-        view().showPopup(&rig->service.scheme, model, 100, 600);
+        view().showPopup(&rig->service.scheme, std::move(owned), 100, 600);
         view().hidePopup();
         ASSERT_EQ(runningTimers(), 0);
 
@@ -249,9 +251,10 @@ TEST_F(VariantViewTest, APressInTheEmptyOtherHalfIsIgnored)
 {
     // One quaver before the end: a pick there fills the motive, and the half that
     // would show the next position stays empty.
-    TVariantModel* model = rig->newNoteModel();
+    std::unique_ptr<TVariantModel> owned = rig->newNoteModel();
+    TVariantModel* model = owned.get();  // the view owns it from the show on
     model->setPosition(model->getEndPosition() - 60);
-    view().showPopup(&rig->service.scheme, model, 100, 600);
+    view().showPopup(&rig->service.scheme, std::move(owned), 100, 600);
     view().hidePopup();
     view().viewMouseDown(Qt::LeftButton, {}, 300, 200);
     ASSERT_TRUE(view().isPressing());
@@ -405,8 +408,9 @@ TEST_F(VariantViewTest, TheContextChordIsTheHarmonyBeforeThePosition)
         rig = std::make_unique<TViewRig>();
         rig->motive.setZatakt(120);
         rig->motive.chords = {voicedTonic(0, 25), voicedTonic(240, 27)};
-        TVariantModel* model = c.chordModel ? rig->newChordModel() : rig->newNoteModel();
-        view().showPopup(&rig->service.scheme, model, 100, 600);
+        std::unique_ptr<TVariantModel> owned = c.chordModel ? rig->newChordModel() : rig->newNoteModel();
+        TVariantModel* model = owned.get();  // the view owns it from the show on
+        view().showPopup(&rig->service.scheme, std::move(owned), 100, 600);
         model->setPosition(c.position);
         view().previewContextChord();
 
@@ -424,8 +428,9 @@ TEST_F(VariantViewTest, TheNoteBeforeThePositionEndsThere)
 {
     rig->motive.setZatakt(120);
     rig->motive.notes = {makeNote(120, 20, 60), makeNote(180, 22, -60), makeNote(240, 24, 60)};
-    TVariantModel* model = rig->newNoteModel();
-    view().showPopup(&rig->service.scheme, model, 100, 600);
+    std::unique_ptr<TVariantModel> owned = rig->newNoteModel();
+    TVariantModel* model = owned.get();  // the view owns it from the show on
+    view().showPopup(&rig->service.scheme, std::move(owned), 100, 600);
 
     struct Case {
         int position;
