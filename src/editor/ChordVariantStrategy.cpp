@@ -380,7 +380,7 @@ void TChordVariantStrategy::pickChord()
         waiting->computeVariants(measure.floorToBar(m.getPosition()) + measure.getLength());
         view->drawHalf(view->otherHalf());
     }
-    view->previewChord(*selection.selectedChord);
+    view->getPreview().previewChord(*selection.selectedChord);
 }
 
 void TChordVariantStrategy::applyChord()

@@ -267,7 +267,7 @@ void TNoteVariantStrategy::activateHalf(int half)
     setUpNoteClip(enteredLength, half, true);
     view->getClipMaker().activateClip(kNoteClip);
     if (TVariantModel* m = model())
-        view->playClick(m->getMeasure().isBarStart(m->getPosition()));
+        view->getPreview().playClick(m->getMeasure().isBarStart(m->getPosition()));
 }
 
 void TNoteVariantStrategy::setUpClips()
@@ -344,7 +344,7 @@ void TNoteVariantStrategy::applySelection()
         return;
     enterCandidate(*candidate, candidate->durations.front());
     view->drawHalf(view->getCurrentHalf());
-    view->previewNote(enteredNote);
+    view->getPreview().previewNote(enteredNote);
     lookAhead();
 }
 
@@ -393,7 +393,7 @@ void TNoteVariantStrategy::pickRowDirectly(int y)
     enteredNote.sign = candidate->raisedSeventh ? 1 : 0;
     if (!enteredNote.isRest())
         m->addNote(enteredNote);
-    view->previewNote(enteredNote);
+    view->getPreview().previewNote(enteredNote);
     view->drawHalf(view->getCurrentHalf());
     lookAhead();
     previewStepper.restart();
@@ -405,7 +405,7 @@ void TNoteVariantStrategy::activateForPress(int half)
     setUpNoteClip(enteredLength, half, true);
     view->getClipMaker().activateClip(kNoteClip);
     if (TVariantModel* m = model())
-        view->playClick(m->getMeasure().isBarStart(m->getPosition()));
+        view->getPreview().playClick(m->getMeasure().isBarStart(m->getPosition()));
 }
 
 void TNoteVariantStrategy::edgePushed(int clipId, int /*directionKey*/, bool sameRowOnly)
@@ -427,7 +427,7 @@ void TNoteVariantStrategy::edgePushed(int clipId, int /*directionKey*/, bool sam
     const int longest = longestDuration(candidates);
     if (enteredLength < longest) {
         enteredLength = static_cast<short>(std::min(enteredLength + step, longest));
-        view->playClick(false);
+        view->getPreview().playClick(false);
     }
     const int half = view->getCurrentHalf();
     setUpNoteClip(enteredLength, half, !view->isHalfEmpty(view->otherHalf()));
@@ -535,7 +535,7 @@ bool TNoteVariantStrategy::mouseDown(int x, int y, int half, bool /*switched*/)
     const bool picked = pickAt(localX, y, half);
     activateForPress(half);
     if (picked) {
-        view->previewNote(enteredNote);
+        view->getPreview().previewNote(enteredNote);
         lookAhead();
         view->nudgeCursor();
     }

@@ -42,12 +42,12 @@ void TPreviewStepper::runStage()
     TVariantStrategy* waiting = view.getOtherStrategy();
     switch (stage) {
     case 1: {
-        const TNote before = view.getNoteBeforePosition();
+        const TNote before = view.getPreview().getNoteBeforePosition();
         if (entered.pitch == NO_PITCH || before.pitch == NO_PITCH) {
             stage = kLastStage;
             return;
         }
-        view.previewNote(before);
+        view.getPreview().previewNote(before);
         if (waiting)
             waiting->highlightRow(view.otherHalf(), before.pitch);
         break;
@@ -56,9 +56,9 @@ void TPreviewStepper::runStage()
         if (waiting)
             waiting->repaintHalf(view.otherHalf());
         if (entered.pitch == NO_PITCH) {
-            view.stopNotePreview();
+            view.getPreview().stopNotePreview();
         } else {
-            view.previewNote(entered);
+            view.getPreview().previewNote(entered);
             owner->highlightRow(view.getCurrentHalf(), entered.pitch);
         }
         break;

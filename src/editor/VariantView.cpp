@@ -30,18 +30,12 @@ namespace {
 // Where the pointer starts in a half: this far from the middle line.
 constexpr int kStartOffsetFromMiddle = 50;
 
-const TChord* chordAt(const TChordList& chords, int time)
-{
-    const auto found = findChordAt(chords, time);
-    return found == chords.end() ? nullptr : &*found;
-}
-
 }  // namespace
 
 TVariantView::TVariantView(QWidget* owner, TBaseActionInterface* actions, TBaseService* service,
                            QWidget* editorWindow)
     : TDblBufferedPanel(owner), baseService(service), actionInterface(actions), editorWindow(editorWindow),
-      closeListener(this), modeListener(this), playListener(this), helpListener(this)
+      preview(*this, service), closeListener(this), modeListener(this), playListener(this), helpListener(this)
 {
     setFixedSize(kViewWidth, kViewHeight);
     setMouseTracking(true);  // moves without a press show the menu hints
@@ -53,8 +47,6 @@ TVariantView::TVariantView(QWidget* owner, TBaseActionInterface* actions, TBaseS
     timer = std::make_unique<TRealTimer>();
     timer->setResolution(1);
     timer->setHandler([this](TRealTimer*) { onViewTimer(); });
-    previewedChord.clearVoices();
-    previewedNote.pitch = NO_PITCH;
 }
 
 TVariantView::~TVariantView()
@@ -184,7 +176,7 @@ void TVariantView::switchHalf()
     setClipListener(strategies[next].get());
     drawHalf(old);
     if (model && !model->isChordModel())
-        previewChordAtBarStart();
+        preview.previewChordAtBarStart();
 }
 
 void TVariantView::getScreenOrigin(int& x, int& y) const
@@ -239,11 +231,10 @@ void TVariantView::showPopup(TScheme* newScheme, std::unique_ptr<TVariantModel> 
     placeCursorAtStart();
 
     // What sounded for the previous show was silenced when it ended.
-    previewedNote.pitch = NO_PITCH;
-    clickKey = -1;
+    preview.forgetSounding();
     lookAheadFlags = 0;
-    previewContextChord();
-    previewNoteBeforePosition();
+    preview.previewContextChord();
+    preview.previewNoteBeforePosition();
 
     createStrategies();
     getOtherStrategy()->computeVariants(model->getPosition());
@@ -295,7 +286,7 @@ void TVariantView::chooseStartHalf()
 
 void TVariantView::placeCursorAtStart()
 {
-    const TNote before = model->isChordModel() ? TNote() : getNoteBeforePosition();
+    const TNote before = model->isChordModel() ? TNote() : preview.getNoteBeforePosition();
     int originX = 0;
     int originY = 0;
     getScreenOrigin(originX, originY);
@@ -337,9 +328,7 @@ bool TVariantView::hidePopup()
     }
     if (editorWindow)
         editorWindow->hide();
-    stopChordPreview();
-    stopNotePreview();
-    stopClick();
+    preview.stopAll();
     deleteStrategies();
     platform::setCursorPos({savedCursor.x(), savedCursor.y()});
     traceScriptLine("</DYNAMIC_HELP>\n");
@@ -372,7 +361,7 @@ void TVariantView::viewMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, 
         strategies[old]->deactivateHalf(old);
         setClipListener(getCurrentStrategy());
         if (!chordModel)
-            previewChordAtBarStart();
+            preview.previewChordAtBarStart();
     } else {
         setClipListener(getCurrentStrategy());
     }
@@ -381,7 +370,7 @@ void TVariantView::viewMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, 
         return;
     pressing = 1;
     if (!chordModel)
-        previewChordOfMeasure();
+        preview.previewChordOfMeasure();
     drawHalves();
     getCurrentStrategy()->menuHover(-1, -1);
     if (!demoMode)
@@ -485,10 +474,10 @@ void TVariantView::reloadAtPosition()
         return;
     getCurrentStrategy()->clearVariants();
     lookAheadFlags = 0;
-    stopNotePreview();
-    stopClick();
-    previewContextChord();
-    previewNoteBeforePosition();
+    preview.stopNotePreview();
+    preview.stopClick();
+    preview.previewContextChord();
+    preview.previewNoteBeforePosition();
     getOtherStrategy()->computeVariants(model->getPosition());
     getOtherStrategy()->paintInactiveHalf(otherHalf());
     drawHalves();
@@ -520,9 +509,7 @@ void TVariantView::closeEditor()
         baseService->setMainWindowEnabled(true);
     if (editorWindow)
         editorWindow->hide();
-    stopChordPreview();
-    stopNotePreview();
-    stopClick();
+    preview.stopAll();
     deleteStrategies();
     deleteModel();
 }
@@ -533,129 +520,6 @@ void TVariantView::resetHalfMemory()
     rememberedMotive = nullptr;
     passCount = 0;
     startedInHalf1 = 1;
-}
-
-TNote TVariantView::getNoteBeforePosition() const
-{
-    const int position = model->getPosition();
-    if (position == model->getStartPosition()) {
-        const TNote preceding = model->getPrecedingNote();
-        if (preceding.pitch != NO_PITCH)
-            return preceding;
-    }
-    for (const TNote& note : model->getNotes())
-        if (!note.isRest() && note.time + note.duration == position)
-            return note;
-    TNote none;
-    none.pitch = NO_PITCH;
-    return none;
-}
-
-// Previews
-
-void TVariantView::previewNote(const TNote& note)
-{
-    stopNotePreview();
-    if (note.isRest())
-        return;
-    previewedNote = note;
-    if (TPlayer* player = baseService->getPlayer())
-        note.play(*player, model->getKey());
-}
-
-void TVariantView::stopNotePreview()
-{
-    if (previewedNote.pitch == NO_PITCH)
-        return;
-    if (TPlayer* player = baseService->getPlayer(); player && model)
-        previewedNote.stop(*player, model->getKey());
-    previewedNote.pitch = NO_PITCH;
-}
-
-void TVariantView::previewChord(const TChord& chord)
-{
-    if (previewedChord.sameVoices(chord.voices.data()))
-        return;
-    stopChordPreview();
-    previewedChord = chord;
-    if (TPlayer* player = baseService->getPlayer())
-        chord.play(*player, model->getKey());
-}
-
-void TVariantView::stopChordPreview()
-{
-    if (!previewedChord.hasVoicing())
-        return;
-    if (TPlayer* player = baseService->getPlayer(); player && model)
-        previewedChord.stop(*player, model->getKey());
-    previewedChord.clearVoices();
-}
-
-void TVariantView::playClick(bool accented)
-{
-    stopClick();
-    const TInstrumentConf* instruments = baseService->getInstrumentConf();
-    TPlayer* player = baseService->getPlayer();
-    if (!instruments || !player)
-        return;
-    clickKey = instruments->voice[accented ? UP_BEAT_DRUM_VOICE : DRUM_VOICE];
-    clickVelocity = accented ? DRUM_BAR_VELOCITY : DRUM_VELOCITY;
-    player->noteOn(DRUM_CHANNEL, static_cast<short>(clickKey), static_cast<short>(clickVelocity));
-}
-
-void TVariantView::stopClick()
-{
-    if (clickKey == -1)
-        return;
-    if (TPlayer* player = baseService->getPlayer())
-        player->noteOff(DRUM_CHANNEL, static_cast<short>(clickKey), static_cast<short>(clickVelocity));
-    clickKey = -1;
-}
-
-void TVariantView::previewChordAtTime(int time)
-{
-    if (const TChord* chord = chordAt(model->getDisplayChords(), time))
-        previewChord(*chord);
-    else
-        stopChordPreview();
-}
-
-void TVariantView::previewContextChord()
-{
-    const int position = model->getPosition();
-    const TMeasure measure = model->getMeasure();
-    const int length = measure.getLength();
-    // Notes are heard over the harmony they start in; a chord over the one before.
-    int time = measure.isBarStart(position) ? position - length : measure.floorToBar(position);
-    if (model->isChordModel() && !measure.isBarStart(position))
-        time -= length;
-    if (const TChord* chord = chordAt(model->getDisplayChords(), time)) {
-        previewChord(*chord);
-    } else {
-        stopChordPreview();
-        previewedChord.clearVoices();
-    }
-}
-
-void TVariantView::previewChordAtBarStart()
-{
-    const int position = model->getPosition();
-    if (model->getMeasure().isBarStart(position))
-        previewChordAtTime(position);
-}
-
-void TVariantView::previewChordOfMeasure()
-{
-    previewChordAtTime(model->getMeasure().floorToBar(model->getPosition()));
-}
-
-void TVariantView::previewNoteBeforePosition()
-{
-    if (!model->isNoteModel())
-        return;
-    const TNote before = getNoteBeforePosition();
-    if (before.pitch != NO_PITCH)
-        previewNote(before);
 }
 
 // Timer

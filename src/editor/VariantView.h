@@ -18,6 +18,7 @@
 #include "editor/ViewGeometry.h"
 #include "editor/ClipMaker.h"
 #include "editor/ViewCompanions.h"
+#include "editor/ViewPreview.h"
 #include "model/Chords.h"
 #include "model/InstanceCounter.h"
 #include "model/Motives.h"
@@ -120,22 +121,8 @@ public:
     void showViewCanvas(int x, int y, int width, int height);
     const QImage& getScreenImage() const;
 
-    // Previews through the player of the service, in the model's key.
-    void previewNote(const TNote& note);
-    void stopNotePreview();
-    void previewChord(const TChord& chord);
-    void stopChordPreview();
-    // A metronome click that sounds until the next click or a stop.
-    void playClick(bool accented);
-    void stopClick();
-    void previewContextChord();
-    void previewChordAtBarStart();
-    void previewChordOfMeasure();
-    void previewNoteBeforePosition();
-
-    // The note that ends at the position (a rest never does), or the model's
-    // preceding note at the start; a note without pitch when there is none.
-    TNote getNoteBeforePosition() const;
+    // What sounds while the user chooses: notes, chords and clicks.
+    TViewPreview& getPreview() { return preview; }
 
     // After the model moved (in-view menu, mode button): both halves start afresh.
     void reloadAtPosition();
@@ -166,9 +153,6 @@ public:
     // The note strategy counts every pass into the other half.
     void raisePassCount() { ++passCount; }
     int getPassCount() const { return passCount; }
-    const TNote& getPreviewedNote() const { return previewedNote; }
-    const TChord& getPreviewedChord() const { return previewedChord; }
-    int getClickKey() const { return clickKey; }
 
     // For the main window.
     // One posted timer message: the current strategy's tick, or the timer stops
@@ -202,7 +186,6 @@ private:
     void freeCursor();
     void setClipListener(TVariantStrategy* strategy);
     void clearSoundingMarks();
-    void previewChordAtTime(int time);
     void ensureScreenImage();
 
     std::unique_ptr<TVariantModel> model;
@@ -215,10 +198,7 @@ private:
     std::uint8_t currentHalf = 0;
     QPoint savedCursor;  // screen
     QWidget* editorWindow;
-    TChord previewedChord;  // no voicing: nothing sounding
-    TNote previewedNote;    // pitch -1: nothing sounding
-    int clickVelocity = 0;
-    int clickKey = -1;
+    TViewPreview preview;
     TClipMaker clipMaker;
     std::unique_ptr<TRealTimer> timer;
     int lookAheadFlags = 0;

@@ -49,9 +49,7 @@ void TSGIPlayButtonListener::buttonPressed(QWidget*)
     TVariantModel* model = view->getModel();
     if (!model || !model->getMotive())
         return;
-    view->stopChordPreview();
-    view->stopNotePreview();
-    view->stopClick();
+    view->getPreview().stopAll();
     TBaseService* service = view->getBaseService();
     if (TMotivePlayer* player = service->getMotivePlayer())
         player->playMotive(*model->getMotive(), service->getPlayerListenerOf(model->getMotive()));

@@ -141,13 +141,13 @@ TEST_F(EditorWindowTest, ThePlayButtonSilencesThePreviewsAndPlaysTheMotive)
 {
     fake.motive.notes = {TNote(0, 20, 120), TNote(120, 22, 120)};
     openStanding(fake.newNoteModel());
-    view().previewNote(TNote(0, 25, 60));
-    view().playClick(true);
+    view().getPreview().previewNote(TNote(0, 25, 60));
+    view().getPreview().playClick(true);
     midi.clear();
 
     editor->getPlayButton()->buttonDown();
-    EXPECT_EQ(view().getPreviewedNote().pitch, NO_PITCH);
-    EXPECT_EQ(view().getClickKey(), -1);
+    EXPECT_EQ(view().getPreview().getPreviewedNote().pitch, NO_PITCH);
+    EXPECT_EQ(view().getPreview().getClickKey(), -1);
     const auto messages = midi.messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].bytes[0], 0x83);

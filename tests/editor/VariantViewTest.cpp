@@ -328,10 +328,10 @@ TEST_F(VariantViewTest, NotePreviewsSoundOnTheirChannelUntilReplaced)
     rig->showNotes();
     openPlayer();
 
-    view().previewNote(makeNote(0, 20, 60));
-    view().previewNote(makeNote(60, 22, 60));
-    view().previewNote(makeNote(120, 22, -60));  // a rest silences and sounds nothing
-    view().stopNotePreview();
+    view().getPreview().previewNote(makeNote(0, 20, 60));
+    view().getPreview().previewNote(makeNote(60, 22, 60));
+    view().getPreview().previewNote(makeNote(120, 22, -60));  // a rest silences and sounds nothing
+    view().getPreview().stopNotePreview();
 
     const std::vector<Bytes> expected = {
         noteOn(3, midiKey(20), 80),
@@ -350,10 +350,10 @@ TEST_F(VariantViewTest, ClicksAreHeldUntilTheNextClickOrAStop)
     const int accent = instruments.voice[UP_BEAT_DRUM_VOICE];
     const int plain = instruments.voice[DRUM_VOICE];
 
-    view().playClick(true);
-    view().playClick(false);
-    view().stopClick();
-    view().stopClick();
+    view().getPreview().playClick(true);
+    view().getPreview().playClick(false);
+    view().getPreview().stopClick();
+    view().getPreview().stopClick();
 
     const std::vector<Bytes> expected = {
         noteOn(9, accent, 100),
@@ -362,7 +362,7 @@ TEST_F(VariantViewTest, ClicksAreHeldUntilTheNextClickOrAStop)
         noteOff(9, plain, 80),
     };
     EXPECT_EQ(sent(), expected);
-    EXPECT_EQ(view().getClickKey(), -1);
+    EXPECT_EQ(view().getPreview().getClickKey(), -1);
 }
 
 TEST_F(VariantViewTest, AChordWithTheSameVoicesIsNotStruckAgain)
@@ -372,24 +372,24 @@ TEST_F(VariantViewTest, AChordWithTheSameVoicesIsNotStruckAgain)
     const TChord first = voicedTonic(0, 25);
     const TChord second = voicedTonic(0, 27);
 
-    view().previewChord(first);
+    view().getPreview().previewChord(first);
     const std::size_t struck = sent().size();
     ASSERT_GT(struck, 0u);
     for (const Bytes& message : sent())
         EXPECT_EQ(message[0], 0x94);
 
-    view().previewChord(first);
+    view().getPreview().previewChord(first);
     EXPECT_EQ(sent().size(), struck);
 
-    view().previewChord(second);
+    view().getPreview().previewChord(second);
     const std::vector<Bytes> after = sent();
     ASSERT_EQ(after.size(), 3 * struck);
     for (std::size_t i = struck; i < 2 * struck; ++i)
         EXPECT_EQ(after[i][0], 0x84);
-    EXPECT_TRUE(view().getPreviewedChord().sameVoices(second.voices.data()));
+    EXPECT_TRUE(view().getPreview().getPreviewedChord().sameVoices(second.voices.data()));
 
-    view().stopChordPreview();
-    EXPECT_FALSE(view().getPreviewedChord().hasVoicing());
+    view().getPreview().stopChordPreview();
+    EXPECT_FALSE(view().getPreview().getPreviewedChord().hasVoicing());
     EXPECT_EQ(sent().size(), 4 * struck);
 }
 
@@ -412,13 +412,13 @@ TEST_F(VariantViewTest, TheContextChordIsTheHarmonyBeforeThePosition)
         TVariantModel* model = owned.get();  // the view owns it from the show on
         view().showPopup(&rig->service.scheme, std::move(owned), 100, 600);
         model->setPosition(c.position);
-        view().previewContextChord();
+        view().getPreview().previewContextChord();
 
         if (c.chordTime < 0) {
-            EXPECT_FALSE(view().getPreviewedChord().hasVoicing()) << "position " << c.position;
+            EXPECT_FALSE(view().getPreview().getPreviewedChord().hasVoicing()) << "position " << c.position;
         } else {
             const TChord& expected = c.chordTime == 0 ? rig->motive.chords.front() : rig->motive.chords.back();
-            EXPECT_TRUE(view().getPreviewedChord().sameVoices(expected.voices.data()))
+            EXPECT_TRUE(view().getPreview().getPreviewedChord().sameVoices(expected.voices.data()))
                 << "chords " << c.chordModel << " position " << c.position;
         }
     }
@@ -440,7 +440,7 @@ TEST_F(VariantViewTest, TheNoteBeforeThePositionEndsThere)
     const Case cases[] = {{120, NO_PITCH}, {180, 20}, {240, NO_PITCH}, {300, 24}};
     for (const Case& c : cases) {
         model->setPosition(c.position);
-        EXPECT_EQ(view().getNoteBeforePosition().pitch, c.pitch) << "position " << c.position;
+        EXPECT_EQ(view().getPreview().getNoteBeforePosition().pitch, c.pitch) << "position " << c.position;
     }
 }
 
