@@ -75,6 +75,7 @@ TEST_F(CandidateNotes, OrderedRestIsTheOnlyCandidate)
     } cases[] = {
         {{120, -60, 60}, 1, false, 30, -30, -1},  // cut to the room, no longer the scheme's value
         {{120, -60, 60}, 1, false, 90, -60, 1},
+        {{120, -60, 60}, 1, false, 60, -60, 1},   // fills the room exactly: still the scheme's value
         {{120, -60, 60}, 0, true, 120, -60, 1},
         {{-90, 120}, 7, false, 240, -90, 0},      // a cursor past the end starts the scheme over
     };
@@ -235,6 +236,8 @@ TEST_F(CandidateNotes, NearPitches)
         {"after a chord tone", {note(0, 20, 60)}, 60, picksOver(13, 27, chord, kCMajor)},
         {"after a leap to a non-chord tone", {note(0, 17, 30), note(30, 21, 30, false)}, 60,
          {{20, true, 0}, {22, true, 0}}},
+        // A third down off C to A: only G, the chord tone a step away, resolves it.
+        {"after a third off a chord tone", {note(0, 20, 30), note(30, 18, 30, false)}, 60, {{17, true, 0}}},
         {"after a step off a chord tone", {note(0, 20, 30), note(30, 21, 30, false)}, 60,
          picksOver(14, 28, chord, kCMajor)},
         {"with no note before", {}, 60, picksOver(13, 34, chord, kCMajor)},
@@ -262,9 +265,11 @@ TEST_F(CandidateNotes, DurationRule)
         {"unordered, nothing fits", {240, 180}, false, 0, false, 90, {90}, -1},
         {"ordered value longer than the room", {240}, true, 0, false, 120, {120}, -1},
         {"ordered value at the cursor", {120, 60}, true, 1, false, 240, {60}, 1},
+        {"ordered value filling the room", {120, 60}, true, 0, false, 120, {120}, 0},
         {"ordered look-ahead", {120, 60}, true, 0, true, 240, {60}, 1},
         {"ordered cursor past the end", {120, 60}, true, 5, false, 240, {120}, 0},
         {"empty scheme", {}, false, 2, false, 100, {30, 60, 90}, -1},
+        {"empty scheme, room a multiple of 30", {}, false, 0, false, 120, {30, 60, 90, 120}, -1},
         {"empty scheme, room below a sixteenth", {}, true, 0, false, 20, {20}, -1},
     };
     scheme.mode = 2;

@@ -148,6 +148,10 @@ TEST_F(MotiveGenerator, FiguresSetTheirNotes)
         {"step into", turn(TURN_STEP_INTO, true), 20, 2, 1, {19, 20}, {false, true}, 0},
         // Fallbacks: no neighbour one position away, so the step becomes a leap of one.
         {"step from a non-chord tone", turn(TURN_NEIGHBOUR, true), 16, 2, 1, {16, 18}, {true, false}, 0},
+        // Above A (25) the next chord tone is C (27), a third away: the resolution
+        // steps down to G (24) instead.
+        {"resolution turns round to a step", turn(TURN_LEAP_RESOLVE, true, true, true, 3), 20, 3, 2, {20, 25, 24},
+         {true, false, true}, 0},
         // Leaps out of the range are shortened, then turned round; each draws once.
         {"leap shortened at the top", turn(TURN_CHORD_INTERVAL, true, true, true, 2), 31, 2, 1, {31, 34},
          {true, true}, 1},

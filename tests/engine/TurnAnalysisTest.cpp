@@ -283,6 +283,8 @@ TEST(TurnAnalysis, MelodyFitsChordWhenNonChordTonesMoveByStep)
         {{19, 21, 20}, false},
         {{20, 21, 23, 25}, false},    // approached from a non-chord tone
         {{20, 23, 25, 24}, false},    // approached by a leap
+        {{19, 17}, false},            // the first note leaves by a third into a chord tone
+        {{27, 25, 27}, false},        // approached and left by thirds
     };
     const TChord tonic = createTonicThreeChord();
     for (const auto& c : cases) {

@@ -205,7 +205,11 @@ TEST(DocumentFormat, RefusesBadDocumentsAndKeepsThePiece)
         {"odd meter", replaced("BEATS_PER_MEASURE=\"2\"", "BEATS_PER_MEASURE=\"5\"")},
         {"zero beats", replaced("BEATS_PER_MEASURE=\"2\"", "BEATS_PER_MEASURE=\"0\"")},
         {"beat of a sixteenth", replaced("BEAT_VALUE=\"QUARTER\"", "BEAT_VALUE=\"SIXTEENTH\"")},
+        {"sign one past seven sharps", replaced("SIGN=\"-2\"", "SIGN=\"8\"")},
+        {"sign one past seven flats", replaced("SIGN=\"-2\"", "SIGN=\"-8\"")},
         {"tempo too slow", replaced("<TEMP VALUE=\"100\"/>", "<TEMP VALUE=\"10\"/>")},
+        {"tempo one below the slowest", replaced("<TEMP VALUE=\"100\"/>", "<TEMP VALUE=\"49\"/>")},
+        {"tempo one above the fastest", replaced("<TEMP VALUE=\"100\"/>", "<TEMP VALUE=\"151\"/>")},
         {"tempo missing", replaced("<TEMP VALUE=\"100\"/>", "<TEMP/>")},
         {"tempo with trailing text", replaced("<TEMP VALUE=\"100\"/>", "<TEMP VALUE=\"100x\"/>")},
         {"anacrusis of a measure", replaced("<MOTIVE_TYPE VALUE=\"0\"/>", "<MOTIVE_TYPE VALUE=\"HALF\"/>")},
@@ -355,6 +359,45 @@ TEST_F(DocumentFileTest, SaveAndOpenAgain)
     EXPECT_EQ(opened.name, path);
     EXPECT_EQ(opened.listener, &listener);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"name " + path, "changed"}));
+}
+
+// Keys and tempi at the ends of their ranges open and are saved again unchanged.
+TEST_F(DocumentFileTest, EdgesOfTheRangesOpenAndSaveUnchanged)
+{
+    const std::string example = kExampleText;
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = example;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::string key = "<KEY LAD=\"MINOR\" SIGN=\"-2\"/>";
+    const std::string tempo = "<TEMP VALUE=\"100\"/>";
+    const struct {
+        const char* what;
+        std::string text;
+        TKey key;
+        int tempo;
+    } cases[] = {
+        {"seven sharps", replaced(key, "<KEY LAD=\"MAJOR\" SIGN=\"7\"/>"), TKey(7, false), 100},
+        {"seven flats", replaced(key, "<KEY LAD=\"MINOR\" SIGN=\"-7\"/>"), TKey(-7, true), 100},
+        {"slowest tempo", replaced(tempo, "<TEMP VALUE=\"50\"/>"), TKey(-2, true), 50},
+        {"fastest tempo", replaced(tempo, "<TEMP VALUE=\"150\"/>"), TKey(-2, true), 150},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = folder / "edge.mvo";
+        { std::ofstream(path, std::ios::binary) << c.text; }
+        TPeriodData period;
+        std::string message, reason;
+        ASSERT_TRUE(openDocument(period, path.string(), bundle, message, reason)) << c.what << ": " << reason;
+        EXPECT_EQ(period.key, c.key) << c.what;
+        EXPECT_EQ(period.tempo, c.tempo) << c.what;
+        ASSERT_EQ(period.sentences.size(), 1u) << c.what;
+        EXPECT_EQ(period.sentences[0].phrases[0].motives[0].key, c.key) << c.what;
+        const fs::path again = folder / "again.mvo";
+        ASSERT_TRUE(saveDocument(period, again.string(), bundle, message, reason)) << c.what << ": " << reason;
+        EXPECT_EQ(contents(again), c.text) << c.what;
+    }
 }
 
 TEST_F(DocumentFileTest, FailedSaveKeepsTheOldFile)

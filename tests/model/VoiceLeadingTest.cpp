@@ -26,6 +26,7 @@ TEST(VoiceLeadingRules, Cases)
         {"three leaps", atMostTwoLeaps, {20, 17, 15, 6}, {24, 21, 19, 6}, false},
         {"two leaps", atMostTwoLeaps, {20, 17, 15, 6}, {24, 21, 16, 6}, true},
         {"soprano below old alto", noVoiceOverlap, {20, 17, 15, 6}, {16, 15, 13, 6}, false},
+        {"soprano onto old alto", noVoiceOverlap, {20, 17, 15, 6}, {17, 15, 13, 6}, true},
         {"alto above old soprano", noVoiceOverlap, {20, 17, 15, 6}, {22, 21, 15, 6}, false},
         {"tenor above old alto", noVoiceOverlap, {20, 17, 15, 6}, {22, 19, 18, 6}, false},
         {"bass above old tenor", noVoiceOverlap, {20, 17, 15, 6}, {22, 19, 17, 16}, false},
@@ -43,6 +44,7 @@ TEST(VoiceLeadingRules, Cases)
         {"hidden fifth falling", noHiddenFifthsOrOctaves, {27, 20, 17, 15}, {25, 20, 17, 14}, false},
         {"same way, no perfect interval", noHiddenFifthsOrOctaves, {23, 20, 17, 12}, {25, 20, 17, 13}, true},
         {"soprano holds", noHiddenFifthsOrOctaves, {25, 20, 17, 12}, {25, 20, 17, 11}, true},
+        {"outer octave held", noHiddenFifthsOrOctaves, {24, 20, 17, 10}, {24, 19, 15, 10}, true},
     };
     const TKey cMajor(0, false);
     for (const auto& c : cases)
@@ -196,6 +198,10 @@ TEST(ChooseBass, Cases)
         {"all too low: lowest", voicingWithBasses(30, {13, 6}, {true, true}), -1, false, 1},
         {"rising before: not above", voicingWithBasses(20, {13, 6}, {true, true}), 8, true, 1},
         {"falling before: above", voicingWithBasses(20, {13, 6}, {true, true}), 8, false, 0},
+        {"falling before onto the lower: the one above", voicingWithBasses(20, {13, 6}, {true, true}), 6, false, 0},
+        {"falling before onto the upper: none above", voicingWithBasses(20, {13, 6}, {true, true}), 13, false, 1},
+        {"of three, exactly 14 below stays and lower drops", voicingWithBasses(27, {20, 13, 6}, {true, true, true}), -1,
+         false, 1},
         {"nothing preferred: lowest", voicingWithBasses(20, {13, 6}, {true, true}), 3, true, 1},
         {"three alternatives", voicingWithBasses(27, {20, 13, 6}, {true, true, true}), 15, false, 0},
     };

@@ -10,8 +10,10 @@
 #include <iterator>
 #include <set>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -47,6 +49,98 @@ public:
 private:
     mode_t m_previous;
 };
+
+// Root ignores file and folder permissions, so as root a write that permissions
+// must refuse is attempted by a child process running as "nobody".
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNobodyGroup = 65534;
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// Gives a prepared file or folder to the user the write is attempted as.
+void handToWriter(const fs::path& path)
+{
+    if (runningAsRoot()) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobodyGroup), 0) << path << ": " << std::strerror(errno);
+    }
+}
+
+// How the child's attempt ended: its exit status, apart from the statuses a
+// sanitizer's report (1) or a crash would give.
+enum Outcome : int {
+    kRefused = 40,
+    kWritten = 41,
+    kCannotDropPrivileges = 42,
+    kCannotReachTheFile = 43,
+    kFolderNotWritable = 44,
+};
+
+struct Attempt {
+    bool written = false;
+    std::string error;
+};
+
+// writeFileAtomically(path, content) as an unprivileged user: in this process when
+// it is not root, otherwise in a child that drops to "nobody" and sends the error
+// text through a pipe. The child first checks that it can read the file (so any
+// refusal comes from permissions, not from an unreachable folder) and, when asked,
+// that it may write into the folder. It runs no test assertion and ends with _exit.
+void attemptWrite(const fs::path& path, const std::string& content, bool folderWritable, Attempt& attempt)
+{
+    if (!runningAsRoot()) {
+        attempt.written = writeFileAtomically(path.string(), content, attempt.error);
+        return;
+    }
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0) << std::strerror(errno);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int reason = errno;
+        ::close(channel[0]);
+        ::close(channel[1]);
+        FAIL() << "cannot fork: " << std::strerror(reason);
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGroup) != 0 || ::setuid(kNobody) != 0
+            || ::geteuid() != kNobody)
+            ::_exit(kCannotDropPrivileges);
+        if (::access(path.c_str(), R_OK) != 0)
+            ::_exit(kCannotReachTheFile);
+        if (folderWritable && ::access(path.parent_path().c_str(), W_OK | X_OK) != 0)
+            ::_exit(kFolderNotWritable);
+        std::string error;
+        const bool written = writeFileAtomically(path.string(), content, error);
+        const char* next = error.data();
+        std::size_t left = error.size();
+        while (left > 0) {
+            const ssize_t sent = ::write(channel[1], next, left);
+            if (sent <= 0)
+                break;
+            next += sent;
+            left -= static_cast<std::size_t>(sent);
+        }
+        ::_exit(written ? kWritten : kRefused);
+    }
+    ::close(channel[1]);
+    char buffer[512];
+    ssize_t received = 0;
+    while ((received = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        attempt.error.append(buffer, static_cast<std::size_t>(received));
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child) << std::strerror(errno);
+    ASSERT_TRUE(WIFEXITED(status)) << "the writing child did not exit normally, status " << status;
+    const int outcome = WEXITSTATUS(status);
+    ASSERT_NE(outcome, kCannotDropPrivileges) << "the child could not become user " << kNobody;
+    ASSERT_NE(outcome, kCannotReachTheFile) << "user " << kNobody << " cannot read " << path;
+    ASSERT_NE(outcome, kFolderNotWritable) << "user " << kNobody << " cannot write into " << path.parent_path();
+    ASSERT_TRUE(outcome == kRefused || outcome == kWritten) << "unexpected exit status " << outcome;
+    attempt.written = outcome == kWritten;
+}
 
 class SafeFileTest : public ::testing::Test {
 protected:
@@ -136,28 +230,30 @@ TEST_F(SafeFileTest, FailsWithoutTouchingTheFolder)
 
 TEST_F(SafeFileTest, ReadOnlyFolderLeavesTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions";
     const auto path = folder / "song.xml";
     putFile(path, "old");
+    ASSERT_NO_FATAL_FAILURE(handToWriter(path));
+    ASSERT_NO_FATAL_FAILURE(handToWriter(folder));
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    std::string error;
-    EXPECT_FALSE(writeFileAtomically(path.string(), "new", error));
-    EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+    Attempt attempt;
+    ASSERT_NO_FATAL_FAILURE(attemptWrite(path, "new", false, attempt));
+    EXPECT_FALSE(attempt.written);
+    EXPECT_NE(attempt.error.find(std::strerror(EACCES)), std::string::npos) << attempt.error;
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(listing(), std::set<std::string>{"song.xml"});
 }
 
 TEST_F(SafeFileTest, WriteProtectedFileIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     const auto path = folder / "song.xml";
     putFile(path, "old");
+    ASSERT_NO_FATAL_FAILURE(handToWriter(path));
+    ASSERT_NO_FATAL_FAILURE(handToWriter(folder));  // the folder itself would allow the rename
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    std::string error;
-    EXPECT_FALSE(writeFileAtomically(path.string(), "new", error));
-    EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+    Attempt attempt;
+    ASSERT_NO_FATAL_FAILURE(attemptWrite(path, "new", true, attempt));
+    EXPECT_FALSE(attempt.written);
+    EXPECT_NE(attempt.error.find(std::strerror(EACCES)), std::string::npos) << attempt.error;
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(permissionsOf(path), 0444u);
     EXPECT_EQ(listing(), std::set<std::string>{"song.xml"});
