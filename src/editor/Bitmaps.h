@@ -1,6 +1,7 @@
 #pragma once
-// The bitmap class of every off-screen buffer, and the process-wide cache through
-// which bitmaps are loaded from files, so the glyph sheet is read once per run.
+// TCustomBitmap, the bitmap of every off-screen buffer, and TResourceFactory, the
+// process-wide cache through which bitmaps are loaded from files, so the glyph
+// sheet is read once per run.
 
 #include "model/InstanceCounter.h"
 
@@ -11,9 +12,9 @@
 
 class QPainter;
 
-// A 32-bit RGB image with the name of whoever made it. Like the class library's
-// bitmap it carries its own canvas: one painter, begun on first use and kept, so
-// every helper that is handed the bitmap draws through the same painter.
+// A 32-bit RGB image with the name of whoever made it. It carries its own canvas:
+// one painter, begun on first use and kept, so every helper that is handed the
+// bitmap draws through the same painter.
 class TCustomBitmap : public QImage {
 public:
     // An empty (null) bitmap.

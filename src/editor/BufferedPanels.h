@@ -1,5 +1,6 @@
 #pragma once
-// The double-buffered bases of every custom-drawn control. A control draws its
+// TCommonBufferedPanel, TDblBufferedPanel, THintPanel: the double-buffered bases of
+// every custom-drawn control. A control draws its
 // whole picture into an off-screen bitmap in paintToBuffer and copies it to the
 // screen in the same call, so the screen is current when the call returns.
 

@@ -206,7 +206,7 @@ void TFlatButton::paintToBuffer()
     } else if (hover && enabled) {
         drawRaisedBox(canvas, kFaceColor, width(), height());
     } else {
-        drawWindowsRectangle(canvas, 0, 0, width(), height(), kFaceColor, kFaceColor);
+        drawBorderedRectangle(canvas, 0, 0, width(), height(), kFaceColor, kFaceColor);
     }
     const TRect& image = !enabled ? disabledImage : (pressed || down) ? downImage : normalImage;
     copyBitmapRect(canvas, *glyphSheet, image, x, y);

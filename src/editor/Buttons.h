@@ -1,5 +1,6 @@
 #pragma once
-// Picture buttons drawn from the glyph sheet, and the grip that drags a motive canvas.
+// Picture buttons drawn from the glyph sheet (TRealButton, TFlatButton and its
+// group) and TDragged, the grip that drags a motive canvas.
 
 #include "editor/BufferedPanels.h"
 #include "platform/Types.h"

@@ -584,7 +584,7 @@ void TChordVariantStrategy::paintHalf(int half)
 {
     QPainter& canvas = view->getBackCanvas();
     const bool current = half == view->getCurrentHalf();
-    drawWindowsRectangle(canvas, 0, 0, kHalfWidth, kHalfHeight, kGrey, current ? kCurrentFill : kWhite);
+    drawBorderedRectangle(canvas, 0, 0, kHalfWidth, kHalfHeight, kGrey, current ? kCurrentFill : kWhite);
     if (current) {
         // The menu stands at the half's top-left corner, which in half 1 lies by the
         // middle line under the grid: there it shows only while the half is empty.
@@ -624,7 +624,7 @@ void TChordVariantStrategy::drawCells(QPainter& canvas, int half) const
         const TChord& chord = candidates[static_cast<std::size_t>(i)];
         const int left = cellLeft(i, half);
         const int top = rowTop(i / kCellsPerRow, count);
-        drawWindowsRectangle(canvas, left + 1, top + 1, left + kCellWidth, top + kCellHeight, chord.color,
+        drawBorderedRectangle(canvas, left + 1, top + 1, left + kCellWidth, top + kCellHeight, chord.color,
                              chord.color);
         const TRect& function = chord.functionGlyph;
         const TRect& figure = chord.figureGlyph;
@@ -676,7 +676,7 @@ void TChordVariantStrategy::drawVoiceBands(QPainter& canvas) const
     }
     for (const int p : voices)
         if (p >= 0)
-            drawWindowsRectangle(canvas, 0, positionY(p), kHalfWidth, positionY(p) + 11, kGrey, kBandFill);
+            drawBorderedRectangle(canvas, 0, positionY(p), kHalfWidth, positionY(p) + 11, kGrey, kBandFill);
 }
 
 void TChordVariantStrategy::drawColumn(QPainter& canvas, int half) const
@@ -684,9 +684,9 @@ void TChordVariantStrategy::drawColumn(QPainter& canvas, int half) const
     const TChord& chord = *selection.selectedChord;
     const TRectWithCheck& upper = selection.columnUpper;
     const TRectWithCheck& lower = selection.columnLower;
-    drawWindowsRectangle(canvas, upper.left, upper.top, upper.right, upper.bottom, kGrey, chord.color);
+    drawBorderedRectangle(canvas, upper.left, upper.top, upper.right, upper.bottom, kGrey, chord.color);
     if (upper != lower) {
-        drawWindowsRectangle(canvas, lower.left, lower.top, lower.right, lower.bottom, kGrey, chord.color);
+        drawBorderedRectangle(canvas, lower.left, lower.top, lower.right, lower.bottom, kGrey, chord.color);
         canvas.fillRect(QRect(upper.left, upper.bottom, upper.right - upper.left, lower.top - upper.bottom),
                         QBrush(platform::toQColor(darkenColor(chord.color, 50)), Qt::DiagCrossPattern));
     }
@@ -704,7 +704,7 @@ void TChordVariantStrategy::drawMarkers(QPainter& canvas, int half) const
     const int outward = half == 0 ? -1 : 1;
     auto drawMarker = [&](const TRectWithCheck& rect, const TChordArrangement& voicing, COLORREF pen, COLORREF brush) {
         const int height = voicing.spacing == 1 ? 9 : voicing.spacing == 2 ? 6 : 4;
-        drawWindowsRectangle(canvas, rect.left, rect.top, rect.right, rect.top + height, pen, brush);
+        drawBorderedRectangle(canvas, rect.left, rect.top, rect.right, rect.top + height, pen, brush);
         // A small diamond on the outer side.
         const int cx = outward < 0 ? rect.left - 4 : rect.right + 3;
         const int cy = rect.top + height / 2;
@@ -731,7 +731,7 @@ void TChordVariantStrategy::drawBassChoice(QPainter& canvas, int half) const
 {
     const TChord& chord = *selection.selectedChord;
     const TRectWithCheck& box = selection.bassColumn;
-    drawWindowsRectangle(canvas, box.left, box.top, box.right, box.bottom, kGrey, kWhite);
+    drawBorderedRectangle(canvas, box.left, box.top, box.right, box.bottom, kGrey, kWhite);
     const TChordArrangement& voicing = selection.chosenVoicing;
     canvas.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < voicing.bassCount; ++i) {

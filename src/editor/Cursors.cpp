@@ -15,7 +15,7 @@ std::map<int, QCursor>& loadedCursors()
     return cursors;
 }
 
-// The class library's standard cursor ids that the program uses.
+// The standard cursor ids (0 and below) that the program uses, as Qt's shapes.
 QCursor standardCursor(int id)
 {
     switch (id) {

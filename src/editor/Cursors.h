@@ -29,9 +29,9 @@ inline constexpr TCursorShape kCursorShapes[] = {
     {crDelete, "DELETE.png", 0, 0},   {crMayak, "MAYAK.png", 0, 0},
 };
 
-// The cursor of an id, loaded from the program folder on first use and kept. An id
-// of the class library's own (0 and below, such as -21 the pointing hand) or a
-// missing file gives the nearest standard shape, so a cursor never stops the program.
+// The cursor of an id, loaded from the program folder on first use and kept. A
+// standard id (0 and below, such as -21 the pointing hand) or a missing file gives
+// the nearest standard shape, so a cursor never stops the program.
 QCursor programCursor(int id);
 // Forgets the loaded cursors (tests, a changed program folder).
 void clearProgramCursors();

@@ -80,7 +80,7 @@ void drawLineTo(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF color
     }
 }
 
-void drawWindowsRectangle(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF pen, COLORREF brush)
+void drawBorderedRectangle(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF pen, COLORREF brush)
 {
     const int width = x2 - x1;
     const int height = y2 - y1;
@@ -96,7 +96,7 @@ void drawWindowsRectangle(QPainter& canvas, int x1, int y1, int x2, int y2, COLO
 void draw3dBox(QPainter& canvas, COLORREF fill, COLORREF edge, COLORREF outline, int x, int y, int width,
                int height)
 {
-    drawWindowsRectangle(canvas, x, y, x + width, y + height, outline, fill);
+    drawBorderedRectangle(canvas, x, y, x + width, y + height, outline, fill);
     // Lines from (x, y + height - 2) to (x, y) and on to (x + width - 1, y), each
     // without its end point: the left column above the bottom corner, then the top row.
     fillPixels(canvas, x, y + 1, 1, height - 2, edge);
@@ -131,12 +131,12 @@ void drawSunkenBox(TCustomBitmap& bitmap, COLORREF fill, int width, int height)
 
 void fillFramedBox(QPainter& canvas, int width, int height, COLORREF color)
 {
-    drawWindowsRectangle(canvas, 0, 0, width, height, kGrey, color);
+    drawBorderedRectangle(canvas, 0, 0, width, height, kGrey, color);
 }
 
 void clearToWhite(QPainter& canvas, int width, int height)
 {
-    drawWindowsRectangle(canvas, 0, 0, width, height, kWhite, kWhite);
+    drawBorderedRectangle(canvas, 0, 0, width, height, kWhite, kWhite);
 }
 
 void drawGlyphPair(QPainter& canvas, const QImage& sheet, const TRect& first, const TRect& second, int centreX,

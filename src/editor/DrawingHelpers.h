@@ -54,4 +54,4 @@ void drawLineTo(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF color
 
 // A rectangle with its border: brush over (x1, y1, x2, y2) exclusive, pen along its
 // border. Nothing for an empty rectangle.
-void drawWindowsRectangle(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF pen, COLORREF brush);
+void drawBorderedRectangle(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF pen, COLORREF brush);

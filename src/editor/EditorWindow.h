@@ -1,5 +1,5 @@
 #pragma once
-// The motive editor window: a small tool window that stays on top and carries the
+// TWMotiveEditor, the motive editor window: a small tool window that stays on top and carries the
 // variant view and four picture buttons (help, play, mode, close). The main window
 // creates it hidden, once per run; only the view shows and hides it.
 

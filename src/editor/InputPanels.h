@@ -1,5 +1,6 @@
 #pragma once
-// The tempo, key and anacrusis choosers of the main window and the new-piece dialog.
+// TTempPanel, TKeyPanel, TZataktPanel: the tempo, key and anacrusis choosers of the
+// main window and the new-piece dialog.
 
 #include "model/InstanceCounter.h"
 #include "model/Key.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The in-view menus of the variant view: a column of glyph-sheet items that move
+// TMenuController, TNoteMenuController: the in-view menus of the variant view: a column of glyph-sheet items that move
 // the editing position (previous motive, motive start, next note ...). A strategy
 // draws its menu into the view's back buffer, places it, and hands it the
 // pointer's half-local coordinates for hover hints and clicks.

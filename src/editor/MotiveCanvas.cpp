@@ -155,7 +155,7 @@ void TMotiveCanvas::drawChordBox(const TChord& chord, int x, int y)
     QPainter& target = bufferCanvas();
     const int w = chordSymbolWidth(chord);
     const int h = rectHeight(chord.functionGlyph);
-    drawWindowsRectangle(target, x, y, x + w + 3, y + h + 3, kChordFrameColor, chord.color);
+    drawBorderedRectangle(target, x, y, x + w + 3, y + h + 3, kChordFrameColor, chord.color);
     drawGlyphPair(target, *glyphSheet, chord.functionGlyph, chord.figureGlyph, x + w / 2 + 2, y + 2);
 }
 

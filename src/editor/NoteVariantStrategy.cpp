@@ -568,7 +568,7 @@ void TNoteVariantStrategy::highlightRow(int half, int pitch)
 {
     const int x = half == 1 ? kInnerEdge : kInnerEdge - kColumnWidth + 1;
     const int top = pitchRowTop(pitch);
-    drawWindowsRectangle(view->getViewCanvas(), x, top, x + kColumnWidth, top + kRowHeight, kGrey, kRowMark);
+    drawBorderedRectangle(view->getViewCanvas(), x, top, x + kColumnWidth, top + kRowHeight, kGrey, kRowMark);
     view->showViewCanvas(x, top, kColumnWidth, kRowHeight);
 }
 
@@ -667,10 +667,10 @@ void TNoteVariantStrategy::paintHalfInto(QPainter& canvas, int half, bool withWa
     const QImage& sheet = *getGlyphSheet();
     TVariantModel* m = model();
 
-    drawWindowsRectangle(canvas, 0, 0, kHalfWidth, kHalfHeight, kGrey, current ? kCurrentFill : kWhite);
+    drawBorderedRectangle(canvas, 0, 0, kHalfWidth, kHalfHeight, kGrey, current ? kCurrentFill : kWhite);
     if (hasCandidates) {
         // Header: the durations the candidates offer.
-        drawWindowsRectangle(canvas, 1, 1, kInnerEdge, kHeaderBottom, kWhite, kWhite);
+        drawBorderedRectangle(canvas, 1, 1, kInnerEdge, kHeaderBottom, kWhite, kWhite);
         for (short duration : candidates.begin()->durations) {
             const int x = durationX(duration, half);
             drawLineTo(canvas, x, 0, x, kHeaderBottom, kGrey);
@@ -686,7 +686,7 @@ void TNoteVariantStrategy::paintHalfInto(QPainter& canvas, int half, bool withWa
             const int top = pitchRowTop(candidate.pitch);
             const auto [left, right] = spanFromOrigin(durationX(candidate.durations.back(), half), half);
             const COLORREF fill = isRestOnly(candidate) ? kWhite : candidate.chordTone ? kChordToneFill : kOtherToneFill;
-            drawWindowsRectangle(canvas, left, top, right, top + kRowHeight, kGrey, fill);
+            drawBorderedRectangle(canvas, left, top, right, top + kRowHeight, kGrey, fill);
             for (short duration : candidate.durations) {
                 const int x = durationX(duration, half);
                 drawLineTo(canvas, x, top, x, top + kRowHeight, kGrey);
@@ -726,9 +726,9 @@ void TNoteVariantStrategy::paintHalfInto(QPainter& canvas, int half, bool withWa
         if (enteredNote.isRest()) {
             drawLineTo(canvas, left + 4, top + 9, right - 4, top + 9, kGrey);
         } else {
-            drawWindowsRectangle(canvas, left, top, right, top + kRowHeight, kGrey,
+            drawBorderedRectangle(canvas, left, top, right, top + kRowHeight, kGrey,
                                  chosen.chordTone ? kChordToneFill : kOtherToneFill);
-            drawWindowsRectangle(canvas, left + 3, top + 3, right - 3, top + kRowHeight - 3, kWhite,
+            drawBorderedRectangle(canvas, left + 3, top + 3, right - 3, top + kRowHeight - 3, kWhite,
                                  degreeColor(enteredNote.pitch, m->getKey()));
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
-// What surrounds the variant view: the face it shows the canvas editing modes,
-// the main window's action interface it hands help requests to, and the listeners
-// of the four buttons of the motive editor window.
+// What surrounds the variant view: the face it shows the canvas editing modes
+// (TColorPanelListener), the main window's action interface it hands help requests
+// to (TBaseActionInterface), and the listeners of the four buttons of the motive
+// editor window.
 
 #include "editor/Buttons.h"
 #include "model/InstanceCounter.h"

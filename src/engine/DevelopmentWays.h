@@ -1,5 +1,5 @@
 #pragma once
-// The development ways that need an algorithm of their own: the variation (small
+// TEffect: the development ways that need an algorithm of their own: the variation (small
 // changes inside the melodic turns of each measure), the piece (notes left out),
 // the rhythm (new durations for the same pitches) and the other way (inversion,
 // retrogrades, shuffles), and the inversion of turn directions with which the

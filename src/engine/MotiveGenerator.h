@@ -1,8 +1,8 @@
 #pragma once
-// Writes a new melody over a motive's chords from another melody's rhythm, turn
-// lists and anchors (TurnAnalysis.h): the rhythm gives times and lengths, the
-// anchor each measure's first pitch, and the turn kinds, walked in order, the
-// pitches that follow, chosen against the measure's chord.
+// TMGenerator writes a new melody over a motive's chords from another melody's
+// rhythm, turn lists and anchors (TurnAnalysis.h): the rhythm gives times and
+// lengths, the anchor each measure's first pitch, and the turn kinds, walked in
+// order, the pitches that follow, chosen against the measure's chord.
 
 #include "engine/TurnAnalysis.h"
 #include "engine/TurnKinds.h"

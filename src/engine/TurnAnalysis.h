@@ -1,6 +1,6 @@
 #pragma once
-// The melodic shape of a melody as turns: its notes cut at chord tones, each piece
-// classified with its directions and the size of its leap. A motive's rhythm, turn
+// The melodic shape of a melody as turns (TTurnRoundWithDir, TLight): its notes cut
+// at chord tones, each piece classified with its directions and the size of its leap. A motive's rhythm, turn
 // scheme and anchors are what the motive generator rebuilds a melody from.
 
 #include "engine/TurnKinds.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The period form of the piece: a period of sentences, a sentence of phrases, a
-// phrase of motives, with the settings every motive shares.
+// TPeriodData, TSentenceData, TPhraseData: the period form of the piece, a period
+// of sentences, a sentence of phrases, a phrase of motives, with the settings every
+// motive shares.
 
 #include "model/InstanceCounter.h"
 #include "model/Key.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The class library's general error: raised with a message the caller may show.
+// The program's general error: raised with a message the caller may show the user.
 
 #include <stdexcept>
 #include <string>

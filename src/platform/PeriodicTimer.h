@@ -1,5 +1,5 @@
 #pragma once
-// Periodic calls on a thread of their own: what the program's timers stand on.
+// TimerService: periodic calls on a thread of their own: what the program's timers stand on.
 // A test puts a manual service in place to drive the calls itself.
 
 #include <functional>

@@ -1,6 +1,7 @@
 #pragma once
-// The catalogues that name the General MIDI programs ("instruments.xml") and the
-// percussion keys ("drums.xml"), each grouped into named categories.
+// TInstrumentSet, TPitchCategory, TPitch: the catalogues that name the General MIDI
+// programs ("instruments.xml") and the percussion keys ("drums.xml"), each grouped
+// into named categories.
 
 #include "model/InstanceCounter.h"
 

@@ -137,7 +137,7 @@ TEST(DrawLineTo, EveryPixelFromTheStartButTheEndPoint)
     }
 }
 
-// Boxes: outline, two edges and fill, as the class library's rectangle and lines lay them.
+// Boxes: outline, two edges and fill, laid as a bordered rectangle and lines without end points.
 struct BoxCase {
     const char* what;
     void (*draw)(TCustomBitmap&);
