@@ -15,6 +15,7 @@
 
 namespace {
 
+using engine_test::namesOf;
 using engine_test::kCMajor;
 using testing_support::FakeAsistent;
 
@@ -25,14 +26,6 @@ TChord voiced(TChord chord, int time, std::array<int, 4> voices)
     chord.time = time;
     chord.setVoices(voices);
     return chord;
-}
-
-std::vector<std::string> namesOf(const std::vector<TChord>& chords)
-{
-    std::vector<std::string> names;
-    for (const TChord& chord : chords)
-        names.push_back(chord.name);
-    return names;
 }
 
 bool canFollow(const TChord& chord)

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,14 @@ inline std::vector<TNote> melody(std::initializer_list<int> pitches, int start =
         time += duration;
     }
     return notes;
+}
+
+inline std::vector<std::string> namesOf(const std::vector<TChord>& chords)
+{
+    std::vector<std::string> names;
+    for (const TChord& chord : chords)
+        names.push_back(chord.name);
+    return names;
 }
 
 inline std::vector<int> pitchesOf(const std::vector<TNote>& notes)

@@ -9,17 +9,10 @@
 
 namespace {
 
+using engine_test::namesOf;
 using engine_test::kAMinor;
 using engine_test::kCMajor;
 using engine_test::note;
-
-std::vector<std::string> namesOf(const std::vector<TChord>& chords)
-{
-    std::vector<std::string> names;
-    for (const TChord& chord : chords)
-        names.push_back(chord.name);
-    return names;
-}
 
 TEST(TScheme, NewSchemeHoldsTheDefaults)
 {

@@ -20,6 +20,7 @@
 
 namespace {
 
+using engine_test::namesOf;
 using engine_test::kCMajor;
 using engine_test::note;
 using engine_test::pitchesOf;
@@ -46,14 +47,6 @@ std::vector<ChordAt> chordsOf(const TChordList& chords)
     for (const TChord& chord : chords)
         out.emplace_back(chord.name, chord.time);
     return out;
-}
-
-std::vector<std::string> namesOf(const std::vector<TChord>& chords)
-{
-    std::vector<std::string> names;
-    for (const TChord& chord : chords)
-        names.push_back(chord.name);
-    return names;
 }
 
 // A chord at a time with a voicing told apart by its soprano.
