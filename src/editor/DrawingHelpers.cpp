@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -60,7 +61,11 @@ void drawLineTo(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF color
     const int stepX = signOf(x2 - x1);
     const int stepY = signOf(y2 - y1);
     if (x1 == x2 || y1 == y2) {
-        canvas.drawLine(x1, y1, x2 - stepX, y2 - stepY);
+        // A span of whole pixels: filled, which the raster engine does fastest.
+        const int endX = x2 - stepX;
+        const int endY = y2 - stepY;
+        fillPixels(canvas, std::min(x1, endX), std::min(y1, endY), std::abs(endX - x1) + 1, std::abs(endY - y1) + 1,
+                   color);
         return;
     }
     const int dx = std::abs(x2 - x1);
