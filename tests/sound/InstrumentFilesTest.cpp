@@ -8,11 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,25 +28,16 @@ struct CountingListener : TInstrConfListener {
     int calls = 0;
 };
 
-// Owns programFolder()/instruments for one test. Test processes that share the
-// program folder (ctest -j) take turns through a lock on the folder itself.
+// Owns programFolder()/instruments (the test process's own folder) for one test.
 class InstrumentFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_lock = ::open(programFolder().c_str(), O_RDONLY | O_DIRECTORY);
-        ASSERT_GE(m_lock, 0);
-        ASSERT_EQ(::flock(m_lock, LOCK_EX), 0);
         fs::remove_all(folder);
         fs::create_directory(folder);
     }
 
-    void TearDown() override
-    {
-        fs::remove_all(folder);
-        if (m_lock >= 0)
-            ::close(m_lock);  // releases the lock
-    }
+    void TearDown() override { fs::remove_all(folder); }
 
     static void putFile(const fs::path& path, const std::string& content)
     {
@@ -82,9 +68,6 @@ protected:
 
     const fs::path folder = programFolder() + "instruments";
     TEngMessageBundle bundle;
-
-private:
-    int m_lock = -1;
 };
 
 TEST_F(InstrumentFilesTest, DefaultSetIsWrittenAsNineteenLines)
