@@ -80,8 +80,9 @@ public:
         view->move(5, 5);
         host.scheme.setDefaultRhythmScheme();
         host.scheme.setDefaultPitchScheme();
-        view->showPopup(&host.scheme, std::make_unique<TEditMotiveVariantModel>(&host, &motive, nullptr, 0, CONTEXT_NONE, nullptr), 100, 600);
-        model = view->getModel();
+        auto shown = std::make_unique<TEditMotiveVariantModel>(&host, &motive, nullptr, 0, CONTEXT_NONE, nullptr);
+        model = shown.get();
+        view->showPopup(&host.scheme, std::move(shown), 100, 600);
         view->stopViewTimer();
     }
     ~DraggedView()

@@ -55,7 +55,6 @@ void drawGlyphMasked(QPainter& canvas, int x, int y, const TRect& rect, const QI
 
 void drawLineTo(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF color)
 {
-    canvas.setPen(platform::toQColor(color));
     if (x1 == x2 && y1 == y2)
         return;
     const int stepX = signOf(x2 - x1);
@@ -68,6 +67,7 @@ void drawLineTo(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF color
                    color);
         return;
     }
+    canvas.setPen(platform::toQColor(color));
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
     int error = dx + dy;

@@ -48,8 +48,8 @@ void drawGlyphPair(QPainter& canvas, const QImage& sheet, const TRect& first, co
                    int top);
 
 // A line from (x1, y1) toward (x2, y2), every pixel but the end point; nothing when
-// the two points are one. Slanted lines step as Bresenham's algorithm does. The
-// canvas keeps the line's colour as its pen.
+// the two points are one. Slanted lines step as Bresenham's algorithm does and
+// leave the canvas's pen in the line's colour.
 void drawLineTo(QPainter& canvas, int x1, int y1, int x2, int y2, COLORREF color);
 
 // A rectangle with its border: brush over (x1, y1, x2, y2) exclusive, pen along its

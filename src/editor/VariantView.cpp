@@ -9,12 +9,9 @@
 #include "engine/Scheme.h"
 #include "engine/VariantModels.h"
 #include "model/MessageBundle.h"
-#include "model/MidiChannels.h"
-#include "model/Player.h"
 #include "model/Utilities.h"
 #include "platform/Exception.h"
 #include "platform/qt/PointerConfinement.h"
-#include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
 #include "sound/Timer.h"
 

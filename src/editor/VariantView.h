@@ -19,10 +19,8 @@
 #include "editor/ClipMaker.h"
 #include "editor/ViewCompanions.h"
 #include "editor/ViewPreview.h"
-#include "model/Chords.h"
 #include "model/InstanceCounter.h"
 #include "model/Motives.h"
-#include "model/Notes.h"
 
 #include <QEvent>
 #include <QPoint>

@@ -20,7 +20,8 @@ constexpr int kSopranoReach = 7;
 
 bool anyMotionAllowed(const TChord& chord)
 {
-    return std::any_of(chord.sopranoMotion.begin(), chord.sopranoMotion.begin() + 5, [](bool allowed) { return allowed; });
+    const auto motions = chord.sopranoMotion.begin();
+    return std::any_of(motions, motions + 5, [](bool allowed) { return allowed; });
 }
 
 // What the chord before the position gives the candidates.
@@ -41,7 +42,8 @@ TPredecessor predecessorAt(TVariantModel& model, int position)
         return found;
     }
     // A first motive, a new sentence and a motive without context start afresh.
-    if (kind == CONTEXT_FIRST_ONE_MEASURE || kind == CONTEXT_NEW_SENTENCE || (kind == CONTEXT_NONE && position == start))
+    if (kind == CONTEXT_FIRST_ONE_MEASURE || kind == CONTEXT_NEW_SENTENCE
+        || (kind == CONTEXT_NONE && position == start))
         return found;
     const TChordList& chords = model.getDisplayChords();
     const auto next = firstChordFrom(chords, position);

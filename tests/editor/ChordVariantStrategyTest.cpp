@@ -149,8 +149,7 @@ protected:
         EXPECT_NE(chord, nullptr);
         return *chord;
     }
-    void show(std::unique_ptr<TVariantModel> model) { view().showPopup(&rig->service.scheme, std::move(model), 100, 600); }
-    void showChords() { show(rig->newChordModel()); }
+    void showChords() { rig->showChords(); }
 
     // The hand moves the pointer to a view point; the view hears of it where the
     // confinement lets it land.

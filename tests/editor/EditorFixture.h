@@ -6,11 +6,6 @@
 
 #include <QApplication>
 
-inline QApplication& ensureApplication()
-{
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
 inline void ensureGlyphSheet()
 {
     installGlyphAssets();

@@ -125,7 +125,6 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
         ensureGlyphSheet();
         if (!onX11())
             return;

@@ -90,7 +90,8 @@ public:
         ++chordModelRequests;
         if (!motiveHasCanvas)
             return nullptr;
-        auto model = std::make_unique<TRawVariantModel>(assistant, motive, nullptr, motive->getStartTime(), CONTEXT_NONE);
+        auto model =
+            std::make_unique<TRawVariantModel>(assistant, motive, nullptr, motive->getStartTime(), CONTEXT_NONE);
         model->prepareChords();
         return model;
     }
@@ -123,7 +124,6 @@ public:
     // With realPointer the window system's pointer stays in place (tests under X11).
     explicit TFakeMainWindow(bool realPointer = false) : service(&assistant)
     {
-        ensureApplication();
         ensureGlyphSheet();
         if (!realPointer) {
             previousPointer = platform::replacePointerDevice(std::make_unique<testing_support::FakePointerDevice>());
