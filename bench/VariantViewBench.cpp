@@ -14,9 +14,9 @@
 #include "model/Utilities.h"
 #include "platform/qt/PointerConfinement.h"
 #include "support/FakePointerDevice.h"
+#include "support/NullBaseService.h"
 #include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
-
 
 #include <benchmark/benchmark.h>
 
@@ -30,31 +30,22 @@
 namespace {
 
 // The main window's side, as little of it as the view asks for.
-class BenchHost : public TBaseService, public TBaseActionInterface, public TVariantModelAsistent {
+class BenchHost : public testing_support::NullBaseService, public TBaseActionInterface, public TVariantModelAsistent {
 public:
     TPlayer* getPlayer() override { return &player; }
     TMotivePlayer* getMotivePlayer() override { return &motivePlayer; }
     const TMessageBundle* getMessageBundle() override { return &bundle; }
     TScheme* getScheme() override { return &scheme; }
-    QWidget* getPostMessagePanel() override { return nullptr; }
     TInstrumentConf* getInstrumentConf() override { return &instruments; }
     int getCursorDelay() override { return cursorDelay; }
-    void setEditorCaption(const std::string&) override {}
-    void setMainWindowEnabled(bool) override {}
-    void setActiveControl(QWidget*) override {}
-    bool enableActiveControl(bool) override { return false; }
-    void scrollCardBesideEditor(const TMotive*, const TMotive*) override {}
-    void playMotive(const TMotive*) override {}
-    TMotivePlayerListener* getPlayerListenerOf(const TMotive*) override { return nullptr; }
-    std::unique_ptr<TVariantModel> getNoteVariantModel(TMotive*) override { return nullptr; }
-    std::unique_ptr<TVariantModel> getChordVariantModel(TMotive*) override { return nullptr; }
-    TColorPanelListener* getEditorColorPanelListener() override { return nullptr; }
+    TVariantModelAsistent* getVariantModelAsistent() override { return this; }
     void showHelpChapter(const std::string&) override {}
     TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive*) override { return {}; }
     TMotive* getNextMotive(const TMotive*) override { return nullptr; }
     TMotive* getPreviousMotive(const TMotive*) override { return nullptr; }
     void setCursorToMotiveStart(const TMotive*) override {}
     void setCursorTime(const TMotive*, int) override {}
+    void scrollCardBesideEditor(const TMotive*, const TMotive*) override {}
     void setContrastMotive(const TMotive*) override {}
     void rhythmSchemeFromMotive(const TMotive*, int, int) override {}
 

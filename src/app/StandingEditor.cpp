@@ -112,9 +112,9 @@ void TStandingEditorHost::setEditorCaption(const std::string& hintKey)
     editor->setWindowTitle(QString::fromStdString(bundle.getText(hintKey)));
 }
 
-void TStandingEditorHost::playMotive(const TMotive* played)
+void TStandingEditorHost::playMotive(const TMotive* played, TMotivePlayerListener* listener)
 {
-    motivePlayer->playMotive(*played, getPlayerListenerOf(played));
+    motivePlayer->playMotive(*played, listener);
 }
 
 TMotivePlayerListener* TStandingEditorHost::getPlayerListenerOf(const TMotive* shown)

@@ -53,7 +53,16 @@ public:
     void setActiveControl(QWidget*) override {}
     bool enableActiveControl(bool) override { return false; }
     void scrollCardBesideEditor(const TMotive*, const TMotive*) override {}
-    void playMotive(const TMotive* motive) override;
+    void playMotive(const TMotive* motive, TMotivePlayerListener* listener) override;
+    TPeriodData* getPeriodData() override { return nullptr; }
+    void selectWayTab(int) override {}
+    bool isEditorVisible() override { return true; }
+    TUMotiveCanvas* setCurrentCanvas(QWidget*) override { return nullptr; }
+    int getMotiveCardCount() override { return 0; }
+    int getEditorWidth() override { return 0; }
+    TVariantModelAsistent* getVariantModelAsistent() override { return this; }
+    bool isTheoryFormVisible() override { return false; }
+    void closeTheoryForm() override {}
     TMotivePlayerListener* getPlayerListenerOf(const TMotive* motive) override;
     std::unique_ptr<TVariantModel> getNoteVariantModel(TMotive* motive) override;
     std::unique_ptr<TVariantModel> getChordVariantModel(TMotive* motive) override;

@@ -12,6 +12,7 @@
 #include "engine/Scheme.h"
 #include "engine/VariantModelAssistant.h"
 #include "engine/VariantModels.h"
+#include "model/Composition.h"
 #include "model/MessageBundle.h"
 #include "model/Motives.h"
 #include "model/Player.h"
@@ -66,9 +67,28 @@ public:
         return true;
     }
     void scrollCardBesideEditor(const TMotive*, const TMotive*) override { ++scrollCount; }
-    void playMotive(const TMotive* motive) override { played.push_back(motive); }
+    void playMotive(const TMotive* motive, TMotivePlayerListener*) override { played.push_back(motive); }
 
     TMotivePlayerListener* getPlayerListenerOf(const TMotive*) override { return nullptr; }
+
+    // What the period panel and the way panels answer; a test sets what it needs.
+    TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive* motive) override
+    {
+        return assistant->getMotiveAndListenerPair(motive);
+    }
+    TPeriodData* getPeriodData() override { return &periodData; }
+    void selectWayTab(int index) override { selectedWayTab = index; }
+    bool isEditorVisible() override { return false; }
+    TUMotiveCanvas* setCurrentCanvas(QWidget*) override { return nullptr; }
+    int getMotiveCardCount() override { return 0; }
+    int getEditorWidth() override { return editorWidth; }
+    TMotive* getNextMotive(const TMotive* motive) override { return assistant->getNextMotive(motive); }
+    TMotive* getPreviousMotive(const TMotive* motive) override { return assistant->getPreviousMotive(motive); }
+    void setCursorToMotiveStart(const TMotive* motive) override { assistant->setCursorToMotiveStart(motive); }
+    void setCursorTime(const TMotive* motive, int tick) override { assistant->setCursorTime(motive, tick); }
+    TVariantModelAsistent* getVariantModelAsistent() override { return assistant; }
+    bool isTheoryFormVisible() override { return false; }
+    void closeTheoryForm() override {}
 
     // As the canvas editing modes make them: the default schemes, the motive as
     // the contrast, no chord context. Null while no canvas shows the motive.
@@ -103,7 +123,10 @@ public:
     TMotivePlayer motivePlayer{&player, &instruments};
     TEngMessageBundle bundle;
     TScheme scheme;
+    TPeriodData periodData;
     int cursorDelay = 6;
+    int editorWidth = 490;
+    int selectedWayTab = -1;
     QWidget* postPanel = nullptr;  // null: the view routes its own timer ticks
     TColorPanelListener* editorListener = nullptr;
     bool motiveHasCanvas = true;
