@@ -3,6 +3,7 @@
 // cards, no editor. Fakes and benchmarks derive from it and override what they use.
 
 #include "editor/BaseService.h"
+#include "engine/VariantModels.h"
 
 #include <memory>
 #include <string>
