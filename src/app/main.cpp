@@ -1,14 +1,14 @@
-// Start-up of Motivo. The program folder is the current directory. Until the main
-// window exists the program is a standing motive editor on one new motive.
+// Start-up of Motivo. The program folder is the current directory. The program
+// is its main window; the run ends when the window closes.
 
-#include "app/StandingEditor.h"
+#include "app/MainWindow.h"
 #include "model/Utilities.h"
-#include "platform/Exception.h"
 #include "platform/qt/PointerConfinement.h"
 #include "platform/qt/QtMessageBox.h"
 
 #include <QApplication>
 
+#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -26,12 +26,22 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     platform::installPointerConfinement(application);
     platform::installQtMessageBox();
+    // A failure while the window is built (a missing glyph sheet) is shown and
+    // ends the run; once the loop runs, every handler catches its own.
     try {
-        TStandingEditorHost host;
-        host.open();
-        return application.exec();
-    } catch (const platform::Exception& error) {
+        TMainWindow window;
+        MainWindow = &window;
+        window.show();
+        const int result = application.exec();
+        MainWindow = nullptr;
+        return result;
+    } catch (const std::exception& error) {
+        MainWindow = nullptr;
         showMessage(error.what(), "Motivo");
+        return 1;
+    } catch (...) {
+        MainWindow = nullptr;
+        showMessage("", "Motivo");
         return 1;
     }
 }

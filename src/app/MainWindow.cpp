@@ -1,0 +1,487 @@
+#include "app/MainWindow.h"
+
+#include "editor/Bitmaps.h"
+#include "editor/BufferedPanels.h"
+#include "editor/Cursors.h"
+#include "editor/EditorWindow.h"
+#include "editor/InstrConfListControls.h"
+#include "editor/MidiDeviceForm.h"
+#include "editor/MotiveCanvas.h"
+#include "editor/PlaybackEvents.h"
+#include "editor/UMotiveCanvas.h"
+#include "editor/VariantView.h"
+#include "engine/VariantModels.h"
+#include "model/Utilities.h"
+#include "platform/qt/QtColor.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/ToolTipDuration.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QSlider>
+
+TMainWindow* MainWindow = nullptr;
+
+namespace {
+
+constexpr const char* kCursorDelayHint = "The level of the Cursor Delay for Motive/Chord Editor";
+constexpr platform::COLORREF kFormColour = 0xC8D0D4;  // red 212, green 208, blue 200
+constexpr int kHintHidePause = 10000;                 // ms
+
+}  // namespace
+
+TMainWindow::TMainWindow(QWidget* owner)
+    : QMainWindow(owner), motivePlayer(&player, &instrumentConf), config(this)
+{
+    createFormControls();
+    trace("members");
+    // Every motive canvas draws into one buffer, as wide as the widest meter.
+    TMotiveCanvas::createSharedBuffer(TMeasure(3, 120));
+    trace("shared buffer");
+    motivePlayer.setPlayEnabler(this);
+    trace("play enabler");
+    config.ensureFile();
+    config.load();
+    trace("config");
+    openConfiguredMidiDevice();
+    trace("midi device");
+    loadConfiguredInstrumentSet();
+    trace("instrument set");
+    showCursorDelay();
+    trace("cursor delay");
+    // The first to load the glyph sheet: a missing sheet ends construction here.
+    // Parentless: a child window of a disabled main window would be disabled too.
+    editor = std::make_unique<TWMotiveEditor>(nullptr, this, this);
+    trace("editor");
+    periodData.listener = this;
+    trace("period listener");
+    createPostMessagePanel();
+    trace("message panel");
+    createTempoPanel();
+    trace("controls");
+    applyInstrumentSet();
+    trace("apply instruments");
+    loadCustomCursors();
+    trace("cursors");
+    connectListeners();
+    trace("listeners");
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, platform::toQColor(kFormColour));
+    setPalette(colours);
+    platform::setToolTipDuration(kHintHidePause);
+    trace("colour");
+}
+
+TMainWindow::~TMainWindow()
+{
+    trace("teardown");
+    motivePlayer.detachListenersAndStop();
+    trace("player stopped");
+    player.sendGmReset();
+    trace("gm reset");
+    if (editor)
+        editor->getView()->stopViewTimer();
+    trace("view timer");
+    TResourceFactory::clearCache();
+    TCommonBufferedPanel::freeSharedBuffer();
+    TMotiveCanvas::freeSharedBuffer();
+    trace("shared buffers");
+    if (editor) {
+        editor->getView()->releaseModel();
+        editor.reset();
+    }
+    trace("editor deleted");
+    messagePanel.reset();
+    trace("panels deleted");
+    // The members follow in reverse order, the MIDI device closing with the
+    // player, then the window's own controls.
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        QCoreApplication::quit();
+}
+
+void TMainWindow::trace(const char* step) const
+{
+    if (stepTrace != nullptr)
+        stepTrace(step);
+}
+
+void TMainWindow::createFormControls()
+{
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    setFont(font);
+    client = new QWidget(this);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+    // Not resizable: the window keeps the size of its client area and menu.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(1, 1);
+
+    cursorDelayLabel = new QLabel(QStringLiteral("Cursor delay:"), client);
+    cursorDelayLabel->move(441, 9);
+    cursorDelayTrackBar = new QSlider(Qt::Horizontal, client);
+    cursorDelayTrackBar->setGeometry(501, 5, 100, 25);
+    cursorDelayTrackBar->setRange(1, 7);
+    cursorDelayTrackBar->setPageStep(1);
+    cursorDelayTrackBar->setTickPosition(QSlider::TicksBelow);
+    cursorDelayTrackBar->setTickInterval(1);
+    cursorDelayTrackBar->setValue(4);
+    cursorDelayLabel->setToolTip(kCursorDelayHint);
+    cursorDelayTrackBar->setToolTip(kCursorDelayHint);
+    // Also the configured level is stored through it: a level outside 1 to 7
+    // comes back clamped and is written so.
+    connect(cursorDelayTrackBar, &QSlider::valueChanged, this, [this](int level) { cursorDelayTrackBarChange(level); });
+
+    instrumentsLabel = new QLabel(QStringLiteral("Instruments:"), client);
+    instrumentsLabel->move(646, 9);
+    instrList = new QComboBox(client);
+    instrList->setGeometry(708, 5, 126, instrList->sizeHint().height());
+}
+
+void TMainWindow::cursorDelayTrackBarChange(int level)
+{
+    config.setCursorDelay(level);
+}
+
+bool TMainWindow::openMidiDevice(int device)
+{
+    try {
+        player.open(device);
+        return true;
+    } catch (int) {
+        showMessage(bundle.getText("open midi error") + "\n" + player.getLastOpenError(), bundle.getText("error"));
+        return false;
+    }
+}
+
+void TMainWindow::openConfiguredMidiDevice()
+{
+    if (openMidiDevice(config.midiDevice))
+        return;
+    const int chosen = chooseMidiDevice(config.midiDevice);
+    if (chosen != -1 && openMidiDevice(chosen))
+        config.setMidiDevice(chosen);
+}
+
+int TMainWindow::chooseMidiDevice(int currentDevice)
+{
+    TMidiForm dialog(this, &bundle, currentDevice);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return dialog.getDeviceIndex();
+}
+
+void TMainWindow::loadConfiguredInstrumentSet()
+{
+    const TInstrConfList sets;
+    fillComboBox(sets, *instrList);
+    if (config.hasInstrumentSetName() && instrumentConf.load(config.instrumentSetName, bundle)) {
+        instrumentConf.applyToPlayer(player);
+        selectIn(sets, *instrList, config.instrumentSetName);
+        return;
+    }
+    const bool loadFailed = config.hasInstrumentSetName();
+    instrumentConf.resetToDefaults();
+    instrumentConf.applyToPlayer(player);
+    instrList->setCurrentIndex(-1);
+    if (loadFailed)
+        config.setInstrumentSetName(kEmptySetName);
+}
+
+void TMainWindow::showCursorDelay()
+{
+    cursorDelayTrackBar->setValue(config.cursorDelay);
+}
+
+void TMainWindow::applyInstrumentSet()
+{
+    instrumentConf.applyToPlayer(player);
+}
+
+void TMainWindow::loadCustomCursors()
+{
+    for (const TCursorShape& shape : kCursorShapes)
+        programCursor(shape.id);
+}
+
+void TMainWindow::connectListeners()
+{
+    tempoPanel->tempoListener = this;
+    motivePlayer.setStopListener(this);
+}
+
+void TMainWindow::createPostMessagePanel()
+{
+    messagePanel = std::make_unique<TMessagePanel>(this, this);
+}
+
+void TMainWindow::createTempoPanel()
+{
+    tempoLabel = new QLabel(platform::toQString(bundle.getText("temp")), client);
+    tempoLabel->setGeometry(193, 9, 35, TTempPanel::getPanelHeight());
+    tempoPanel = new TTempPanel(client, this);
+    tempoPanel->setGeometry(193 + tempoLabel->width(), 5, TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight());
+    tempoPanel->initControls();
+    tempoLabel->setFixedHeight(tempoPanel->height());
+}
+
+// The piece
+
+void TMainWindow::periodChanged() {}
+
+void TMainWindow::tempoChanged(int tempo)
+{
+    motivePlayer.setTempo(tempo);
+}
+
+void TMainWindow::nameChanged(std::string name)
+{
+    setWindowTitle(platform::toQString(bundle.getText("program name") + name));
+}
+
+void TMainWindow::tempoChosen(int tempo)
+{
+    motivePlayer.stopPlaying();
+    periodData.setTempo(tempo);
+}
+
+void TMainWindow::buttonPressed(QWidget*) {}
+
+// Motives, canvases and cards
+
+TUMotiveCanvas* TMainWindow::canvasOf(const TMotive* motive)
+{
+    if (currentCanvas != nullptr && currentCanvas->motive == motive)
+        return currentCanvas;
+    return nullptr;
+}
+
+TMotiveAndListenerPair TMainWindow::getMotiveAndListenerPair(const TMotive*)
+{
+    // The registered canvas's motive belongs to no piece; the others' context is
+    // the period panel's to give.
+    return {};
+}
+
+TColorPanelListener* TMainWindow::getEditorColorPanelListener()
+{
+    return editor ? editor->getView() : nullptr;
+}
+
+void TMainWindow::playMotive(const TMotive* motive, TMotivePlayerListener* listener)
+{
+    const TMotiveAndListenerPair context = getMotiveAndListenerPair(motive);
+    if (context.chordSourceMotive != nullptr)
+        motivePlayer.playMotive(*context.chordSourceMotive, context.listener);
+    motivePlayer.playMotive(*motive, listener);
+}
+
+void TMainWindow::selectWayTab(int) {}
+
+bool TMainWindow::isEditorVisible()
+{
+    return editor && editor->isVisible();
+}
+
+TUMotiveCanvas* TMainWindow::setCurrentCanvas(QWidget* control)
+{
+    if (control == nullptr) {
+        currentCanvas = nullptr;
+        return nullptr;
+    }
+    auto* canvas = dynamic_cast<TUMotiveCanvas*>(control);
+    if (canvas != nullptr)
+        currentCanvas = canvas;
+    return canvas;
+}
+
+int TMainWindow::getMotiveCardCount()
+{
+    return 0;
+}
+
+int TMainWindow::getEditorWidth()
+{
+    return editor ? editor->frameGeometry().width() : 0;
+}
+
+int TMainWindow::getCursorDelay()
+{
+    return cursorDelayFromLevel(cursorDelayTrackBar->value());
+}
+
+void TMainWindow::setEditorCaption(const std::string& hintKey)
+{
+    if (editor)
+        editor->setWindowTitle(platform::toQString(bundle.getText(hintKey)));
+}
+
+void TMainWindow::setMainWindowEnabled(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+void TMainWindow::scrollCardBesideEditor(const TMotive*, const TMotive*) {}
+
+TMotivePlayerListener* TMainWindow::getPlayerListenerOf(const TMotive* motive)
+{
+    return canvasOf(motive);
+}
+
+TMotive* TMainWindow::getNextMotive(const TMotive*)
+{
+    return nullptr;
+}
+
+TMotive* TMainWindow::getPreviousMotive(const TMotive*)
+{
+    return nullptr;
+}
+
+void TMainWindow::setCursorToMotiveStart(const TMotive* motive)
+{
+    setCursorTime(motive, motive->getStartTime());
+}
+
+void TMainWindow::setCursorTime(const TMotive*, int) {}
+
+std::unique_ptr<TVariantModel> TMainWindow::getNoteVariantModel(TMotive* motive)
+{
+    TUMotiveCanvas* canvas = canvasOf(motive);
+    if (canvas == nullptr)
+        return nullptr;
+    std::unique_ptr<TVariantModel> model = canvas->createNoteModeModel();
+    if (model)
+        model->setPosition(motive->getStartTime());
+    return model;
+}
+
+std::unique_ptr<TVariantModel> TMainWindow::getChordVariantModel(TMotive* motive)
+{
+    TUMotiveCanvas* canvas = canvasOf(motive);
+    return canvas != nullptr ? canvas->createChordModeModel() : nullptr;
+}
+
+bool TMainWindow::enableActiveControl(bool enabled)
+{
+    if (!activeControl)
+        return false;
+    activeControl->setEnabled(enabled);
+    return true;
+}
+
+void TMainWindow::showHelpChapter(const std::string&) {}
+
+void TMainWindow::setContrastMotive(const TMotive* motive)
+{
+    scheme.setContrastMotive(*motive);
+}
+
+void TMainWindow::rhythmSchemeFromMotive(const TMotive* motive, int position, int start)
+{
+    scheme.rhythmSchemeFromMotive(*motive, position, start);
+}
+
+// Demonstrations and self-tests
+
+std::vector<TUMotiveSet*> TMainWindow::getMotiveCards()
+{
+    return {};
+}
+
+bool TMainWindow::saveToFile(const std::string&)
+{
+    return false;
+}
+
+bool TMainWindow::openFromFile(const std::string&)
+{
+    return false;
+}
+
+TVariantView* TMainWindow::getEditorView()
+{
+    return editor ? editor->getView() : nullptr;
+}
+
+void TMainWindow::enableWindows(bool enabled)
+{
+    setEnabled(enabled);
+    if (editor)
+        editor->setEnabled(enabled);
+    if (enabled)
+        activateWindow();
+}
+
+void TMainWindow::setDemoMode(bool on)
+{
+    if (editor)
+        editor->getView()->setDemoMode(on);
+}
+
+TPanelChooser* TMainWindow::getWayPanel(int)
+{
+    return nullptr;
+}
+
+TPlayPanel* TMainWindow::getPhrasePlayPanel(int)
+{
+    return nullptr;
+}
+
+void TMainWindow::placeAtMainWindowLeft(QWidget* control)
+{
+    control->move(frameGeometry().topLeft());
+}
+
+void TMainWindow::placeAtMainWindowRight(QWidget* control)
+{
+    const QRect main = frameGeometry();
+    control->move(main.left() + main.width() - control->frameGeometry().width(), main.top());
+}
+
+void TMainWindow::scrollToPeriodItem(int) {}
+
+void TMainWindow::showWayWithMotive(int index, TMotive*)
+{
+    selectWayTab(index);
+}
+
+void TMainWindow::playPeriod() {}
+
+void TMainWindow::playMotiveCard(int) {}
+
+void TMainWindow::playSentence(int) {}
+
+void TMainWindow::playPhrase(int) {}
+
+void TMainWindow::resetEditorView()
+{
+    if (editor)
+        editor->getView()->resetHalfMemory();
+}
+
+// The message panel's addressees
+
+TProcessPlayingInterface* TMainWindow::noteTarget(int canvasId)
+{
+    if (canvasId == kCurrentCanvasId)
+        return currentCanvas;
+    return nullptr;
+}
+
+void TMainWindow::showMotivePlaying(int, bool) {}
+
+void TMainWindow::viewTimerTick()
+{
+    if (editor)
+        editor->getView()->timerTick();
+}

@@ -1,0 +1,216 @@
+#pragma once
+// TMainWindow: the one window of the run. It owns the shared objects (the piece,
+// the scheme, the MIDI output, the live motive player, the message bundle, the
+// configuration and the instrument set), builds the controls, serves every
+// component through the interface it was given, and tears everything down in a
+// fixed order.
+
+#include "app/Config.h"
+#include "app/ForHelpService.h"
+#include "app/MessagePanel.h"
+#include "editor/BaseService.h"
+#include "editor/Buttons.h"
+#include "editor/InputPanels.h"
+#include "editor/PeriodPanelScrollerListener.h"
+#include "editor/ViewCompanions.h"
+#include "engine/Scheme.h"
+#include "engine/VariantModelAssistant.h"
+#include "model/Composition.h"
+#include "model/InstanceCounter.h"
+#include "model/MessageBundle.h"
+#include "model/Player.h"
+#include "sound/InstrumentConf.h"
+#include "sound/MotivePlayer.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QSlider;
+class TWMotiveEditor;
+
+// Folders, filters and names the main window's parts share.
+inline constexpr const char* kDocumentFolder = "mvos/";
+inline constexpr const char* kDocumentFilter = "(*.mvo)|*.mvo|Any file|*.*";
+inline constexpr const char* kMidiFolder = "mids/";
+inline constexpr const char* kMidiExtension = "mid";
+inline constexpr const char* kMidiFilter = "(*.mid)|*.mid|Any file|*.*";
+inline constexpr const char* kEmptySetName = "";
+inline constexpr const char* kDefaultSetName = "Default";
+
+class TMainWindow : public QMainWindow,
+                    public TBaseService,
+                    public TPeriodPanelScrollerListener,
+                    public TPeriodDataListener,
+                    public TTempPanelListener,
+                    public TBaseActionInterface,
+                    public TForHelpService,
+                    public TMotivePlayerStopListener,
+                    public TButtonListener,
+                    public TPlayEnabler,
+                    public TVariantModelAsistent,
+                    public TPlaybackRoutes {
+public:
+    static constexpr int kClientWidth = 1016;
+    static constexpr int kClientHeight = 641;
+
+    // Each step of construction and teardown names itself here when set (tests
+    // follow the order through it).
+    static inline void (*stepTrace)(const char* step) = nullptr;
+
+    // Builds everything; a glyph sheet that cannot be loaded ends construction
+    // with a platform::Exception.
+    explicit TMainWindow(QWidget* owner = nullptr);
+    ~TMainWindow() override;
+
+    bool openMidiDevice(int device);
+    void openConfiguredMidiDevice();
+    // The device dialog: the chosen index, or -1 when the user cancels.
+    int chooseMidiDevice(int currentDevice);
+    void loadConfiguredInstrumentSet();
+    void showCursorDelay();
+    void applyInstrumentSet();
+    void loadCustomCursors();
+    void connectListeners();
+    TUMotiveCanvas* firstCardCanvas();
+    void generateFirstChords();
+    void createPostMessagePanel();
+    void createTempoPanel();
+
+    // TPeriodDataListener
+    void periodChanged() override;
+    void tempoChanged(int tempo) override;
+    void nameChanged(std::string name) override;
+    // TTempPanelListener
+    void tempoChosen(int tempo) override;
+    // TButtonListener
+    void buttonPressed(QWidget* sender) override;
+
+    // TBaseService
+    TPlayer* getPlayer() override { return &player; }
+    TMotivePlayer* getMotivePlayer() override { return &motivePlayer; }
+    TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive* motive) override;
+    TColorPanelListener* getEditorColorPanelListener() override;
+    void playMotive(const TMotive* motive, TMotivePlayerListener* listener) override;
+    TScheme* getScheme() override { return &scheme; }
+    const TMessageBundle* getMessageBundle() override { return &bundle; }
+    TPeriodData* getPeriodData() override { return &periodData; }
+    void selectWayTab(int index) override;
+    QWidget* getPostMessagePanel() override { return messagePanel.get(); }
+    bool isEditorVisible() override;
+    TUMotiveCanvas* setCurrentCanvas(QWidget* control) override;
+    int getMotiveCardCount() override;
+    // TPeriodPanelScrollerListener
+    void periodPanelScrolled() override {}
+    int getEditorWidth() override;
+    int getCursorDelay() override;
+    TInstrumentConf* getInstrumentConf() override { return &instrumentConf; }
+    void setEditorCaption(const std::string& hintKey) override;
+    void setMainWindowEnabled(bool enabled) override;
+    void scrollCardBesideEditor(const TMotive* motive, const TMotive* reference) override;
+    TMotivePlayerListener* getPlayerListenerOf(const TMotive* motive) override;
+    TMotive* getNextMotive(const TMotive* motive) override;
+    TMotive* getPreviousMotive(const TMotive* motive) override;
+    void setCursorToMotiveStart(const TMotive* motive) override;
+    void setCursorTime(const TMotive* motive, int tick) override;
+    TVariantModelAsistent* getVariantModelAsistent() override { return this; }
+    std::unique_ptr<TVariantModel> getNoteVariantModel(TMotive* motive) override;
+    std::unique_ptr<TVariantModel> getChordVariantModel(TMotive* motive) override;
+    void setActiveControl(QWidget* control) override { activeControl = control; }
+    bool enableActiveControl(bool enabled) override;
+    bool isTheoryFormVisible() override { return false; }
+    void closeTheoryForm() override {}
+
+    // TPlayEnabler: told on the player's timer thread too.
+    void setPlayEnabled(bool enabled) override { playEnabled = enabled; }
+
+    // TBaseActionInterface
+    void showHelpChapter(const std::string& chapterKey) override;
+
+    // TForHelpService
+    std::vector<TUMotiveSet*> getMotiveCards() override;
+    bool saveToFile(const std::string& fileName) override;
+    bool openFromFile(const std::string& fileName) override;
+    QWidget* getMainWindow() override { return this; }
+    TVariantView* getEditorView() override;
+    void enableWindows(bool enabled) override;
+    void markPlaying() override { playing = true; }
+    bool isPlaybackFinished() override { return !playing; }
+    void setDemoMode(bool on) override;
+    TPanelChooser* getWayPanel(int index) override;
+    TFlatButtonWithID* getSimpleWayDemoTarget() override { return nullptr; }
+    TUMotiveCanvas* getSimpleWayResultTargetA() override { return nullptr; }
+    TUMotiveCanvas* getRelWayResultTargetA() override { return nullptr; }
+    TDragged* getSimpleWayResultTargetB() override { return nullptr; }
+    TDragged* getRelWayResultTargetB() override { return nullptr; }
+    TPlayPanel* getPhrasePlayPanel(int n) override;
+    void placeAtMainWindowLeft(QWidget* control) override;
+    void placeAtMainWindowRight(QWidget* control) override;
+    void scrollToPeriodItem(int n) override;
+    void showWayWithMotive(int index, TMotive* motive) override;
+    void playPeriod() override;
+    void playMotiveCard(int index) override;
+    void playSentence(int n) override;
+    void playPhrase(int n) override;
+    void resetEditorView() override;
+
+    // TMotivePlayerStopListener: told on the player's timer thread too.
+    void playbackStopped() override { playing = false; }
+
+    // TVariantModelAsistent (the rest are the TBaseService operations above)
+    void setContrastMotive(const TMotive* motive) override;
+    void rhythmSchemeFromMotive(const TMotive* motive, int position, int start) override;
+
+    // TPlaybackRoutes: the message panel's addressees by canvas id.
+    TProcessPlayingInterface* noteTarget(int canvasId) override;
+    void showMotivePlaying(int canvasId, bool started) override;
+    bool isPlayEnabled() override { return playEnabled; }
+    void viewTimerTick() override;
+
+    // Controls of the window's own form.
+    QWidget* client = nullptr;  // the client area under the menu
+    QLabel* cursorDelayLabel = nullptr;
+    QSlider* cursorDelayTrackBar = nullptr;
+    QLabel* instrumentsLabel = nullptr;
+    QComboBox* instrList = nullptr;
+    QLabel* tempoLabel = nullptr;
+
+    // Members in the order they are built; teardown runs in the reverse.
+    std::unique_ptr<TWMotiveEditor> editor;  // a window of its own: a child of a disabled window is disabled too
+    std::unique_ptr<TMessagePanel> messagePanel;
+    TPeriodData periodData;
+    TScheme scheme;
+    TPlayer player;
+    TMotivePlayer motivePlayer;
+    TEngMessageBundle bundle;
+    TUMotiveCanvas* currentCanvas = nullptr;  // not owned
+    std::atomic<bool> playing = false;
+    QPointer<QWidget> activeControl;  // not owned
+    TTempPanel* tempoPanel = nullptr;  // child control
+    TConfig config;
+    TInstrumentConf instrumentConf;
+    std::atomic<bool> playEnabled = true;
+
+protected:
+    // Closing the main window ends the run, also while the editor window is shown.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void trace(const char* step) const;
+    void createFormControls();
+    void cursorDelayTrackBarChange(int level);
+    // The canvas showing the motive: the registered one, then the cards'.
+    TUMotiveCanvas* canvasOf(const TMotive* motive);
+
+    [[no_unique_address]] TInstanceCounter<"TMainWindow"> m_instances;
+};
+
+// The main window of the run, set by the program entry; the self-tests of the
+// Test menu reach the window through it.
+extern TMainWindow* MainWindow;
