@@ -32,10 +32,11 @@ void BM_UMotiveCanvasPaintNoteEntry(benchmark::State& state)
         testing_support::NullBaseService service;
         TMotive motive = benchMotive();
         TUMotiveCanvas canvas(nullptr, &motive, &service);
-        // Browsing the middle of three snapshots: both buttons enabled.
+        // Browsing the middle of three versions: both buttons enabled.
         canvas.takeSnapshot();
         motive.notes.back().pitch = 25;
         canvas.takeSnapshot();
+        motive.notes.back().pitch = 23;
         canvas.buttonPressed(&canvas.getBackButton());
         canvas.setEditTime(270);
         if (!canvas.isBackEnabled() || !canvas.isForwardEnabled() || !canvas.isDropEnabled())

@@ -13,9 +13,11 @@ constexpr int kEditLineBottom = 128;  // the line stops short of it
 
 }  // namespace
 
+// The gestures (popups, deletion sweeps) and the popup models are not built yet:
+// every mode ignores a press, a drag and a release, and makes no model.
+
 // Note entry
 
-// The popup gesture is not built yet: a press, a drag and a release do nothing.
 void TEditUMInterface::mouseUp() {}
 
 bool TEditUMInterface::mouseDown(TShiftState, int, int)
