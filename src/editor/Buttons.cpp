@@ -79,25 +79,34 @@ void TRealButton::changeEvent(QEvent* event)
 
 void TRealButton::paintToBuffer()
 {
-    QPainter& canvas = bufferCanvas();
+    drawFace(bufferCanvas(), 0, 0, isEnabled());
+    flushBuffer();
+}
+
+void TRealButton::drawInto(TCustomBitmap& bitmap, int x, int y, bool enabled) const
+{
+    drawFace(bitmap.canvas(), x, y, enabled);
+}
+
+void TRealButton::drawFace(QPainter& canvas, int left, int top, bool enabled) const
+{
     const int w = normalImage.right - normalImage.left;
     const int h = normalImage.bottom - normalImage.top;
-    int x = (width() - w) / 2;
-    int y = (height() - h) / 2;
+    int x = left + (width() - w) / 2;
+    int y = top + (height() - h) / 2;
     if (pressed) {
-        draw3dBox(canvas, kFaceColor, darkColour, lightColour, 0, 0, width(), height());
+        draw3dBox(canvas, faceColour, darkColour, lightColour, left, top, width(), height());
         ++x;
         ++y;
     } else {
-        draw3dBox(canvas, kFaceColor, lightColour, darkColour, 0, 0, width(), height());
+        draw3dBox(canvas, faceColour, lightColour, darkColour, left, top, width(), height());
     }
     // Both images take the normal image's place.
-    const TRect& image = isEnabled() ? normalImage : disabledImage;
+    const TRect& image = enabled ? normalImage : disabledImage;
     if (drawMode == 0)
         copyBitmapRect(canvas, *glyphSheet, image, x, y);
     else if (drawMode == 1)
         copyBitmapRectMasked(canvas, *glyphSheet, image, x, y);
-    flushBuffer();
 }
 
 // Flat button

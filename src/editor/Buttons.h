@@ -28,6 +28,12 @@ public:
 
     void paintToBuffer() override;
     void setPressed(bool value);
+    // The same as setPressed, under the name the canvases use.
+    void setDown(bool value) { setPressed(value); }
+    bool isDown() const { return pressed; }
+    // Draws the button, at its size, with its top left at (x, y) of the bitmap: for
+    // a button that is never parented and that its owner draws into its own picture.
+    void drawInto(TCustomBitmap& bitmap, int x, int y, bool enabled) const;
     // The image's inclusive width plus a margin of 3 px on each side.
     int getPreferredWidth() const;
 
@@ -41,6 +47,7 @@ public:
     TButtonListener* listener = nullptr;  // not owned
     bool sticky = false;
     std::uint8_t drawMode = 0;            // 0 plain, 1 masked, other: no image
+    COLORREF faceColour = kFaceColor;
     COLORREF lightColour = 0xFFFFFF;
     COLORREF darkColour = 0x808080;
 
@@ -50,6 +57,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void drawFace(QPainter& canvas, int left, int top, bool enabled) const;
+
     [[no_unique_address]] TInstanceCounter<"TRealButton"> m_instances;
 };
 

@@ -78,6 +78,12 @@ void TMotiveCanvas::refreshLayout()
     setUpPainter();
 }
 
+void TMotiveCanvas::formatChanged()
+{
+    refreshLayout();
+    paintToBuffer();
+}
+
 void TMotiveCanvas::setMotive(const TMotive& other)
 {
     *motive = other;

@@ -63,6 +63,8 @@ public:
     static int getCanvasHeight() { return kCanvasHeight; }
     // After the motive's meter changed: new width and painter width.
     void refreshLayout();
+    // The same, then the picture is drawn anew.
+    void formatChanged();
     // Copies the motive in (this canvas stays its listener) and repaints.
     void setMotive(const TMotive& other);
     // Marks the note at noteIndex (list order) sounding or silent; no repaint.

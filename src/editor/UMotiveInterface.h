@@ -1,0 +1,151 @@
+#pragma once
+// TUMotiveInterface and its six editing modes (TEditUMInterface, TDeleteUMInterface,
+// TSGIBaseUMInterface with the four chord modes TChordWithTransferUMInterface,
+// TChordUMInterface, TNewChordUMInterface, TChordForEffectUMInterface), plus
+// TShiftState, the buttons and keys held during a pointer event.
+//
+// A universal motive canvas owns one object of each mode and hands the gestures of
+// a row of its staff to one of them; the note row's mode also paints the canvas.
+// So far the modes paint and name their cursors; pressing, dragging and releasing
+// do nothing yet, and no mode makes a popup model.
+
+#include "engine/VariantModels.h"
+#include "model/InstanceCounter.h"
+
+#include <Qt>
+
+#include <memory>
+
+class TUMotiveCanvas;
+
+// What was held while a pointer event happened: mouse buttons and keyboard keys.
+// Demonstrations pass {Qt::LeftButton} as a press's and a drag's state.
+struct TShiftState {
+    Qt::MouseButtons buttons = Qt::NoButton;
+    Qt::KeyboardModifiers keys = Qt::NoModifier;
+};
+
+class TUMotiveInterface {
+public:
+    explicit TUMotiveInterface(TUMotiveCanvas* canvas) : canvas(canvas) {}
+    virtual ~TUMotiveInterface() = default;
+    TUMotiveInterface(const TUMotiveInterface&) = delete;
+    TUMotiveInterface& operator=(const TUMotiveInterface&) = delete;
+
+    // The end of a gesture that began with this mode's mouseDown.
+    virtual void mouseUp() = 0;
+    // The start of a gesture at canvas point (x, y); the canvas ignores the result.
+    virtual bool mouseDown(TShiftState shift, int x, int y) = 0;
+    // A move during this mode's gesture, or without a gesture over this mode's row.
+    virtual void mouseMove(TShiftState shift, int x, int y) = 0;
+    // Draws the whole canvas into the shared buffer and shows it.
+    virtual void paint() = 0;
+    // A program cursor id (Cursors.h).
+    virtual int getCursor() const = 0;
+    // The popup's model for this mode, or null when the mode has none.
+    virtual std::unique_ptr<TVariantModel> createModel() = 0;
+
+    bool isActive() const { return active; }
+
+protected:
+    TUMotiveCanvas* canvas;  // the owner, not owned
+    bool active = false;     // a gesture of this mode is open
+};
+
+// Note entry: serves the note row in note modes 0-4 and shows the edit position.
+class TEditUMInterface : public TUMotiveInterface {
+public:
+    explicit TEditUMInterface(TUMotiveCanvas* canvas) : TUMotiveInterface(canvas) {}
+
+    void mouseUp() override;
+    bool mouseDown(TShiftState shift, int x, int y) override;
+    void mouseMove(TShiftState shift, int x, int y) override;
+    void paint() override;
+    int getCursor() const override;
+    std::unique_ptr<TVariantModel> createModel() override;
+
+    // The grey vertical line at the canvas's edit time, when it has one.
+    void drawEditLine();
+
+private:
+    [[no_unique_address]] TInstanceCounter<"TEditUMInterface"> m_instances;
+};
+
+// Deletes the notes a press and drag pass over; serves the note row in note mode 5.
+class TDeleteUMInterface : public TUMotiveInterface {
+public:
+    explicit TDeleteUMInterface(TUMotiveCanvas* canvas) : TUMotiveInterface(canvas) {}
+
+    void mouseUp() override;
+    bool mouseDown(TShiftState shift, int x, int y) override;
+    void mouseMove(TShiftState shift, int x, int y) override;
+    void paint() override;
+    int getCursor() const override;
+    std::unique_ptr<TVariantModel> createModel() override;
+
+private:
+    [[no_unique_address]] TInstanceCounter<"TDeleteUMInterface"> m_instances;
+};
+
+// What the four chord modes share: the popup gesture and the plain picture.
+class TSGIBaseUMInterface : public TUMotiveInterface {
+public:
+    explicit TSGIBaseUMInterface(TUMotiveCanvas* canvas) : TUMotiveInterface(canvas) {}
+
+    void mouseUp() override;
+    bool mouseDown(TShiftState shift, int x, int y) override;
+    void mouseMove(TShiftState shift, int x, int y) override;
+    void paint() override;
+};
+
+// Chord mode 0: a chosen chord regenerates the melody over the new chords.
+class TChordWithTransferUMInterface : public TSGIBaseUMInterface {
+public:
+    explicit TChordWithTransferUMInterface(TUMotiveCanvas* canvas) : TSGIBaseUMInterface(canvas) {}
+
+    int getCursor() const override;
+    std::unique_ptr<TVariantModel> createModel() override;
+
+private:
+    [[no_unique_address]] TInstanceCounter<"TChordWithTransferUMInterface"> m_instances;
+};
+
+// Chord mode 1: only chords that fit the notes are offered.
+class TChordUMInterface : public TSGIBaseUMInterface {
+public:
+    explicit TChordUMInterface(TUMotiveCanvas* canvas) : TSGIBaseUMInterface(canvas) {}
+
+    int getCursor() const override;
+    std::unique_ptr<TVariantModel> createModel() override;
+
+private:
+    [[no_unique_address]] TInstanceCounter<"TChordUMInterface"> m_instances;
+};
+
+// Chord mode 2 (relative ways' results): chords first on an emptied motive; each
+// chord change is passed on to the canvas's listeners.
+class TNewChordUMInterface : public TSGIBaseUMInterface, public TForHarmEffectVariantModelListener {
+public:
+    explicit TNewChordUMInterface(TUMotiveCanvas* canvas) : TSGIBaseUMInterface(canvas) {}
+
+    int getCursor() const override;
+    std::unique_ptr<TVariantModel> createModel() override;
+
+    // TForHarmEffectVariantModelListener
+    void chordsChanged() override;
+
+private:
+    [[no_unique_address]] TInstanceCounter<"TNewChordUMInterface"> m_instances;
+};
+
+// Chord mode 3 (every way's results): as mode 1, without the before-edit notice.
+class TChordForEffectUMInterface : public TSGIBaseUMInterface {
+public:
+    explicit TChordForEffectUMInterface(TUMotiveCanvas* canvas) : TSGIBaseUMInterface(canvas) {}
+
+    int getCursor() const override;
+    std::unique_ptr<TVariantModel> createModel() override;
+
+private:
+    [[no_unique_address]] TInstanceCounter<"TChordForEffectUMInterface"> m_instances;
+};
