@@ -13,7 +13,6 @@
 #include "engine/VariantModels.h"
 #include "model/Utilities.h"
 #include "platform/qt/QtColor.h"
-#include "platform/qt/QtText.h"
 #include "platform/qt/ToolTipDuration.h"
 
 #include <QCloseEvent>
@@ -225,7 +224,7 @@ void TMainWindow::createPostMessagePanel()
 
 void TMainWindow::createTempoPanel()
 {
-    tempoLabel = new QLabel(platform::toQString(bundle.getText("temp")), client);
+    tempoLabel = new QLabel(QString::fromStdString(bundle.getText("temp")), client);
     tempoLabel->setGeometry(193, 9, 35, TTempPanel::getPanelHeight());
     tempoPanel = new TTempPanel(client, this);
     tempoPanel->setGeometry(193 + tempoLabel->width(), 5, TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight());
@@ -244,7 +243,7 @@ void TMainWindow::tempoChanged(int tempo)
 
 void TMainWindow::nameChanged(std::string name)
 {
-    setWindowTitle(platform::toQString(bundle.getText("program name") + name));
+    setWindowTitle(QString::fromStdString(bundle.getText("program name") + name));
 }
 
 void TMainWindow::tempoChosen(int tempo)
@@ -321,7 +320,7 @@ int TMainWindow::getCursorDelay()
 void TMainWindow::setEditorCaption(const std::string& hintKey)
 {
     if (editor)
-        editor->setWindowTitle(platform::toQString(bundle.getText(hintKey)));
+        editor->setWindowTitle(QString::fromStdString(bundle.getText(hintKey)));
 }
 
 void TMainWindow::setMainWindowEnabled(bool enabled)

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -76,6 +77,12 @@ void whenDialogOpens(std::function<void(QDialog&)> answer)
         }
     });
     poll->start(5);
+}
+
+// Whether the note at that index shows as sounding.
+bool isSounding(const TMotive& motive, int index)
+{
+    return std::next(motive.notes.begin(), index)->sounding;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -131,6 +138,7 @@ TEST_F(MainWindowTest, TeardownWhilePlayingTellsNoListenerAndEndsSilent)
         void playFinished() override { ++calls; }
         std::atomic<int> calls = 0;
     } listener;
+    writeFile(configPath(), configText(0, "", 6));
     TMotive motive(TKey(0, false), TMeasure(2, 120));
     motive.setNotes({TNote(0, 20, 240)});
     {
@@ -257,8 +265,9 @@ TEST_F(MainWindowTest, SavedSetIsLoadedSelectedAndSentToTheDevice)
     TInstrumentConf saved;
     saved.setMelodyVoice(40);
     TEngMessageBundle bundle;
+    fs::create_directories(programFolder() + "instruments");
     ASSERT_TRUE(saved.save("Strings", bundle));
-    writeFile(configPath(), configText(0, "strings", 6));
+    writeFile(configPath(), configText(0, "Strings", 6));
     TMainWindow window;
 
     EXPECT_EQ(window.instrumentConf, saved);
@@ -327,22 +336,22 @@ TEST_F(MainWindowServiceTest, NoteMarksForTheCurrentCanvasPassTheGate)
 
     canvas.onNoteOn(shown, 1);
     QApplication::processEvents();
-    EXPECT_TRUE(motive.notes[1].sounding);
+    EXPECT_TRUE(isSounding(motive, 1));
 
     // After a stop the late note-on is dropped; the note-off still clears.
     window->setPlayEnabled(false);
     canvas.onNoteOn(shown, 0);
     canvas.onNoteOff(shown, 1);
     QApplication::processEvents();
-    EXPECT_FALSE(motive.notes[0].sounding);
-    EXPECT_FALSE(motive.notes[1].sounding);
+    EXPECT_FALSE(isSounding(motive, 0));
+    EXPECT_FALSE(isSounding(motive, 1));
 
     // Without a registered canvas the mark goes nowhere.
     window->setPlayEnabled(true);
     window->setCurrentCanvas(nullptr);
     canvas.onNoteOn(shown, 0);
     QApplication::processEvents();
-    EXPECT_FALSE(motive.notes[0].sounding);
+    EXPECT_FALSE(isSounding(motive, 0));
 }
 
 TEST_F(MainWindowServiceTest, PlayEnablerAndStopListenerFollowThePlayer)

@@ -14,6 +14,7 @@
 #include <QApplication>
 
 #include <map>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -23,6 +24,12 @@ namespace {
 
 using editor_fakes::kCMajor;
 using editor_fakes::kTwoFour;
+
+// Whether the note at that index shows as sounding.
+bool isSounding(const TMotive& motive, int index)
+{
+    return std::next(motive.notes.begin(), index)->sounding;
+}
 
 // Routes by id to its own canvases and records the rest.
 class FakeRoutes : public TPlaybackRoutes {
@@ -64,10 +71,10 @@ protected:
     }
 
     editor_fakes::TFakeMainWindow window;
+    std::vector<std::unique_ptr<TMotive>> motives;  // outlive the canvases that show them
     QWidget owner;
     FakeRoutes routes;
     TMessagePanel panel;
-    std::vector<std::unique_ptr<TMotive>> motives;
 };
 
 TEST_F(MessagePanelTest, MarksPostedFromAnotherThreadReachTheRightCardAmongThreeHundred)
@@ -83,8 +90,8 @@ TEST_F(MessagePanelTest, MarksPostedFromAnotherThreadReachTheRightCardAmongThree
 
     for (int i = 0; i < 300; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_FALSE(motives[i]->notes[0].sounding);
-        EXPECT_EQ(motives[i]->notes[1].sounding, i % 3 == 0);
+        EXPECT_FALSE(isSounding(*motives[i], 0));
+        EXPECT_EQ(isSounding(*motives[i], 1), i % 3 == 0);
     }
 }
 
@@ -94,7 +101,7 @@ TEST_F(MessagePanelTest, GateDropsLateNoteOnsAndPlayStartsButNotTheirEnds)
     TUMotiveCanvas* card = routes.canvases[kFirstCardCanvasId + 1];
     card->onNoteOn(motives[1]->historyId, 0);
     QApplication::processEvents();
-    ASSERT_TRUE(motives[1]->notes[0].sounding);
+    ASSERT_TRUE(isSounding(*motives[1], 0));
 
     // Stopped: a note-on still queued behind the stop marks nothing.
     routes.playEnabled = false;
@@ -104,8 +111,8 @@ TEST_F(MessagePanelTest, GateDropsLateNoteOnsAndPlayStartsButNotTheirEnds)
     QCoreApplication::postEvent(&panel, new TMotivePlayingEvent(false, kFirstCardCanvasId + 1));
     QApplication::processEvents();
 
-    EXPECT_FALSE(motives[1]->notes[0].sounding);
-    EXPECT_FALSE(motives[1]->notes[1].sounding);
+    EXPECT_FALSE(isSounding(*motives[1], 0));
+    EXPECT_FALSE(isSounding(*motives[1], 1));
     const std::vector<std::pair<int, bool>> expected{{kFirstCardCanvasId + 1, false}};
     EXPECT_EQ(routes.motiveEvents, expected);
 }
@@ -120,7 +127,7 @@ TEST_F(MessagePanelTest, EventsForNobodyAndTimerTicks)
     QCoreApplication::postEvent(&panel, new QEvent(TVariantView::kTimerTickEvent));
     QApplication::processEvents();
 
-    EXPECT_FALSE(motives[0]->notes[0].sounding);
+    EXPECT_FALSE(isSounding(*motives[0], 0));
     EXPECT_EQ(routes.ticks, 2);
 }
 
