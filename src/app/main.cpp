@@ -7,6 +7,7 @@
 #include "platform/qt/QtMessageBox.h"
 
 #include <QApplication>
+#include <QFont>
 
 #include <exception>
 #include <iostream>
@@ -24,6 +25,11 @@ int main(int argc, char** argv)
     }
     programFolder();
     QApplication application(argc, argv);
+    // The windows are laid out for a narrow sans serif of 11 pixels; where that
+    // face is missing, the nearest narrow faces keep the labels clear of their controls.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Arial"), QStringLiteral("Helvetica")});
     platform::installPointerConfinement(application);
     platform::installQtMessageBox();
     // A failure while the window is built (a missing glyph sheet) is shown and
