@@ -78,8 +78,6 @@ public:
     void applyInstrumentSet();
     void loadCustomCursors();
     void connectListeners();
-    TUMotiveCanvas* firstCardCanvas();
-    void generateFirstChords();
     void createPostMessagePanel();
     void createTempoPanel();
 
