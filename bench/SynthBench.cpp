@@ -58,6 +58,8 @@ void BM_GmSynthCreate(benchmark::State& state)
         }
     }
     state.counters["create_ms_median"] = median(created);
+    // The process's first one pays the one-time costs, as the program's start-up does.
+    state.counters["first_create_ms"] = created.front();
 }
 BENCHMARK(BM_GmSynthCreate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
