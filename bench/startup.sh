@@ -181,7 +181,8 @@ measure()
     run_rss_kb=$(rss_kb "$pid")
     run_ms=$(awk -v a="$start" -v b="$stamp" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
     run_title=$(xdotool getwindowname "$found" 2>/dev/null || echo "?")
-    run_type=$(xprop -id "$found" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/^[^=]*= _NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')
+    run_type=$(xprop -id "$found" _NET_WM_WINDOW_TYPE 2>/dev/null \
+        | sed -n 's/^[^=]*= _NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')
     run_type=${run_type:-none}
     # The program's own stream on the null sink: device 0 opened for real.
     if pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$pid\""; then
@@ -203,7 +204,8 @@ measure()
 
 median()
 {
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    printf '%s\n' "$@" | sort -g \
+        | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 declare -A times rss settled
@@ -216,7 +218,9 @@ echo "Program:     $motivo ($build_type)"
 echo "Bare window: $bare"
 echo "Display $DISPLAY (Xvfb), sound through a private PulseAudio null sink; $runs runs each after a warm-up"
 echo
-printf '%-4s %-15s %10s %9s %13s  %-7s %-6s %s\n' run program "start ms" "RSS MB" "RSS +${settle_s}s MB" type audio title
+row_format='%-4s %-15s %10s %9s %13s  %-7s %-6s %s\n'
+# shellcheck disable=SC2059
+printf "$row_format" run program "start ms" "RSS MB" "RSS +${settle_s}s MB" type audio title
 for round in $(seq 0 "$runs"); do
     order=("${names[@]}")
     ((round % 2 == 0)) || order=(motivo bare)
@@ -226,7 +230,8 @@ for round in $(seq 0 "$runs"); do
         settled_mb=$(awk -v k="$run_settled_kb" 'BEGIN { printf "%.1f", k / 1024 }')
         label=$round
         ((round == 0)) && label=warm
-        printf '%-4s %-15s %10s %9s %13s  %-7s %-6s %s\n' "$label" "${labels[$name]}" "$run_ms" "$mb" "$settled_mb" \
+        # shellcheck disable=SC2059
+        printf "$row_format" "$label" "${labels[$name]}" "$run_ms" "$mb" "$settled_mb" \
             "$run_type" "$run_audio" "$run_title"
         ((round == 0)) && continue
         times[$name]+="$run_ms "
