@@ -217,6 +217,8 @@ declare -A titles types audio
 echo "Program:     $motivo ($build_type)"
 echo "Bare window: $bare"
 echo "Display $DISPLAY (Xvfb), sound through a private PulseAudio null sink; $runs runs each after a warm-up"
+# Other work on the machine shows in the figures; the fastest run is the least disturbed.
+echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 row_format='%-4s %-15s %10s %9s %13s  %-7s %-6s %s\n'
 # shellcheck disable=SC2059
@@ -244,7 +246,7 @@ for round in $(seq 0 "$runs"); do
 done
 
 echo
-printf '%-15s %18s %15s %18s\n' "median" "start-up ms" "RSS MB" "RSS +${settle_s}s MB"
+printf '%-15s %18s %15s %15s %18s\n' "median" "start-up ms" "(fastest)" "RSS MB" "RSS +${settle_s}s MB"
 declare -A median_ms median_mb
 for name in "${names[@]}"; do
     # shellcheck disable=SC2086
@@ -252,10 +254,14 @@ for name in "${names[@]}"; do
     # shellcheck disable=SC2086
     median_mb[$name]=$(median ${rss[$name]})
     # shellcheck disable=SC2086
-    printf '%-15s %18s %15s %18s\n' "${labels[$name]}" "${median_ms[$name]}" "${median_mb[$name]}" \
+    # shellcheck disable=SC2086
+    fastest=$(printf '%s\n' ${times[$name]} | sort -g | head -n1)
+    # shellcheck disable=SC2086
+    printf '%-15s %18s %15s %15s %18s\n' "${labels[$name]}" "${median_ms[$name]}" "($fastest)" "${median_mb[$name]}" \
         "$(median ${settled[$name]})"
 done
 ratio=$(awk -v m="${median_ms[motivo]}" -v b="${median_ms[bare]}" 'BEGIN { printf "%.2f", m / b }')
+echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v < g ? "met" : "NOT met") }'; }
 printf 'start-up ratio Motivo / bare: %sx   (goal: within 1.3x: %s)\n' "$ratio" "$(verdict "$ratio" 1.3)"
