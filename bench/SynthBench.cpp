@@ -65,9 +65,9 @@ BENCHMARK(BM_GmSynthCreate)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 // Device 0 as start-up opens it: open, the default instruments applied (which
 // selects every used program), one note-on, then closed. The note-on is timed
-// apart: it must not pay for anything the open left undone. Closing drains the
-// audio stream, which takes far longer than opening: it is shown, not part of
-// start-up.
+// apart: it must not pay for anything the open left undone. Closing, which stops
+// the audio driver's stream, can take far longer than opening: it is shown, not
+// part of start-up.
 void BM_GmDeviceOpen(benchmark::State& state)
 {
     if (!soundFontInstalled(state))
