@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Motivo needs, but only those that are missing.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|bench
 set -euo pipefail
 
 run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpugixml-dev
               libfluidsynth-dev timgm6mb-soundfont librtmidi-dev libasound2-dev
               fonts-dejavu-core)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+# The start-up comparison: window events, a private sound server with a null sink.
+bench_packages=(x11-utils xdotool pulseaudio pulseaudio-utils)
 
 packages=("${run_packages[@]}")
-if [[ "${1:-run}" == test ]]; then
-    packages+=("${test_packages[@]}")
-fi
+case "${1:-run}" in
+    test) packages+=("${test_packages[@]}") ;;
+    bench) packages+=("${test_packages[@]}" "${bench_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

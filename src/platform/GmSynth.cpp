@@ -1,5 +1,7 @@
 #include "platform/GmSynth.h"
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <mutex>
 
@@ -26,6 +28,38 @@ void quietFluidLog()
     });
 }
 
+// FluidSynth reads the sound font's samples in an OpenMP parallel region. For a font
+// this small a team of one thread per core costs more than the work it shares, and
+// its idle threads keep spinning on the cores the rest of start-up needs: the font
+// loads on the calling thread alone, to the same samples. The OpenMP run-time comes
+// with FluidSynth when it was built with one, so it is looked up, not linked.
+class OneOpenMpThread {
+public:
+    OneOpenMpThread()
+        : m_set(reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))),
+          m_get(reinterpret_cast<GetThreads>(dlsym(RTLD_DEFAULT, "omp_get_max_threads")))
+    {
+        if (!m_set || !m_get)
+            return;
+        m_previous = m_get();  // this thread's own setting: other threads keep theirs
+        m_set(1);
+    }
+    ~OneOpenMpThread()
+    {
+        if (m_set && m_get)
+            m_set(m_previous);
+    }
+    OneOpenMpThread(const OneOpenMpThread&) = delete;
+    OneOpenMpThread& operator=(const OneOpenMpThread&) = delete;
+
+private:
+    using SetThreads = void (*)(int);
+    using GetThreads = int (*)();
+    SetThreads m_set = nullptr;
+    GetThreads m_get = nullptr;
+    int m_previous = 1;
+};
+
 }  // namespace
 
 bool isGmSystemOn(const std::uint8_t* bytes, std::size_t size)
@@ -49,6 +83,9 @@ std::unique_ptr<GmSynth> GmSynth::create(const std::string& soundFontPath, std::
     }
     fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
     fluid_settings_setnum(settings, "synth.gain", 0.6);
+    // Every sample is read here, none lazily at a program change: with the FluidSynth
+    // of Debian 12 (2.3) samples read one by one click at their ends when, as in this
+    // font, no silence follows them in the file.
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth) {
         delete_fluid_settings(settings);
@@ -57,7 +94,12 @@ std::unique_ptr<GmSynth> GmSynth::create(const std::string& soundFontPath, std::
     }
     std::unique_ptr<GmSynth> result(new GmSynth(settings, synth));
     lastFluidError.clear();
-    if (fluid_synth_sfload(synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
+    int loaded = FLUID_FAILED;
+    {
+        const OneOpenMpThread oneThread;
+        loaded = fluid_synth_sfload(synth, soundFontPath.c_str(), 1);
+    }
+    if (loaded == FLUID_FAILED) {
         reason = "sound font " + soundFontPath + " cannot be read";
         if (!lastFluidError.empty())
             reason += " (" + lastFluidError + ")";
