@@ -36,6 +36,7 @@ TMainWindow::TMainWindow(QWidget* owner)
     : QMainWindow(owner), motivePlayer(&player, &instrumentConf), config(this)
 {
     createFormControls();
+    nameChanged(periodData.name);
     trace("members");
     // Every motive canvas draws into one buffer, as wide as the widest meter.
     TMotiveCanvas::createSharedBuffer(TMeasure(3, 120));

@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 #include "model/Utilities.h"
+#include "platform/SystemMidiDriver.h"
 #include "platform/qt/PointerConfinement.h"
 #include "platform/qt/QtMessageBox.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
     programFolder();
+    // The sound font loads and the audio connects while the window is being built.
+    platform::prepareBuiltInSynthesizer();
     QApplication application(argc, argv);
     // The windows are laid out for a narrow sans serif of 11 pixels; where that
     // face is missing, the nearest narrow faces keep the labels clear of their controls.

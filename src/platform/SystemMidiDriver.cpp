@@ -6,7 +6,9 @@
 #include <rtmidi/RtMidi.h>
 
 #include <filesystem>
+#include <future>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -72,6 +74,23 @@ private:
     std::unique_ptr<GmSynth> m_synth;
     fluid_audio_driver_t* m_audio = nullptr;
 };
+
+// The built-in synthesizer opened ahead of its first use, or why it did not open.
+struct PreparedSynth {
+    std::unique_ptr<GmSynthPort> port;
+    std::string reason;
+};
+
+std::mutex preparedMutex;
+std::future<PreparedSynth> prepared;  // valid from the preparation to the first open
+
+std::optional<PreparedSynth> takePrepared()
+{
+    std::lock_guard lock(preparedMutex);
+    if (!prepared.valid())
+        return std::nullopt;
+    return prepared.get();
+}
 
 void rememberRtMidiError(RtMidiError::Type type, const std::string& text, void* reason)
 {
@@ -177,9 +196,26 @@ std::unique_ptr<MidiOutPort> SystemMidiDriver::open(int index, std::string& reas
         reason = "no such MIDI output device";
         return nullptr;
     }
-    if (index == 0)
-        return GmSynthPort::open(reason);
+    std::optional<PreparedSynth> ready = takePrepared();
+    if (index == 0) {
+        if (!ready)
+            return GmSynthPort::open(reason);
+        reason = ready->reason;
+        return std::move(ready->port);
+    }
     return SequencerPort::open(static_cast<unsigned>(index - 1), reason);
+}
+
+void prepareBuiltInSynthesizer()
+{
+    std::lock_guard lock(preparedMutex);
+    if (prepared.valid())
+        return;
+    prepared = std::async(std::launch::async, [] {
+        PreparedSynth result;
+        result.port = GmSynthPort::open(result.reason);
+        return result;
+    });
 }
 
 }  // namespace platform

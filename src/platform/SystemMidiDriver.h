@@ -12,6 +12,13 @@ public:
     std::unique_ptr<MidiOutPort> open(int index, std::string& reason) override;
 };
 
+// Starts opening the built-in synthesizer (device 0) on a thread of its own, so
+// that its sound font and its audio connection are ready when start-up opens the
+// device: that open then takes the prepared synthesizer, or reports why it could
+// not be made, just as an open of its own would. An open of another device drops
+// it. Call once, early in the program.
+void prepareBuiltInSynthesizer();
+
 // The ALSA sequencer's output ports; empty (and `reason` set) when there is no sequencer.
 std::vector<std::string> sequencerPortNames(std::string* reason = nullptr);
 
