@@ -60,8 +60,11 @@ void TCommonBufferedPanel::flushBuffer()
     if (m_inPaintEvent)
         return;
     // Show the picture now, as the control's state changed: repaint draws at once.
+    // A hidden control draws nothing here; its first paint draws its state anew,
+    // which may have changed since, rather than this picture.
     m_screenFresh = true;
     repaint();
+    m_screenFresh = false;
 }
 
 void TCommonBufferedPanel::paintEvent(QPaintEvent*)
@@ -120,6 +123,7 @@ void TDblBufferedPanel::showBuffer(int x, int y, int width, int height)
         return;
     m_screenFresh = true;
     repaint(x, y, width, height);
+    m_screenFresh = false;
 }
 
 void TDblBufferedPanel::paintEvent(QPaintEvent*)

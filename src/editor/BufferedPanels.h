@@ -49,7 +49,7 @@ protected:
 private:
     QImage m_screen;            // what the control shows
     bool m_inPaintEvent = false;
-    bool m_screenFresh = false; // m_screen holds a flushed picture not yet shown
+    bool m_screenFresh = false; // set only while a flush repaints: m_screen is current
     [[no_unique_address]] TInstanceCounter<"TCommonBufferedPanel"> m_instances;
 };
 

@@ -4,6 +4,7 @@
 #include "editor/Bitmaps.h"
 #include "editor/Cursors.h"
 #include "editor/Glyphs.h"
+#include "engine/AutomaticChords.h"
 #include "model/Utilities.h"
 #include "sound/MotivePlayer.h"
 
@@ -340,6 +341,18 @@ void TUMotiveCanvas::noteStoppedPlaying(int motiveId, int noteIndex)
         return;
     setNoteSounding(false, noteIndex);
     paintToBuffer();
+}
+
+// ---------------------------------------------------------------------------
+// Automatic chords
+
+void TUMotiveCanvas::generateChords()
+{
+    const TMotiveAndListenerPair context = service->getMotiveAndListenerPair(motive);
+    motive->chords = chooseChords(*motive, context.chordSourceMotive, context.contextKind, *service->getScheme());
+    // The picture and the holders follow at once: a hidden card shows it when shown.
+    paintToBuffer();
+    notifyChordsChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -84,6 +84,11 @@ public:
     std::unique_ptr<TVariantModel> createNoteModeModel();
     std::unique_ptr<TVariantModel> createChordModeModel();
 
+    // -- Automatic chords: the motive's chords become one chosen chord per measure
+    // in the motive's context (the service's); the notes stay. Then the canvas
+    // repaints and tells its listeners that the chords changed.
+    void generateChords();
+
     // -- Edit position: the tick the note popup inserts at; -1 none.
     void setEditTime(int tick);
     void clearEditTime();

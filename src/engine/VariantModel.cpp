@@ -34,7 +34,12 @@ const TChordList& TChordMotiveVariantModel::getDisplayChords()
         return motive->chords;
     int count = static_cast<int>(chordSourceMotive->chords.size());
     // The anacrusis chord copied from the source is shown once, as the motive's.
-    if (!motive->chords.empty() && chordSourceMotive->chords.back().sameVoices(motive->chords.front().voices.data()))
+    // Without an anacrusis the motive's first chord belongs to a measure of its
+    // own, even when it repeats the source's last voicing.
+    const bool continuesSource = motive->getMeasureCount() == 2 && !motive->chords.empty()
+        && motive->chords.front().time == 0
+        && chordSourceMotive->chords.back().sameVoices(motive->chords.front().voices.data());
+    if (continuesSource)
         --count;
     const int length = measureLength();
     auto source = chordSourceMotive->chords.begin();

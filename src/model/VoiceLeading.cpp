@@ -86,8 +86,12 @@ bool noAugmentedIntervals(const int previous[4], const int next[4], const TKey& 
     constexpr int kAugmented[][2] = {{1, 3}, {2, 5}, {3, 6}, {4, 8}, {5, 10}, {6, 12}};
     const auto& table = key.getPitchTable();
     for (int i = 0; i < 4; ++i) {
-        const int positions = std::abs(next[i] - previous[i]);
-        const int semitones = std::abs(table[next[i]] - table[previous[i]]);
+        // A compound interval is judged by its simple size: the octaves it spans
+        // come off both counts, so an augmented ninth is an augmented second.
+        const int span = std::abs(next[i] - previous[i]);
+        const int octaves = span / 7;
+        const int positions = span - 7 * octaves;
+        const int semitones = std::abs(table[next[i]] - table[previous[i]]) - 12 * octaves;
         for (const auto& augmented : kAugmented) {
             if (positions == augmented[0] && semitones == augmented[1])
                 return false;

@@ -5,7 +5,11 @@
 
 #include "EditorFixture.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QDeadlineTimer>
+#include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -19,6 +23,8 @@ public:
         ++paints;
         flushBuffer();
     }
+    // The new colour shows with the next paintToBuffer.
+    void setColor(QColor color) { m_color = color; }
     int paints = 0;
 
 private:
@@ -53,6 +59,22 @@ TEST_F(BufferedPanelsTest, ControlsShareOneBufferAndEachShowsItsOwnPicture)
     green.paintToBuffer();  // overwrites the shared buffer
     EXPECT_EQ(red.grab().toImage().pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(green.grab().toImage().pixelColor(5, 5), QColor(Qt::green));
+}
+
+TEST_F(BufferedPanelsTest, APanelFlushedWhileHiddenShowsItsCurrentPictureWhenShown)
+{
+    SolidPanel panel(&window, Qt::red);
+    panel.setGeometry(0, 0, 40, 30);
+    window.resize(60, 40);
+    panel.paintToBuffer();  // hidden: nothing reaches the screen
+    panel.setColor(Qt::green);
+    window.show();
+    for (QDeadlineTimer deadline(5000); !window.windowHandle()->isExposed() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    QCoreApplication::processEvents();
+    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+    EXPECT_EQ(onScreen.pixelColor(5, 5), QColor(Qt::green));
 }
 
 TEST_F(BufferedPanelsTest, HintPanelShowsItsGlyphAndTakesANewOne)

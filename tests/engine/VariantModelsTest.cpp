@@ -417,6 +417,8 @@ TEST_F(Piece, DisplayChordsPutTheSourceBeforeTheMotive)
         {"the continued chord is shown once, as the motive's", 60, {chordAt(I, 0), chordAt(V, 240, 19)}, 60,
          {chordAt(V, 0, 19), chordAt(I, 240)}, {{I.name, -240}, {V.name, 0}, {I.name, 240}}},
         {"a motive without chords", 0, {chordAt(IV, 0)}, 0, {}, {{IV.name, -240}}},
+        {"without an anacrusis a repeated voicing is a measure of its own", 60, {chordAt(IV, 0), chordAt(I, 240)}, 0,
+         {chordAt(I, 0)}, {{IV.name, -480}, {I.name, -240}, {I.name, 0}}},
     };
     for (const auto& c : cases) {
         TMotive& source = shape(0, c.sourceZatakt);

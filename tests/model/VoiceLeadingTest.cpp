@@ -65,6 +65,30 @@ TEST(VoiceLeadingRules, AugmentedSecondOfHarmonicMinor)
     EXPECT_FALSE(noAugmentedIntervals(upper, upperNext, aMinor));
 }
 
+TEST(VoiceLeadingRules, CompoundIntervalsAreJudgedByTheirSimpleSize)
+{
+    // A minor: F 2, G sharp 3 and 10, B 5 and 12, C 6, G sharp 17; the bass moves.
+    const TKey aMinor(0, true);
+    const struct {
+        const char* what;
+        int from;
+        int to;
+        bool allowed;
+    } cases[] = {
+        {"augmented second", 2, 3, false},      {"augmented ninth", 2, 10, false},
+        {"augmented ninth down", 10, 2, false}, {"augmented fourth", 2, 5, false},
+        {"augmented eleventh", 2, 12, false},   {"augmented fifth", 6, 10, false},
+        {"augmented twelfth", 6, 17, false},    {"diminished seventh", 3, 9, true},
+        {"minor ninth", 3, 11, true},           {"octave", 2, 9, true},
+        {"perfect fifth", 2, 6, true},          {"perfect twelfth", 2, 13, true},
+    };
+    for (const auto& c : cases) {
+        const int previous[4] = {30, 27, 24, c.from};
+        const int next[4] = {30, 27, 24, c.to};
+        EXPECT_EQ(noAugmentedIntervals(previous, next, aMinor), c.allowed) << c.what;
+    }
+}
+
 bool passesAllRules(const int previous[4], const int next[4], const TKey& key)
 {
     return atMostTwoLeaps(previous, next, key) && noVoiceOverlap(previous, next, key)
