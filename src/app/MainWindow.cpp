@@ -73,6 +73,8 @@ TMainWindow::TMainWindow(QWidget* owner)
     setPalette(colours);
     platform::setToolTipDuration(kHintHidePause);
     trace("colour");
+    generateFirstChords();
+    trace("first chords");
 }
 
 TMainWindow::~TMainWindow()
@@ -98,6 +100,12 @@ TMainWindow::~TMainWindow()
     trace("panels deleted");
     // The members follow in reverse order, the MIDI device closing with the
     // player, then the window's own controls.
+}
+
+void TMainWindow::generateFirstChords()
+{
+    if (TUMotiveCanvas* canvas = firstCardCanvas())
+        canvas->generateChords();
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event)

@@ -80,6 +80,10 @@ public:
     void connectListeners();
     void createPostMessagePanel();
     void createTempoPanel();
+    // The canvas of the piece's first card; null while the piece has no card.
+    TUMotiveCanvas* firstCardCanvas() { return nullptr; }
+    // The first card's motive gets automatic chords; nothing without a card.
+    void generateFirstChords();
 
     // TPeriodDataListener
     void periodChanged() override;

@@ -117,6 +117,7 @@ TEST_F(MainWindowTest, BuildsAndTearsDownInTheirOrder)
         "members",       "shared buffer",   "play enabler",     "config",        "midi device",
         "instrument set", "cursor delay",   "editor",           "period listener", "message panel",
         "controls",      "apply instruments", "cursors",        "listeners",     "colour",
+        "first chords",
         "teardown",      "player stopped",  "gm reset",         "view timer",    "shared buffers",
         "editor deleted", "panels deleted",
     };
