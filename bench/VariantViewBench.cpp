@@ -152,7 +152,7 @@ void BM_VariantViewReloadAtPosition(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         dragged.model->setPosition(step % 2 == 0 ? 60 : 120);
-        dragged.view->reloadAtPosition();
+        dragged.view->refreshHalves();
         QCoreApplication::processEvents();
         ++step;
     }
