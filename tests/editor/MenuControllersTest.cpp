@@ -277,7 +277,11 @@ TEST_F(MenuTest, NoteMenuClicksMoveThePositionAsTheItemSays)
         view().refreshHalves();
         view().setLookAheadFlags(TVariantView::kLookAheadTurn);  // a refresh clears them
         const QPoint at = itemPoint(noteStrategy(0).getMenuController(), c.item);
-        clickAt(at.x(), at.y());
+        press(at.x(), at.y());
+        // Moved or not, the item shows highlighted until the release.
+        EXPECT_EQ(noteStrategy(0).getMenuController().getHighlightedItem(), c.item);
+        release();
+        EXPECT_EQ(noteStrategy(0).getMenuController().getHighlightedItem(), -1);
         EXPECT_EQ(model().getPosition(), c.to);
         EXPECT_EQ(model().getMotive(), c.nextMotive ? &nextMotive : &rig->motive);
         EXPECT_EQ(view().getLookAheadFlags() == 0, c.refreshed);

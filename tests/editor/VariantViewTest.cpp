@@ -465,7 +465,7 @@ TEST_F(VariantViewTest, DrawingAHalfBringsItToTheScreenPicture)
     EXPECT_EQ(candidatePixels(TVariantView::kMiddleX + 1, TVariantView::kViewWidth), 0);
 }
 
-TEST_F(VariantViewTest, ReloadShowsTheNewPositionInTheWaitingHalf)
+TEST_F(VariantViewTest, RefreshShowsTheNewPositionInTheWaitingHalf)
 {
     rig->motive.notes = {makeNote(0, 20, 60), makeNote(60, 22, 60)};
     rig->showNotes();
