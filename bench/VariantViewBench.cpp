@@ -1,9 +1,13 @@
 // The variant view under the pointer: one pointer move of a drag (the clip check,
 // the push count and the repaint of the half that changed into its buffer and onto
-// the view), and a reload of both halves at a new position. Goals: a move under
-// 2 ms, a reload under 5 ms.
+// the view), a refresh of both halves at a new position, and a press of the mode
+// button of the standing editor (a new model of the other kind from the service,
+// new strategies, both halves refreshed and shown). Goals: a move under 2 ms, a
+// refresh under 5 ms, a mode switch either way under 10 ms.
 
 #include "editor/BaseService.h"
+#include "editor/Buttons.h"
+#include "editor/Glyphs.h"
 #include "editor/VariantView.h"
 #include "editor/ViewCompanions.h"
 #include "engine/Scheme.h"
@@ -48,6 +52,18 @@ public:
     void scrollCardBesideEditor(const TMotive*, const TMotive*) override {}
     void setContrastMotive(const TMotive*) override {}
     void rhythmSchemeFromMotive(const TMotive*, int, int) override {}
+    // As the canvas editing modes make them, at the motive's start.
+    std::unique_ptr<TVariantModel> getNoteVariantModel(TMotive* motive) override
+    {
+        return std::make_unique<TEditMotiveVariantModel>(this, motive, nullptr, motive->getStartTime(), CONTEXT_NONE,
+                                                         nullptr);
+    }
+    std::unique_ptr<TVariantModel> getChordVariantModel(TMotive* motive) override
+    {
+        auto model = std::make_unique<TRawVariantModel>(this, motive, nullptr, motive->getStartTime(), CONTEXT_NONE);
+        model->prepareChords();
+        return model;
+    }
 
     TPlayer player;  // closed: previews cost nothing here
     TInstrumentConf instruments;
@@ -145,18 +161,61 @@ void BM_VariantViewMoveRedrawingAHalf(benchmark::State& state)
 BENCHMARK(BM_VariantViewMoveRedrawingAHalf)->Unit(benchmark::kMicrosecond);
 
 // Both halves start afresh at another position, as after an in-view menu item.
-void BM_VariantViewReloadAtPosition(benchmark::State& state)
+void BM_VariantViewRefreshHalves(benchmark::State& state)
 {
     DraggedView dragged(6);
     dragged.motive.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 24, 120)};
     int step = 0;
     for (auto _ : state) {
         dragged.model->setPosition(step % 2 == 0 ? 60 : 120);
-        dragged.view->reloadAtPosition();
+        dragged.view->refreshHalves();
         QCoreApplication::processEvents();
         ++step;
     }
 }
-BENCHMARK(BM_VariantViewReloadAtPosition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VariantViewRefreshHalves)->Unit(benchmark::kMicrosecond);
+
+// The standing editor's mode button, pressed as the user does; the press the other
+// way, which restores the starting kind, is not timed.
+void modeSwitch(benchmark::State& state, bool toChords)
+{
+    DraggedView dragged(6);
+    dragged.motive.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 24, 120)};
+    dragged.view->hidePopup();  // released before any pass: the editor stands open
+    auto* button = new TFlatButton(&dragged.window, glyphRects.buttonGlyphs.toChordEditor);  // the window owns it
+    dragged.view->setModeButton(button);
+    const auto press = [&] {
+        button->buttonDown();
+        button->buttonUp();
+        QCoreApplication::processEvents();
+    };
+    for (auto _ : state) {
+        if (!toChords) {
+            state.PauseTiming();
+            press();
+            state.ResumeTiming();
+        }
+        press();
+        if (toChords) {
+            state.PauseTiming();
+            press();
+            state.ResumeTiming();
+        }
+    }
+    if (dragged.view->getModel() == nullptr || dragged.view->getModel()->isChordModel())
+        state.SkipWithError("the presses did not come back to notes");
+}
+
+void BM_VariantViewModeSwitchToChords(benchmark::State& state)
+{
+    modeSwitch(state, true);
+}
+BENCHMARK(BM_VariantViewModeSwitchToChords)->Unit(benchmark::kMillisecond);
+
+void BM_VariantViewModeSwitchToNotes(benchmark::State& state)
+{
+    modeSwitch(state, false);
+}
+BENCHMARK(BM_VariantViewModeSwitchToNotes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,18 +1,49 @@
 #include "editor/ChordMenuController.h"
 
 #include "editor/Glyphs.h"
+#include "editor/VariantView.h"
 
-TChordMenuController::TChordMenuController(TVariantView* view) : TMenuController(view)
-{
-    const TMenuItemGlyphs& g = glyphRects.menuItemGlyphs;
-    setItems(
-        {
-            {g.previousMotive, g.previousMotiveHighlighted, "to the previous motive", TNavigation::PreviousMotive},
-            {g.motiveStart, g.motiveStartHighlighted, "to the start of motive", TNavigation::MotiveStart},
-            {g.nextMotive, g.nextMotiveHighlighted, "to the next motive", TNavigation::NextMotive},
-        },
-        "chord editor");
-}
+#include <array>
+
+namespace {
+
+constexpr const TMenuItemGlyphs& kGlyphs = glyphRects.menuItemGlyphs;
+
+constexpr std::array<TRect, TChordMenuController::kItemCount> kChordGlyphs{
+    kGlyphs.previousMotive, kGlyphs.motiveStart, kGlyphs.nextMotive};
+constexpr std::array<TRect, TChordMenuController::kItemCount> kChordHighlightedGlyphs{
+    kGlyphs.previousMotiveHighlighted, kGlyphs.motiveStartHighlighted, kGlyphs.nextMotiveHighlighted};
+constexpr std::array<const char*, TChordMenuController::kItemCount> kChordHints{
+    "to the previous motive", "to the start of motive", "to the next motive"};
+
+}  // namespace
+
+TChordMenuController::TChordMenuController(TVariantView* view) : TMenuController(view) {}
 
 TChordMenuController::~TChordMenuController() = default;
 
+void TChordMenuController::draw(QPainter& canvas, int, int)
+{
+    const int x = view->getCurrentHalf() == 1 ? kRightHalfX : kLeftHalfX;
+    drawItems(canvas, x, kTop, kChordGlyphs, kChordHighlightedGlyphs, kItemCount);
+}
+
+void TChordMenuController::doAction(int item)
+{
+    switch (item) {
+    case kPreviousMotive: navigate(TNavigation::PreviousMotive); break;
+    case kMotiveStart: navigate(TNavigation::MotiveStart); break;
+    case kNextMotive: navigate(TNavigation::NextMotive); break;
+    default: break;
+    }
+}
+
+void TChordMenuController::showHint(int item)
+{
+    if (item == -1)
+        showHintKey("chord editor");
+    else if (item >= 0 && item < kItemCount)
+        showHintKey(kChordHints[static_cast<std::size_t>(item)]);
+    else
+        showHintKey("");
+}

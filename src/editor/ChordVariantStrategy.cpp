@@ -476,15 +476,17 @@ bool TChordVariantStrategy::mouseDown(int x, int y, int half, bool switched)
     const int count = static_cast<int>(candidates.size());
     selection.hoveredMarker = {0, 0, 0, 0};
 
+    // The menu is tried before any pick, also where the chord's column or markers
+    // are drawn over it.
+    if (menu.clickAt(localX, y)) {
+        view->drawHalf(half);
+        return false;
+    }
+
     const int cell = cellAt(localX, y, count, half);
     const bool onBass = selection.voicingChosen && selection.bassColumn.contains(localX, y);
     const bool inColumn = selection.selectedChord != nullptr
         && (selection.columnUpper.contains(localX, y) || selection.columnLower.contains(localX, y));
-    // The chord's column and markers are drawn over the menu: only its visible part is its own.
-    if (cell < 0 && !onBass && !inColumn && menu.clickAt(localX, y)) {
-        view->drawHalf(half);
-        return false;
-    }
 
     model().notifyBeforeEdit();
     if (switched)
@@ -585,14 +587,9 @@ void TChordVariantStrategy::paintHalf(int half)
     QPainter& canvas = view->getBackCanvas();
     const bool current = half == view->getCurrentHalf();
     drawBorderedRectangle(canvas, 0, 0, kHalfWidth, kHalfHeight, kGrey, current ? kCurrentFill : kWhite);
-    if (current) {
-        // The menu stands at the half's top-left corner, which in half 1 lies by the
-        // middle line under the grid: there it shows only while the half is empty.
-        if (half == 0 || candidates.empty())
-            menu.drawAtPlacement(canvas);
-        else
-            menu.clearItems();
-    }
+    // Beneath everything else: the chord's column and markers may run over it.
+    if (current)
+        menu.drawAtOrigin(canvas);
     if (!candidates.empty())
         drawCells(canvas, half);
     drawVoiceBands(canvas);

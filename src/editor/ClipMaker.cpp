@@ -246,6 +246,13 @@ void TClipMaker::removeListener(TClipMakerListener* listener)
     listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
 
+void TClipMaker::clearClips()
+{
+    clips.clear();
+    currentClip.id = -1;
+    currentClip.directions.clear();
+}
+
 void TClipMaker::dropListeners()
 {
     listeners.clear();

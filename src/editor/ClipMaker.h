@@ -95,6 +95,8 @@ public:
     void addClipWithDirections(int id, int left, int top, int right, int bottom,
                                const std::vector<TDirection>& directions);
     void removeClip(int id);
+    // Removes every clip, the active one too; the confinement and the listeners stay.
+    void clearClips();
     // Confines the pointer to the clip and restarts its counters. False, with
     // nothing done, for an unknown id or a clip that is active and untouched.
     bool activateClip(int id);

@@ -1,6 +1,5 @@
 #include "editor/MenuControllers.h"
 
-#include "editor/BaseService.h"
 #include "editor/Bitmaps.h"
 #include "editor/DrawingHelpers.h"
 #include "editor/Glyphs.h"
@@ -9,58 +8,41 @@
 #include "engine/VariantModels.h"
 #include "model/Utilities.h"
 
-#include <utility>
+#include <algorithm>
+#include <array>
+
+// The base.
 
 TMenuController::TMenuController(TVariantView* view) : view(view) {}
 
 TMenuController::~TMenuController() = default;
 
-void TMenuController::setItems(std::vector<TItem> newItems, std::string newDefaultHintKey)
-{
-    items = std::move(newItems);
-    defaultHintKey = std::move(newDefaultHintKey);
-    itemRects.clear();
-    highlighted = -1;
-}
-
-void TMenuController::draw(QPainter& canvas, int x, int y)
-{
-    const TCustomBitmap* sheet = getGlyphSheet();
-    itemRects.clear();
-    itemRects.reserve(items.size());
-    int top = y;
-    for (int i = 0; i < getItemCount(); ++i) {
-        const TItem& item = items[static_cast<std::size_t>(i)];
-        const TRect& glyph = i == highlighted ? item.highlightedGlyph : item.glyph;
-        drawGlyph(canvas, x, top, glyph, *sheet);
-        const int height = rectHeight(item.glyph);
-        itemRects.emplace_back(x, top, x + rectWidth(item.glyph), top + height);
-        top += height;
-    }
-}
-
-void TMenuController::showHint(int item)
-{
-    TBaseService* service = view->getBaseService();
-    if (service == nullptr)
-        return;
-    const bool known = item >= 0 && item < getItemCount();
-    service->setEditorCaption(known ? items[static_cast<std::size_t>(item)].hintKey : defaultHintKey);
-}
-
 void TMenuController::clearItems()
 {
-    itemRects.clear();
+    items.clear();
     highlighted = -1;
-    placement = {};
+    origin = {};
+}
+
+void TMenuController::drawItems(QPainter& canvas, int x, int y, std::span<const TRect> normalGlyphs,
+                                std::span<const TRect> highlightedGlyphs, int count)
+{
+    items.clear();
+    const QImage& sheet = *getGlyphSheet();
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        const TRect& glyph = i == highlighted ? highlightedGlyphs[at] : normalGlyphs[at];
+        drawGlyph(canvas, x, y, glyph, sheet);
+        const int height = rectHeight(glyph);
+        items.emplace_back(x, y, x + rectWidth(glyph), y + height);
+        y += height - kItemOverlap;
+    }
 }
 
 int TMenuController::itemAt(int x, int y) const
 {
-    for (std::size_t i = 0; i < itemRects.size(); ++i)
-        if (itemRects[i].contains(x, y))
-            return static_cast<int>(i);
-    return -1;
+    const auto hit = std::find_if(items.begin(), items.end(), [&](const TRectWithCheck& r) { return r.contains(x, y); });
+    return hit == items.end() ? -1 : static_cast<int>(hit - items.begin());
 }
 
 void TMenuController::hoverAt(int x, int y)
@@ -80,83 +62,98 @@ bool TMenuController::clickAt(int x, int y)
 
 bool TMenuController::clearHighlight()
 {
-    const bool had = highlighted != -1;
+    if (highlighted == -1)
+        return false;
     highlighted = -1;
-    return had;
+    return true;
 }
 
-TVariantModel* TMenuController::model() const
+void TMenuController::showHintKey(const std::string& hintKey)
 {
-    return view->getModel();
-}
-
-void TMenuController::reloadView()
-{
-    view->reloadAtPosition();
-}
-
-void TMenuController::reloadViewIf(bool moved)
-{
-    if (moved)
-        reloadView();
-}
-
-void TMenuController::doAction(int item)
-{
-    if (item >= 0 && item < getItemCount())
-        navigate(getItem(item).navigation);
+    view->showEditorCaption(hintKey);
 }
 
 void TMenuController::navigate(TNavigation navigation)
 {
-    TVariantModel* m = model();
+    TVariantModel* m = view->getModel();
     if (m == nullptr)
         return;
+    bool moved = true;
     switch (navigation) {
-    case TNavigation::PreviousMotive: reloadViewIf(m->toPreviousMotive()); break;
-    case TNavigation::MotiveStart:
-        m->toMotiveStart();
-        reloadView();
-        break;
-    case TNavigation::MeasureStart:
-        m->toMeasureStart();
-        reloadView();
-        break;
-    case TNavigation::PreviousNote: reloadViewIf(m->toPreviousNote()); break;
-    case TNavigation::NextNote: reloadViewIf(m->toNextNote()); break;
-    case TNavigation::NextMotive: reloadViewIf(m->toNextMotive()); break;
+    case TNavigation::PreviousMotive: moved = m->toPreviousMotive(); break;
+    case TNavigation::MotiveStart: m->toMotiveStart(); break;
+    case TNavigation::MeasureStart: m->toMeasureStart(); break;
+    case TNavigation::PreviousNote: moved = m->toPreviousNote(); break;
+    case TNavigation::NextNote: moved = m->toNextNote(); break;
+    case TNavigation::NextMotive: moved = m->toNextMotive(); break;
     }
+    if (moved)
+        view->refreshHalves();
 }
 
-TNoteMenuController::TNoteMenuController(TVariantView* view) : TMenuController(view)
-{
-    const TMenuItemGlyphs& g = glyphRects.menuItemGlyphs;
-    setItems(
-        {
-            {g.previousMotive, g.previousMotiveHighlighted, "to the previous motive", TNavigation::PreviousMotive},
-            {g.motiveStart, g.motiveStartHighlighted, "to the start of motive", TNavigation::MotiveStart},
-            {g.measureStart, g.measureStartHighlighted, "to the start of takt/motive", TNavigation::MeasureStart},
-            {g.previousNote, g.previousNoteHighlighted, "to the previous note", TNavigation::PreviousNote},
-            {g.nextNote, g.nextNoteHighlighted, "to the next note", TNavigation::NextNote},
-            {g.nextMotive, g.nextMotiveHighlighted, "to the next motive", TNavigation::NextMotive},
-        },
-        "motive editor");
-}
+// The note menu.
+
+namespace {
+
+constexpr const TMenuItemGlyphs& kGlyphs = glyphRects.menuItemGlyphs;
+
+constexpr std::array<TRect, TNoteMenuController::kItemCount> kNoteGlyphs{
+    kGlyphs.previousMotive, kGlyphs.motiveStart, kGlyphs.measureStart,
+    kGlyphs.previousNote,   kGlyphs.nextNote,    kGlyphs.nextMotive,
+};
+constexpr std::array<TRect, TNoteMenuController::kItemCount> kNoteHighlightedGlyphs{
+    kGlyphs.previousMotiveHighlighted, kGlyphs.motiveStartHighlighted, kGlyphs.measureStartHighlighted,
+    kGlyphs.previousNoteHighlighted,   kGlyphs.nextNoteHighlighted,    kGlyphs.nextMotiveHighlighted,
+};
+constexpr std::array<const char*, TNoteMenuController::kItemCount> kNoteHints{
+    "to the previous motive", "to the start of motive", "to the start of takt/motive",
+    "to the previous note",   "to the next note",       "to the next motive",
+};
+
+}  // namespace
+
+TNoteMenuController::TNoteMenuController(TVariantView* view) : TMenuController(view) {}
 
 TNoteMenuController::~TNoteMenuController() = default;
 
-
-TMenuPoint TNoteMenuController::getOriginNearNote(int pitchRow, int absoluteDuration, int half)
+void TNoteMenuController::draw(QPainter& canvas, int x, int y)
 {
-    int row = pitchRow + 6;
-    if (row > 34)
-        row = 34;
-    if (pitchRow < 19)
-        row = 25;
-    int n = absoluteDuration / 30;
-    if (n < 5)
-        n += half == 0 ? 4 : 2;
+    drawItems(canvas, x, y, kNoteGlyphs, kNoteHighlightedGlyphs, kItemCount);
+}
+
+void TNoteMenuController::doAction(int item)
+{
+    switch (item) {
+    case kPreviousMotive: navigate(TNavigation::PreviousMotive); break;
+    case kMotiveStart: navigate(TNavigation::MotiveStart); break;
+    case kMeasureStart: navigate(TNavigation::MeasureStart); break;
+    case kPreviousNote: navigate(TNavigation::PreviousNote); break;
+    case kNextNote: navigate(TNavigation::NextNote); break;
+    case kNextMotive: navigate(TNavigation::NextMotive); break;
+    default: break;
+    }
+}
+
+void TNoteMenuController::showHint(int item)
+{
+    if (item == -1)
+        showHintKey("motive editor");
+    else if (item >= 0 && item < kItemCount)
+        showHintKey(kNoteHints[static_cast<std::size_t>(item)]);
     else
-        n -= half == 0 ? 1 : 3;
-    return {half == 1 ? 29 * n : 239 - 29 * n, noteview::pitchRowTop(row)};
+        showHintKey("");
+}
+
+TMenuPoint TNoteMenuController::getOriginNearNote(int position, int absoluteDuration, int half)
+{
+    const int row = std::clamp(position + 6, 25, noteview::kHighestPitch);
+    int n = absoluteDuration / noteview::kTicksPerColumn;
+    if (n <= 4)
+        n += half == 1 ? 2 : 4;
+    else
+        n -= half == 1 ? 3 : 1;
+    const int x = half == 1 ? noteview::kPixelsPerColumn * n : noteview::kInnerEdge - noteview::kPixelsPerColumn * n;
+    // Beyond about ten sixteenths the outer side of the note lies past the half's
+    // edge: the menu then stands at that edge, over the note's far end.
+    return {std::clamp(x, 0, kRightmostX), noteview::pitchRowTop(row)};
 }

@@ -1,13 +1,17 @@
 #pragma once
 // TMenuController, TNoteMenuController: the in-view menus of the variant view: a column of glyph-sheet items that move
-// the editing position (previous motive, motive start, next note ...). A strategy
-// draws its menu into the view's back buffer, places it, and hands it the
-// pointer's half-local coordinates for hover hints and clicks.
+// the editing position (previous motive, motive start, next note ...). They are
+// drawn into the half's image like the candidates, so they are not controls: a
+// menu keeps the hit rectangles of what it drew, and the strategy that owns it
+// hands it the pointer's half-local coordinates for hover hints and clicks.
+// TChordMenuController (ChordMenuController.h) is the chord strategy's menu.
 
 #include "editor/ClipMaker.h"
+#include "editor/ViewGeometry.h"
 #include "model/InstanceCounter.h"
 #include "platform/Types.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,86 +22,80 @@ class TVariantView;
 using platform::TRect;
 
 struct TMenuPoint {
-    int x = 0;
+    int x = 0;  // half-local back-buffer pixels
     int y = 0;
     friend bool operator==(const TMenuPoint&, const TMenuPoint&) = default;
 };
 
 class TMenuController {
 public:
-    // Where an item moves the editing position.
-    enum class TNavigation { PreviousMotive, MotiveStart, MeasureStart, PreviousNote, NextNote, NextMotive };
+    // Every item picture is 60 x 40 (inclusive glyph rectangles); neighbours overlap
+    // by 2 pixels, so items start 38 pixels apart.
+    static constexpr int kItemWidth = 60;
+    static constexpr int kItemHeight = 40;
+    static constexpr int kItemOverlap = 2;
+    // The farthest right an item stands while its picture (copied 59 pixels wide)
+    // still lies wholly inside the 240-pixel half.
+    static constexpr int kRightmostX = viewgeometry::kHalfWidth + 1 - kItemWidth;
 
-    // One item: its picture, the picture while highlighted, its hint key and its move.
-    struct TItem {
-        TRect glyph;
-        TRect highlightedGlyph;
-        std::string hintKey;
-        TNavigation navigation = TNavigation::MotiveStart;
-    };
-
-    explicit TMenuController(TVariantView* view);
-    virtual ~TMenuController();
     TMenuController(const TMenuController&) = delete;
     TMenuController& operator=(const TMenuController&) = delete;
 
-    // Draws the items stacked downward from (x, y), the highlighted one in its
-    // highlighted form, and rebuilds the hit rectangles there.
-    virtual void draw(QPainter& canvas, int x, int y);
-    // Runs the item's move; the view reloads when the position moved.
-    virtual void doAction(int item);
+    // Draws the menu into a half's back buffer and rebuilds the hit rectangles.
+    virtual void draw(QPainter& canvas, int x, int y) = 0;
+    // Runs the item's move on the view's model; other numbers do nothing.
+    virtual void doAction(int item) = 0;
     // The editor caption shows the item's hint; -1 the menu's default hint.
-    virtual void showHint(int item);
+    virtual void showHint(int item) = 0;
 
-    // No hit rectangles, no highlight, placement back at (0, 0).
+    // No hit rectangles, no highlight, origin back at (0, 0). For a strategy that
+    // leaves its half.
     void clearItems();
-    // The hint of the item under the point, or the default hint.
+    // Stacks count items downward from (x, y), the highlighted one from
+    // highlightedGlyphs, each copied plainly from the glyph sheet.
+    void drawItems(QPainter& canvas, int x, int y, std::span<const TRect> normalGlyphs,
+                   std::span<const TRect> highlightedGlyphs, int count);
+    // The hint of the first item under the point, or the default hint.
     void hoverAt(int x, int y);
-    // The item under the point is highlighted and run; false when none is there.
+    // The first item under the point is highlighted and run; false when none is there.
     bool clickAt(int x, int y);
-    // Clears the highlight; true when an item was highlighted.
+    // True, with the highlight gone, when an item was highlighted.
     bool clearHighlight();
 
-    // Where the owning strategy draws the menu (half-local back-buffer pixels).
-    void setPlacement(TMenuPoint point) { placement = point; }
-    TMenuPoint getPlacement() const { return placement; }
-    // Draws the menu at its placement.
-    void drawAtPlacement(QPainter& canvas) { draw(canvas, placement.x, placement.y); }
+    // Where the owning strategy wants the menu drawn.
+    void setOrigin(TMenuPoint point) { origin = point; }
+    TMenuPoint getOrigin() const { return origin; }
+    void drawAtOrigin(QPainter& canvas) { draw(canvas, origin.x, origin.y); }
 
     int getHighlightedItem() const { return highlighted; }
     // Hit rectangles of the last draw, in item order; empty before one.
-    const std::vector<TRectWithCheck>& getItemRects() const { return itemRects; }
-    int getItemCount() const { return static_cast<int>(items.size()); }
-    const TItem& getItem(int index) const { return items.at(static_cast<std::size_t>(index)); }
-    const std::string& getDefaultHintKey() const { return defaultHintKey; }
+    const std::vector<TRectWithCheck>& getItems() const { return items; }
 
 protected:
-    // Subclasses describe their items once, in their constructor.
-    void setItems(std::vector<TItem> newItems, std::string newDefaultHintKey);
-    // The view's model, null when none is shown.
-    TVariantModel* model() const;
-    // After an action: the view reloads both halves at the model's new position.
-    void reloadView();
-    // A navigation that may not move: the view reloads only when it did.
-    void reloadViewIf(bool moved);
-    // Moves the model's position and reloads the view as the move requires.
+    explicit TMenuController(TVariantView* view);
+    // Not virtual: each strategy holds its menu by value and destroys it itself.
+    ~TMenuController();
+
+    enum class TNavigation { PreviousMotive, MotiveStart, MeasureStart, PreviousNote, NextNote, NextMotive };
+    // Moves the model's position; the view is refreshed always for the starts and,
+    // for the moves that may fail, only when the position moved.
     void navigate(TNavigation navigation);
+    // The caption through the view, which asks the service only on a change.
+    void showHintKey(const std::string& hintKey);
 
     TVariantView* view;  // not owned
 
 private:
     int itemAt(int x, int y) const;
 
-    std::vector<TItem> items;
-    std::string defaultHintKey;
     int highlighted = -1;
-    std::vector<TRectWithCheck> itemRects;
-    TMenuPoint placement;
+    std::vector<TRectWithCheck> items;
+    TMenuPoint origin;
     [[no_unique_address]] TInstanceCounter<"TMenuController"> m_instances;
 };
 
 // The note strategy's menu: six items from the previous motive to the next motive.
-class TNoteMenuController : public TMenuController {
+class TNoteMenuController final : public TMenuController {
 public:
     enum Item {
         kPreviousMotive = 0,
@@ -107,15 +105,21 @@ public:
         kNextNote = 4,
         kNextMotive = 5,
     };
+    static constexpr int kItemCount = 6;
 
     explicit TNoteMenuController(TVariantView* view);
-    ~TNoteMenuController() override;
+    ~TNoteMenuController();
 
-    // Where the menu stands beside the entered note: a few rows above its pitch
-    // row and clear of its duration on the outer side.
-    static TMenuPoint getOriginNearNote(int pitchRow, int absoluteDuration, int half);
+    void draw(QPainter& canvas, int x, int y) override;
+    void doAction(int item) override;
+    void showHint(int item) override;
+
+    // Where the menu stands beside the note being entered: a few rows above its
+    // pitch row and clear of its duration on the outer side, but always inside the
+    // half, however long the note.
+    static TMenuPoint getOriginNearNote(int position, int absoluteDuration, int half);
     // Where it stands in a half without candidates.
-    static TMenuPoint getDefaultOrigin() { return {90, 110}; }
+    static TMenuPoint getDefaultOrigin() { return {90, (450 - 229) / 2}; }
 
 private:
     [[no_unique_address]] TInstanceCounter<"TNoteMenuController"> m_instances;

@@ -547,11 +547,11 @@ void TNoteVariantStrategy::mouseUp(int half)
     if (menu.clearHighlight())
         return;
     if (candidates.empty()) {
-        menu.setPlacement(TNoteMenuController::getDefaultOrigin());
+        menu.setOrigin(TNoteMenuController::getDefaultOrigin());
         return;
     }
     const int row = enteredNote.pitch != NO_PITCH ? enteredNote.pitch : kRestRow;
-    menu.setPlacement(TNoteMenuController::getOriginNearNote(row, absolute(enteredNote.duration), half));
+    menu.setOrigin(TNoteMenuController::getOriginNearNote(row, absolute(enteredNote.duration), half));
 }
 
 void TNoteVariantStrategy::menuHover(int x, int y)
@@ -740,7 +740,7 @@ void TNoteVariantStrategy::paintHalfInto(QPainter& canvas, int half, bool withWa
     }
 
     if (current && !view->isPressing())
-        menu.drawAtPlacement(canvas);
+        menu.drawAtOrigin(canvas);
 
     if (!current && hasCandidates) {
         if (withWaitingColumn)

@@ -465,7 +465,7 @@ void TVariantView::releaseModel()
     deleteModel();
 }
 
-void TVariantView::reloadAtPosition()
+void TVariantView::refreshHalves()
 {
     if (!model || !getCurrentStrategy())
         return;
@@ -478,6 +478,14 @@ void TVariantView::reloadAtPosition()
     getOtherStrategy()->computeVariants(model->getPosition());
     getOtherStrategy()->paintInactiveHalf(otherHalf());
     drawHalves();
+}
+
+void TVariantView::showEditorCaption(const std::string& hintKey)
+{
+    if (hintKey == editorCaption)
+        return;
+    editorCaption = hintKey;
+    baseService->setEditorCaption(hintKey);
 }
 
 void TVariantView::updateModeButton()
@@ -591,7 +599,7 @@ QPoint TVariantView::getCandidatePoint(int noteItemIndex, int chordItemIndex)
     }
     if (!menu)
         return none;
-    const std::vector<TRectWithCheck>& items = menu->getItemRects();
+    const std::vector<TRectWithCheck>& items = menu->getItems();
     if (index < 0 || index >= static_cast<int>(items.size()))
         return none;
     const TRectWithCheck& item = items[static_cast<std::size_t>(index)];

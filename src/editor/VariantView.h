@@ -28,6 +28,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QPainter;
 class TBaseService;
@@ -122,8 +124,12 @@ public:
     // What sounds while the user chooses: notes, chords and clicks.
     TViewPreview& getPreview() { return preview; }
 
-    // After the model moved (in-view menu, mode button): both halves start afresh.
-    void reloadAtPosition();
+    // After the model moved (in-view menu, mode button): both halves start afresh at
+    // its position: the current one empty, the other with the candidates there.
+    void refreshHalves();
+    // The editor window's caption shows the text of a hint key. Every pointer move
+    // without a press hovers the menu, so the service is asked only on a change.
+    void showEditorCaption(const std::string& hintKey);
     // The mode button names the mode it switches to.
     void updateModeButton();
     void closeEditor();
@@ -216,6 +222,8 @@ private:
     THelpButtonListener helpListener;
     std::uint8_t pressing = 0;
     std::uint8_t noSwitchSinceShow = 0;
+    // The hint key last shown, none before the first; the view is the caption's only writer.
+    std::optional<std::string> editorCaption;
 
     std::unique_ptr<TCustomBitmap> screenImage;  // what the view shows
     std::atomic<bool> tickPending{false};        // a posted tick not yet handled

@@ -22,25 +22,28 @@ void TModeButtonListener::buttonPressed(QWidget*)
     if (!current)
         return;
     TMotive* motive = current->getMotive();
+    // The service positions the new model as a press on the motive's canvas would.
     std::unique_ptr<TVariantModel> created =
         current->isNoteModel() ? service->getChordVariantModel(motive) : service->getNoteVariantModel(motive);
     if (!created)
         return;
     TVariantModel* next = created.get();
 
-    view->getClipMaker().dropListeners();
+    // The clips were laid out for the old strategies: none may outlive them.
+    view->getClipMaker().clearClips();
     view->deleteStrategies();
     view->deleteModel();
     view->setModel(std::move(created));
     view->updateModeButton();
     view->createStrategies();
+
     TVariantStrategy* strategy = view->getCurrentStrategy();
     view->getTimer().setInterval(static_cast<std::uint32_t>(strategy->getTimerPeriod()));
     strategy->mouseUp(view->getCurrentHalf());
     strategy->menuHover(-1, -1);
     if (TScheme* scheme = view->getScheme(); scheme && next->getMotive())
         scheme->rhythmSchemeFromMotive(*next->getMotive(), next->getPosition(), next->getStartPosition());
-    view->reloadAtPosition();
+    view->refreshHalves();
     next->notifyPosition();
 }
 

@@ -2,7 +2,6 @@
 #include "FakeServices.h"
 
 #include "editor/Bitmaps.h"
-#include "editor/ChordMenuController.h"
 #include "editor/ChordVariantStrategy.h"
 #include "editor/Glyphs.h"
 #include "editor/VariantView.h"
@@ -534,37 +533,6 @@ TEST_F(ChordStrategyTest, TheSelectedColumnAndTheVoiceBandsAreDrawn)
     // The chosen marker is still the hovered one: it stands out in the chord's colour, darkened.
     EXPECT_EQ(platform::toColorRef(buffer.pixelColor(marker.left + 2, marker.top + 2)), darkenColor(entered.color, 100));
     EXPECT_EQ(selection.bassColumn.top, marker.top + 11);
-}
-
-TEST_F(ChordStrategyTest, MenuHintsAndNavigation)
-{
-    showChords();
-    EXPECT_EQ(rig->service.captions.back(), "chord editor");
-    view().drawHalves();  // places the menu's items in the current half
-
-    struct Case {
-        int x;
-        int y;
-        const char* hint;
-    };
-    for (const Case c : {Case{10, 10, "to the previous motive"}, Case{10, 50, "to the start of motive"},
-                         Case{59, 119, "to the next motive"}, Case{10, 130, "chord editor"}}) {
-        strategy(0).menuHover(c.x, c.y);
-        EXPECT_EQ(rig->service.captions.back(), c.hint) << c.x << ", " << c.y;
-    }
-
-    // A press on "previous motive" in the first motive: nothing moves.
-    EXPECT_FALSE(strategy(0).mouseDown(10, 10, 0, false));
-    EXPECT_EQ(view().getModel()->getMotive(), &rig->motive);
-    EXPECT_EQ(strategy(0).getMenu().getHighlightedItem(), TChordMenuController::kPreviousMotive);
-    strategy(0).mouseUp(0);
-    EXPECT_EQ(strategy(0).getMenu().getHighlightedItem(), -1);
-
-    view().drawHalves();
-    EXPECT_FALSE(strategy(0).mouseDown(10, 90, 0, false));
-    EXPECT_EQ(view().getModel()->getMotive(), &nextMotive);
-    // Both halves start afresh at the new motive.
-    EXPECT_FALSE(strategy(1).isEmpty());
 }
 
 }  // namespace

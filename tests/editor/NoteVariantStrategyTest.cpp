@@ -138,27 +138,6 @@ TEST(NoteGeometry, PushArrowShrinksWithTheRemainingPush)
         EXPECT_EQ(pushArrowLength(c.percent), c.length) << c.percent;
 }
 
-TEST(NoteGeometry, MenuStandsAboveTheNoteAndClearOfItsLength)
-{
-    struct Case {
-        int pitch;
-        int duration;
-        int half;
-        TMenuPoint origin;
-    };
-    const Case cases[] = {
-        {20, 60, 1, {29 * 4, pitchRowTop(26)}},   // short note: two columns further out
-        {20, 60, 0, {239 - 29 * 6, pitchRowTop(26)}},
-        {30, 240, 1, {29 * 5, pitchRowTop(34)}},  // a high row stops at the top row
-        {30, 240, 0, {239 - 29 * 7, pitchRowTop(34)}},
-        {15, 120, 1, {29 * 6, pitchRowTop(25)}},  // a low note keeps the menu at row 25
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TNoteMenuController::getOriginNearNote(c.pitch, c.duration, c.half), c.origin)
-            << c.pitch << " " << c.duration << " half " << c.half;
-    EXPECT_EQ(TNoteMenuController::getDefaultOrigin(), (TMenuPoint{90, 110}));
-}
-
 // The strategies in a view over the fake main window, the pointer held in memory.
 
 class NoteStrategyTest : public EditorTest {
@@ -451,7 +430,7 @@ TEST_F(NoteStrategyTest, ARestIsOnlyAnnounced)
     rig->showNotes();
     scheme().setRhythmScheme({-120, 120}, true);
     scheme().rhythmCursor = 0;
-    view().reloadAtPosition();
+    view().refreshHalves();
     ASSERT_EQ(strategy(1).getCandidates().size(), 1u);
     const TScVariant& rest = *strategy(1).getCandidates().begin();
     ASSERT_EQ(rest.durations, TRhythmList{-120});
@@ -475,18 +454,18 @@ TEST_F(NoteStrategyTest, MenuStandsBesideTheEnteredNoteOrAtItsDefaultPoint)
 {
     standOpen();
     // Nothing entered yet: the current half is empty and the menu waits at its default.
-    EXPECT_EQ(strategy(0).getMenuController().getPlacement(), TNoteMenuController::getDefaultOrigin());
+    EXPECT_EQ(strategy(0).getMenuController().getOrigin(), TNoteMenuController::getDefaultOrigin());
 
     clickAt(239 + 40, rowMiddle(20));
     TNoteMenuController& menu = strategy(1).getMenuController();
     const TMenuPoint origin = TNoteMenuController::getOriginNearNote(20, 60, 1);
-    EXPECT_EQ(menu.getPlacement(), origin);
-    // Drawn after the release: six items stacked downward from the placement.
-    const auto& rects = menu.getItemRects();
+    EXPECT_EQ(menu.getOrigin(), origin);
+    // Drawn after the release: six items stacked downward from the origin, 2 pixels overlapping.
+    const auto& rects = menu.getItems();
     ASSERT_EQ(rects.size(), 6u);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         EXPECT_EQ(rects[i].left, origin.x);
-        EXPECT_EQ(rects[i].top, origin.y + 40 * static_cast<int>(i));
+        EXPECT_EQ(rects[i].top, origin.y + 38 * static_cast<int>(i));
         EXPECT_EQ(rects[i].right - rects[i].left, 60);
         EXPECT_EQ(rects[i].bottom - rects[i].top, 40);
     }
@@ -502,7 +481,7 @@ TEST_F(NoteStrategyTest, MenuHintsAndActionsMoveTheModel)
     ASSERT_EQ(view().getCurrentHalf(), 1);
     ASSERT_EQ(view().getModel()->getPosition(), 120);
     TNoteMenuController& menu = strategy(1).getMenuController();
-    const auto rects = menu.getItemRects();
+    const auto rects = menu.getItems();
     ASSERT_EQ(rects.size(), 6u);
 
     // Hover: each item's hint, outside them the editor's own.

@@ -465,7 +465,7 @@ TEST_F(VariantViewTest, DrawingAHalfBringsItToTheScreenPicture)
     EXPECT_EQ(candidatePixels(TVariantView::kMiddleX + 1, TVariantView::kViewWidth), 0);
 }
 
-TEST_F(VariantViewTest, ReloadShowsTheNewPositionInTheWaitingHalf)
+TEST_F(VariantViewTest, RefreshShowsTheNewPositionInTheWaitingHalf)
 {
     rig->motive.notes = {makeNote(0, 20, 60), makeNote(60, 22, 60)};
     rig->showNotes();
@@ -473,7 +473,7 @@ TEST_F(VariantViewTest, ReloadShowsTheNewPositionInTheWaitingHalf)
     ASSERT_EQ(waiting.getCandidatesPosition(), 0);
 
     view().getModel()->setPosition(60);
-    view().reloadAtPosition();
+    view().refreshHalves();
     EXPECT_EQ(waiting.getCandidatesPosition(), 60);
     EXPECT_TRUE(view().isHalfEmpty(0));
 }
@@ -501,7 +501,7 @@ TEST_F(VariantViewTest, MenuPointsOfTheSelfTest)
     view().hidePopup();
     // Without candidates the current half shows its menu at the default point.
     auto& strategy = dynamic_cast<TNoteVariantStrategy&>(*view().getCurrentStrategy());
-    const auto& items = strategy.getMenuController().getItemRects();
+    const auto& items = strategy.getMenuController().getItems();
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(view().getCandidatePoint(1, -1), QPoint(items[1].left + 29, items[1].top + 19));
     EXPECT_EQ(view().getCandidatePoint(static_cast<int>(items.size()), 0), QPoint(-1, -1));
