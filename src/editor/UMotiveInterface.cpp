@@ -1,143 +1,54 @@
+// TUMotiveInterface: the popup gesture that note entry and the chord modes share.
+
 #include "editor/UMotiveInterface.h"
 
-#include "editor/Cursors.h"
-#include "editor/DrawingHelpers.h"
+#include "editor/BaseService.h"
 #include "editor/UMotiveCanvas.h"
+#include "editor/ViewCompanions.h"
+#include "sound/MotivePlayer.h"
 
-namespace {
+#include <QPoint>
 
-constexpr COLORREF kEditLineColor = 0x808080;
-// The edit line spans the staff, short of the raised frame at both ends.
-constexpr int kEditLineTop = 3;
-constexpr int kEditLineBottom = 128;  // the line stops short of it
-
-}  // namespace
-
-// The gestures (popups, deletion sweeps) and the popup models are not built yet:
-// every mode ignores a press, a drag and a release, and makes no model.
-
-// Note entry
-
-void TEditUMInterface::mouseUp() {}
-
-bool TEditUMInterface::mouseDown(TShiftState, int, int)
+void TUMotiveInterface::stopPlayer()
 {
-    return false;
+    if (TMotivePlayer* player = canvas->getService()->getMotivePlayer())
+        player->stopPlaying();
 }
 
-void TEditUMInterface::mouseMove(TShiftState, int, int) {}
-
-void TEditUMInterface::paint()
+bool TUMotiveInterface::openPopup(TShiftState shift)
 {
-    canvas->drawMotive(*canvas->getMotive());
-    drawEditLine();
-    canvas->drawDropMarker();
-    canvas->drawHistoryButtons(canvas->isBackEnabled(), canvas->isForwardEnabled());
-    canvas->flushCanvas();
+    if (shift.buttons.testFlag(Qt::RightButton))
+        return true;
+    stopPlayer();
+    canvas->takeSnapshot();
+    active = true;
+    canvas->notifyCanvasSelected();
+    std::unique_ptr<TVariantModel> model = createModel();
+    int x = 0;
+    int y = 0;
+    canvas->popupOrigin(x, y);
+    // Without an editor window (a canvas made before it) there is nothing to open.
+    if (TColorPanelListener* popup = canvas->getPopup())
+        popup->showPopup(canvas->getScheme(), std::move(model), x, y);
+    return true;
 }
 
-void TEditUMInterface::drawEditLine()
+void TUMotiveInterface::trackPopup(TShiftState shift, int x, int y)
 {
-    const int editTime = canvas->getEditTime();
-    if (editTime == -1)
+    TColorPanelListener* popup = canvas->getPopup();
+    if (popup == nullptr)
         return;
-    const int x = canvas->xOfTime(editTime);
-    drawLineTo(canvas->sharedCanvas(), x, kEditLineTop, x, kEditLineBottom, kEditLineColor);
+    const QPoint screen = canvas->mapToGlobal(QPoint(x, y));
+    popup->trackMouse(shift.keys, screen.x(), screen.y());
 }
 
-int TEditUMInterface::getCursor() const
+bool TUMotiveInterface::closePopup()
 {
-    return crINote;
+    TColorPanelListener* popup = canvas->getPopup();
+    return popup != nullptr && popup->hidePopup();
 }
 
-std::unique_ptr<TVariantModel> TEditUMInterface::createModel()
+void TUMotiveInterface::playMotive()
 {
-    return nullptr;
-}
-
-// Deletion
-
-void TDeleteUMInterface::mouseUp() {}
-
-bool TDeleteUMInterface::mouseDown(TShiftState, int, int)
-{
-    return false;
-}
-
-void TDeleteUMInterface::mouseMove(TShiftState, int, int) {}
-
-void TDeleteUMInterface::paint()
-{
-    canvas->paintStandard();
-}
-
-int TDeleteUMInterface::getCursor() const
-{
-    return crDelete;
-}
-
-std::unique_ptr<TVariantModel> TDeleteUMInterface::createModel()
-{
-    return nullptr;
-}
-
-// Chord modes
-
-void TSGIBaseUMInterface::mouseUp() {}
-
-bool TSGIBaseUMInterface::mouseDown(TShiftState, int, int)
-{
-    return false;
-}
-
-void TSGIBaseUMInterface::mouseMove(TShiftState, int, int) {}
-
-void TSGIBaseUMInterface::paint()
-{
-    canvas->paintStandard();
-}
-
-int TChordWithTransferUMInterface::getCursor() const
-{
-    return crIChord;
-}
-
-std::unique_ptr<TVariantModel> TChordWithTransferUMInterface::createModel()
-{
-    return nullptr;
-}
-
-int TChordUMInterface::getCursor() const
-{
-    return crIChFNote;
-}
-
-std::unique_ptr<TVariantModel> TChordUMInterface::createModel()
-{
-    return nullptr;
-}
-
-int TNewChordUMInterface::getCursor() const
-{
-    return crIChord;
-}
-
-std::unique_ptr<TVariantModel> TNewChordUMInterface::createModel()
-{
-    return nullptr;
-}
-
-void TNewChordUMInterface::chordsChanged()
-{
-    canvas->notifyChordsChanged();
-}
-
-int TChordForEffectUMInterface::getCursor() const
-{
-    return crIChFNote;
-}
-
-std::unique_ptr<TVariantModel> TChordForEffectUMInterface::createModel()
-{
-    return nullptr;
+    canvas->getService()->playMotive(canvas->getMotive(), static_cast<TMotivePlayerListener*>(canvas));
 }

@@ -6,8 +6,10 @@
 //
 // A universal motive canvas owns one object of each mode and hands the gestures of
 // a row of its staff to one of them; the note row's mode also paints the canvas.
-// So far the modes paint and name their cursors; pressing, dragging and releasing
-// do nothing yet, and no mode makes a popup model.
+// Note entry and the chord modes edit through the canvas's popup (the variant
+// view) over a model they make; deletion edits the motive itself. Implemented in
+// UMotiveInterface.cpp (the shared popup gesture), EditUMInterface.cpp,
+// ChordUMInterfaces.cpp and DeleteUMInterface.cpp.
 
 #include "engine/VariantModels.h"
 #include "model/InstanceCounter.h"
@@ -48,6 +50,17 @@ public:
     bool isActive() const { return active; }
 
 protected:
+    // The press of a popup gesture: the player stops, a snapshot is taken, the mode
+    // becomes active, the canvas is selected and the popup opens beside it over a
+    // new model. A right press is swallowed.
+    bool openPopup(TShiftState shift);
+    // A move of the popup gesture, handed on in screen pixels.
+    void trackPopup(TShiftState shift, int x, int y);
+    // Closes the popup; true when it went (a standing editor stays open).
+    bool closePopup();
+    void stopPlayer();
+    void playMotive();
+
     TUMotiveCanvas* canvas;  // the owner, not owned
     bool active = false;     // a gesture of this mode is open
 };
@@ -66,6 +79,13 @@ public:
 
     // The grey vertical line at the canvas's edit time, when it has one.
     void drawEditLine();
+    // The scheme's rhythm and pitch choices for the canvas's rhythm and note mode.
+    void applyRhythmMode();
+    void applyNoteMode();
+    // Rhythm mode 3 only: a time inside one of the motive's notes moves to that
+    // note's start, and the note's index in the motive's one-measure rhythm (rests
+    // counted) is returned; -1, the time unchanged, otherwise.
+    int snapToRhythmNote(int& time) const;
 
 private:
     [[no_unique_address]] TInstanceCounter<"TEditUMInterface"> m_instances;

@@ -67,7 +67,11 @@ public:
         return true;
     }
     void scrollCardBesideEditor(const TMotive*, const TMotive*) override { ++scrollCount; }
-    void playMotive(const TMotive* motive, TMotivePlayerListener*) override { played.push_back(motive); }
+    void playMotive(const TMotive* motive, TMotivePlayerListener* listener) override
+    {
+        played.push_back(motive);
+        playedListeners.push_back(listener);
+    }
 
     TMotivePlayerListener* getPlayerListenerOf(const TMotive*) override { return nullptr; }
 
@@ -136,6 +140,7 @@ public:
     QWidget* activeControl = nullptr;
     int scrollCount = 0;
     std::vector<const TMotive*> played;
+    std::vector<TMotivePlayerListener*> playedListeners;
     int noteModelRequests = 0;
     int chordModelRequests = 0;
 };

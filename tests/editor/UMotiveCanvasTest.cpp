@@ -413,7 +413,8 @@ TEST_F(UMotiveCanvasTest, APressGoesToTheModeOfItsRowAndMarksNothingSounding)
         EXPECT_EQ(canvas.getGestureMode(), c.chordRow ? canvas.getChordRowMode() : canvas.getNoteRowMode())
             << "y " << c.y;
         EXPECT_FALSE(motive.notes.back().sounding);
-        EXPECT_EQ(canvas.paints, paints + 1) << "the motive told its canvas";
+        // The chord row's model may repaint again as it prepares the chords.
+        EXPECT_GT(canvas.paints, paints) << "the motive told its canvas";
 
         canvas.canvasMouseUp(Qt::LeftButton, kLeft, 0, 0);
         EXPECT_FALSE(canvas.isGestureRunning());

@@ -1,0 +1,134 @@
+// Editing on a canvas: a press in the note row and in the chord row up to the
+// popup shown (the undo snapshot, the editing model, the view loaded over it and
+// painted). Goal: under 10 ms.
+
+#include "editor/UMotiveCanvas.h"
+#include "editor/VariantView.h"
+#include "editor/ViewCompanions.h"
+#include "engine/Scheme.h"
+#include "engine/VariantModelAssistant.h"
+#include "model/Chords.h"
+#include "model/MessageBundle.h"
+#include "model/Player.h"
+#include "platform/qt/PointerConfinement.h"
+#include "support/FakePointerDevice.h"
+#include "support/NullBaseService.h"
+#include "sound/InstrumentConf.h"
+#include "sound/MotivePlayer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// The main window's side: the shared objects and the variant view as the popup.
+class BenchHost : public testing_support::NullBaseService, public TBaseActionInterface, public TVariantModelAsistent {
+public:
+    TPlayer* getPlayer() override { return &player; }
+    TMotivePlayer* getMotivePlayer() override { return &motivePlayer; }
+    const TMessageBundle* getMessageBundle() override { return &bundle; }
+    TScheme* getScheme() override { return &scheme; }
+    TInstrumentConf* getInstrumentConf() override { return &instruments; }
+    int getCursorDelay() override { return 9; }
+    int getEditorWidth() override { return 490; }
+    TColorPanelListener* getEditorColorPanelListener() override { return view; }
+    TVariantModelAsistent* getVariantModelAsistent() override { return this; }
+    void showHelpChapter(const std::string&) override {}
+    TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive*) override { return {}; }
+    TMotive* getNextMotive(const TMotive*) override { return nullptr; }
+    TMotive* getPreviousMotive(const TMotive*) override { return nullptr; }
+    void setCursorToMotiveStart(const TMotive*) override {}
+    void setCursorTime(const TMotive*, int) override {}
+    void scrollCardBesideEditor(const TMotive*, const TMotive*) override {}
+    void setContrastMotive(const TMotive*) override {}
+    void rhythmSchemeFromMotive(const TMotive*, int, int) override {}
+
+    TPlayer player;  // closed: previews cost nothing here
+    TInstrumentConf instruments;
+    TMotivePlayer motivePlayer{&player, &instruments};
+    TEngMessageBundle bundle;
+    TScheme scheme;
+    TVariantView* view = nullptr;
+};
+
+// A canvas over a 2/4 motive in C major with a chord and three notes, and the
+// variant view in a window of its own as its popup; the pointer held in memory.
+class EditingRig {
+public:
+    EditingRig()
+    {
+        previousPointer = platform::replacePointerDevice(std::make_unique<testing_support::FakePointerDevice>());
+        TMotiveCanvas::createSharedBuffer(TMeasure(3, 120));
+        editor.resize(TVariantView::kViewWidth + 10, TVariantView::kViewHeight + 45);
+        host.view = new TVariantView(&editor, &host, &host, &editor);
+        host.view->move(5, 5);
+        motive.chords = {createTonicThreeChord()};
+        motive.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 24, 60)};
+        canvas = std::make_unique<TUMotiveCanvas>(nullptr, &motive, &host);
+        canvas->setEditTime(120);
+    }
+    ~EditingRig()
+    {
+        host.view->stopViewTimer();
+        host.view->releaseModel();
+        canvas.reset();
+        TMotiveCanvas::freeSharedBuffer();
+        platform::replacePointerDevice(std::move(previousPointer));
+    }
+
+    // One press up to the popup on screen.
+    void press(int y)
+    {
+        canvas->canvasMouseDown(Qt::LeftButton, {Qt::LeftButton}, 60, y);
+        QCoreApplication::processEvents();
+    }
+    // Ends the gesture and gives the motive a new version, so the next press
+    // stores a snapshot again.
+    void release(int& version)
+    {
+        canvas->canvasMouseUp(Qt::LeftButton, {}, 0, 0);
+        host.view->stopViewTimer();
+        motive.notes.back().pitch = 24 + (++version % 2);
+    }
+
+    BenchHost host;
+    QWidget editor;
+    TMotive motive{TKey(0, false), TMeasure(2, 120)};
+    std::unique_ptr<TUMotiveCanvas> canvas;
+
+private:
+    std::unique_ptr<platform::PointerDevice> previousPointer;
+};
+
+void pressToPopup(benchmark::State& state, int chordMode, int y)
+{
+    EditingRig rig;
+    rig.canvas->setChordMode(chordMode);
+    int version = 0;
+    for (auto _ : state) {
+        rig.press(y);
+        state.PauseTiming();
+        if (rig.host.view->getModel() == nullptr)
+            state.SkipWithError("the press opened no popup");
+        rig.release(version);
+        state.ResumeTiming();
+    }
+}
+
+void BM_CanvasPressToNotePopup(benchmark::State& state)
+{
+    pressToPopup(state, 0, 50);
+}
+BENCHMARK(BM_CanvasPressToNotePopup)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasPressToChordPopup(benchmark::State& state)
+{
+    pressToPopup(state, 1, 150);
+}
+BENCHMARK(BM_CanvasPressToChordPopup)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// A hand on a real X server for tests: mouse buttons through the XTest extension,
+// and a test that runs itself again in a child under Xvfb when the run it is in
+// uses another platform.
+
+#include <QGuiApplication>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+inline bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Runs the named test of this program in a child under Xvfb (1280 x 1024); the
+// child's exit status is the result. The X11 platform's own libraries keep memory
+// to the end, so the child looks for leaks only when the caller asked for it.
+inline int runUnderXvfb(const std::string& testName)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb MOTIVO_X11_CHILD=1"
+                                " ASAN_OPTIONS=\"${ASAN_OPTIONS:-detect_leaks=0}\" '"
+        + self + "' --gtest_filter='" + testName + "'";
+    return std::system(command.c_str());
+}
+
+// The left mouse button pressed and released as a hand does. The libraries are
+// loaded at run time so that the tests need no X headers.
+class XTestButtons {
+public:
+    XTestButtons()
+    {
+        x11 = dlopen("libX11.so.6", RTLD_NOW);
+        xtest = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!x11 || !xtest)
+            return;
+        openDisplay = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+        closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+        flush = reinterpret_cast<Flush>(dlsym(x11, "XFlush"));
+        fakeButton = reinterpret_cast<FakeButton>(dlsym(xtest, "XTestFakeButtonEvent"));
+        if (openDisplay && closeDisplay && flush && fakeButton)
+            display = openDisplay(nullptr);
+    }
+    ~XTestButtons()
+    {
+        if (display)
+            closeDisplay(display);
+        if (xtest)
+            dlclose(xtest);
+        if (x11)
+            dlclose(x11);
+    }
+    XTestButtons(const XTestButtons&) = delete;
+    XTestButtons& operator=(const XTestButtons&) = delete;
+
+    bool available() const { return display != nullptr; }
+    void left(bool down)
+    {
+        fakeButton(display, 1, down ? 1 : 0, 0);
+        flush(display);
+    }
+
+private:
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
+    using Flush = int (*)(void*);
+    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
+
+    void* x11 = nullptr;
+    void* xtest = nullptr;
+    void* display = nullptr;
+    OpenDisplay openDisplay = nullptr;
+    CloseDisplay closeDisplay = nullptr;
+    Flush flush = nullptr;
+    FakeButton fakeButton = nullptr;
+};
+
+}  // namespace testing_support
