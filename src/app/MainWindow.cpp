@@ -36,7 +36,6 @@ TMainWindow::TMainWindow(QWidget* owner)
     : QMainWindow(owner), motivePlayer(&player, &instrumentConf), config(this)
 {
     createFormControls();
-    nameChanged(periodData.name);
     trace("members");
     // Every motive canvas draws into one buffer, as wide as the widest meter.
     TMotiveCanvas::createSharedBuffer(TMeasure(3, 120));
@@ -61,6 +60,7 @@ TMainWindow::TMainWindow(QWidget* owner)
     createPostMessagePanel();
     trace("message panel");
     createTempoPanel();
+    createDefaultDocument();
     trace("controls");
     applyInstrumentSet();
     trace("apply instruments");
@@ -106,13 +106,6 @@ void TMainWindow::generateFirstChords()
 {
     if (TUMotiveCanvas* canvas = firstCardCanvas())
         canvas->generateChords();
-}
-
-void TMainWindow::closeEvent(QCloseEvent* event)
-{
-    QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        QCoreApplication::quit();
 }
 
 void TMainWindow::trace(const char* step) const
@@ -243,7 +236,13 @@ void TMainWindow::createTempoPanel()
 
 // The piece
 
-void TMainWindow::periodChanged() {}
+void TMainWindow::periodChanged()
+{
+    rebuildPeriodPanel();
+    scheme.resetScheme();
+    tempoPanel->setTempo(periodData.getTempo());
+    nameChanged(periodData.name);
+}
 
 void TMainWindow::tempoChanged(int tempo)
 {
@@ -405,16 +404,6 @@ std::vector<TUMotiveSet*> TMainWindow::getMotiveCards()
     return {};
 }
 
-bool TMainWindow::saveToFile(const std::string&)
-{
-    return false;
-}
-
-bool TMainWindow::openFromFile(const std::string&)
-{
-    return false;
-}
-
 TVariantView* TMainWindow::getEditorView()
 {
     return editor ? editor->getView() : nullptr;
@@ -493,3 +482,12 @@ void TMainWindow::viewTimerTick()
     if (editor)
         editor->getView()->timerTick();
 }
+
+// The period panel over the piece
+
+void TMainWindow::rebuildPeriodPanel()
+{
+    deletePeriodPanel();
+}
+
+void TMainWindow::deletePeriodPanel() {}

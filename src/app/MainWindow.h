@@ -26,11 +26,13 @@
 #include <QPointer>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QSlider;
 class TWMotiveEditor;
@@ -80,6 +82,26 @@ public:
     void connectListeners();
     void createPostMessagePanel();
     void createTempoPanel();
+
+    // The piece and its documents. Every path that would drop unsaved work asks
+    // first (Save, Discard, Cancel); a failed open keeps the piece on screen.
+    void createDefaultDocument();
+    void buildPeriod(const std::vector<int>& phraseCounts, const std::vector<int>& motiveCounts,
+                     const std::vector<std::uint8_t>& letters, const TKey& key, const TMeasure& measure,
+                     short anacrusis, int tempo);
+    void doNew();
+    void doOpen();
+    void doSave();
+    void doSaveAs();
+    void setUpDocumentDialog(QFileDialog& dialog);
+    // True when no file of that name exists or the user agrees to replace it.
+    bool confirmOverwrite(const std::string& fileName);
+    bool saveDocument(const std::string& fileName);
+    bool openDocument(const std::string& fileName);
+    // The piece differs from what was last saved, opened or built.
+    bool isModified() const;
+    void rebuildPeriodPanel();
+    void deletePeriodPanel();
     // The canvas of the piece's first card; null while the piece has no card.
     TUMotiveCanvas* firstCardCanvas() { return nullptr; }
     // The first card's motive gets automatic chords; nothing without a card.
@@ -198,12 +220,16 @@ public:
     TConfig config;
     TInstrumentConf instrumentConf;
     std::atomic<bool> playEnabled = true;
+    std::string savedDocument;  // the document text last saved, opened or built
 
 protected:
-    // Closing the main window ends the run, also while the editor window is shown.
+    // Asks before unsaved work goes; closing the main window ends the run.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void markSaved();
+    // False when the user cancels; true once the changes are saved or dropped.
+    bool keepChangesOrDrop();
     void trace(const char* step) const;
     void createFormControls();
     void cursorDelayTrackBarChange(int level);

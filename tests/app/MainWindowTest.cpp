@@ -334,6 +334,7 @@ TEST_F(MainWindowServiceTest, NoteMarksForTheCurrentCanvasPassTheGate)
     canvas.setCanvasId(kCurrentCanvasId);
     window->setCurrentCanvas(&canvas);
     const int shown = motive.historyId;
+    window->setPlayEnabled(true);  // as the player's start of a motive does
 
     canvas.onNoteOn(shown, 1);
     QApplication::processEvents();
