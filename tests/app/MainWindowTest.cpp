@@ -10,7 +10,7 @@
 #include "model/Utilities.h"
 #include "platform/Exception.h"
 
-#include "editor/GlyphSheetFixture.h"
+#include "MainWindowFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/RecordingMidi.h"
 
@@ -37,67 +37,15 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::Message;
 using testing_support::MessageRecorder;
-using testing_support::ScopedRecordingDriver;
+using namespace app_test;
 
 const std::vector<std::uint8_t> kGmReset{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
-
-std::string configPath()
-{
-    return programFolder() + "config.xml";
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string configText(int device, const std::string& setName, int cursorDelay)
-{
-    return "<CONFIG>\n    <MIDI_DEVICE VALUE=\"" + std::to_string(device) + "\"/>\n    <INSTRUMENT_SCHEME_NAME NAME=\""
-           + setName + "\"/>\n    <CURSOR_DELAY VALUE=\"" + std::to_string(cursorDelay) + "\"/>\n</CONFIG>";
-}
-
-// Answers the next modal dialog once it is up: the callback gets the dialog.
-void whenDialogOpens(std::function<void(QDialog&)> answer)
-{
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(*dialog);
-        }
-    });
-    poll->start(5);
-}
 
 // Whether the note at that index shows as sounding.
 bool isSounding(const TMotive& motive, int index)
 {
     return std::next(motive.notes.begin(), index)->sounding;
 }
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        installGlyphAssets();
-        std::error_code ignored;
-        fs::remove(configPath(), ignored);
-        fs::remove_all(programFolder() + "instruments", ignored);
-    }
-    void TearDown() override { installGlyphAssets(); }
-
-    ScopedRecordingDriver midi{2};
-};
 
 std::vector<std::string> g_steps;
 

@@ -1,0 +1,81 @@
+#pragma once
+// What the main window's tests share: files in the program folder, the
+// configuration file's text, a driver for the modal dialogs the window opens, and
+// a fixture with the glyph sheet in place, no configuration or saved sets yet and
+// MIDI going to recording devices.
+
+#include "editor/GlyphSheetFixture.h"
+#include "model/Utilities.h"
+#include "support/RecordingMidi.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <type_traits>
+
+namespace app_test {
+
+inline std::string configPath()
+{
+    return programFolder() + "config.xml";
+}
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string configText(int device, const std::string& setName, int cursorDelay)
+{
+    return "<CONFIG>\n    <MIDI_DEVICE VALUE=\"" + std::to_string(device) + "\"/>\n    <INSTRUMENT_SCHEME_NAME NAME=\""
+           + setName + "\"/>\n    <CURSOR_DELAY VALUE=\"" + std::to_string(cursorDelay) + "\"/>\n</CONFIG>";
+}
+
+// Answers the next modal dialog of that kind once it is up: the callback gets the
+// dialog. Several may wait at once, each for its own kind.
+template <typename Dialog = QDialog>
+void whenDialogOpens(std::function<void(std::type_identity_t<Dialog>&)> answer)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(*dialog);
+        }
+    });
+    poll->start(5);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installGlyphAssets();
+        std::error_code ignored;
+        std::filesystem::remove(configPath(), ignored);
+        std::filesystem::remove_all(programFolder() + "instruments", ignored);
+        std::filesystem::remove_all(programFolder() + "mvos", ignored);
+    }
+    void TearDown() override { installGlyphAssets(); }
+
+    testing_support::ScopedRecordingDriver midi{2};
+};
+
+}  // namespace app_test
