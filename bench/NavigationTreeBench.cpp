@@ -1,10 +1,8 @@
 // The navigation tree's share of a rebuild of the period panel: a fill of a shown
 // tree, 150 x 255 as the main window places it, painted once, for pieces of 64 and
-// 207 motives (phrases of four motives, sentences of four phrases), and the three
-// mode rows telling the new panel their modes. The rebuild goals (panel, tree and
-// rows together) are 50 ms for 64 cards and 150 ms for 207.
+// 207 motives (phrases of four motives, sentences of four phrases). The rebuild
+// goals (panel, tree and rows together) are 50 ms for 64 cards and 150 ms for 207.
 
-#include "editor/ButtonGroupPanels.h"
 #include "editor/NavigationTree.h"
 #include "model/MessageBundle.h"
 
@@ -34,12 +32,6 @@ TNavigationForm formOf(int motives)
     return form;
 }
 
-struct NullModes : TNotesBtnGroupListener, TRythmBtnGroupListener, TChordBtnGroupListener {
-    void noteModeChanged(std::uint8_t) override {}
-    void rhythmModeChanged(std::uint8_t) override {}
-    void chordModeChanged(std::uint8_t) override {}
-};
-
 void BM_NavigationTreeFill(benchmark::State& state)
 {
     const TEngMessageBundle bundle;
@@ -56,25 +48,5 @@ void BM_NavigationTreeFill(benchmark::State& state)
     state.counters["nodes"] = static_cast<double>(tree.getHolders().size());
 }
 BENCHMARK(BM_NavigationTreeFill)->Arg(64)->Arg(207)->Unit(benchmark::kMillisecond);
-
-void BM_ModeRowsTellNewPanel(benchmark::State& state)
-{
-    const TEngMessageBundle bundle;
-    QWidget window;
-    TInsertNotesButtonGrpPanel notes(&window, &bundle);
-    TRythmButtonGrpPanel rhythm(&window, &bundle);
-    TChordButtonGrpPanel chords(&window, &bundle);
-    window.show();
-    NullModes modes;
-    notes.listener = &modes;
-    rhythm.listener = &modes;
-    chords.listener = &modes;
-    for (auto _ : state) {
-        notes.chooseButton(3);
-        rhythm.chooseButton(0);
-        chords.chooseButton(0);
-    }
-}
-BENCHMARK(BM_ModeRowsTellNewPanel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -81,15 +81,6 @@ void TButtonGroupPanel::pressButton(int index)
     buttonPressed(button);
 }
 
-void TButtonGroupPanel::chooseButton(int index)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= buttons.size())
-        return;
-    TRealButton* button = buttons[static_cast<std::size_t>(index)];
-    button->setDown(true);
-    buttonPressed(button);
-}
-
 int TButtonGroupPanel::getDownIndex() const
 {
     for (std::size_t i = 0; i < buttons.size(); ++i) {

@@ -29,10 +29,6 @@ public:
     // Puts button `index` down and tells the listener, unless it is down already
     // (then nothing happens) or there is no such button.
     void pressButton(int index);
-    // Puts button `index` down, the others up, and tells the listener even when it was
-    // down already: how a newly set listener learns the row's mode. Nothing for no
-    // such button.
-    void chooseButton(int index);
 
     // Width of the buttons and the gaps between them.
     int getPanelWidth() const { return panelWidth; }

@@ -154,23 +154,6 @@ TEST_F(ButtonGroupPanelsTest, PressButtonTellsOnlyWhenItChangesAButton)
     }
 }
 
-TEST_F(ButtonGroupPanelsTest, ChooseButtonTellsANewListenerTheModeItAlreadyShows)
-{
-    TInsertNotesButtonGrpPanel row(&window, &bundle);
-    row.listener = &modes;
-    row.pressButton(3);
-    RecordingModes next;
-    row.listener = &next;
-    row.pressButton(3);
-    EXPECT_TRUE(next.told.empty());
-    row.chooseButton(3);
-    row.chooseButton(1);
-    row.chooseButton(6);
-    EXPECT_EQ(next.told, (std::vector<std::pair<char, int>>{{'n', 3}, {'n', 1}}));
-    EXPECT_EQ(row.getDownIndex(), 1);
-    EXPECT_FALSE(row.getButtons()[3]->isDown());
-}
-
 TEST_F(ButtonGroupPanelsTest, MouseClicksChooseAndReport)
 {
     TRythmButtonGrpPanel row(&window, &bundle);
