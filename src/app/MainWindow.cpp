@@ -60,7 +60,8 @@ TMainWindow::TMainWindow(QWidget* owner)
     createPostMessagePanel();
     trace("message panel");
     createTempoPanel();
-    createDefaultDocument();
+    createEditorToolPanel();
+    createNavigationTree();
     trace("controls");
     applyInstrumentSet();
     trace("apply instruments");
@@ -96,6 +97,8 @@ TMainWindow::~TMainWindow()
         editor.reset();
     }
     trace("editor deleted");
+    navigationTree.reset();
+    deletePeriodPanel();
     messagePanel.reset();
     trace("panels deleted");
     // The members follow in reverse order, the MIDI device closing with the
@@ -232,6 +235,25 @@ void TMainWindow::createTempoPanel()
     tempoPanel->setGeometry(193 + tempoLabel->width(), 5, TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight());
     tempoPanel->initControls();
     tempoLabel->setFixedHeight(tempoPanel->height());
+}
+
+void TMainWindow::createEditorToolPanel()
+{
+    editorToolPanel = new QWidget(client);
+    editorToolPanel->setGeometry(3, 581, 1011, 57);
+    noteModeRow = new TInsertNotesButtonGrpPanel(editorToolPanel, &bundle);
+    noteModeRow->move(7, 10);
+    rhythmModeRow = new TRythmButtonGrpPanel(editorToolPanel, &bundle);
+    rhythmModeRow->move(299, 10);
+    chordModeRow = new TChordButtonGrpPanel(editorToolPanel, &bundle);
+    chordModeRow->move(443, 10);
+}
+
+void TMainWindow::createNavigationTree()
+{
+    navigationTree = std::make_unique<TNavigationTree>(client, &bundle);
+    navigationTree->setGeometry(3, 321, 150, 255);
+    createDefaultDocument();
 }
 
 // The piece

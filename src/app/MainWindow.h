@@ -9,8 +9,10 @@
 #include "app/ForHelpService.h"
 #include "app/MessagePanel.h"
 #include "editor/BaseService.h"
+#include "editor/ButtonGroupPanels.h"
 #include "editor/Buttons.h"
 #include "editor/InputPanels.h"
+#include "editor/NavigationTree.h"
 #include "editor/PeriodPanelScrollerListener.h"
 #include "editor/ViewCompanions.h"
 #include "engine/Scheme.h"
@@ -82,6 +84,9 @@ public:
     void connectListeners();
     void createPostMessagePanel();
     void createTempoPanel();
+    void createEditorToolPanel();
+    // The navigation tree, then the default piece, which builds the period panel.
+    void createNavigationTree();
 
     // The piece and its documents. Every path that would drop unsaved work asks
     // first (Save, Discard, Cancel); a failed open keeps the piece on screen.
@@ -204,10 +209,15 @@ public:
     QLabel* instrumentsLabel = nullptr;
     QComboBox* instrList = nullptr;
     QLabel* tempoLabel = nullptr;
+    QWidget* editorToolPanel = nullptr;
 
     // Members in the order they are built; teardown runs in the reverse.
     std::unique_ptr<TWMotiveEditor> editor;  // a window of its own: a child of a disabled window is disabled too
     std::unique_ptr<TMessagePanel> messagePanel;
+    std::unique_ptr<TNavigationTree> navigationTree;  // child; deleted in the teardown's order
+    TInsertNotesButtonGrpPanel* noteModeRow = nullptr;  // children of the editor tool panel
+    TRythmButtonGrpPanel* rhythmModeRow = nullptr;
+    TChordButtonGrpPanel* chordModeRow = nullptr;
     TPeriodData periodData;
     TScheme scheme;
     TPlayer player;
