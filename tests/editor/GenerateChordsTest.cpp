@@ -8,7 +8,7 @@
 #include "model/Chords.h"
 #include "platform/qt/QtColor.h"
 
-#include "CountingCanvas.h"
+#include "CanvasFixture.h"
 #include "FakeServices.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 
 #include "support/ManualTimer.h"
 
-#include "CountingCanvas.h"
+#include "CanvasFixture.h"
 #include "FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -118,15 +118,8 @@ struct PlaybackScope {
 const TShiftState kLeft{Qt::LeftButton};
 const TShiftState kNone{};
 
-class UMotiveCanvasTest : public EditorTest {
+class UMotiveCanvasTest : public CanvasTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        EditorTest::SetUpTestSuite();
-        TMotiveCanvas::createSharedBuffer(TMeasure(3, 120));
-    }
-    static void TearDownTestSuite() { TMotiveCanvas::freeSharedBuffer(); }
-
     TMotivePlayer& player() { return main.service.motivePlayer; }
     static QRgb at(int x, int y) { return TCommonBufferedPanel::sharedBuffer().pixel(x, y) | 0xFF000000; }
 
