@@ -2,19 +2,14 @@
 // popup shown (the undo snapshot, the editing model, the view loaded over it and
 // painted). Goal: under 10 ms.
 
+#include "BenchHost.h"
+
 #include "editor/UMotiveCanvas.h"
 #include "editor/VariantView.h"
 #include "editor/ViewCompanions.h"
-#include "engine/Scheme.h"
-#include "engine/VariantModelAssistant.h"
 #include "model/Chords.h"
-#include "model/MessageBundle.h"
-#include "model/Player.h"
 #include "platform/qt/PointerConfinement.h"
 #include "support/FakePointerDevice.h"
-#include "support/NullBaseService.h"
-#include "sound/InstrumentConf.h"
-#include "sound/MotivePlayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,33 +20,13 @@
 
 namespace {
 
-// The main window's side: the shared objects and the variant view as the popup.
-class BenchHost : public testing_support::NullBaseService, public TBaseActionInterface, public TVariantModelAsistent {
+// The main window's side with the variant view as the popup.
+class CanvasHost : public bench_support::BenchHost {
 public:
-    TPlayer* getPlayer() override { return &player; }
-    TMotivePlayer* getMotivePlayer() override { return &motivePlayer; }
-    const TMessageBundle* getMessageBundle() override { return &bundle; }
-    TScheme* getScheme() override { return &scheme; }
-    TInstrumentConf* getInstrumentConf() override { return &instruments; }
-    int getCursorDelay() override { return 9; }
+    CanvasHost() { cursorDelay = 9; }
     int getEditorWidth() override { return 490; }
     TColorPanelListener* getEditorColorPanelListener() override { return view; }
-    TVariantModelAsistent* getVariantModelAsistent() override { return this; }
-    void showHelpChapter(const std::string&) override {}
-    TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive*) override { return {}; }
-    TMotive* getNextMotive(const TMotive*) override { return nullptr; }
-    TMotive* getPreviousMotive(const TMotive*) override { return nullptr; }
-    void setCursorToMotiveStart(const TMotive*) override {}
-    void setCursorTime(const TMotive*, int) override {}
-    void scrollCardBesideEditor(const TMotive*, const TMotive*) override {}
-    void setContrastMotive(const TMotive*) override {}
-    void rhythmSchemeFromMotive(const TMotive*, int, int) override {}
 
-    TPlayer player;  // closed: previews cost nothing here
-    TInstrumentConf instruments;
-    TMotivePlayer motivePlayer{&player, &instruments};
-    TEngMessageBundle bundle;
-    TScheme scheme;
     TVariantView* view = nullptr;
 };
 
@@ -95,7 +70,7 @@ public:
         motive.notes.back().pitch = 24 + (++version % 2);
     }
 
-    BenchHost host;
+    CanvasHost host;
     QWidget editor;
     TMotive motive{TKey(0, false), TMeasure(2, 120)};
     std::unique_ptr<TUMotiveCanvas> canvas;

@@ -5,22 +5,16 @@
 // new strategies, both halves refreshed and shown). Goals: a move under 2 ms, a
 // refresh under 5 ms, a mode switch either way under 10 ms.
 
-#include "editor/BaseService.h"
+#include "BenchHost.h"
+
 #include "editor/Buttons.h"
 #include "editor/Glyphs.h"
 #include "editor/VariantView.h"
 #include "editor/ViewCompanions.h"
-#include "engine/Scheme.h"
-#include "engine/VariantModelAssistant.h"
 #include "engine/VariantModels.h"
-#include "model/MessageBundle.h"
-#include "model/Player.h"
 #include "model/Utilities.h"
 #include "platform/qt/PointerConfinement.h"
 #include "support/FakePointerDevice.h"
-#include "support/NullBaseService.h"
-#include "sound/InstrumentConf.h"
-#include "sound/MotivePlayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,25 +27,9 @@
 
 namespace {
 
-// The main window's side, as little of it as the view asks for.
-class BenchHost : public testing_support::NullBaseService, public TBaseActionInterface, public TVariantModelAsistent {
+// The main window's side, with the editing models the mode button asks for.
+class ViewHost : public bench_support::BenchHost {
 public:
-    TPlayer* getPlayer() override { return &player; }
-    TMotivePlayer* getMotivePlayer() override { return &motivePlayer; }
-    const TMessageBundle* getMessageBundle() override { return &bundle; }
-    TScheme* getScheme() override { return &scheme; }
-    TInstrumentConf* getInstrumentConf() override { return &instruments; }
-    int getCursorDelay() override { return cursorDelay; }
-    TVariantModelAsistent* getVariantModelAsistent() override { return this; }
-    void showHelpChapter(const std::string&) override {}
-    TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive*) override { return {}; }
-    TMotive* getNextMotive(const TMotive*) override { return nullptr; }
-    TMotive* getPreviousMotive(const TMotive*) override { return nullptr; }
-    void setCursorToMotiveStart(const TMotive*) override {}
-    void setCursorTime(const TMotive*, int) override {}
-    void scrollCardBesideEditor(const TMotive*, const TMotive*) override {}
-    void setContrastMotive(const TMotive*) override {}
-    void rhythmSchemeFromMotive(const TMotive*, int, int) override {}
     // As the canvas editing modes make them, at the motive's start.
     std::unique_ptr<TVariantModel> getNoteVariantModel(TMotive* motive) override
     {
@@ -64,13 +42,6 @@ public:
         model->prepareChords();
         return model;
     }
-
-    TPlayer player;  // closed: previews cost nothing here
-    TInstrumentConf instruments;
-    TMotivePlayer motivePlayer{&player, &instruments};
-    TEngMessageBundle bundle;
-    TScheme scheme;
-    int cursorDelay = 6;
 };
 
 // A shown view dragging in half 0 over a 2/4 motive in C major, with the pointer
@@ -112,7 +83,7 @@ public:
     }
     static int rowMiddle(int pitch) { return 677 - 19 * pitch + 9; }
 
-    BenchHost host;
+    ViewHost host;
     TMotive motive{TKey(0, false), TMeasure(2, 120)};
     QWidget window;
     TVariantView* view = nullptr;

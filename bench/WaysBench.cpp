@@ -3,6 +3,8 @@
 // chords, duplicates drawn again; and a chord pick in the model that carries the
 // melody over onto the new chord.
 
+#include "BenchHost.h"
+
 #include "engine/DevelopmentWays.h"
 #include "engine/MotiveGenerator.h"
 #include "model/Random.h"
@@ -260,24 +262,11 @@ void BM_WaysThreeResults(benchmark::State& state)
 }
 BENCHMARK(BM_WaysThreeResults)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 
-// A piece of one motive: no neighbours to move to.
-class TLoneMotive : public TVariantModelAsistent {
-public:
-    TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive*) override { return {}; }
-    TMotive* getNextMotive(const TMotive*) override { return nullptr; }
-    TMotive* getPreviousMotive(const TMotive*) override { return nullptr; }
-    void setCursorToMotiveStart(const TMotive*) override {}
-    void setCursorTime(const TMotive*, int) override {}
-    void scrollCardBesideEditor(const TMotive*, const TMotive*) override {}
-    void setContrastMotive(const TMotive*) override {}
-    void rhythmSchemeFromMotive(const TMotive*, int, int) override {}
-};
-
 // Picks alternate between two chords on the downbeat, so every pick changes the
 // harmony and the melody is rebuilt over it.
 void BM_TransparentChordPick(benchmark::State& state)
 {
-    TLoneMotive piece;
+    bench_support::BenchHost piece;  // a piece of one motive
     TMotive motive = sourceMotive();
     TWithTransparentVariantModel model(&piece, &motive, nullptr, 360, CONTEXT_NONE);
     const TChord picks[2] = {chordAt(createSubdominantThreeChord(), 360, 20),

@@ -40,10 +40,5 @@ void TChordMenuController::doAction(int item)
 
 void TChordMenuController::showHint(int item)
 {
-    if (item == -1)
-        showHintKey("chord editor");
-    else if (item >= 0 && item < kItemCount)
-        showHintKey(kChordHints[static_cast<std::size_t>(item)]);
-    else
-        showHintKey("");
+    showItemHint(item, "chord editor", kChordHints);
 }

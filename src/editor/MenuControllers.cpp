@@ -73,6 +73,17 @@ void TMenuController::showHintKey(const std::string& hintKey)
     view->showEditorCaption(hintKey);
 }
 
+void TMenuController::showItemHint(int item, const std::string& menuHintKey,
+                                   std::span<const char* const> itemHintKeys)
+{
+    if (item == -1)
+        showHintKey(menuHintKey);
+    else if (item >= 0 && static_cast<std::size_t>(item) < itemHintKeys.size())
+        showHintKey(itemHintKeys[static_cast<std::size_t>(item)]);
+    else
+        showHintKey("");
+}
+
 void TMenuController::navigate(TNavigation navigation)
 {
     TVariantModel* m = view->getModel();
@@ -136,12 +147,7 @@ void TNoteMenuController::doAction(int item)
 
 void TNoteMenuController::showHint(int item)
 {
-    if (item == -1)
-        showHintKey("motive editor");
-    else if (item >= 0 && item < kItemCount)
-        showHintKey(kNoteHints[static_cast<std::size_t>(item)]);
-    else
-        showHintKey("");
+    showItemHint(item, "motive editor", kNoteHints);
 }
 
 TMenuPoint TNoteMenuController::getOriginNearNote(int position, int absoluteDuration, int half)

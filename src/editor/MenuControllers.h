@@ -82,6 +82,8 @@ protected:
     void navigate(TNavigation navigation);
     // The caption through the view, which asks the service only on a change.
     void showHintKey(const std::string& hintKey);
+    // The hint of an item (-1: the menu's own, off the items: none) through showHintKey.
+    void showItemHint(int item, const std::string& menuHintKey, std::span<const char* const> itemHintKeys);
 
     TVariantView* view;  // not owned
 

@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QScreen>
 #include <QWindow>
@@ -30,7 +29,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -40,7 +38,8 @@
 namespace {
 
 using testing_support::onX11;
-using testing_support::runUnderXvfb;
+using testing_support::pump;
+using testing_support::waitFor;
 
 class CanvasEditingOnX11 : public ::testing::Test {
 protected:
@@ -77,22 +76,6 @@ protected:
     QPoint onCanvas(int x, int y) const { return canvas->mapToGlobal(QPoint(x, y)); }
     QPoint onView(int x, int y) { return view().mapToGlobal(QPoint(x, y)); }
 
-    void pump(int milliseconds)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        } while (clock.elapsed() < milliseconds);
-    }
-    bool waitFor(const std::function<bool()>& done, int milliseconds = 2000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < milliseconds)
-            pump(2);
-        return done();
-    }
     void handTo(const QPoint& at, int settle = 4)
     {
         QCursor::setPos(at);
@@ -139,14 +122,8 @@ protected:
 
 TEST_F(CanvasEditingOnX11, EntersANoteAndAChordOnACanvasInTheMainWindow)
 {
-    if (!onX11()) {
-        if (std::getenv("MOTIVO_X11_CHILD"))
-            FAIL() << "the child did not get the xcb platform";
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "xvfb-run is not installed";
-        EXPECT_EQ(runUnderXvfb("CanvasEditingOnX11.EntersANoteAndAChordOnACanvasInTheMainWindow"), 0);
-        return;
-    }
+    if (!onX11())
+        return testing_support::rerunUnderXvfb();
     ASSERT_TRUE(buttons.available()) << "no XTest";
     ASSERT_TRUE(waitFor([this] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
     pump(100);

@@ -13,93 +13,25 @@
 #include "model/MidiChannels.h"
 #include "platform/qt/PointerConfinement.h"
 #include "support/RecordingMidi.h"
+#include "support/XTestHand.h"
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWindow>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 using editor_fakes::TFakeMainWindow;
+using testing_support::onX11;
+using testing_support::pump;
+using testing_support::waitFor;
 
 namespace {
-
-// Button presses through the XTest extension, as a hand on the mouse makes them.
-// The libraries are loaded at run time so that the tests need no X headers.
-class TXTestButtons {
-public:
-    TXTestButtons()
-    {
-        x11 = dlopen("libX11.so.6", RTLD_NOW);
-        xtest = dlopen("libXtst.so.6", RTLD_NOW);
-        if (!x11 || !xtest)
-            return;
-        openDisplay = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
-        closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
-        flush = reinterpret_cast<Flush>(dlsym(x11, "XFlush"));
-        fakeButton = reinterpret_cast<FakeButton>(dlsym(xtest, "XTestFakeButtonEvent"));
-        if (openDisplay && closeDisplay && flush && fakeButton)
-            display = openDisplay(nullptr);
-    }
-    ~TXTestButtons()
-    {
-        if (display)
-            closeDisplay(display);
-        if (xtest)
-            dlclose(xtest);
-        if (x11)
-            dlclose(x11);
-    }
-    TXTestButtons(const TXTestButtons&) = delete;
-    TXTestButtons& operator=(const TXTestButtons&) = delete;
-
-    bool available() const { return display != nullptr; }
-    void left(bool down)
-    {
-        fakeButton(display, 1, down ? 1 : 0, 0);
-        flush(display);
-    }
-
-private:
-    using OpenDisplay = void* (*)(const char*);
-    using CloseDisplay = int (*)(void*);
-    using Flush = int (*)(void*);
-    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
-
-    void* x11 = nullptr;
-    void* xtest = nullptr;
-    void* display = nullptr;
-    OpenDisplay openDisplay = nullptr;
-    CloseDisplay closeDisplay = nullptr;
-    Flush flush = nullptr;
-    FakeButton fakeButton = nullptr;
-};
-
-bool onX11()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-// Runs this test again in a child under Xvfb; the child's exit status is the result.
-// The X11 platform's own libraries (D-Bus) keep memory to the end, so the child
-// looks for leaks only when the caller asked for it.
-int runUnderXvfb(const std::string& testName)
-{
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb MOTIVO_X11_CHILD=1"
-                                " ASAN_OPTIONS=\"${ASAN_OPTIONS:-detect_leaks=0}\" '"
-        + self + "' --gtest_filter='" + testName + "'";
-    return std::system(command.c_str());
-}
 
 // Every pointer move the view is handed during a press must lie in the clip.
 class TMoveWatcher : public QObject {
@@ -149,15 +81,6 @@ protected:
     TVariantView& view() { return *editor->getView(); }
     QPoint screenOf(int viewX, int viewY) const { return editor->getView()->mapToGlobal(QPoint(viewX, viewY)); }
 
-    // Lets the window system deliver what was sent.
-    void pump(int milliseconds)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        } while (clock.elapsed() < milliseconds);
-    }
     static bool insideClip(const QPoint& at)
     {
         const TRect clip = platform::clipCursorRect();
@@ -187,14 +110,6 @@ protected:
         buttons.left(false);
         waitFor([this] { return !view().isPressing(); });
     }
-    bool waitFor(const std::function<bool()>& done, int milliseconds = 2000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < milliseconds)
-            pump(2);
-        return done();
-    }
     // Pushes the hand against a view x on the row until the condition holds.
     bool pushUntil(int viewX, int viewY, const std::function<bool()>& done)
     {
@@ -221,7 +136,7 @@ protected:
     testing_support::ScopedRecordingDriver midi;
     std::unique_ptr<TFakeMainWindow> fake;
     std::unique_ptr<TWMotiveEditor> editor;
-    TXTestButtons buttons;
+    testing_support::XTestButtons buttons;
     TMoveWatcher watcher;
     int checks = 0;
     int escapes = 0;
@@ -229,14 +144,8 @@ protected:
 
 TEST_F(EndToEnd, EntersNotesAndAChordWithThePointerUnderX11)
 {
-    if (!onX11()) {
-        if (std::getenv("MOTIVO_X11_CHILD"))
-            FAIL() << "the child did not get the xcb platform";
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "xvfb-run is not installed";
-        EXPECT_EQ(runUnderXvfb("EndToEnd.EntersNotesAndAChordWithThePointerUnderX11"), 0);
-        return;
-    }
+    if (!onX11())
+        return testing_support::rerunUnderXvfb();
     ASSERT_TRUE(buttons.available()) << "no XTest";
 
     // A press on the canvas released at once: the standing editor on a new 2/4 motive.

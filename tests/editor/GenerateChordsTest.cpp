@@ -8,6 +8,7 @@
 #include "model/Chords.h"
 #include "platform/qt/QtColor.h"
 
+#include "CanvasFixture.h"
 #include "FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,8 @@
 
 namespace {
 
+using editor_fakes::TCountingCanvas;
 using editor_fakes::TFakeMainWindow;
-
-class CountingCanvas : public TUMotiveCanvas {
-public:
-    using TUMotiveCanvas::TUMotiveCanvas;
-    void paintToBuffer() override
-    {
-        ++paints;
-        TUMotiveCanvas::paintToBuffer();
-    }
-    int paints = 0;
-};
 
 struct ChordsListener : TUMotiveCanvasListener {
     void canvasChordsChanged(TUMotiveCanvas* canvas) override { told.push_back(canvas); }
@@ -65,7 +56,7 @@ TEST(GenerateChords, ReplacesTheChordsRepaintsAndTellsTheHoldersEvenOffScreen)
 
     QWidget window;
     window.resize(300, 200);
-    CountingCanvas canvas(&window, &motive, &main.service);
+    TCountingCanvas canvas(&window, &motive, &main.service);
     ChordsListener listener;
     canvas.addCanvasListener(&listener);
     canvas.paintToBuffer();  // the card's picture, drawn while hidden, still with the old chord

@@ -10,7 +10,7 @@
 
 #include "support/ManualTimer.h"
 
-#include "EditorFixture.h"
+#include "CanvasFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -83,15 +83,8 @@ struct RecordingPlayerListener : TMotivePlayerListener {
     std::vector<std::string> events;
 };
 
-class MotiveCanvasTest : public ::testing::Test {
+class MotiveCanvasTest : public CanvasTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ensureGlyphSheet();
-        TMotiveCanvas::createSharedBuffer(TMeasure(3, 120));
-    }
-    static void TearDownTestSuite() { TMotiveCanvas::freeSharedBuffer(); }
-
     static const QImage& shared() { return TCommonBufferedPanel::sharedBuffer(); }
     static QRgb at(int x, int y) { return shared().pixel(x, y) | 0xFF000000; }
 

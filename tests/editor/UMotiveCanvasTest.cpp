@@ -14,6 +14,7 @@
 
 #include "support/ManualTimer.h"
 
+#include "CanvasFixture.h"
 #include "FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 
 namespace {
 
+using editor_fakes::TCountingCanvas;
 using editor_fakes::TFakeMainWindow;
 
 constexpr const TButtonGlyphs& kButtons = glyphRects.buttonGlyphs;
@@ -57,19 +59,6 @@ std::vector<int> pitchesOf(const TNoteList& notes)
         pitches.push_back(note.pitch);
     return pitches;
 }
-
-class RecordingCanvas : public TUMotiveCanvas {
-public:
-    using TUMotiveCanvas::TUMotiveCanvas;
-
-    void paintToBuffer() override
-    {
-        ++paints;
-        TUMotiveCanvas::paintToBuffer();
-    }
-
-    int paints = 0;
-};
 
 struct RecordingListener : TUMotiveCanvasListener {
     void canvasChordsChanged(TUMotiveCanvas* canvas) override { record("chords", canvas); }
@@ -129,15 +118,8 @@ struct PlaybackScope {
 const TShiftState kLeft{Qt::LeftButton};
 const TShiftState kNone{};
 
-class UMotiveCanvasTest : public EditorTest {
+class UMotiveCanvasTest : public CanvasTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        EditorTest::SetUpTestSuite();
-        TMotiveCanvas::createSharedBuffer(TMeasure(3, 120));
-    }
-    static void TearDownTestSuite() { TMotiveCanvas::freeSharedBuffer(); }
-
     TMotivePlayer& player() { return main.service.motivePlayer; }
     static QRgb at(int x, int y) { return TCommonBufferedPanel::sharedBuffer().pixel(x, y) | 0xFF000000; }
 
@@ -343,7 +325,7 @@ TEST_F(UMotiveCanvasTest, NoteAndChordModesChooseTheRowsModeObjects)
 TEST_F(UMotiveCanvasTest, SwitchingRepaintsOnlyWhenTheModeChanges)
 {
     TMotive motive(TKey(0, false), TMeasure(2, 120));
-    RecordingCanvas canvas(nullptr, &motive, &main.service);
+    TCountingCanvas canvas(nullptr, &motive, &main.service);
     struct Case {
         bool chord;
         int mode;
@@ -403,7 +385,7 @@ TEST_F(UMotiveCanvasTest, APressGoesToTheModeOfItsRowAndMarksNothingSounding)
     for (const Case& c : cases) {
         TMotive motive(TKey(0, false), TMeasure(2, 120));
         motive.notes = melody(20);
-        RecordingCanvas canvas(nullptr, &motive, &main.service);
+        TCountingCanvas canvas(nullptr, &motive, &main.service);
         canvas.setNoteMode(c.noteMode);
         canvas.setNoteSounding(true, 1);
         const int paints = canvas.paints;
@@ -436,7 +418,7 @@ TEST_F(UMotiveCanvasTest, RightAndMiddlePressesAndPressesDuringAGestureAreIgnore
         {"left with middle held", Qt::LeftButton, Qt::LeftButton | Qt::MiddleButton},
     };
     TMotive motive(TKey(0, false), TMeasure(2, 120));
-    RecordingCanvas canvas(nullptr, &motive, &main.service);
+    TCountingCanvas canvas(nullptr, &motive, &main.service);
     canvas.takeSnapshot();  // the back button is enabled
     for (const Case& c : cases) {
         for (const int y : {50, 140}) {  // the note row, the back button
@@ -552,7 +534,7 @@ TEST_F(UMotiveCanvasTest, HistoryButtonsAreHitTestedBeforeTheRows)
     for (const Case& c : cases) {
         TMotive motive(TKey(0, false), TMeasure(2, 120));
         motive.notes = melody(20);
-        RecordingCanvas canvas(nullptr, &motive, &main.service);
+        TCountingCanvas canvas(nullptr, &motive, &main.service);
         const int paints = canvas.paints;
 
         // Both buttons disabled: a hit is swallowed.
@@ -577,7 +559,7 @@ TEST_F(UMotiveCanvasTest, HistoryButtonsAreHitTestedBeforeTheRows)
 TEST_F(UMotiveCanvasTest, AnEnabledHistoryButtonActsOnThePressAndRisesOnTheRelease)
 {
     TMotive motive(TKey(0, false), TMeasure(2, 120));
-    RecordingCanvas canvas(nullptr, &motive, &main.service);
+    TCountingCanvas canvas(nullptr, &motive, &main.service);
     edit(motive, melody(20));
     edit(motive, melody(22));
     const PlaybackScope playback{main.service};
@@ -618,7 +600,7 @@ TEST_F(UMotiveCanvasTest, BackAndForwardBrowseTheEdits)
 {
     TMotive motive(TKey(0, false), TMeasure(2, 120));
     motive.notes = melody(16);
-    RecordingCanvas canvas(nullptr, &motive, &main.service);
+    TCountingCanvas canvas(nullptr, &motive, &main.service);
     TRealButton& back = canvas.getBackButton();
     TRealButton& forward = canvas.getForwardButton();
     EXPECT_EQ(motive.historyId, 0);
@@ -766,7 +748,7 @@ TEST_F(UMotiveCanvasTest, ClearHistoryEmptiesTheMotiveAndStartsIdsAgain)
 {
     TMotive motive(TKey(0, false), TMeasure(2, 120));
     motive.chords = {createTonicThreeChord()};
-    RecordingCanvas canvas(nullptr, &motive, &main.service);
+    TCountingCanvas canvas(nullptr, &motive, &main.service);
     edit(motive, melody(20));
     edit(motive, melody(22));
     canvas.buttonPressed(&canvas.getBackButton());
@@ -844,7 +826,7 @@ TEST_F(UMotiveCanvasTest, ANoteOfAnOlderVersionShowsThatVersionAndMarksIt)
 {
     TMotive motive(TKey(0, false), TMeasure(2, 120));
     motive.notes = melody(16);
-    RecordingCanvas canvas(nullptr, &motive, &main.service);
+    TCountingCanvas canvas(nullptr, &motive, &main.service);
     edit(motive, melody(20));  // version 0 holds 16, the live one (id 1) 20
     ASSERT_EQ(motive.historyId, 1);
 
@@ -1064,7 +1046,7 @@ TEST_F(UMotiveCanvasTest, EditLineShowsInNoteEntryOnly)
     const Case cases[] = {{3, 120, 111}, {0, 30, 42}, {3, -1, -1}, {5, 120, -1}};
     for (const Case& c : cases) {
         TMotive motive(TKey(0, false), TMeasure(2, 120));
-        RecordingCanvas canvas(nullptr, &motive, &main.service);
+        TCountingCanvas canvas(nullptr, &motive, &main.service);
         canvas.setNoteMode(c.noteMode);
         const int paints = canvas.paints;
         canvas.setEditTime(c.editTime);

@@ -13,6 +13,7 @@
 
 #include "support/ManualTimer.h"
 
+#include "CanvasFixture.h"
 #include "FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -103,15 +104,8 @@ public:
     int activations = 0;
 };
 
-class UMotiveInterfaceTest : public EditorTest {
+class UMotiveInterfaceTest : public CanvasTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        EditorTest::SetUpTestSuite();
-        TMotiveCanvas::createSharedBuffer(TMeasure(3, 120));
-    }
-    static void TearDownTestSuite() { TMotiveCanvas::freeSharedBuffer(); }
-
     ~UMotiveInterfaceTest() override { main.service.motivePlayer.stopPlaying(); }
 
     // A canvas over the motive with the recording popup and listener.

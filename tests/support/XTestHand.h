@@ -1,14 +1,19 @@
 #pragma once
 // A hand on a real X server for tests: mouse buttons through the XTest extension,
-// and a test that runs itself again in a child under Xvfb when the run it is in
-// uses another platform.
+// waits that let the window system deliver, and a test that runs itself again in a
+// child under Xvfb when the run it is in uses another platform.
 
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace testing_support {
@@ -28,6 +33,39 @@ inline int runUnderXvfb(const std::string& testName)
                                 " ASAN_OPTIONS=\"${ASAN_OPTIONS:-detect_leaks=0}\" '"
         + self + "' --gtest_filter='" + testName + "'";
     return std::system(command.c_str());
+}
+
+// The body of a test off X11: the current test run again under Xvfb, its result
+// taken as this run's; skipped where xvfb-run is missing. A child that still is
+// not on X11 fails rather than starting another child. The caller returns after it.
+inline void rerunUnderXvfb()
+{
+    if (std::getenv("MOTIVO_X11_CHILD"))
+        FAIL() << "the child did not get the xcb platform";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    EXPECT_EQ(runUnderXvfb(std::string(test->test_suite_name()) + "." + test->name()), 0);
+}
+
+// Lets the window system deliver what was sent.
+inline void pump(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    } while (clock.elapsed() < milliseconds);
+}
+
+// Pumps until the condition holds or the time is up; the condition's last answer.
+inline bool waitFor(const std::function<bool()>& done, int milliseconds = 2000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds)
+        pump(2);
+    return done();
 }
 
 // The left mouse button pressed and released as a hand does. The libraries are
