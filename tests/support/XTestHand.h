@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 namespace testing_support {
 
 inline bool onX11()
@@ -29,7 +31,11 @@ inline bool onX11()
 inline int runUnderXvfb(const std::string& testName)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb MOTIVO_X11_CHILD=1"
+    // Test programs run side by side: each looks for a free display from a number
+    // of its own, so two never race for the same one.
+    const std::string firstDisplay = std::to_string(100 + ::getpid() % 20000);
+    const std::string command = "xvfb-run -a -n " + firstDisplay
+                                + " -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb MOTIVO_X11_CHILD=1"
                                 " ASAN_OPTIONS=\"${ASAN_OPTIONS:-detect_leaks=0}\" '"
         + self + "' --gtest_filter='" + testName + "'";
     return std::system(command.c_str());
