@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -405,6 +406,34 @@ TEST(DocumentFormat, MutatedDocumentsNeverCrash)
     EXPECT_GT(accepted, 0);  // some mutations (inside values) keep a valid piece
 }
 
+// Opens `text` from a file into a live piece: refused, the piece, its name and its
+// listener stay as they were; accepted, the piece saved reopens to the same bytes.
+void expectFileRoundTrip(const std::string& text, int round)
+{
+    const fs::path folder = fs::temp_directory_path() / ("motivo-fuzz-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    { std::ofstream(folder / "in.mvo", std::ios::binary) << text; }
+    TEngMessageBundle bundle;
+    TPeriodData live = examplePeriod();
+    live.name = "mine.mvo";
+    NameListener listener;
+    live.listener = &listener;
+    const std::string before = documentText(live);
+    std::string message, reason;
+    if (openDocument(live, (folder / "in.mvo").string(), bundle, message, reason)) {
+        const std::string saved = (folder / "saved.mvo").string();
+        ASSERT_TRUE(saveDocument(live, saved, bundle, message, reason)) << reason;
+        TPeriodData reopened;
+        ASSERT_TRUE(openDocument(reopened, saved, bundle, message, reason)) << "round " << round << ": " << reason;
+        EXPECT_EQ(documentText(reopened), documentText(live)) << "round " << round;
+    } else {
+        EXPECT_EQ(documentText(live), before) << "round " << round;
+        EXPECT_EQ(live.name, "mine.mvo") << "round " << round;
+        EXPECT_TRUE(listener.events.empty()) << "round " << round;
+    }
+    fs::remove_all(folder);
+}
+
 // The lines of a valid document moved, copied, dropped and given boundary numbers.
 // Whatever is refused leaves the piece exactly as it was; whatever is accepted is
 // saved to a text that reopens to the same bytes.
@@ -478,6 +507,9 @@ TEST(DocumentFormat, StructureAwareMutationsKeepThePieceOrRoundTrip)
             ++refused;
             ASSERT_EQ(documentText(period), before) << "round " << round;
         }
+        // Now and then the same through files, as the main window opens and saves.
+        if (round % 25 == 0)
+            expectFileRoundTrip(text, round);
     }
     // Both sides are exercised, not only refusals.
     EXPECT_GT(accepted, 100);
@@ -652,7 +684,14 @@ TEST_F(DocumentFileTest, FailedOpenKeepsThePiece)
     { std::ofstream(configuration) << "<CONFIG><MIDI_DEVICE VALUE=\"0\"/></CONFIG>"; }
     const fs::path broken = folder / "broken.mvo";
     { std::ofstream(broken) << "<PERIOD><TEMP VALUE=\"fast\"/></PERIOD>"; }
-    for (const fs::path& path : {configuration, broken, folder / "missing.mvo"}) {
+    // A pipe without a writer would block a plain open; a link to /dev/zero never ends.
+    const fs::path pipe = folder / "pipe.mvo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path endless = folder / "endless.mvo";
+    fs::create_symlink("/dev/zero", endless);
+    const fs::path selfLink = folder / "self.mvo";
+    fs::create_symlink(selfLink, selfLink);
+    for (const fs::path& path : {configuration, broken, folder / "missing.mvo", pipe, endless, selfLink, folder}) {
         TPeriodData period = fullPeriod();
         period.name = "mine.mvo";
         NameListener listener;

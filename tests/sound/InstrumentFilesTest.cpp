@@ -244,7 +244,7 @@ TEST_F(InstrumentFilesTest, MutatedSetsKeepTheSetOrRoundTrip)
     std::mt19937 random(15);
     int accepted = 0;
     int refused = 0;
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < 200; ++round) {
         std::vector<std::string> mutated = lines;
         const int edits = 1 + static_cast<int>(random() % 3);
         for (int e = 0; e < edits && !mutated.empty(); ++e) {
@@ -288,8 +288,8 @@ TEST_F(InstrumentFilesTest, MutatedSetsKeepTheSetOrRoundTrip)
             EXPECT_EQ(recorder.messages.size(), 1u) << "round " << round;
         }
     }
-    EXPECT_GT(accepted, 10);
-    EXPECT_GT(refused, 10);
+    EXPECT_GT(accepted, 20);
+    EXPECT_GT(refused, 20);
 }
 
 TEST_F(InstrumentFilesTest, NamesThatCannotBeLoaded)
