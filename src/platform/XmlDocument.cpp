@@ -272,6 +272,10 @@ std::unique_ptr<XmlDocument> XmlDocument::loadText(const std::string& text, std:
         error = "the text is larger than " + std::to_string(kMaxXmlBytes / (1024 * 1024)) + " MB";
         return nullptr;
     }
+    if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) > kMaxXmlTags) {
+        error = "the text has more than " + std::to_string(kMaxXmlTags) + " tags";
+        return nullptr;
+    }
     auto tree = std::make_unique<XmlTree>();
     // Fragment mode keeps text outside the root and extra roots in the tree, where
     // checkTopLevel can reject them; default mode would silently drop or accept them.

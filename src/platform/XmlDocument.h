@@ -14,6 +14,10 @@ namespace platform {
 // (a piece of a thousand full motives is under 1 MB), low enough that parsing it
 // stays well under a second and a few hundred megabytes.
 inline constexpr std::size_t kMaxXmlBytes = 16 * 1024 * 1024;
+// The most tags ("<" characters) a text may hold: bounds the parsed tree (some
+// 60 bytes a node) whatever the file packs into its bytes. A piece of the most
+// motives a document may hold, all of them full, has some 200 000.
+inline constexpr std::size_t kMaxXmlTags = 1000000;
 
 // At most `limit` characters of `text` for an error message, with "..." when cut,
 // so that a huge bad value is never copied into a report.
@@ -63,7 +67,8 @@ public:
     // reason: the file cannot be read, the text is not well-formed (with the byte
     // offset), or there is no root element. A file is opened without blocking and
     // read only when it is a regular file of at most kMaxXmlBytes: a pipe, a device
-    // or a folder is refused at once. Text longer than kMaxXmlBytes is refused too.
+    // or a folder is refused at once. Text longer than kMaxXmlBytes, or with more
+    // than kMaxXmlTags tags, is refused too.
     static std::unique_ptr<XmlDocument> loadFile(const std::string& path, std::string& error);
     static std::unique_ptr<XmlDocument> loadText(const std::string& text, std::string& error);
 

@@ -335,6 +335,24 @@ TEST_F(XmlFileTest, OnlyRegularFilesOfBoundedSizeAreRead)
     EXPECT_NE(error.find("larger than 16 MB"), std::string::npos) << error;
 }
 
+// Small text of many tags would still build a tree hundreds of megabytes large.
+TEST(XmlDocument, TagsAreCapped)
+{
+    auto elements = [](std::size_t count) {
+        std::string text = "<a>";  // with the end tag, two tags besides the elements
+        text.reserve(4 * count + 8);
+        for (std::size_t i = 0; i < count; ++i)
+            text += "<b/>";
+        return text + "</a>";
+    };
+    std::string error;
+    const auto atCap = XmlDocument::loadText(elements(platform::kMaxXmlTags - 2), error);
+    ASSERT_NE(atCap, nullptr) << error;
+    EXPECT_EQ(atCap->documentElement().childCount(), static_cast<int>(platform::kMaxXmlTags - 2));
+    EXPECT_EQ(XmlDocument::loadText(elements(platform::kMaxXmlTags - 1), error), nullptr);
+    EXPECT_NE(error.find("more than 1000000 tags"), std::string::npos) << error;
+}
+
 TEST(XmlDocument, ErrorsQuoteShortExcerpts)
 {
     const std::string longName(100000, 'n');
