@@ -15,8 +15,7 @@
 #include "model/XmlWriting.h"
 #include "platform/XmlDocument.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <cstddef>
 #include <limits>
 
 namespace {
