@@ -1,6 +1,7 @@
 // Writing and reading of the document elements of every model class. Readers check
 // what they read: a value the program could not have written raises
-// EDocumentError, a number that is not a number platform::EConvertError.
+// EDocumentError, a number that is not a number platform::EConvertError. What a
+// reader accepts, the writers write back so that it reads again to the same piece.
 
 #include "model/Chords.h"
 #include "model/CommonConsts.h"
@@ -14,8 +15,7 @@
 #include "model/XmlWriting.h"
 #include "platform/XmlDocument.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <cstddef>
 #include <limits>
 
 namespace {
@@ -24,6 +24,10 @@ constexpr int kLowestPosition = -1;  // -1: no pitch / voice not set
 constexpr int kHighestPosition = TKey::kPositionCount - 1;
 constexpr int kLowestTempo = 50;
 constexpr int kHighestTempo = 150;
+constexpr int kGrid = 30;  // ticks of a sixteenth: every time and duration is a multiple
+// "-2147483648" is the longest decimal an int can hold; a longer text is refused
+// before conversion so that no report copies a huge value.
+constexpr std::size_t kLongestNumber = 11;
 
 void require(bool condition, const std::string& what)
 {
@@ -33,12 +37,24 @@ void require(bool condition, const std::string& what)
 
 std::string describe(std::string_view element, std::string_view attribute, const std::string& value)
 {
-    return std::string(element) + " " + std::string(attribute) + "=\"" + value + "\"";
+    return std::string(element) + " " + std::string(attribute) + "=\"" + platform::excerpt(value) + "\"";
+}
+
+// A decimal integer of int range.
+int readNumber(std::string_view element, const std::string& attributeName, const std::string& text)
+{
+    require(text.size() <= kLongestNumber, describe(element, attributeName, text) + ": not a number in range");
+    return toInt(text);
+}
+
+int readNumber(std::string_view element, const platform::XmlNode& attribute)
+{
+    return readNumber(element, attribute.name(), attribute.value());
 }
 
 int readPosition(std::string_view element, const platform::XmlNode& attribute)
 {
-    const int position = toInt(attribute.value());
+    const int position = readNumber(element, attribute);
     require(position >= kLowestPosition && position <= kHighestPosition,
             describe(element, attribute.name(), attribute.value()) + ": a position lies in -1..41");
     return position;
@@ -47,7 +63,9 @@ int readPosition(std::string_view element, const platform::XmlNode& attribute)
 // A duration name or decimal ticks, checked before it is taken to 16 bits.
 int readTicks(std::string_view element, const platform::XmlNode& attribute)
 {
-    const int ticks = durationTicksFromName(attribute.value());
+    const std::string text = attribute.value();
+    require(text.size() <= 32, describe(element, attribute.name(), text) + ": no duration");  // names are shorter
+    const int ticks = durationTicksFromName(text);
     require(ticks >= std::numeric_limits<short>::min() && ticks <= std::numeric_limits<short>::max(),
             describe(element, attribute.name(), attribute.value()) + ": out of range");
     return ticks;
@@ -87,7 +105,7 @@ void TKey::readXml(const platform::XmlNode& node)
 {
     forEachAttribute(node, [&](const std::string& name, const platform::XmlNode& attribute) {
         if (name == ATTR_SIGN) {
-            const int signature = toInt(attribute.value());
+            const int signature = readNumber(TAG_KEY, attribute);
             require(signature >= -7 && signature <= 7,
                     describe(TAG_KEY, ATTR_SIGN, attribute.value()) + ": a signature lies in -7..7");
             m_signature = signature;
@@ -112,7 +130,7 @@ void TMeasure::readXml(const platform::XmlNode& node)
 {
     forEachAttribute(node, [&](const std::string& name, const platform::XmlNode& attribute) {
         if (name == ATTR_BEATS_PER_MEASURE)
-            m_beatsPerMeasure = toInt(attribute.value());
+            m_beatsPerMeasure = readNumber(TAG_MEASURE, attribute);
         else if (name == ATTR_BEAT_VALUE)
             m_beatValue = static_cast<short>(readTicks(TAG_MEASURE, attribute));
     });
@@ -135,17 +153,19 @@ void TNote::writeXml(std::ostream& out, int level) const
 
 void TNote::readXml(const platform::XmlNode& node)
 {
+    // The motive's reader bounds time and duration by the motive, without overflow.
     forEachAttribute(node, [&](const std::string& name, const platform::XmlNode& attribute) {
         if (name == ATTR_TIME) {
-            time = toInt(attribute.value());
-            require(time >= 0, describe(TAG_NOTE, ATTR_TIME, attribute.value()) + ": a time is not negative");
+            time = readNumber(TAG_NOTE, attribute);
+            require(time >= 0 && time % kGrid == 0,
+                    describe(TAG_NOTE, ATTR_TIME, attribute.value()) + ": a time is a multiple of 30, not negative");
         } else if (name == ATTR_PITCH) {
             pitch = readPosition(TAG_NOTE, attribute);
         } else if (name == ATTR_DURATION) {
+            // Rests live only in rhythm lists; the program never stores one as a note.
             const int ticks = readTicks(TAG_NOTE, attribute);
-            require(ticks != 0 && ticks % 30 == 0 && (ticks > 0 || isRestValue(ticks)),
-                    describe(TAG_NOTE, ATTR_DURATION, attribute.value()) +
-                        ": a duration is a non-zero multiple of 30 or a rest value");
+            require(ticks > 0 && ticks % kGrid == 0,
+                    describe(TAG_NOTE, ATTR_DURATION, attribute.value()) + ": a duration is a positive multiple of 30");
             duration = static_cast<short>(ticks);
         } else if (name == ATTR_SIGN) {
             sign = attribute.value() == VALUE_SHARP ? 1 : 0;
@@ -153,6 +173,7 @@ void TNote::readXml(const platform::XmlNode& node)
             chording = attribute.value() == VALUE_YES;
         }
     });
+    require(pitch != NO_PITCH, "NOTE at " + intToString(time) + " without a pitch");
     sounding = false;
 }
 
@@ -169,13 +190,16 @@ void TChord::writeXml(std::ostream& out, int level) const
 
 void TChord::readXml(const platform::XmlNode& node)
 {
+    bool kindRead = false;
     forEachAttribute(node, [&](const std::string& attributeName, const platform::XmlNode& attribute) {
         if (attributeName == ATTR_CHORD_TYPE) {
-            // The kind replaces the whole chord, so it comes first in a document.
+            // The kind replaces the whole chord, so it comes first in a document. A name
+            // of no kind gives the default chord (named ""), which is written back as "".
             *this = createChordOfKind(attribute.value());
-            require(!name.empty(), describe(TAG_CHORD, ATTR_CHORD_TYPE, attribute.value()) + ": no such chord kind");
+            kindRead = true;
         } else if (attributeName == ATTR_TIME) {
-            time = toInt(attribute.value());
+            // The motive's reader checks that it starts one of the motive's measures.
+            time = readNumber(TAG_CHORD, attribute);
             require(time >= 0, describe(TAG_CHORD, ATTR_TIME, attribute.value()) + ": a time is not negative");
         } else if (attributeName == ATTR_BASS) {
             voices[BASS] = readPosition(TAG_CHORD, attribute);
@@ -187,7 +211,7 @@ void TChord::readXml(const platform::XmlNode& node)
             voices[SOPRANO] = readPosition(TAG_CHORD, attribute);
         }
     });
-    require(!name.empty(), "CHORD without CHORD_TYPE");
+    require(kindRead, "CHORD without CHORD_TYPE");
 }
 
 // Motive
@@ -219,13 +243,6 @@ void TMotive::readXml(const platform::XmlNode& node)
         else if (name == TAG_NOTES)
             readNotes(child);
     });
-    // Notes lie in the motive's one measure of content, chords in its measures.
-    for (const TNote& note : notes)
-        require(note.time >= getStartTime() && note.time + std::abs(note.duration) <= getEndTime(),
-                "NOTE at " + intToString(note.time) + ": outside its motive");
-    for (const TChord& chord : chords)
-        require(chord.time < getMeasureCount() * length,
-                "CHORD at " + intToString(chord.time) + ": beyond the end of its motive");
 }
 
 void TMotive::readChords(const platform::XmlNode& node)
@@ -236,7 +253,10 @@ void TMotive::readChords(const platform::XmlNode& node)
             return;
         TChord chord;
         chord.readXml(child);
-        require(chords.empty() || measure.floorToBar(chord.time) > measure.floorToBar(chords.back().time),
+        // A chord harmonises one of the motive's measures from its first tick.
+        require(chord.time < getMeasureCount() * measure.getLength() && measure.isBarStart(chord.time),
+                "CHORD at " + intToString(chord.time) + ": not the start of a measure of its motive");
+        require(chords.empty() || chord.time > chords.back().time,
                 "CHORD at " + intToString(chord.time) + ": chords come in time order, one per measure");
         chords.push_back(std::move(chord));
     });
@@ -250,9 +270,15 @@ void TMotive::readNotes(const platform::XmlNode& node)
             return;
         TNote note;
         note.readXml(child);
+        // Notes lie in the motive's one measure of content. Compared without adding to
+        // the read time, which may be anything up to the largest int.
+        const int start = getStartTime();
+        const int end = getEndTime();
+        require(note.time >= start && note.time < end && note.duration <= end - note.time,
+                "NOTE at " + intToString(note.time) + ": outside its motive");
         if (!notes.empty()) {
             const TNote& previous = notes.back();
-            require(note.time >= previous.time + std::abs(previous.duration),
+            require(note.time - previous.time >= previous.duration,
                     "NOTE at " + intToString(note.time) + ": notes come in time order without overlap");
         }
         notes.push_back(note);
@@ -328,8 +354,35 @@ void TPeriodData::writeZatakt(std::ostream& out, int level) const
 
 void TPeriodData::readXml(const platform::XmlNode& node)
 {
+    // Counted before anything is built, so that a document of a million empty motives
+    // costs a walk over its elements, not their memory.
+    int sentenceCount = 0;
+    int phraseCount = 0;
+    int motiveCount = 0;
+    forEachElement(node, [&](const std::string& name, const platform::XmlNode& sentence) {
+        if (name != TAG_SENTENCE)
+            return;
+        ++sentenceCount;
+        forEachElement(sentence, [&](const std::string& phraseName, const platform::XmlNode& phrase) {
+            if (phraseName != TAG_PHRASE)
+                return;
+            ++phraseCount;
+            forEachElement(phrase, [&](const std::string& motiveName, const platform::XmlNode&) {
+                motiveCount += motiveName == TAG_MOTIVE ? 1 : 0;
+            });
+        });
+    });
+    require(sentenceCount <= kMaxDocumentParts && phraseCount <= kMaxDocumentParts &&
+                motiveCount <= kMaxDocumentParts,
+            "PERIOD of " + intToString(sentenceCount) + " sentences, " + intToString(phraseCount) + " phrases and " +
+                intToString(motiveCount) + " motives: at most " + intToString(kMaxDocumentParts) + " of each");
+
     clearSentences();
     forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
+        // The writer puts the settings first; read after a sentence they would not
+        // apply to it here but would on reopening the saved copy.
+        const bool setting = name == TAG_MEASURE || name == TAG_KEY || name == TAG_MOTIVE_TYPE || name == TAG_TEMP;
+        require(!setting || sentences.empty(), name + " after a SENTENCE: the settings come first");
         if (name == TAG_MEASURE) {
             measure.readXml(child);
         } else if (name == TAG_KEY) {
@@ -350,7 +403,7 @@ void TPeriodData::readXml(const platform::XmlNode& node)
 void TPeriodData::readTempo(const platform::XmlNode& node)
 {
     const std::string value = node.attributeValue(std::string(ATTR_VALUE)).value_or("");
-    const int newTempo = toInt(value);
+    const int newTempo = readNumber(TAG_TEMP, std::string(ATTR_VALUE), value);
     require(newTempo >= kLowestTempo && newTempo <= kHighestTempo,
             describe(TAG_TEMP, ATTR_VALUE, value) + ": the tempo lies in 50..150");
     tempo = newTempo;

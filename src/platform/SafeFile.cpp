@@ -38,13 +38,15 @@ std::string randomSuffix()
     return suffix;
 }
 
-// Creates "<target>.tmp-XXXXXX" exclusively. Not mkstemp: its mode 0600 would have to
-// be widened by hand, while asking for 0666 lets the umask (and any default ACL of
-// the folder) decide, as for any newly created file.
-int createTemporary(const std::string& target, std::string& temporary)
+// Creates "<folder>/.mvtmp-XXXXXX" exclusively: a short name of its own, since the
+// target's name plus a suffix can pass the file system's 255-byte limit for a name.
+// Not mkstemp: its mode 0600 would have to be widened by hand, while asking for 0666
+// lets the umask (and any default ACL of the folder) decide, as for any new file.
+int createTemporary(const std::string& folder, std::string& temporary)
 {
+    const std::string prefix = (folder == "/" ? std::string() : folder) + "/.mvtmp-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + ".tmp-" + randomSuffix();
+        temporary = prefix + randomSuffix();
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -151,7 +153,7 @@ bool writeFileAtomically(const std::string& path, const std::string& content, st
 
     const std::string folder = folderOf(target);
     std::string temporary;
-    int fd = createTemporary(target, temporary);
+    int fd = createTemporary(folder, temporary);
     if (fd < 0) {
         error = withReason("cannot create a temporary file in " + folder);
         return false;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -75,8 +77,8 @@ std::string checkUniqueAttributes(const pugi::xml_node element)
     const auto twice = std::adjacent_find(names.begin(), names.end());
     if (twice == names.end())
         return "";
-    return "not well-formed XML" + atOffset(element.offset_debug()) + ": attribute '" + std::string(*twice)
-        + "' repeated in element '" + element.name() + "'";
+    return "not well-formed XML" + atOffset(element.offset_debug()) + ": attribute '" + excerpt(*twice)
+        + "' repeated in element '" + excerpt(element.name()) + "'";
 }
 
 // Breadth-first, so that each node's children are appended as one run. Iterative:
@@ -109,32 +111,81 @@ std::string buildIndex(XmlTree& tree)
     return "";
 }
 
+std::string tooLarge()
+{
+    return "the file is larger than " + std::to_string(kMaxXmlBytes / (1024 * 1024)) + " MB";
+}
+
+// Owns a descriptor, so that every way out of readWholeFile closes it.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 bool readWholeFile(const std::string& path, std::string& content, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // Without O_NONBLOCK opening a pipe waits for a writer; the type is checked before any read.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) {
         error = std::string("cannot open the file: ") + std::strerror(errno);
         return false;
     }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+        error = std::string("cannot read the file: ") + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        error = std::string("cannot read the file: ") + std::strerror(EISDIR);
+        return false;
+    }
+    // A device such as /dev/zero never ends, and a pipe or socket may never answer.
+    if (!S_ISREG(info.st_mode)) {
+        error = "cannot read the file: not a regular file";
+        return false;
+    }
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > kMaxXmlBytes) {
+        error = tooLarge();
+        return false;
+    }
     content.clear();
+    content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
         if (count > 0) {
+            // The file may grow while it is read.
+            if (content.size() + static_cast<std::size_t>(count) > kMaxXmlBytes) {
+                error = tooLarge();
+                return false;
+            }
             content.append(buffer, static_cast<std::size_t>(count));
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {
             error = std::string("cannot read the file: ") + std::strerror(errno);
-            ::close(fd);
             return false;
         }
     }
-    ::close(fd);
     return true;
 }
 
 }  // namespace
+
+std::string excerpt(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return std::string(text);
+    // Cut before a UTF-8 continuation byte, never inside a character.
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end)) + "...";
+}
 
 XmlNode::XmlNode(const XmlTree* tree, int index, bool isAttribute)
     : m_tree(tree), m_index(index), m_isAttribute(isAttribute)
@@ -217,6 +268,14 @@ std::unique_ptr<XmlDocument> XmlDocument::loadFile(const std::string& path, std:
 
 std::unique_ptr<XmlDocument> XmlDocument::loadText(const std::string& text, std::string& error)
 {
+    if (text.size() > kMaxXmlBytes) {
+        error = "the text is larger than " + std::to_string(kMaxXmlBytes / (1024 * 1024)) + " MB";
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) > kMaxXmlTags) {
+        error = "the text has more than " + std::to_string(kMaxXmlTags) + " tags";
+        return nullptr;
+    }
     auto tree = std::make_unique<XmlTree>();
     // Fragment mode keeps text outside the root and extra roots in the tree, where
     // checkTopLevel can reject them; default mode would silently drop or accept them.

@@ -2,11 +2,26 @@
 // Read-only XML documents behind a small node interface, so that readers
 // (the model's file formats) depend on no particular XML library.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// The largest file or text a reader takes: far above any file this program writes
+// (a piece of a thousand full motives is under 1 MB), low enough that parsing it
+// stays well under a second and a few hundred megabytes.
+inline constexpr std::size_t kMaxXmlBytes = 16 * 1024 * 1024;
+// The most tags ("<" characters) a text may hold: bounds the parsed tree (some
+// 60 bytes a node) whatever the file packs into its bytes. A piece of the most
+// motives a document may hold, all of them full, has some 200 000.
+inline constexpr std::size_t kMaxXmlTags = 1000000;
+
+// At most `limit` characters of `text` for an error message, with "..." when cut,
+// so that a huge bad value is never copied into a report.
+std::string excerpt(std::string_view text, std::size_t limit = 40);
 
 struct XmlTree;
 
@@ -50,7 +65,10 @@ class XmlDocument {
 public:
     // Loads a whole document. On failure returns nullptr and sets `error` to a short
     // reason: the file cannot be read, the text is not well-formed (with the byte
-    // offset), or there is no root element.
+    // offset), or there is no root element. A file is opened without blocking and
+    // read only when it is a regular file of at most kMaxXmlBytes: a pipe, a device
+    // or a folder is refused at once. Text longer than kMaxXmlBytes, or with more
+    // than kMaxXmlTags tags, is refused too.
     static std::unique_ptr<XmlDocument> loadFile(const std::string& path, std::string& error);
     static std::unique_ptr<XmlDocument> loadText(const std::string& text, std::string& error);
 

@@ -13,6 +13,11 @@ constexpr const char* kCategoryElement = "CATEGORY";
 constexpr const char* kPitchElement = "PITCH";
 constexpr const char* kNameAttribute = "NAME";
 constexpr const char* kIndexAttribute = "INDEX";
+// nameOf reaches an entry by a data byte 0..127 less the category's first number, so
+// no entry past the 128th is ever named; the categories are capped as generously
+// (the shipped catalogues have a few dozen), so that a huge file costs no more.
+constexpr std::size_t kMaxEntries = 128;
+constexpr std::size_t kMaxCategories = 128;
 
 }  // namespace
 
@@ -25,6 +30,9 @@ void TPitch::load(const platform::XmlNode& element)
             name = attribute.value();
         } else if (attributeName == kIndexAttribute) {
             const std::string text = attribute.value();
+            // No data byte is longer; the error never copies a huge value.
+            if (text.size() > 4)
+                throw platform::EConvertError(platform::excerpt(text));
             const int value = toInt(text);
             // Numbers beyond a MIDI data byte could never be sent.
             if (value < 0 || value > 127)
@@ -46,6 +54,8 @@ void TPitchCategory::load(const platform::XmlNode& element)
         const platform::XmlNode child = element.child(i);
         if (!child.isElement() || child.name() != kPitchElement)
             continue;
+        if (entries.size() == kMaxEntries)
+            break;
         // Read before appending: an entry cut short by an error is not kept.
         TPitch entry;
         entry.load(child);
@@ -66,6 +76,8 @@ void TInstrumentSet::load(const std::string& fileName)
                 const platform::XmlNode child = root.child(i);
                 if (!child.isElement() || child.name() != kCategoryElement)
                     continue;
+                if (categories.size() == kMaxCategories)
+                    break;
                 categories.emplace_back();
                 categories.back().load(child);
             }

@@ -64,6 +64,8 @@ std::optional<int> dataByte(const platform::XmlNode& element, const std::string&
     const std::optional<std::string> text = element.attributeValue(attributeName);
     if (!text)
         return 0;
+    if (text->size() > 4)  // longer than any data byte
+        return std::nullopt;
     try {
         const int value = toInt(*text);
         if (value < 0 || value > kMaxDataByte)

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +59,7 @@ const char* const kExampleText =
     "    </SENTENCE>\n"
     "</PERIOD>";
 
-// A fuller piece: two sentences, an anacrusis, rests, unnamed durations, empty motives.
+// A fuller piece: two sentences, an anacrusis, notes end to end, unnamed durations, empty motives.
 TPeriodData fullPeriod()
 {
     TPeriodData period;
@@ -75,11 +79,18 @@ TPeriodData fullPeriod()
             TChord second = createChordOfKind(TONIC_SIXTH_CHORD);
             second.time = 360;
             motive.chords = {first, second};
-            motive.notes = {TNote(240, 20 + s, 270), TNote(510, -1, 30), TNote(540, 25, 60)};
+            motive.notes = {TNote(240, 20 + s, 270), TNote(510, 22, 30), TNote(540, 25, 60)};
         }
     }
     return period;
 }
+
+struct NameListener : TPeriodDataListener {
+    void periodChanged() override { events.push_back("changed"); }
+    void tempoChanged(int) override { events.push_back("tempo"); }
+    void nameChanged(std::string name) override { events.push_back("name " + name); }
+    std::vector<std::string> events;
+};
 
 TEST(DocumentFormat, WritesTheExampleExactly)
 {
@@ -156,23 +167,37 @@ TEST(DocumentFormat, ReadsWhatTheReadersAreLenientAbout)
     period.key = TKey(2, true);
     const std::string text =
         "<PERIOD>"
+        "<KEY LAD=\"DORIAN\" SIGN=\"-1\" EXTRA=\"1\"/><MOTIVE_TYPE VALUE=\"QUARTER\"/>"
+        "<!-- a comment --> some text"
         "<SENTENCE><PHRASE><MOTIVE><CHORDS>"
         "<CHORD TIME=\"240\" CHORD_TYPE=\"DOMINANT_THREE_CHORD\" SOPRANO=\"20\"/>"
+        "<CHORD CHORD_TYPE=\"TONIC_NINTH_CHORD\" TIME=\"240\" BASS=\"3\" ALT=\"9\"/>"
         "</CHORDS><UNKNOWN/></MOTIVE></PHRASE></SENTENCE>"
-        "<KEY LAD=\"DORIAN\" SIGN=\"-1\" EXTRA=\"1\"/>"
-        "<!-- a comment --> some text"
         "</PERIOD>";
     std::string reason;
     ASSERT_TRUE(readDocumentText(period, text, reason)) << reason;
-    // The sentence before KEY took the key the period had; LAD of another word keeps the mode.
-    EXPECT_EQ(period.sentences[0].phrases[0].motives[0].key, TKey(2, true));
+    // LAD of another word keeps the mode the period had; the motives take the key read.
     EXPECT_EQ(period.key, TKey(-1, true));
+    EXPECT_EQ(period.sentences[0].phrases[0].motives[0].key, TKey(-1, true));
     // A phrase without SUFFIX is "A"; a TIME before CHORD_TYPE is lost.
     EXPECT_EQ(period.sentences[0].phrases[0].letter, 5);
-    const TChord& chord = period.sentences[0].phrases[0].motives[0].chords.front();
-    EXPECT_EQ(chord.time, 0);
-    EXPECT_EQ(chord.voices, (TChord::Voices{20, -1, -1, -1}));
-    EXPECT_TRUE(period.sentences[0].phrases[0].motives[0].notes.empty());
+    const TMotive& motive = period.sentences[0].phrases[0].motives[0];
+    ASSERT_EQ(motive.chords.size(), 2u);
+    EXPECT_EQ(motive.chords.front().name, DOMINANT_THREE_CHORD);
+    EXPECT_EQ(motive.chords.front().time, 0);
+    EXPECT_EQ(motive.chords.front().voices, (TChord::Voices{20, -1, -1, -1}));
+    // A kind of no name gives the default chord with the element's time and voices.
+    TChord unknown;
+    unknown.time = 240;
+    unknown.voices[BASS] = 3;
+    unknown.voices[ALT] = 9;
+    EXPECT_EQ(motive.chords.back(), unknown);
+    EXPECT_TRUE(motive.notes.empty());
+    // What was accepted is written so that it reads again to the same text.
+    const std::string saved = documentText(period);
+    TPeriodData again;
+    ASSERT_TRUE(readDocumentText(again, saved, reason)) << reason;
+    EXPECT_EQ(documentText(again), saved);
 }
 
 // Documents the program could not have written, each refused with the period untouched.
@@ -219,13 +244,26 @@ TEST(DocumentFormat, RefusesBadDocumentsAndKeepsThePiece)
         {"pitch too low", replaced("PITCH=\"24\"", "PITCH=\"-2\"")},
         {"pitch overflowing", replaced("PITCH=\"24\"", "PITCH=\"99999999999\"")},
         {"voice too high", replaced("SOPRANO=\"24\"", "SOPRANO=\"50\"")},
-        {"unknown chord kind", replaced("TONIC_THREE_CHORD", "TONIC_NINTH_CHORD")},
         {"chord without kind", replaced("CHORD_TYPE=\"TONIC_THREE_CHORD\" ", "")},
         {"negative chord time", replaced("TIME=\"0\" BASS", "TIME=\"-240\" BASS")},
         {"zero duration", replaced("DURATION=\"EIGHTH\"", "DURATION=\"0\"")},
         {"duration off the grid", replaced("DURATION=\"EIGHTH\"", "DURATION=\"45\"")},
         {"duration beyond 16 bits", replaced("DURATION=\"EIGHTH\"", "DURATION=\"65580\"")},
         {"rest of no rest value", replaced("DURATION=\"EIGHTH\"", "DURATION=\"-270\"")},
+        {"stored rest", replaced("DURATION=\"EIGHTH\"", "DURATION=\"-60\"")},
+        {"note without pitch", replaced("PITCH=\"24\"", "PITCH=\"-1\"")},
+        {"note missing its pitch", replaced("PITCH=\"24\" ", "")},
+        {"note time off the grid", replaced("TIME=\"120\" PITCH", "TIME=\"135\" PITCH")},
+        {"note time near the largest int", replaced("TIME=\"120\" PITCH", "TIME=\"2147483600\" PITCH")},
+        {"note time the largest int", replaced("TIME=\"120\" PITCH", "TIME=\"2147483647\" PITCH")},
+        {"duration the largest int", replaced("DURATION=\"EIGHTH\"", "DURATION=\"2147483647\"")},
+        {"chord inside its measure", replaced("TIME=\"0\" BASS", "TIME=\"120\" BASS")},
+        {"chord time off the grid", replaced("TIME=\"0\" BASS", "TIME=\"29\" BASS")},
+        {"chord time the largest int", replaced("TIME=\"0\" BASS", "TIME=\"2147483647\" BASS")},
+        {"measure after a sentence", replaced("</PERIOD>", "<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/></PERIOD>")},
+        {"anacrusis after a sentence", replaced("</PERIOD>", "<MOTIVE_TYPE VALUE=\"0\"/></PERIOD>")},
+        {"key after a sentence", replaced("</PERIOD>", "<KEY LAD=\"MINOR\" SIGN=\"-2\"/></PERIOD>")},
+        {"tempo after a sentence", replaced("</PERIOD>", "<TEMP VALUE=\"100\"/></PERIOD>")},
         {"notes overlapping", replaced("TIME=\"120\" PITCH", "TIME=\"60\" PITCH")},
         {"notes out of order", replaced("TIME=\"120\" PITCH", "TIME=\"0\" PITCH")},
         {"negative note time", replaced("TIME=\"0\" PITCH", "TIME=\"-30\" PITCH")},
@@ -247,14 +285,71 @@ TEST(DocumentFormat, RefusesBadDocumentsAndKeepsThePiece)
     }
 }
 
-TEST(DocumentFormat, RestValuesAreAccepted)
+// A bad value of any length is quoted in the reason by a short excerpt only.
+TEST(DocumentFormat, ReasonsQuoteShortExcerpts)
 {
-    std::string text = documentText(examplePeriod());
-    text.replace(text.find("DURATION=\"EIGHTH\""), 17, "DURATION=\"-60\"");
-    TPeriodData period;
-    std::string reason;
-    ASSERT_TRUE(readDocumentText(period, text, reason)) << reason;
-    EXPECT_EQ(period.sentences[0].phrases[0].motives[0].notes.back().duration, -60);
+    const std::string good = documentText(examplePeriod());
+    const std::string huge(1 << 20, '7');
+    const std::string hugeWord(1 << 20, 'Q');
+    const struct {
+        const char* what;
+        std::string from, to;
+    } cases[] = {
+        {"huge pitch", "PITCH=\"24\"", "PITCH=\"" + huge + "\""},
+        {"huge tempo", "<TEMP VALUE=\"100\"/>", "<TEMP VALUE=\"" + huge + "\"/>"},
+        {"huge duration word", "DURATION=\"EIGHTH\"", "DURATION=\"" + hugeWord + "\""},
+        {"huge sign word", "SIGN=\"-2\"", "SIGN=\"" + hugeWord + "\""},
+        {"huge root name", "PERIOD>", hugeWord + ">"},
+    };
+    for (const auto& c : cases) {
+        std::string text = good;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        if (c.from == "PERIOD>")
+            text.replace(text.rfind("PERIOD>"), 7, hugeWord + ">");
+        TPeriodData period;
+        std::string reason;
+        EXPECT_FALSE(readDocumentText(period, text, reason)) << c.what;
+        EXPECT_FALSE(reason.empty()) << c.what;
+        EXPECT_LT(reason.size(), 400u) << c.what << ": " << reason.substr(0, 400);
+    }
+}
+
+// At most kMaxDocumentParts sentences, phrases and motives each.
+TEST(DocumentFormat, StructureIsCapped)
+{
+    auto document = [](int sentences, int phrasesEach, int motivesEach) {
+        std::string motives, phrases, text = "<PERIOD>";
+        for (int m = 0; m < motivesEach; ++m)
+            motives += "<MOTIVE/>";
+        for (int p = 0; p < phrasesEach; ++p)
+            phrases += "<PHRASE>" + motives + "</PHRASE>";
+        for (int s = 0; s < sentences; ++s)
+            text += "<SENTENCE>" + phrases + "</SENTENCE>";
+        return text + "</PERIOD>";
+    };
+    const int cap = kMaxDocumentParts;
+    const struct {
+        const char* what;
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {"motives at the cap", document(2, 2, cap / 4), true},
+        {"one motive more", document(1, 1, cap + 1), false},
+        {"motives over the cap spread out", document(cap / 10, 2, 6), false},
+        {"phrases at the cap", document(1, cap, 0), true},
+        {"one phrase more", document(1, cap + 1, 0), false},
+        {"sentences at the cap", document(cap, 0, 0), true},
+        {"one sentence more", document(cap + 1, 0, 0), false},
+    };
+    for (const auto& c : cases) {
+        TPeriodData period = examplePeriod();
+        const std::string before = documentText(period);
+        std::string reason;
+        EXPECT_EQ(readDocumentText(period, c.text, reason), c.accepted) << c.what << ": " << reason;
+        if (!c.accepted) {
+            EXPECT_EQ(documentText(period), before) << c.what;
+        }
+    }
 }
 
 // Seeded variants of a valid document: none may crash; each is either a piece the
@@ -311,6 +406,181 @@ TEST(DocumentFormat, MutatedDocumentsNeverCrash)
     EXPECT_GT(accepted, 0);  // some mutations (inside values) keep a valid piece
 }
 
+// Opens `text` from a file into a live piece: refused, the piece, its name and its
+// listener stay as they were; accepted, the piece saved reopens to the same bytes.
+void expectFileRoundTrip(const std::string& text, int round)
+{
+    const fs::path folder = fs::temp_directory_path() / ("motivo-fuzz-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    { std::ofstream(folder / "in.mvo", std::ios::binary) << text; }
+    TEngMessageBundle bundle;
+    TPeriodData live = examplePeriod();
+    live.name = "mine.mvo";
+    NameListener listener;
+    live.listener = &listener;
+    const std::string before = documentText(live);
+    std::string message, reason;
+    if (openDocument(live, (folder / "in.mvo").string(), bundle, message, reason)) {
+        const std::string saved = (folder / "saved.mvo").string();
+        ASSERT_TRUE(saveDocument(live, saved, bundle, message, reason)) << reason;
+        TPeriodData reopened;
+        ASSERT_TRUE(openDocument(reopened, saved, bundle, message, reason)) << "round " << round << ": " << reason;
+        EXPECT_EQ(documentText(reopened), documentText(live)) << "round " << round;
+    } else {
+        EXPECT_EQ(documentText(live), before) << "round " << round;
+        EXPECT_EQ(live.name, "mine.mvo") << "round " << round;
+        EXPECT_TRUE(listener.events.empty()) << "round " << round;
+    }
+    fs::remove_all(folder);
+}
+
+// The lines of a valid document moved, copied, dropped and given boundary numbers.
+// Whatever is refused leaves the piece exactly as it was; whatever is accepted is
+// saved to a text that reopens to the same bytes.
+TEST(DocumentFormat, StructureAwareMutationsKeepThePieceOrRoundTrip)
+{
+    auto linesOf = [](const TPeriodData& period) {
+        std::vector<std::string> lines;
+        std::istringstream in(documentText(period));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("PERIOD>") == std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> base = linesOf(fullPeriod());
+    std::vector<std::string> lines = base;  // what copies draw from: both pieces
+    for (const std::string& line : linesOf(examplePeriod()))
+        lines.push_back(line);
+    const std::string numbers[] = {"2147483647", "2147483600", "-2147483648", "-1",  "0",   "29",  "30",
+                                   "31",         "60",         "120",         "239", "240", "360", "480",
+                                   "41",         "42",         "7",           "-7",  "8",   "50",  "151"};
+    std::mt19937 random(15);
+    int accepted = 0;
+    int refused = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<std::string> mutated = base;
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits && !mutated.empty(); ++e) {
+            const std::size_t at = random() % mutated.size();
+            const std::size_t to = random() % mutated.size();
+            switch (random() % 5) {
+            case 0: {  // move a line
+                const std::string line = mutated[at];
+                mutated.erase(mutated.begin() + static_cast<long>(at));
+                mutated.insert(mutated.begin() + static_cast<long>(std::min(to, mutated.size())), line);
+                break;
+            }
+            case 1:  // copy a line, from the other piece too
+                mutated.insert(mutated.begin() + static_cast<long>(to), lines[random() % lines.size()]);
+                break;
+            case 2: mutated.erase(mutated.begin() + static_cast<long>(at)); break;
+            default: {  // a boundary number into one value of a line
+                std::string& line = mutated[at];
+                std::vector<std::size_t> quotes;
+                for (std::size_t q = line.find('"'); q != std::string::npos; q = line.find('"', q + 1))
+                    quotes.push_back(q);
+                if (quotes.size() < 2)
+                    break;
+                const std::size_t pair = random() % (quotes.size() / 2);
+                const std::size_t open = quotes[2 * pair], close = quotes[2 * pair + 1];
+                line.replace(open + 1, close - open - 1, numbers[random() % std::size(numbers)]);
+                break;
+            }
+            }
+        }
+        std::string text = "<PERIOD>\n";
+        for (const std::string& line : mutated)
+            text += line + "\n";
+        text += "</PERIOD>";
+
+        TPeriodData period = examplePeriod();
+        const std::string before = documentText(period);
+        std::string reason;
+        if (readDocumentText(period, text, reason)) {
+            ++accepted;
+            const std::string saved = documentText(period);
+            TPeriodData reopened;
+            std::string again;
+            ASSERT_TRUE(readDocumentText(reopened, saved, again)) << "round " << round << ": " << again << "\n" << text;
+            ASSERT_EQ(documentText(reopened), saved) << "round " << round << "\n" << text;
+        } else {
+            ++refused;
+            ASSERT_EQ(documentText(period), before) << "round " << round;
+        }
+        // Now and then the same through files, as the main window opens and saves.
+        if (round % 25 == 0)
+            expectFileRoundTrip(text, round);
+    }
+    // Both sides are exercised, not only refusals.
+    EXPECT_GT(accepted, 100);
+    EXPECT_GT(refused, 100);
+}
+
+struct MarkingListener : TMotiveListener {
+    void motiveChanged() override {}
+    void positionChanged(int) override {}
+    void beforeEdit() override {}
+};
+
+// The motives on screen carry a listener and a history id; a piece read in must
+// bring motives of its own, whatever the live period held before.
+TEST(DocumentFormat, ReadingGivesFreshMotives)
+{
+    MarkingListener motiveListener;
+    auto livePeriod = [&] {
+        TPeriodData period = fullPeriod();
+        for (auto& sentence : period.sentences)
+            for (auto& phrase : sentence.phrases)
+                for (auto& motive : phrase.motives) {
+                    motive.listener = &motiveListener;
+                    motive.historyId = 7;
+                }
+        return period;
+    };
+    const std::string text = documentText(examplePeriod());
+    auto expectFresh = [&](const TPeriodData& period, const char* what) {
+        EXPECT_EQ(documentText(period), text) << what;
+        for (const auto& sentence : period.sentences)
+            for (const auto& phrase : sentence.phrases)
+                for (const auto& motive : phrase.motives) {
+                    EXPECT_EQ(motive.listener, nullptr) << what;
+                    EXPECT_EQ(motive.historyId, -1) << what;
+                }
+    };
+
+    TPeriodData period = livePeriod();
+    std::string reason;
+    ASSERT_TRUE(readDocumentText(period, text, reason)) << reason;
+    expectFresh(period, "text");
+
+    const fs::path path = fs::temp_directory_path() / ("motivo-fresh-" + std::to_string(::getpid()) + ".mvo");
+    { std::ofstream(path, std::ios::binary) << text; }
+    TPeriodData live = livePeriod();
+    live.name = "mine.mvo";
+    NameListener periodListener;
+    live.listener = &periodListener;
+    TPeriodData read = livePeriod();  // even a period that held motives reads fresh ones
+    ASSERT_TRUE(readPeriodFile(path.string(), read, reason)) << reason;
+    expectFresh(read, "read");
+    EXPECT_EQ(read.name, path.string());
+    EXPECT_EQ(live.name, "mine.mvo");  // nothing reached the live piece yet
+    replacePiece(live, read);
+    expectFresh(live, "swapped");
+    EXPECT_EQ(live.name, path.string());
+    EXPECT_EQ(live.listener, &periodListener);
+    EXPECT_TRUE(periodListener.events.empty());
+    EXPECT_TRUE(read.sentences.empty());
+
+    TPeriodData opened = livePeriod();
+    opened.listener = &periodListener;
+    std::string message;
+    TEngMessageBundle bundle;
+    ASSERT_TRUE(openDocument(opened, path.string(), bundle, message, reason)) << reason;
+    expectFresh(opened, "opened");
+    EXPECT_EQ(opened.listener, &periodListener);
+    fs::remove(path);
+}
+
 class DocumentFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -331,13 +601,6 @@ protected:
 
     fs::path folder;
     TEngMessageBundle bundle;
-};
-
-struct NameListener : TPeriodDataListener {
-    void periodChanged() override { events.push_back("changed"); }
-    void tempoChanged(int) override { events.push_back("tempo"); }
-    void nameChanged(std::string name) override { events.push_back("name " + name); }
-    std::vector<std::string> events;
 };
 
 TEST_F(DocumentFileTest, SaveAndOpenAgain)
@@ -421,7 +684,14 @@ TEST_F(DocumentFileTest, FailedOpenKeepsThePiece)
     { std::ofstream(configuration) << "<CONFIG><MIDI_DEVICE VALUE=\"0\"/></CONFIG>"; }
     const fs::path broken = folder / "broken.mvo";
     { std::ofstream(broken) << "<PERIOD><TEMP VALUE=\"fast\"/></PERIOD>"; }
-    for (const fs::path& path : {configuration, broken, folder / "missing.mvo"}) {
+    // A pipe without a writer would block a plain open; a link to /dev/zero never ends.
+    const fs::path pipe = folder / "pipe.mvo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path endless = folder / "endless.mvo";
+    fs::create_symlink("/dev/zero", endless);
+    const fs::path selfLink = folder / "self.mvo";
+    fs::create_symlink(selfLink, selfLink);
+    for (const fs::path& path : {configuration, broken, folder / "missing.mvo", pipe, endless, selfLink, folder}) {
         TPeriodData period = fullPeriod();
         period.name = "mine.mvo";
         NameListener listener;

@@ -324,4 +324,18 @@ TEST_F(SafeFileTest, SymbolicLinkStaysAndItsTargetIsReplaced)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "real"), fs::directory_iterator()), 1);
 }
 
+// A name at the file system's 255-byte limit is saved and replaced; the temporary
+// has a short name of its own and is gone afterwards.
+TEST_F(SafeFileTest, NameAtTheLengthLimitIsSavedAndReplaced)
+{
+    const std::string name = std::string(251, 'n') + ".mvo";
+    ASSERT_EQ(name.size(), 255u);
+    const auto path = folder / name;
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path.string(), "first", error)) << error;
+    ASSERT_TRUE(writeFileAtomically(path.string(), "second", error)) << error;
+    EXPECT_EQ(readFile(path), "second");
+    EXPECT_EQ(listing(), std::set<std::string>{name});
+}
+
 }  // namespace

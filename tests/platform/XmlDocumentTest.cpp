@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -289,6 +290,89 @@ TEST_F(XmlFileTest, MalformedFileGivesAnError)
     std::string error;
     EXPECT_EQ(XmlDocument::loadFile(path.string(), error), nullptr);
     EXPECT_NE(error.find("at byte "), std::string::npos) << error;
+}
+
+// Only a regular file of at most kMaxXmlBytes is read; nothing else is waited on or
+// read to its end. Each case would hang or exhaust memory if it were read.
+TEST_F(XmlFileTest, OnlyRegularFilesOfBoundedSizeAreRead)
+{
+    const auto fifo = folder / "pipe.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    const auto zero = folder / "zero.xml";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const auto huge = folder / "huge.xml";
+    std::ofstream(huge) << "<a/>";
+    std::filesystem::resize_file(huge, platform::kMaxXmlBytes + 1);  // sparse: no disk used
+    const auto atCap = folder / "cap.xml";
+    {
+        std::ofstream out(atCap, std::ios::binary);
+        const std::string head = "<a>";
+        const std::string tail = "</a>";
+        out << head << std::string(platform::kMaxXmlBytes - head.size() - tail.size(), ' ') << tail;
+    }
+    const struct {
+        std::filesystem::path path;
+        const char* reason;  // "" when the file loads
+    } cases[] = {
+        {fifo, "not a regular file"},
+        {zero, "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {huge, "larger than 16 MB"},
+        {atCap, ""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto document = XmlDocument::loadFile(c.path.string(), error);
+        if (*c.reason == '\0') {
+            EXPECT_NE(document, nullptr) << c.path << ": " << error;
+        } else {
+            EXPECT_EQ(document, nullptr) << c.path;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+        }
+    }
+    std::string error;
+    EXPECT_EQ(XmlDocument::loadText("<a>" + std::string(platform::kMaxXmlBytes, ' ') + "</a>", error), nullptr);
+    EXPECT_NE(error.find("larger than 16 MB"), std::string::npos) << error;
+}
+
+// Small text of many tags would still build a tree hundreds of megabytes large.
+TEST(XmlDocument, TagsAreCapped)
+{
+    auto elements = [](std::size_t count) {
+        std::string text = "<a>";  // with the end tag, two tags besides the elements
+        text.reserve(4 * count + 8);
+        for (std::size_t i = 0; i < count; ++i)
+            text += "<b/>";
+        return text + "</a>";
+    };
+    std::string error;
+    const auto atCap = XmlDocument::loadText(elements(platform::kMaxXmlTags - 2), error);
+    ASSERT_NE(atCap, nullptr) << error;
+    EXPECT_EQ(atCap->documentElement().childCount(), static_cast<int>(platform::kMaxXmlTags - 2));
+    EXPECT_EQ(XmlDocument::loadText(elements(platform::kMaxXmlTags - 1), error), nullptr);
+    EXPECT_NE(error.find("more than 1000000 tags"), std::string::npos) << error;
+}
+
+TEST(XmlDocument, ErrorsQuoteShortExcerpts)
+{
+    const std::string longName(100000, 'n');
+    std::string error;
+    EXPECT_EQ(XmlDocument::loadText("<a " + longName + "=\"1\" " + longName + "=\"2\"/>", error), nullptr);
+    EXPECT_NE(error.find("repeated"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 200u);
+
+    const struct {
+        std::string text;
+        std::size_t limit;
+        std::string expected;
+    } cases[] = {
+        {"short", 40, "short"},
+        {std::string(41, 'x'), 40, std::string(40, 'x') + "..."},
+        {"ab\xC3\xA9" "cd", 3, "ab..."},  // never half of a character
+        {"ab\xC3\xA9" "cd", 4, "ab\xC3\xA9..."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::excerpt(c.text, c.limit), c.expected) << c.text;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <vector>
 #include <string>
 
 namespace {
@@ -179,6 +181,64 @@ TEST_F(InstrumentCatalogueTest, ShippedCataloguesCoverTheirRanges)
         EXPECT_EQ(family.entries.size(), 8u) << family.name;
     EXPECT_EQ(programs.categories[5].name, "Strings");
     EXPECT_EQ(programs.nameOf(40), "Violin");
+}
+
+// Lines of the shipped catalogue moved, copied, dropped and given boundary numbers:
+// loading never fails hard, and every name it gives is one the file holds.
+TEST_F(InstrumentCatalogueTest, MutatedCataloguesGiveOnlyNamesOfTheFile)
+{
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(fs::path(MOTIVO_SOURCE_DIR) / "assets" / "drums.xml");
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    ASSERT_GT(lines.size(), 10u);
+    const std::string numbers[] = {"2147483647", "-1", "0", "127", "128", "99999999999", ""};
+    std::mt19937 random(15);
+    for (int round = 0; round < 150; ++round) {
+        std::vector<std::string> mutated = lines;
+        for (int e = 0; e < 3 && !mutated.empty(); ++e) {
+            const std::size_t at = random() % mutated.size();
+            const std::size_t to = random() % mutated.size();
+            switch (random() % 4) {
+            case 0: std::swap(mutated[at], mutated[to]); break;
+            case 1: mutated.insert(mutated.begin() + static_cast<long>(to), mutated[at]); break;
+            case 2: mutated.erase(mutated.begin() + static_cast<long>(at)); break;
+            default: {
+                const auto index = mutated[at].find("INDEX=\"");
+                const auto close = index == std::string::npos ? index : mutated[at].find('"', index + 7);
+                if (close != std::string::npos)
+                    mutated[at].replace(index + 7, close - index - 7, numbers[random() % std::size(numbers)]);
+                break;
+            }
+            }
+        }
+        std::string text;
+        for (const std::string& line : mutated)
+            text += line + "\n";
+        TInstrumentSet set;
+        set.load(put("mutated.xml", text));
+        for (int n = 0; n < 128; ++n) {
+            const std::string name = set.nameOf(n);
+            if (!name.empty()) {
+                EXPECT_NE(text.find("NAME=\"" + name + "\""), std::string::npos) << "round " << round << ": " << n;
+            }
+        }
+    }
+}
+
+// A category past 128 entries or a catalogue past 128 categories costs no more.
+TEST_F(InstrumentCatalogueTest, LongCataloguesAreCut)
+{
+    std::string text = "<INSTRUMENTS>" + category("Many", "p", 0, 999);
+    for (int c = 0; c < 300; ++c)
+        text += category("C" + std::to_string(c), "q", 5, 5);
+    TInstrumentSet set;
+    set.load(put("long.xml", text + "</INSTRUMENTS>"));
+    ASSERT_EQ(set.categories.size(), 128u);
+    EXPECT_EQ(set.categories.front().entries.size(), 128u);
+    EXPECT_EQ(set.nameOf(127), "p127");
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -218,6 +220,76 @@ TEST_F(InstrumentFilesTest, RefusedFilesLeaveTheSetAsItWas)
     }
     EXPECT_EQ(set.listener, &listener);
     EXPECT_EQ(listener.calls, 0);
+}
+
+// Lines of a saved set moved, copied, dropped and given boundary numbers: a refused
+// file leaves the set as it was and reports; an accepted one is saved and reopens
+// to the same bytes.
+TEST_F(InstrumentFilesTest, MutatedSetsKeepTheSetOrRoundTrip)
+{
+    std::srand(3);
+    TInstrumentConf source;
+    source.randomize();
+    MessageRecorder quiet;
+    ASSERT_TRUE(source.save("Source", bundle));
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(readFile(folder / "Source.xml"));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("INSTRUMENT_CONF>") == std::string::npos)
+                lines.push_back(line);
+    }
+    const std::string numbers[] = {"2147483647", "-2147483648", "-1", "0", "1", "126", "127", "128", "255", "",
+                                   "YES", "NO"};
+    std::mt19937 random(15);
+    int accepted = 0;
+    int refused = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> mutated = lines;
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits && !mutated.empty(); ++e) {
+            const std::size_t at = random() % mutated.size();
+            const std::size_t to = random() % mutated.size();
+            switch (random() % 4) {
+            case 0: std::swap(mutated[at], mutated[to]); break;
+            case 1: mutated.insert(mutated.begin() + static_cast<long>(to), mutated[at]); break;
+            case 2: mutated.erase(mutated.begin() + static_cast<long>(at)); break;
+            default: {
+                std::string& line = mutated[at];
+                const auto open = line.find('"');
+                const auto close = open == std::string::npos ? open : line.find('"', open + 1);
+                if (close != std::string::npos)
+                    line.replace(open + 1, close - open - 1, numbers[random() % std::size(numbers)]);
+                break;
+            }
+            }
+        }
+        std::string text = "<INSTRUMENT_CONF>\n";
+        for (const std::string& line : mutated)
+            text += line + "\n";
+        putFile(folder / "Fuzz.xml", text + "</INSTRUMENT_CONF>\n");
+
+        TInstrumentConf set;
+        set.setMelodyVoice(70);
+        const TInstrumentConf before = set;
+        MessageRecorder recorder;
+        if (set.load("Fuzz", bundle)) {
+            ++accepted;
+            ASSERT_TRUE(set.save("Saved", bundle));
+            TInstrumentConf reopened;
+            ASSERT_TRUE(reopened.load("Saved", bundle)) << "round " << round;
+            ASSERT_TRUE(reopened == set) << "round " << round;
+            ASSERT_TRUE(reopened.save("Again", bundle));
+            ASSERT_EQ(readFile(folder / "Again.xml"), readFile(folder / "Saved.xml")) << "round " << round;
+            EXPECT_TRUE(recorder.messages.empty()) << "round " << round;
+        } else {
+            ++refused;
+            ASSERT_TRUE(set == before) << "round " << round;
+            EXPECT_EQ(recorder.messages.size(), 1u) << "round " << round;
+        }
+    }
+    EXPECT_GT(accepted, 20);
+    EXPECT_GT(refused, 20);
 }
 
 TEST_F(InstrumentFilesTest, NamesThatCannotBeLoaded)
