@@ -186,23 +186,19 @@ bool TMainWindow::saveDocument(const std::string& fileName)
 bool TMainWindow::openDocument(const std::string& fileName)
 {
     TPeriodData read;
-    std::string message;
     std::string reason;
-    if (!::openDocument(read, fileName, bundle, message, reason)) {
+    if (!readPeriodFile(fileName, read, reason)) {
         // The piece on screen stays as it was.
-        showMessage(message, bundle.getText("error"));
+        showMessage(openErrorMessage(bundle, fileName), bundle.getText("error"));
         return false;
     }
     // The cards point into the motives about to go; the read motives come in
     // whole, with no listener and no history of their own.
     motivePlayer.stopPlaying();
     deletePeriodPanel();
-    periodData.sentences = std::move(read.sentences);
-    periodData.key = read.key;
-    periodData.measure = read.measure;
-    periodData.zatakt = read.zatakt;
-    periodData.setTempo(read.tempo);
-    periodData.setName(fileName);
+    replacePiece(periodData, read);
+    periodData.notifyTempoChanged();
+    periodData.notifyNameChanged();
     periodData.notifyChanged();
     markSaved();
     return true;
