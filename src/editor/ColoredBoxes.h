@@ -40,7 +40,8 @@ private:
 class TColoredBoxSet : public QWidget, public TButtonListener {
 public:
     static constexpr int kColumnWidth = 23;
-    static constexpr int kColumnHeight = TMotiveCanvas::kCanvasHeight + TPlayPanel::kHeight + 21;  // 229
+    static constexpr int kColumnHeight =
+        TMotiveCanvas::kCanvasHeight + TPlayPanel::kHeight + TSelectionPanel::kHeight;  // 229
 
     TColoredBoxSet(QWidget* owner, std::uint8_t kind, std::uint8_t labelCode);
 

@@ -5,12 +5,14 @@
 #include "editor/PeriodPanelScrollerListener.h"
 #include "editor/PlaybackEvents.h"
 #include "model/Composition.h"
+#include "model/Utilities.h"
 #include "platform/qt/QtColor.h"
 #include "sound/MotivePlayer.h"
 
 #include <QScrollBar>
 
 #include <cstdlib>
+#include <exception>
 
 namespace {
 
@@ -107,6 +109,8 @@ void TPeriodPanel::buildFromPeriod(TPeriodData* period)
     strip->resize(x, kStripHeight);
     scrollBar->setGeometry(0, kStripHeight + kScrollGap, panelWidth, kScrollBarHeight);
     scrollBar->setRange(0, stripWidth);
+    // Filled now, so that later walks (also playGroup from a self-test's thread) only read it.
+    view.motiveSets();
 }
 
 // ---------------------------------------------------------------------------
@@ -211,8 +215,14 @@ void TPeriodPanel::onScrollChange(int position)
     if (std::abs(left) > strip->width())
         left = 0;
     strip->move(left, 0);
-    if (scrollerListener != nullptr)
+    if (scrollerListener == nullptr)
+        return;
+    // A slot of the scroll bar's signal: nothing may escape into the event loop.
+    try {
         scrollerListener->periodPanelScrolled();
+    } catch (const std::exception& error) {
+        showMessage(error.what(), "Error");
+    }
 }
 
 bool TPeriodPanel::treeItemSelected(int value)
