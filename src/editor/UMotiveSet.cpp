@@ -24,6 +24,13 @@ TUMotiveSet::TUMotiveSet(QWidget* owner, TMotive* motive, TBaseService* service)
     layoutParts();
 }
 
+TUMotiveSet::~TUMotiveSet()
+{
+    // The canvas outlives this part of the card by a moment (Qt deletes children
+    // later): it must not forward to a card that is gone.
+    canvas->playerListener = nullptr;
+}
+
 int TUMotiveSet::getCardWidth() const
 {
     return TDragged::getWidth() + canvas->getPreferredWidth();

@@ -33,6 +33,7 @@ public:
 
     // The motive stays in the period data; the card only shows it.
     TUMotiveSet(QWidget* owner, TMotive* motive, TBaseService* service);
+    ~TUMotiveSet() override;
 
     int getCardWidth() const;
     static int getCardHeight() { return kCardHeight; }
