@@ -1,6 +1,7 @@
 #include "editor/PeriodView.h"
 
 #include "editor/ColoredBoxes.h"
+#include "editor/PlaybackEvents.h"
 #include "editor/UMotiveSet.h"
 
 namespace {
@@ -68,6 +69,12 @@ TUMotiveSet* TPeriodView::getMotiveSet(int index) const
     if (index < 0 || index >= static_cast<int>(cards.size()))
         return nullptr;
     return cards[static_cast<std::size_t>(index)];
+}
+
+TUMotiveSet* TPeriodView::findMotiveSetByCanvasId(int canvasId) const
+{
+    TUMotiveSet* card = getMotiveSet(canvasId - kFirstCardCanvasId);
+    return card != nullptr && card->canvas->getCanvasId() == canvasId ? card : nullptr;
 }
 
 TUMotiveSet* TPeriodView::findMotiveSet(const TMotive* motive) const

@@ -71,6 +71,9 @@ public:
     const std::vector<TUMotiveSet*>& motiveSets() const;
     // The card of that index in card order; null out of range.
     TUMotiveSet* getMotiveSet(int index) const;
+    // The card whose canvas has that id (the play messages' routing); null for an id
+    // of no card.
+    TUMotiveSet* findMotiveSetByCanvasId(int canvasId) const;
     int getMotiveSetCount() const { return static_cast<int>(motiveSets().size()); }
     // The first card whose canvas shows this very motive (not an equal copy); null when none.
     TUMotiveSet* findMotiveSet(const TMotive* motive) const;

@@ -317,6 +317,9 @@ TEST_F(PeriodPanelTest, ThreeHundredMotivesBuildAndTheirNotesRouteToTheirCards)
     EXPECT_EQ(ids.size(), 300u);
     EXPECT_EQ(*ids.begin(), 48);
     EXPECT_EQ(*ids.rbegin(), 347);
+    EXPECT_EQ(view.findMotiveSetByCanvasId(47), nullptr);
+    EXPECT_EQ(view.findMotiveSetByCanvasId(348), nullptr);
+    EXPECT_EQ(view.findMotiveSetByCanvasId(kCurrentCanvasId), nullptr);
 
     const int played[] = {0, 150, 299};
     for (int index : played)
@@ -325,7 +328,7 @@ TEST_F(PeriodPanelTest, ThreeHundredMotivesBuildAndTheirNotesRouteToTheirCards)
     std::vector<const TMotive*> sounded;
     for (const auto& post : rig.postPanel.posts)
         if (!post.motive && post.on) {
-            const TUMotiveSet* card = view.getMotiveSet(post.canvasId - kFirstCardCanvasId);
+            const TUMotiveSet* card = view.findMotiveSetByCanvasId(post.canvasId);
             ASSERT_NE(card, nullptr);
             sounded.push_back(card->getMotive());
         }

@@ -48,6 +48,7 @@ TEST_F(PeriodViewTest, CardsComeInPeriodOrderWithCanvasIdsAndGroupNumbers)
                 TUMotiveSet* card = cards[static_cast<std::size_t>(index)];
                 EXPECT_EQ(card->getMotive(), &motive);
                 EXPECT_EQ(card->canvas->getCanvasId(), 48 + index);
+                EXPECT_EQ(view.findMotiveSetByCanvasId(48 + index), card);
                 EXPECT_EQ(card->getGroupNumber(), 1 + index / 4);
                 EXPECT_EQ(view.getMotiveSet(index), card);
                 EXPECT_EQ(view.findMotiveSet(&motive), card);
