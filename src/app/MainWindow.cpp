@@ -75,6 +75,7 @@ TMainWindow::TMainWindow(QWidget* owner)
     platform::setToolTipDuration(kHintHidePause);
     trace("colour");
     generateFirstChords();
+    markSaved();
     trace("first chords");
 }
 
@@ -286,18 +287,36 @@ void TMainWindow::buttonPressed(QWidget*) {}
 
 // Motives, canvases and cards
 
+TUMotiveSet* TMainWindow::cardOf(const TMotive* motive) const
+{
+    return periodPanel ? periodPanel->getView().findMotiveSet(motive) : nullptr;
+}
+
+TUMotiveSet* TMainWindow::cardAt(int index) const
+{
+    return periodPanel ? periodPanel->getView().getMotiveSet(index) : nullptr;
+}
+
 TUMotiveCanvas* TMainWindow::canvasOf(const TMotive* motive)
 {
     if (currentCanvas != nullptr && currentCanvas->motive == motive)
         return currentCanvas;
-    return nullptr;
+    TUMotiveSet* card = cardOf(motive);
+    return card != nullptr ? card->canvas : nullptr;
 }
 
-TMotiveAndListenerPair TMainWindow::getMotiveAndListenerPair(const TMotive*)
+TUMotiveCanvas* TMainWindow::firstCardCanvas()
 {
-    // The registered canvas's motive belongs to no piece; the others' context is
-    // the period panel's to give.
-    return {};
+    TUMotiveSet* card = cardAt(0);
+    return card != nullptr ? card->canvas : nullptr;
+}
+
+TMotiveAndListenerPair TMainWindow::getMotiveAndListenerPair(const TMotive* motive)
+{
+    // The registered canvas's motive belongs to no piece.
+    if ((currentCanvas != nullptr && currentCanvas->motive == motive) || !periodPanel)
+        return {};
+    return periodPanel->getMotiveContext(motive);
 }
 
 TColorPanelListener* TMainWindow::getEditorColorPanelListener()
@@ -334,7 +353,7 @@ TUMotiveCanvas* TMainWindow::setCurrentCanvas(QWidget* control)
 
 int TMainWindow::getMotiveCardCount()
 {
-    return 0;
+    return periodPanel ? periodPanel->getView().getMotiveSetCount() : 0;
 }
 
 int TMainWindow::getEditorWidth()
@@ -358,20 +377,50 @@ void TMainWindow::setMainWindowEnabled(bool enabled)
     setEnabled(enabled);
 }
 
-void TMainWindow::scrollCardBesideEditor(const TMotive*, const TMotive*) {}
+void TMainWindow::scrollCardBesideEditor(const TMotive* motive, const TMotive* reference)
+{
+    TUMotiveSet* card = cardOf(motive);
+    TUMotiveSet* referenceCard = cardOf(reference);
+    if (!editor || card == nullptr || referenceCard == nullptr)
+        return;
+    // The card lands beside the editor, on the side where the reference card stands.
+    const int referenceX = referenceCard->canvas->mapToGlobal(QPoint(0, 0)).x();
+    const QRect editorFrame = editor->frameGeometry();
+    const int target = referenceX < editorFrame.left() ? editorFrame.left() - card->canvas->width()
+                                                       : editorFrame.left() + editorFrame.width();
+    periodPanel->alignMotiveSet(card, target);
+}
 
 TMotivePlayerListener* TMainWindow::getPlayerListenerOf(const TMotive* motive)
 {
-    return canvasOf(motive);
-}
-
-TMotive* TMainWindow::getNextMotive(const TMotive*)
-{
+    if (TUMotiveSet* card = cardOf(motive))
+        return card->canvas;
+    if (currentCanvas != nullptr && currentCanvas->motive == motive)
+        return currentCanvas;
     return nullptr;
 }
 
-TMotive* TMainWindow::getPreviousMotive(const TMotive*)
+TMotive* TMainWindow::getNextMotive(const TMotive* motive)
 {
+    return neighbourMotive(motive, 1);
+}
+
+TMotive* TMainWindow::getPreviousMotive(const TMotive* motive)
+{
+    return neighbourMotive(motive, -1);
+}
+
+TMotive* TMainWindow::neighbourMotive(const TMotive* motive, int step) const
+{
+    if (!periodPanel)
+        return nullptr;
+    const std::vector<TUMotiveSet*>& cards = periodPanel->getView().motiveSets();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (cards[i]->getMotive() == motive) {
+            TUMotiveSet* neighbour = cardAt(static_cast<int>(i) + step);
+            return neighbour != nullptr ? neighbour->getMotive() : nullptr;
+        }
+    }
     return nullptr;
 }
 
@@ -380,7 +429,14 @@ void TMainWindow::setCursorToMotiveStart(const TMotive* motive)
     setCursorTime(motive, motive->getStartTime());
 }
 
-void TMainWindow::setCursorTime(const TMotive*, int) {}
+void TMainWindow::setCursorTime(const TMotive* motive, int tick)
+{
+    TUMotiveSet* card = cardOf(motive);
+    if (card == nullptr)
+        return;
+    card->canvas->setEditTime(tick);
+    periodPanel->cardActivated(card->canvas);
+}
 
 std::unique_ptr<TVariantModel> TMainWindow::getNoteVariantModel(TMotive* motive)
 {
@@ -423,7 +479,7 @@ void TMainWindow::rhythmSchemeFromMotive(const TMotive* motive, int position, in
 
 std::vector<TUMotiveSet*> TMainWindow::getMotiveCards()
 {
-    return {};
+    return periodPanel ? periodPanel->getView().getMotiveSets() : std::vector<TUMotiveSet*>{};
 }
 
 TVariantView* TMainWindow::getEditorView()
@@ -451,9 +507,9 @@ TPanelChooser* TMainWindow::getWayPanel(int)
     return nullptr;
 }
 
-TPlayPanel* TMainWindow::getPhrasePlayPanel(int)
+TPlayPanel* TMainWindow::getPhrasePlayPanel(int n)
 {
-    return nullptr;
+    return periodPanel ? periodPanel->getView().getPhrasePlayPanel(n) : nullptr;
 }
 
 void TMainWindow::placeAtMainWindowLeft(QWidget* control)
@@ -467,20 +523,40 @@ void TMainWindow::placeAtMainWindowRight(QWidget* control)
     control->move(main.left() + main.width() - control->frameGeometry().width(), main.top());
 }
 
-void TMainWindow::scrollToPeriodItem(int) {}
+void TMainWindow::scrollToPeriodItem(int n)
+{
+    if (periodPanel)
+        periodPanel->scrollToItem(n);
+}
 
 void TMainWindow::showWayWithMotive(int index, TMotive*)
 {
     selectWayTab(index);
 }
 
-void TMainWindow::playPeriod() {}
+void TMainWindow::playPeriod()
+{
+    if (periodPanel)
+        periodPanel->playPeriod();
+}
 
-void TMainWindow::playMotiveCard(int) {}
+void TMainWindow::playMotiveCard(int index)
+{
+    if (periodPanel && index >= 0)
+        periodPanel->playMotiveSet(static_cast<unsigned>(index));
+}
 
-void TMainWindow::playSentence(int) {}
+void TMainWindow::playSentence(int n)
+{
+    if (periodPanel)
+        periodPanel->playSentence(n);
+}
 
-void TMainWindow::playPhrase(int) {}
+void TMainWindow::playPhrase(int n)
+{
+    if (periodPanel)
+        periodPanel->playPhrase(n);
+}
 
 void TMainWindow::resetEditorView()
 {
@@ -494,10 +570,29 @@ TProcessPlayingInterface* TMainWindow::noteTarget(int canvasId)
 {
     if (canvasId == kCurrentCanvasId)
         return currentCanvas;
-    return nullptr;
+    TUMotiveSet* card = cardForCanvasId(canvasId);
+    return card != nullptr ? card->canvas : nullptr;
 }
 
-void TMainWindow::showMotivePlaying(int, bool) {}
+void TMainWindow::showMotivePlaying(int canvasId, bool started)
+{
+    TUMotiveSet* card = cardForCanvasId(canvasId);
+    if (card == nullptr)
+        return;
+    if (started)
+        card->showPlaying();
+    else
+        card->showStopped();
+}
+
+// Cards are looked up in the panel of the moment: after a rebuild an old id
+// names the card that has it now, or nobody.
+TUMotiveSet* TMainWindow::cardForCanvasId(int canvasId) const
+{
+    if (canvasId < kFirstCardCanvasId || !periodPanel)
+        return nullptr;
+    return periodPanel->getView().findMotiveSetByCanvasId(canvasId);
+}
 
 void TMainWindow::viewTimerTick()
 {
@@ -510,6 +605,32 @@ void TMainWindow::viewTimerTick()
 void TMainWindow::rebuildPeriodPanel()
 {
     deletePeriodPanel();
+    periodPanel = std::make_unique<TPeriodPanel>(client, &periodData, this, kPeriodPanelWidth);
+    periodPanel->setGeometry(158, 321, kPeriodPanelWidth, TPeriodPanel::getPanelHeight());
+    periodPanel->setScrollerListener(this);
+    const TPeriodView& view = periodPanel->getView();
+    navigationTree->fillTree(navigationFormOf(periodData, [&view](int item) { return view.getItemLeft(item); }));
+    navigationTree->listener = periodPanel.get();
+    noteModeRow->listener = periodPanel.get();
+    rhythmModeRow->listener = periodPanel.get();
+    chordModeRow->listener = periodPanel.get();
+    // Whatever the user chose before, a new piece starts in these modes.
+    noteModeRow->pressButton(3);
+    rhythmModeRow->pressButton(0);
+    chordModeRow->pressButton(0);
+    periodPanel->show();
 }
 
-void TMainWindow::deletePeriodPanel() {}
+void TMainWindow::deletePeriodPanel()
+{
+    if (!periodPanel)
+        return;
+    // The cards' canvases are the player's listeners and point into the piece.
+    motivePlayer.detachListenersAndStop();
+    if (navigationTree)
+        navigationTree->listener = nullptr;
+    noteModeRow->listener = nullptr;
+    rhythmModeRow->listener = nullptr;
+    chordModeRow->listener = nullptr;
+    periodPanel.reset();
+}

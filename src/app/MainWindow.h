@@ -13,6 +13,7 @@
 #include "editor/Buttons.h"
 #include "editor/InputPanels.h"
 #include "editor/NavigationTree.h"
+#include "editor/PeriodPanel.h"
 #include "editor/PeriodPanelScrollerListener.h"
 #include "editor/ViewCompanions.h"
 #include "engine/Scheme.h"
@@ -63,6 +64,7 @@ class TMainWindow : public QMainWindow,
 public:
     static constexpr int kClientWidth = 1016;
     static constexpr int kClientHeight = 641;
+    static constexpr int kPeriodPanelWidth = 856;
 
     // Each step of construction and teardown names itself here when set (tests
     // follow the order through it).
@@ -108,7 +110,7 @@ public:
     void rebuildPeriodPanel();
     void deletePeriodPanel();
     // The canvas of the piece's first card; null while the piece has no card.
-    TUMotiveCanvas* firstCardCanvas() { return nullptr; }
+    TUMotiveCanvas* firstCardCanvas();
     // The first card's motive gets automatic chords; nothing without a card.
     void generateFirstChords();
 
@@ -215,6 +217,7 @@ public:
     std::unique_ptr<TWMotiveEditor> editor;  // a window of its own: a child of a disabled window is disabled too
     std::unique_ptr<TMessagePanel> messagePanel;
     std::unique_ptr<TNavigationTree> navigationTree;  // child; deleted in the teardown's order
+    std::unique_ptr<TPeriodPanel> periodPanel;        // child; replaced with every new piece
     TInsertNotesButtonGrpPanel* noteModeRow = nullptr;  // children of the editor tool panel
     TRythmButtonGrpPanel* rhythmModeRow = nullptr;
     TChordButtonGrpPanel* chordModeRow = nullptr;
@@ -245,6 +248,11 @@ private:
     void cursorDelayTrackBarChange(int level);
     // The canvas showing the motive: the registered one, then the cards'.
     TUMotiveCanvas* canvasOf(const TMotive* motive);
+    TUMotiveSet* cardOf(const TMotive* motive) const;
+    TUMotiveSet* cardAt(int index) const;
+    TUMotiveSet* cardForCanvasId(int canvasId) const;
+    // The motive of the card `step` cards after (before) the motive's; null off the cards.
+    TMotive* neighbourMotive(const TMotive* motive, int step) const;
 
     [[no_unique_address]] TInstanceCounter<"TMainWindow"> m_instances;
 };

@@ -109,6 +109,7 @@ void TMainWindow::doNew()
         return;
     createDefaultDocument();
     generateFirstChords();
+    markSaved();
 }
 
 void TMainWindow::doSave()
