@@ -1,12 +1,14 @@
 // The main window: building it offscreen and tearing it down (goal: building
-// under 300 ms), and one sounding-note event posted the way the player's timer
-// thread posts it, handled on the user-interface thread up to the repainted
-// canvas (goal: under 100 us). MIDI goes to recording devices, the built-in
+// under 300 ms); one sounding-note event posted the way the player's timer thread
+// posts it, handled on the user-interface thread up to the repainted canvas (goal:
+// under 100 us); a new piece's panel, tree and rows; a document opened to a
+// painted panel. MIDI goes to recording devices, the built-in
 // synthesizer's cost being measured on its own.
 
 #include "app/MainWindow.h"
 #include "editor/PlaybackEvents.h"
 #include "editor/UMotiveCanvas.h"
+#include "model/DocumentFile.h"
 #include "model/Utilities.h"
 
 #include "support/RecordingMidi.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -73,5 +76,60 @@ void BM_PostedNoteMarkHandled(benchmark::State& state)
     state.counters["goal_us"] = 100;
 }
 BENCHMARK(BM_PostedNoteMarkHandled)->Unit(benchmark::kMicrosecond);
+
+// A piece of `motives` motives of two notes each, in phrases of four and sentences
+// of four phrases.
+TPeriodData benchPiece(int motives)
+{
+    TPeriodData piece;
+    while (motives > 0) {
+        TSentenceData sentence;
+        for (int p = 0; p < 4 && motives > 0; ++p) {
+            const int count = std::min(4, motives);
+            motives -= count;
+            sentence.phrases.emplace_back(count, phraseLetterCode("A"), piece.key, piece.measure, 0);
+            for (TMotive& m : sentence.phrases.back().motives)
+                m.notes = {TNote(0, 20, 120), TNote(120, 22, 120)};
+        }
+        piece.sentences.push_back(std::move(sentence));
+    }
+    return piece;
+}
+
+// What a new piece costs the window: the period panel, the navigation tree and the
+// mode rows rebuilt over it and painted. Goals: 64 cards under 50 ms, 207 under 150 ms.
+void BM_PeriodRebuild(benchmark::State& state)
+{
+    const testing_support::ScopedRecordingDriver midi(2);
+    writeConfig();
+    TMainWindow window;
+    window.show();
+    TPeriodData piece = benchPiece(static_cast<int>(state.range(0)));
+    window.deletePeriodPanel();
+    replacePiece(window.periodData, piece);
+    for (auto _ : state) {
+        window.rebuildPeriodPanel();
+        window.repaint();
+    }
+    state.counters["goal_ms"] = state.range(0) <= 64 ? 50 : 150;
+}
+BENCHMARK(BM_PeriodRebuild)->Arg(64)->Arg(207)->Unit(benchmark::kMillisecond);
+
+// Opening a document of 64 motives to a painted panel. Goal: under 150 ms.
+void BM_OpenDocumentToPaintedPanel(benchmark::State& state)
+{
+    const testing_support::ScopedRecordingDriver midi(2);
+    writeConfig();
+    const std::string path = programFolder() + "bench.mvo";
+    std::ofstream(path) << documentText(benchPiece(64));
+    TMainWindow window;
+    window.show();
+    for (auto _ : state) {
+        window.openDocument(path);
+        window.repaint();
+    }
+    state.counters["goal_ms"] = 150;
+}
+BENCHMARK(BM_OpenDocumentToPaintedPanel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
