@@ -202,6 +202,13 @@ TEST_F(MainWindowDocumentsTest, UnsavedWorkIsAskedForBeforeItGoes)
     // Nothing to lose: no question.
     window->doNew();
     EXPECT_EQ(window->periodData.getTempo(), 100);
+
+    // Open asks too; Cancel comes before any file dialog and keeps the piece.
+    window->periodData.setTempo(140);
+    answerQuestion(QMessageBox::Cancel);
+    window->doOpen();
+    EXPECT_EQ(window->periodData.getTempo(), 140);
+    EXPECT_TRUE(window->isModified());
 }
 
 TEST_F(MainWindowDocumentsTest, ClosingWithUnsavedWorkCanBeCancelled)
