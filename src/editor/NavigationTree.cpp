@@ -51,6 +51,8 @@ TNavigationTree::TNavigationTree(QWidget* owner, const TMessageBundle* bundle)
 {
     setColumnCount(1);
     setHeaderHidden(true);
+    // Four levels deep in 150 pixels: the motives' names must still fit.
+    setIndentation(14);
     setSelectionMode(QAbstractItemView::SingleSelection);
     initImages();
     // Clicks only: moving through the tree by keyboard must not scroll the panel.
