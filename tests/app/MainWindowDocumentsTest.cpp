@@ -46,24 +46,12 @@ void answerQuestion(QMessageBox::StandardButton answer, std::string* text = null
     });
 }
 
-class MainWindowDocumentsTest : public MainWindowTest {
+class MainWindowDocumentsTest : public OpenMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        writeFile(configPath(), configText(0, "", 6));
-        window = std::make_unique<TMainWindow>();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        MainWindowTest::TearDown();
-    }
 
     std::string caption() const { return window->windowTitle().toStdString(); }
     std::string title(const std::string& name) const { return window->bundle.getText("program name") + name; }
 
-    std::unique_ptr<TMainWindow> window;
 };
 
 TEST_F(MainWindowDocumentsTest, StartsWithTheDefaultPieceUnmodified)

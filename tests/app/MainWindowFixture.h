@@ -4,6 +4,7 @@
 // a fixture with the glyph sheet in place, no configuration or saved sets yet and
 // MIDI going to recording devices.
 
+#include "app/MainWindow.h"
 #include "editor/GlyphSheetFixture.h"
 #include "model/Utilities.h"
 #include "support/RecordingMidi.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -76,6 +78,24 @@ protected:
     void TearDown() override { installGlyphAssets(); }
 
     testing_support::ScopedRecordingDriver midi{2};
+};
+
+// A main window built over a configuration of device 0, no set and level 6.
+class OpenMainWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        writeFile(configPath(), configText(0, "", 6));
+        window = std::make_unique<TMainWindow>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        MainWindowTest::TearDown();
+    }
+
+    std::unique_ptr<TMainWindow> window;
 };
 
 }  // namespace app_test

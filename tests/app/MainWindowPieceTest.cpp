@@ -28,20 +28,8 @@ namespace {
 
 using namespace app_test;
 
-class MainWindowPieceTest : public MainWindowTest {
+class MainWindowPieceTest : public OpenMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        writeFile(configPath(), configText(0, "", 6));
-        window = std::make_unique<TMainWindow>();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        MainWindowTest::TearDown();
-    }
-
     std::vector<TUMotiveSet*> cards() const { return window->getMotiveCards(); }
     TMotive* motive(int index) const { return cards().at(static_cast<std::size_t>(index))->getMotive(); }
     bool isSoundingAnywhere() const
@@ -54,8 +42,8 @@ protected:
         return false;
     }
 
+    // The player's clock ticks when the test says; made before the window.
     testing_support::ScopedManualTimers timers;
-    std::unique_ptr<TMainWindow> window;
 };
 
 TEST_F(MainWindowPieceTest, DefaultPieceStandsOnCardsWithItsTreeChordsAndContexts)

@@ -241,21 +241,9 @@ TEST_F(MainWindowTest, MissingGlyphSheetEndsConstructionWithItsPath)
     EXPECT_EQ(midi.openCount(), 0);
 }
 
-class MainWindowServiceTest : public MainWindowTest {
+class MainWindowServiceTest : public OpenMainWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        writeFile(configPath(), configText(0, "", 6));
-        window = std::make_unique<TMainWindow>();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        MainWindowTest::TearDown();
-    }
 
-    std::unique_ptr<TMainWindow> window;
 };
 
 TEST_F(MainWindowServiceTest, CurrentCanvasTakesOnlyUniversalCanvases)
