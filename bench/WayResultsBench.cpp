@@ -76,10 +76,13 @@ void BM_SimpleWayResults(benchmark::State& state)
     TMotive source = sourceMotive();
     source.clearChords();
     std::unique_ptr<ConstantDraws> constant = worstCase ? std::make_unique<ConstantDraws>() : nullptr;
+    TWayMotives results;
     for (auto _ : state) {
-        TWayMotives results = simpleWayResults(kSimpleWays[way], source, scheme.standardChords);
+        results = simpleWayResults(kSimpleWays[way], source, scheme.standardChords);
         benchmark::DoNotOptimize(results.data());
     }
+    // 1 when results 1 and 2 repeat result 0: each was taken after ten duplicates.
+    state.counters["repeats"] = results.size() == 3 && results[1] == results[0] && results[2] == results[0];
     state.SetLabel(std::string(kSimpleNames[way]) + (worstCase ? ", all duplicates" : ""));
 }
 BENCHMARK(BM_SimpleWayResults)
@@ -106,6 +109,7 @@ void BM_RelativeWayResults(benchmark::State& state)
         fillRelativeResults(kRelativeWays[way], {&results[0], &results[1], &results[2]}, relations, source);
         benchmark::DoNotOptimize(results.data());
     }
+    state.counters["repeats"] = results[1] == results[0] && results[2] == results[0];
     state.SetLabel(std::string(kRelativeNames[way]) + (worstCase ? ", all duplicates" : ""));
 }
 BENCHMARK(BM_RelativeWayResults)

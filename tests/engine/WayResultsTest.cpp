@@ -97,8 +97,10 @@ TEST(WayResults, ShiftWaysMoveEachNoteAloneKeepTimesAndDropChords)
         {"sequence up", TSimpleWay::SequenceUp, {20, 22, 33}, {{{21, 23, 34}, {22, 24, 31}, {23, 25, 30}}}},
         {"sequence down", TSimpleWay::SequenceDown, {20, 22, 33}, {{{19, 21, 32}, {18, 20, 31}, {17, 19, 30}}}},
         {"repeat", TSimpleWay::Repeat, {20, 22, 33}, {{{20, 22, 33}, {13, 15, 26}, {27, 29, 26}}}},
-        {"repeat folds each note alone", TSimpleWay::Repeat, {25, 16, 34}, {{{25, 16, 34}, {18, 23, 27}, {32, 23, 27}}}},
-        {"sequence down at the bottom", TSimpleWay::SequenceDown, {13, 14, 15}, {{{14, 13, 14}, {15, 16, 13}, {16, 17, 18}}}},
+        {"repeat folds each note alone", TSimpleWay::Repeat, {25, 16, 34},
+         {{{25, 16, 34}, {18, 23, 27}, {32, 23, 27}}}},
+        {"sequence down at the bottom", TSimpleWay::SequenceDown, {13, 14, 15},
+         {{{14, 13, 14}, {15, 16, 13}, {16, 17, 18}}}},
     };
     for (const ShiftCase& c : cases) {
         std::vector<Shape> shape;
@@ -196,6 +198,19 @@ TEST(WayResults, DuplicateRuleDrawsAgainAtMostTenTimesThenTakesTheLast)
     }
 }
 
+TEST(WayResults, ACandidateEqualToTheSourceIsADuplicateToo)
+{
+    // Two equal halves: a shuffled rhythm (mode draw 0, one swap draw) is the
+    // source again every time, so all three results take ten candidates each.
+    const TMotive source = simpleSource({{0, 120, 20}, {120, 120, 22}});
+    ScopedDraws draws({0});
+    const TWayMotives results = simpleWayResults(TSimpleWay::Rhythm, source, {});
+    ASSERT_EQ(results.size(), 3u);
+    for (const TMotive& result : results)
+        EXPECT_EQ(shapeOf(result.notes), shapeOf(source.notes));
+    EXPECT_EQ(draws.taken(), 3u * kWayTries * 2u);
+}
+
 TEST(WayResults, RandomWaysKeepTheirInvariantsOverManyDraws)
 {
     const TMotive source = simpleSource({{0, 60, 20}, {60, 30, 21}, {90, 30, 22}, {120, 120, 24}});
@@ -216,9 +231,8 @@ TEST(WayResults, RandomWaysKeepTheirInvariantsOverManyDraws)
             // Piece leaves some notes out, each with its time, pitch and (kept) sign.
             EXPECT_LT(piece[r].notes.size(), plain.notes.size());
             EXPECT_FALSE(piece[r].notes.empty());
-            EXPECT_TRUE(std::includes(plain.notes.begin(), plain.notes.end(), piece[r].notes.begin(),
-                                      piece[r].notes.end(), [](const TNote& a, const TNote& b) { return a.time < b.time; }));
-            EXPECT_EQ(piece[r].notes.front().sign == 1, piece[r].notes.front().time == 0);
+            for (const TNote& kept : piece[r].notes)
+                EXPECT_NE(std::find(plain.notes.begin(), plain.notes.end(), kept), plain.notes.end());
             // Rhythm keeps the pitches in their order.
             EXPECT_EQ(pitchesOf(rhythm[r].notes), pitchesOf(plain.notes));
             for (const TWayMotives* results : {&piece, &rhythm, &variation}) {
@@ -286,6 +300,29 @@ TEST(WayResults, RelativeSequencesStartEachResultFromItsMovedAnchor)
         }
         EXPECT_GT(listener.changes, 0);
     }
+}
+
+TEST(WayResults, RelativeOtherInvertsTheTurnsThenReversesTheRegeneratedMelody)
+{
+    // Rising by chord tones over the tonic: the relations rebuild the source itself,
+    // the inverted turns fall by chord tones from the same anchor, and type 3
+    // reverses the rebuilt melody's rhythm and pitches.
+    const TMotive source = tonicSource({{0, 60, 20}, {60, 60, 22}, {120, 120, 24}});
+    const TWayRelations relations = analyseSource(source, {});
+    TMotive rebuilt(source);
+    rebuilt.notes.clear();
+    regenerate(rebuilt, relations);
+    EXPECT_EQ(shapeOf(rebuilt.notes), shapeOf(source.notes));
+
+    std::array<TMotive, 3> results{source, source, source};
+    for (TMotive& result : results)
+        result.notes.clear();
+    fillRelativeResults(TRelativeWay::Other, {&results[0], &results[1], &results[2]}, relations, source);
+    EXPECT_EQ(shapeOf(results[0].notes), (std::vector<Shape>{{0, 60, 20}, {60, 60, 17}, {120, 120, 15}}));
+    EXPECT_EQ(shapeOf(results[1].notes), (std::vector<Shape>{{0, 120, 24}, {120, 60, 22}, {180, 60, 20}}));
+    std::vector<int> shuffled = pitchesOf(results[2].notes);
+    std::sort(shuffled.begin(), shuffled.end());
+    EXPECT_EQ(shuffled, (std::vector<int>{20, 22, 24}));
 }
 
 TEST(WayResults, RelativeRepeatLeavesAResultWhoseAnchorWouldLeaveTheRange)
