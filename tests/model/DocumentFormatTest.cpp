@@ -3,6 +3,8 @@
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
 
+#include "support/LineMutations.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -439,59 +441,25 @@ void expectFileRoundTrip(const std::string& text, int round)
 // saved to a text that reopens to the same bytes.
 TEST(DocumentFormat, StructureAwareMutationsKeepThePieceOrRoundTrip)
 {
-    auto linesOf = [](const TPeriodData& period) {
-        std::vector<std::string> lines;
-        std::istringstream in(documentText(period));
-        for (std::string line; std::getline(in, line);)
-            if (line.find("PERIOD>") == std::string::npos)
-                lines.push_back(line);
-        return lines;
-    };
-    const std::vector<std::string> base = linesOf(fullPeriod());
-    std::vector<std::string> lines = base;  // what copies draw from: both pieces
-    for (const std::string& line : linesOf(examplePeriod()))
-        lines.push_back(line);
-    const std::string numbers[] = {"2147483647", "2147483600", "-2147483648", "-1",  "0",   "29",  "30",
-                                   "31",         "60",         "120",         "239", "240", "360", "480",
-                                   "41",         "42",         "7",           "-7",  "8",   "50",  "151"};
-    std::mt19937 random(15);
+    using testing_support::LineMutations;
+    using testing_support::linesOf;
+    const std::vector<std::string> base = linesOf(documentText(fullPeriod()), "PERIOD>");
+    std::vector<std::string> both = base;  // what copies draw from: both pieces
+    for (const std::string& line : linesOf(documentText(examplePeriod()), "PERIOD>"))
+        both.push_back(line);
+    LineMutations mutations({
+        .seed = 15,
+        .reorder = LineMutations::Reorder::move,
+        .copies = both,
+        .numberWeight = 2,
+        .value = LineMutations::Value::drawn,
+        .numbers = {"2147483647", "2147483600", "-2147483648", "-1", "0", "29", "30", "31", "60", "120", "239",
+                    "240", "360", "480", "41", "42", "7", "-7", "8", "50", "151"},
+    });
     int accepted = 0;
     int refused = 0;
     for (int round = 0; round < 1500; ++round) {
-        std::vector<std::string> mutated = base;
-        const int edits = 1 + static_cast<int>(random() % 3);
-        for (int e = 0; e < edits && !mutated.empty(); ++e) {
-            const std::size_t at = random() % mutated.size();
-            const std::size_t to = random() % mutated.size();
-            switch (random() % 5) {
-            case 0: {  // move a line
-                const std::string line = mutated[at];
-                mutated.erase(mutated.begin() + static_cast<long>(at));
-                mutated.insert(mutated.begin() + static_cast<long>(std::min(to, mutated.size())), line);
-                break;
-            }
-            case 1:  // copy a line, from the other piece too
-                mutated.insert(mutated.begin() + static_cast<long>(to), lines[random() % lines.size()]);
-                break;
-            case 2: mutated.erase(mutated.begin() + static_cast<long>(at)); break;
-            default: {  // a boundary number into one value of a line
-                std::string& line = mutated[at];
-                std::vector<std::size_t> quotes;
-                for (std::size_t q = line.find('"'); q != std::string::npos; q = line.find('"', q + 1))
-                    quotes.push_back(q);
-                if (quotes.size() < 2)
-                    break;
-                const std::size_t pair = random() % (quotes.size() / 2);
-                const std::size_t open = quotes[2 * pair], close = quotes[2 * pair + 1];
-                line.replace(open + 1, close - open - 1, numbers[random() % std::size(numbers)]);
-                break;
-            }
-            }
-        }
-        std::string text = "<PERIOD>\n";
-        for (const std::string& line : mutated)
-            text += line + "\n";
-        text += "</PERIOD>";
+        const std::string text = "<PERIOD>\n" + testing_support::joinedLines(mutations.next(base)) + "</PERIOD>";
 
         TPeriodData period = examplePeriod();
         const std::string before = documentText(period);
