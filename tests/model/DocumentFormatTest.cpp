@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +93,31 @@ struct NameListener : TPeriodDataListener {
     void tempoChanged(int) override { events.push_back("tempo"); }
     void nameChanged(std::string name) override { events.push_back("name " + name); }
     std::vector<std::string> events;
+};
+
+// A piece open in the window: named, with a listener, its text noted, so that a
+// refused open can be shown to have left the piece, its name and its listener alone.
+struct LivePiece {
+    explicit LivePiece(TPeriodData start)
+        : period(std::move(start))
+    {
+        period.name = "mine.mvo";
+        period.listener = &listener;
+        before = documentText(period);
+    }
+    LivePiece(const LivePiece&) = delete;
+    LivePiece& operator=(const LivePiece&) = delete;
+
+    void expectUntouched(const std::string& where) const
+    {
+        EXPECT_EQ(documentText(period), before) << where;
+        EXPECT_EQ(period.name, "mine.mvo") << where;
+        EXPECT_TRUE(listener.events.empty()) << where;
+    }
+
+    TPeriodData period;
+    NameListener listener;
+    std::string before;
 };
 
 TEST(DocumentFormat, WritesTheExampleExactly)
@@ -416,22 +442,16 @@ void expectFileRoundTrip(const std::string& text, int round)
     fs::create_directories(folder);
     { std::ofstream(folder / "in.mvo", std::ios::binary) << text; }
     TEngMessageBundle bundle;
-    TPeriodData live = examplePeriod();
-    live.name = "mine.mvo";
-    NameListener listener;
-    live.listener = &listener;
-    const std::string before = documentText(live);
+    LivePiece live(examplePeriod());
     std::string message, reason;
-    if (openDocument(live, (folder / "in.mvo").string(), bundle, message, reason)) {
+    if (openDocument(live.period, (folder / "in.mvo").string(), bundle, message, reason)) {
         const std::string saved = (folder / "saved.mvo").string();
-        ASSERT_TRUE(saveDocument(live, saved, bundle, message, reason)) << reason;
+        ASSERT_TRUE(saveDocument(live.period, saved, bundle, message, reason)) << reason;
         TPeriodData reopened;
         ASSERT_TRUE(openDocument(reopened, saved, bundle, message, reason)) << "round " << round << ": " << reason;
-        EXPECT_EQ(documentText(reopened), documentText(live)) << "round " << round;
+        EXPECT_EQ(documentText(reopened), documentText(live.period)) << "round " << round;
     } else {
-        EXPECT_EQ(documentText(live), before) << "round " << round;
-        EXPECT_EQ(live.name, "mine.mvo") << "round " << round;
-        EXPECT_TRUE(listener.events.empty()) << "round " << round;
+        live.expectUntouched("round " + std::to_string(round));
     }
     fs::remove_all(folder);
 }
@@ -660,18 +680,12 @@ TEST_F(DocumentFileTest, FailedOpenKeepsThePiece)
     const fs::path selfLink = folder / "self.mvo";
     fs::create_symlink(selfLink, selfLink);
     for (const fs::path& path : {configuration, broken, folder / "missing.mvo", pipe, endless, selfLink, folder}) {
-        TPeriodData period = fullPeriod();
-        period.name = "mine.mvo";
-        NameListener listener;
-        period.listener = &listener;
-        const std::string before = documentText(period);
+        LivePiece live(fullPeriod());
         std::string message, reason;
-        EXPECT_FALSE(openDocument(period, path.string(), bundle, message, reason)) << path;
+        EXPECT_FALSE(openDocument(live.period, path.string(), bundle, message, reason)) << path;
         EXPECT_EQ(message, "Unable to open file\n" + path.string());
         EXPECT_FALSE(reason.empty());
-        EXPECT_EQ(documentText(period), before);
-        EXPECT_EQ(period.name, "mine.mvo");
-        EXPECT_TRUE(listener.events.empty());
+        live.expectUntouched(path.string());
     }
 }
 
