@@ -3,12 +3,15 @@
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
 
+#include "support/LineMutations.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +93,31 @@ struct NameListener : TPeriodDataListener {
     void tempoChanged(int) override { events.push_back("tempo"); }
     void nameChanged(std::string name) override { events.push_back("name " + name); }
     std::vector<std::string> events;
+};
+
+// A piece open in the window: named, with a listener, its text noted, so that a
+// refused open can be shown to have left the piece, its name and its listener alone.
+struct LivePiece {
+    explicit LivePiece(TPeriodData start)
+        : period(std::move(start))
+    {
+        period.name = "mine.mvo";
+        period.listener = &listener;
+        before = documentText(period);
+    }
+    LivePiece(const LivePiece&) = delete;
+    LivePiece& operator=(const LivePiece&) = delete;
+
+    void expectUntouched(const std::string& where) const
+    {
+        EXPECT_EQ(documentText(period), before) << where;
+        EXPECT_EQ(period.name, "mine.mvo") << where;
+        EXPECT_TRUE(listener.events.empty()) << where;
+    }
+
+    TPeriodData period;
+    NameListener listener;
+    std::string before;
 };
 
 TEST(DocumentFormat, WritesTheExampleExactly)
@@ -414,22 +442,16 @@ void expectFileRoundTrip(const std::string& text, int round)
     fs::create_directories(folder);
     { std::ofstream(folder / "in.mvo", std::ios::binary) << text; }
     TEngMessageBundle bundle;
-    TPeriodData live = examplePeriod();
-    live.name = "mine.mvo";
-    NameListener listener;
-    live.listener = &listener;
-    const std::string before = documentText(live);
+    LivePiece live(examplePeriod());
     std::string message, reason;
-    if (openDocument(live, (folder / "in.mvo").string(), bundle, message, reason)) {
+    if (openDocument(live.period, (folder / "in.mvo").string(), bundle, message, reason)) {
         const std::string saved = (folder / "saved.mvo").string();
-        ASSERT_TRUE(saveDocument(live, saved, bundle, message, reason)) << reason;
+        ASSERT_TRUE(saveDocument(live.period, saved, bundle, message, reason)) << reason;
         TPeriodData reopened;
         ASSERT_TRUE(openDocument(reopened, saved, bundle, message, reason)) << "round " << round << ": " << reason;
-        EXPECT_EQ(documentText(reopened), documentText(live)) << "round " << round;
+        EXPECT_EQ(documentText(reopened), documentText(live.period)) << "round " << round;
     } else {
-        EXPECT_EQ(documentText(live), before) << "round " << round;
-        EXPECT_EQ(live.name, "mine.mvo") << "round " << round;
-        EXPECT_TRUE(listener.events.empty()) << "round " << round;
+        live.expectUntouched("round " + std::to_string(round));
     }
     fs::remove_all(folder);
 }
@@ -439,59 +461,25 @@ void expectFileRoundTrip(const std::string& text, int round)
 // saved to a text that reopens to the same bytes.
 TEST(DocumentFormat, StructureAwareMutationsKeepThePieceOrRoundTrip)
 {
-    auto linesOf = [](const TPeriodData& period) {
-        std::vector<std::string> lines;
-        std::istringstream in(documentText(period));
-        for (std::string line; std::getline(in, line);)
-            if (line.find("PERIOD>") == std::string::npos)
-                lines.push_back(line);
-        return lines;
-    };
-    const std::vector<std::string> base = linesOf(fullPeriod());
-    std::vector<std::string> lines = base;  // what copies draw from: both pieces
-    for (const std::string& line : linesOf(examplePeriod()))
-        lines.push_back(line);
-    const std::string numbers[] = {"2147483647", "2147483600", "-2147483648", "-1",  "0",   "29",  "30",
-                                   "31",         "60",         "120",         "239", "240", "360", "480",
-                                   "41",         "42",         "7",           "-7",  "8",   "50",  "151"};
-    std::mt19937 random(15);
+    using testing_support::LineMutations;
+    using testing_support::linesOf;
+    const std::vector<std::string> base = linesOf(documentText(fullPeriod()), "PERIOD>");
+    std::vector<std::string> both = base;  // what copies draw from: both pieces
+    for (const std::string& line : linesOf(documentText(examplePeriod()), "PERIOD>"))
+        both.push_back(line);
+    LineMutations mutations({
+        .seed = 15,
+        .reorder = LineMutations::Reorder::move,
+        .copies = both,
+        .numberWeight = 2,
+        .value = LineMutations::Value::drawn,
+        .numbers = {"2147483647", "2147483600", "-2147483648", "-1", "0", "29", "30", "31", "60", "120", "239",
+                    "240", "360", "480", "41", "42", "7", "-7", "8", "50", "151"},
+    });
     int accepted = 0;
     int refused = 0;
     for (int round = 0; round < 1500; ++round) {
-        std::vector<std::string> mutated = base;
-        const int edits = 1 + static_cast<int>(random() % 3);
-        for (int e = 0; e < edits && !mutated.empty(); ++e) {
-            const std::size_t at = random() % mutated.size();
-            const std::size_t to = random() % mutated.size();
-            switch (random() % 5) {
-            case 0: {  // move a line
-                const std::string line = mutated[at];
-                mutated.erase(mutated.begin() + static_cast<long>(at));
-                mutated.insert(mutated.begin() + static_cast<long>(std::min(to, mutated.size())), line);
-                break;
-            }
-            case 1:  // copy a line, from the other piece too
-                mutated.insert(mutated.begin() + static_cast<long>(to), lines[random() % lines.size()]);
-                break;
-            case 2: mutated.erase(mutated.begin() + static_cast<long>(at)); break;
-            default: {  // a boundary number into one value of a line
-                std::string& line = mutated[at];
-                std::vector<std::size_t> quotes;
-                for (std::size_t q = line.find('"'); q != std::string::npos; q = line.find('"', q + 1))
-                    quotes.push_back(q);
-                if (quotes.size() < 2)
-                    break;
-                const std::size_t pair = random() % (quotes.size() / 2);
-                const std::size_t open = quotes[2 * pair], close = quotes[2 * pair + 1];
-                line.replace(open + 1, close - open - 1, numbers[random() % std::size(numbers)]);
-                break;
-            }
-            }
-        }
-        std::string text = "<PERIOD>\n";
-        for (const std::string& line : mutated)
-            text += line + "\n";
-        text += "</PERIOD>";
+        const std::string text = "<PERIOD>\n" + testing_support::joinedLines(mutations.next(base)) + "</PERIOD>";
 
         TPeriodData period = examplePeriod();
         const std::string before = documentText(period);
@@ -692,18 +680,12 @@ TEST_F(DocumentFileTest, FailedOpenKeepsThePiece)
     const fs::path selfLink = folder / "self.mvo";
     fs::create_symlink(selfLink, selfLink);
     for (const fs::path& path : {configuration, broken, folder / "missing.mvo", pipe, endless, selfLink, folder}) {
-        TPeriodData period = fullPeriod();
-        period.name = "mine.mvo";
-        NameListener listener;
-        period.listener = &listener;
-        const std::string before = documentText(period);
+        LivePiece live(fullPeriod());
         std::string message, reason;
-        EXPECT_FALSE(openDocument(period, path.string(), bundle, message, reason)) << path;
+        EXPECT_FALSE(openDocument(live.period, path.string(), bundle, message, reason)) << path;
         EXPECT_EQ(message, "Unable to open file\n" + path.string());
         EXPECT_FALSE(reason.empty());
-        EXPECT_EQ(documentText(period), before);
-        EXPECT_EQ(period.name, "mine.mvo");
-        EXPECT_TRUE(listener.events.empty());
+        live.expectUntouched(path.string());
     }
 }
 

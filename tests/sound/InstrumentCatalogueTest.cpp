@@ -2,13 +2,14 @@
 
 #include "model/Utilities.h"
 
+#include "support/LineMutations.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 #include <string>
 
@@ -194,29 +195,17 @@ TEST_F(InstrumentCatalogueTest, MutatedCataloguesGiveOnlyNamesOfTheFile)
             lines.push_back(line);
     }
     ASSERT_GT(lines.size(), 10u);
-    const std::string numbers[] = {"2147483647", "-1", "0", "127", "128", "99999999999", ""};
-    std::mt19937 random(15);
+    // Three edits a round; boundary numbers go into the entries' INDEX values.
+    testing_support::LineMutations mutations({
+        .seed = 15,
+        .fewestEdits = 3,
+        .mostEdits = 3,
+        .value = testing_support::LineMutations::Value::ofAttribute,
+        .attribute = "INDEX",
+        .numbers = {"2147483647", "-1", "0", "127", "128", "99999999999", ""},
+    });
     for (int round = 0; round < 150; ++round) {
-        std::vector<std::string> mutated = lines;
-        for (int e = 0; e < 3 && !mutated.empty(); ++e) {
-            const std::size_t at = random() % mutated.size();
-            const std::size_t to = random() % mutated.size();
-            switch (random() % 4) {
-            case 0: std::swap(mutated[at], mutated[to]); break;
-            case 1: mutated.insert(mutated.begin() + static_cast<long>(to), mutated[at]); break;
-            case 2: mutated.erase(mutated.begin() + static_cast<long>(at)); break;
-            default: {
-                const auto index = mutated[at].find("INDEX=\"");
-                const auto close = index == std::string::npos ? index : mutated[at].find('"', index + 7);
-                if (close != std::string::npos)
-                    mutated[at].replace(index + 7, close - index - 7, numbers[random() % std::size(numbers)]);
-                break;
-            }
-            }
-        }
-        std::string text;
-        for (const std::string& line : mutated)
-            text += line + "\n";
+        const std::string text = testing_support::joinedLines(mutations.next(lines));
         TInstrumentSet set;
         set.load(put("mutated.xml", text));
         for (int n = 0; n < 128; ++n) {

@@ -4,6 +4,7 @@
 #include "model/Utilities.h"
 #include "platform/MessageBox.h"
 
+#include "support/LineMutations.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
-#include <sstream>
-#include <utility>
 
 namespace {
 
@@ -232,42 +230,17 @@ TEST_F(InstrumentFilesTest, MutatedSetsKeepTheSetOrRoundTrip)
     source.randomize();
     MessageRecorder quiet;
     ASSERT_TRUE(source.save("Source", bundle));
-    std::vector<std::string> lines;
-    {
-        std::istringstream in(readFile(folder / "Source.xml"));
-        for (std::string line; std::getline(in, line);)
-            if (line.find("INSTRUMENT_CONF>") == std::string::npos)
-                lines.push_back(line);
-    }
-    const std::string numbers[] = {"2147483647", "-2147483648", "-1", "0", "1", "126", "127", "128", "255", "",
-                                   "YES", "NO"};
-    std::mt19937 random(15);
+    const std::vector<std::string> lines =
+        testing_support::linesOf(readFile(folder / "Source.xml"), "INSTRUMENT_CONF>");
+    testing_support::LineMutations mutations({
+        .seed = 15,
+        .numbers = {"2147483647", "-2147483648", "-1", "0", "1", "126", "127", "128", "255", "", "YES", "NO"},
+    });
     int accepted = 0;
     int refused = 0;
     for (int round = 0; round < 200; ++round) {
-        std::vector<std::string> mutated = lines;
-        const int edits = 1 + static_cast<int>(random() % 3);
-        for (int e = 0; e < edits && !mutated.empty(); ++e) {
-            const std::size_t at = random() % mutated.size();
-            const std::size_t to = random() % mutated.size();
-            switch (random() % 4) {
-            case 0: std::swap(mutated[at], mutated[to]); break;
-            case 1: mutated.insert(mutated.begin() + static_cast<long>(to), mutated[at]); break;
-            case 2: mutated.erase(mutated.begin() + static_cast<long>(at)); break;
-            default: {
-                std::string& line = mutated[at];
-                const auto open = line.find('"');
-                const auto close = open == std::string::npos ? open : line.find('"', open + 1);
-                if (close != std::string::npos)
-                    line.replace(open + 1, close - open - 1, numbers[random() % std::size(numbers)]);
-                break;
-            }
-            }
-        }
-        std::string text = "<INSTRUMENT_CONF>\n";
-        for (const std::string& line : mutated)
-            text += line + "\n";
-        putFile(folder / "Fuzz.xml", text + "</INSTRUMENT_CONF>\n");
+        putFile(folder / "Fuzz.xml",
+                "<INSTRUMENT_CONF>\n" + testing_support::joinedLines(mutations.next(lines)) + "</INSTRUMENT_CONF>\n");
 
         TInstrumentConf set;
         set.setMelodyVoice(70);
