@@ -1,13 +1,17 @@
 // A way tab taking a dropped card: the drop on the tab through to three painted
 // results and the panel shown, with a trivial computation, so the figure is the
 // panel's own share of the goals (fixed ways under 1 ms); and the same under the
-// duplicate rule's worst case, ten candidates drawn for every result.
+// duplicate rule's worst case, ten candidates drawn for every result; and a chord
+// picked on a relative way's result: the chord copied to the three results, their
+// regeneration (here a trivial one) and repaints, the panel's share of the 2 ms goal.
 
 #include "BenchHost.h"
 
 #include "editor/EffectMotivePanel.h"
+#include "editor/HarmEffectPanel.h"
 #include "editor/PanelChooser.h"
 #include "editor/RawPanel.h"
+#include "model/Chords.h"
 #include "model/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -85,5 +89,41 @@ void BM_EffectPanelDropOnTabTenDrawsPerResult(benchmark::State& state)
     dropOnTab(state, true);
 }
 BENCHMARK(BM_EffectPanelDropOnTabTenDrawsPerResult)->Unit(benchmark::kMicrosecond);
+
+// Regenerates result i as the first anchor plus i, over the whole measure.
+class AnchorPanel : public THarmEffectPanel {
+public:
+    AnchorPanel(QWidget* owner, TBaseService* service) : THarmEffectPanel(owner, service->getScheme(), service, false)
+    {
+    }
+    void fillPanels() override
+    {
+        for (int i = 0; i < kResultCount; ++i)
+            getResult(i)->getMotive().setNotes({TNote(0, anchors.front().pitch + i, 240)});
+    }
+};
+
+void BM_EffectPanelChordPickOnRelativeResult(benchmark::State& state)
+{
+    bench_support::BenchHost service;
+    QWidget window;
+    auto* panel = new AnchorPanel(&window, &service);
+    TMotive source(TKey(0, false), TMeasure(2, 120), 0);
+    source.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 33, 120)};
+    source.chords = {createTonicThreeChord()};
+    panel->acceptMotive(source);
+    TUMotiveCanvas* picked = panel->getResult(1)->getCanvas();
+    const TChord tonic = createTonicThreeChord();
+    TChord dominant = createDominantThreeChord();
+    bool toDominant = true;
+    for (auto _ : state) {
+        picked->getMotive()->chords = {toDominant ? dominant : tonic};
+        toDominant = !toDominant;
+        picked->notifyChordsChanged();
+    }
+    if (panel->getResult(2)->getMotive().chords.size() != 1 || panel->getResult(2)->getMotive().notes.size() != 1)
+        state.SkipWithError("the chord did not reach the three results");
+}
+BENCHMARK(BM_EffectPanelChordPickOnRelativeResult)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -157,11 +157,6 @@ TMotivePanelBase* TMotivePanelChooserGroup::getMotivePanel(const TPanelChooser* 
     return chooser != nullptr ? dynamic_cast<TMotivePanelBase*>(chooser->panel) : nullptr;
 }
 
-void TMotivePanelChooserGroup::choose(QWidget* sender)
-{
-    TPanelChooserGroup::choose(sender);
-}
-
 void TMotivePanelChooserGroup::addChooser(TPanelChooser* chooser)
 {
     TPanelChooserGroup::addChooser(chooser);

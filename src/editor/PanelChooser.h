@@ -80,7 +80,7 @@ private:
 
 class TMotivePanelChooserGroup : public TPanelChooserGroup {
 public:
-    void choose(QWidget* sender) override;
+    // The base's, then the chooser takes drags to this group.
     void addChooser(TPanelChooser* chooser) override;
 
     static TMotivePanelBase* getMotivePanel(const TPanelChooser* chooser);

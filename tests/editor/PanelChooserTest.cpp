@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+
 #include <memory>
 
 namespace {
@@ -166,6 +170,14 @@ TEST_F(PanelChooserTest, DragOverAcceptsGripsOfMotiveCanvasesOverAcceptingWays)
     for (const Row& row : rows)
         EXPECT_EQ(group.chooserDragOver(choosers[static_cast<std::size_t>(row.way)], row.source), row.accept)
             << row.what;
+
+    // Dragged data that no grip carries is refused by the chooser itself.
+    QMimeData text;
+    text.setText("Sequence Up");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(true);
+    QCoreApplication::sendEvent(choosers[0], &enter);
+    EXPECT_FALSE(enter.isAccepted());
 }
 
 TEST_F(PanelChooserTest, DropOnATabHandsTheMotiveToItsWayAndShowsIt)
