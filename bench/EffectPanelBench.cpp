@@ -99,7 +99,7 @@ public:
     void fillPanels() override
     {
         for (int i = 0; i < kResultCount; ++i)
-            getResult(i)->getMotive().setNotes({TNote(0, anchors.front().pitch + i, 240)});
+            getResult(i)->getMotive().setNotes({TNote(0, relations.anchors.front().pitch + i, 240)});
     }
 };
 

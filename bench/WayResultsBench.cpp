@@ -98,7 +98,7 @@ void BM_RelativeWayResults(benchmark::State& state)
     const bool worstCase = state.range(1) != 0;
     const TScheme scheme;
     const TMotive source = sourceMotive();
-    std::array<TMotive, kWayResultCount> results;
+    std::array<TMotive, kResultsPerWay> results;
     std::unique_ptr<ConstantDraws> constant = worstCase ? std::make_unique<ConstantDraws>() : nullptr;
     for (auto _ : state) {
         const TWayRelations relations = analyseSource(source, scheme.standardChords);

@@ -138,13 +138,12 @@ void TEffectMotivePanel::snapshotOtherResults(TUMotiveCanvas* canvas)
 
 bool TEffectMotivePanel::isDuplicate(const TMotive& candidate, const std::vector<TMotive>& accepted) const
 {
-    return candidate == sourceMotive || std::find(accepted.begin(), accepted.end(), candidate) != accepted.end();
+    return isDuplicateResult(candidate, sourceMotive, accepted);
 }
 
 void TEffectMotivePanel::markAllChordTones(TNoteList& notes)
 {
-    for (TNote& note : notes)
-        note.chording = true;
+    ::markAllChordTones(notes);
 }
 
 void TEffectMotivePanel::computeResult(int, const TMotive&, TMotive&) {}
@@ -168,16 +167,14 @@ void TEffectMotivePanel::fillResults(const TMotive& source)
 
 void TEffectMotivePanel::fillDistinctResults(const TMotive& source)
 {
-    std::vector<TMotive> accepted;
+    TWayMotives accepted;
     for (int i = 0; i < kResultCount; ++i) {
         TMotive working(source.key, source.measure, source.zatakt);
-        for (int draw = 1; draw <= kMaxDraws; ++draw) {
-            working.notes.clear();
-            working.chords.clear();
-            computeResult(i, source, working);
-            if (!isDuplicate(working, accepted))
-                break;
-        }
+        drawDistinct(working, sourceMotive, accepted, [&](TMotive& candidate) {
+            candidate.notes.clear();
+            candidate.chords.clear();
+            computeResult(i, source, candidate);
+        });
         accepted.push_back(working);
         showResult(i, working);
     }

@@ -8,6 +8,7 @@
 #include "editor/Buttons.h"
 #include "editor/MotivePanelBase.h"
 #include "editor/UMotiveCanvas.h"
+#include "engine/WayResults.h"
 #include "model/InstanceCounter.h"
 #include "model/Motives.h"
 
@@ -18,8 +19,8 @@ class TRawPanel;
 
 class TEffectMotivePanel : public TMotivePanelBase, public TButtonListener, public TUMotiveCanvasListener {
 public:
-    static constexpr int kResultCount = 3;
-    static constexpr int kMaxDraws = 10;  // candidates per result; the last is taken anyway
+    static constexpr int kResultCount = kResultsPerWay;
+    static constexpr int kMaxDraws = kWayTries;  // candidates per result; the last is taken anyway
 
     // Button ids: 0..2 play result i.
     static constexpr int kMoreId = 3;

@@ -2,9 +2,10 @@
 
 #include "editor/BaseService.h"
 #include "editor/RawPanel.h"
+#include "engine/Scheme.h"
 #include "sound/MotivePlayer.h"
 
-#include <algorithm>
+#include <vector>
 
 THarmEffectPanel::THarmEffectPanel(QWidget* owner, TScheme* scheme, TBaseService* service, bool withMore)
     : TEffectMotivePanel(owner, scheme, service, withMore)
@@ -17,17 +18,10 @@ THarmEffectPanel::THarmEffectPanel(QWidget* owner, TScheme* scheme, TBaseService
 
 THarmEffectPanel::~THarmEffectPanel() = default;
 
-void THarmEffectPanel::clearRelations()
-{
-    turnScheme.clear();
-    rhythm.clear();
-    anchors.clear();
-}
-
 void THarmEffectPanel::setFormat(const TMeasure& measure, const TKey& key, short anacrusis)
 {
     TEffectMotivePanel::setFormat(measure, key, anacrusis);
-    clearRelations();
+    relations.clear();
 }
 
 void THarmEffectPanel::acceptMotive(TMotive& source)
@@ -36,8 +30,7 @@ void THarmEffectPanel::acceptMotive(TMotive& source)
         player->stopPlaying();
     setSourceMotive(source);
     clearResultHistories();
-    TMotive analysed(sourceMotive);
-    analyseSource(analysed);
+    analyseSource(sourceMotive);
     for (int i = 0; i < kResultCount; ++i)
         getResult(i)->setMotive(sourceMotive);
     if (canRegenerate(sourceMotive)) {
@@ -46,23 +39,23 @@ void THarmEffectPanel::acceptMotive(TMotive& source)
     }
 }
 
-void THarmEffectPanel::analyseSource(TMotive& m)
+void THarmEffectPanel::analyseSource(const TMotive& m)
 {
-    rhythmOfMotive(m, rhythm);
-    turnScheme = turnSchemeOfMotive(m);
-    motiveAnchors(m, anchors);
+    static const std::vector<TChord> noChords;
+    relations = ::analyseSource(m, scheme != nullptr ? scheme->standardChords : noChords);
 }
 
 bool THarmEffectPanel::canRegenerate(const TMotive& m) const
 {
-    const std::size_t measures = static_cast<std::size_t>(m.getMeasureCount());
-    if (turnScheme.size() != measures)
-        return false;
-    const bool noTurns =
-        std::all_of(turnScheme.begin(), turnScheme.end(), [](const TTurnWithDirVector& turns) { return turns.empty(); });
-    if (noTurns && rhythm.empty() && anchors.empty())
-        return false;
-    return m.chords.size() == measures;
+    return ::canRegenerate(relations, m);
+}
+
+TWayResultRefs THarmEffectPanel::resultMotives()
+{
+    TWayResultRefs refs{};
+    for (int i = 0; i < kResultCount; ++i)
+        refs[static_cast<std::size_t>(i)] = &getResult(i)->getMotive();
+    return refs;
 }
 
 void THarmEffectPanel::moreEffect()

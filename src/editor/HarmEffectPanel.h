@@ -6,6 +6,7 @@
 
 #include "editor/EffectMotivePanel.h"
 #include "engine/TurnAnalysis.h"
+#include "engine/WayResults.h"
 #include "model/Notes.h"
 
 #include <vector>
@@ -33,25 +34,24 @@ public:
 
     // The way's regeneration of the three results from the kept relations.
     virtual void fillPanels() = 0;
-    // Takes the relations of m (a copy, free to change): rhythm, turns and anchors
-    // by the engine's analysis. A way that needs the chord tones of an incomplete
-    // source drawn first does so in an override before calling this.
-    virtual void analyseSource(TMotive& m);
+    // Takes the relations of m (a copy) by the engine's analysis: a source without
+    // one chord per measure first gets its chord-tone flags from random standard
+    // chords of the scheme.
+    void analyseSource(const TMotive& m);
     // Relations for every measure of m, and m has a chord for each.
     bool canRegenerate(const TMotive& m) const;
 
     void setResultChords(const TChordList& chords);
     void clearResultNotes();
 
-    const std::vector<TTurnWithDirVector>& getTurnScheme() const { return turnScheme; }
-    const TRhythmList& getRhythm() const { return rhythm; }
-    const std::vector<TLight>& getAnchors() const { return anchors; }
+    const std::vector<TTurnWithDirVector>& getTurnScheme() const { return relations.turnScheme; }
+    const TRhythmList& getRhythm() const { return relations.rhythm; }
+    const std::vector<TLight>& getAnchors() const { return relations.anchors; }
+    const TWayRelations& getRelations() const { return relations; }
 
 protected:
-    std::vector<TTurnWithDirVector> turnScheme;  // per measure of the source
-    TRhythmList rhythm;                          // ticks over one measure, rests negative
-    std::vector<TLight> anchors;                 // per measure; pitch = position 0..41
+    // The three result motives, for the engine's relative ways to rebuild in place.
+    TWayResultRefs resultMotives();
 
-private:
-    void clearRelations();
+    TWayRelations relations;  // of the last source; empty without one
 };

@@ -2,7 +2,10 @@
 
 #include "editor/BaseService.h"
 #include "editor/RawPanel.h"
+#include "engine/Scheme.h"
 #include "sound/MotivePlayer.h"
+
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,11 @@ void TBaseRepeatMotivePanel::shiftResults(const TMotive& source, const std::arra
     }
 }
 
+void TBaseRepeatMotivePanel::computeResult(int resultIndex, const TMotive& source, TMotive& result)
+{
+    result = shiftedResult(source, getStep(resultIndex));
+}
+
 // ---------------------------------------------------------------------------
 // Ways drawn at random
 
@@ -69,18 +77,32 @@ void TRandomWayPanel::moreEffect()
 
 void TRandomWayPanel::computeFromSource()
 {
-    if (canCompute())
-        fillDistinctResults(sourceMotive);
+    if (!canCompute())
+        return;
+    taken.clear();
+    fillResults(sourceMotive);
+    taken.clear();
 }
 
-bool TVariationMotivePanel::canCompute() const
+void TRandomWayPanel::finishResult(int, TMotive& result)
 {
-    return !sourceMotive.isEmpty();
+    taken.push_back(result);
 }
 
-bool TPieceMotivePanel::canCompute() const
+void TVariationMotivePanel::computeResult(int, const TMotive& source, TMotive& result)
 {
-    return sourceMotive.notes.size() != 1;
+    static const std::vector<TChord> noChords;
+    result = variationResult(source, scheme != nullptr ? scheme->standardChords : noChords, getTaken());
+}
+
+void TPieceMotivePanel::computeResult(int, const TMotive& source, TMotive& result)
+{
+    result = pieceResult(source, getTaken());
+}
+
+void TNewRythmMotivePanel::computeResult(int, const TMotive& source, TMotive& result)
+{
+    result = rhythmResult(source, getTaken());
 }
 
 // ---------------------------------------------------------------------------
@@ -98,4 +120,9 @@ void TOtherEffectsPanel::acceptMotive(TMotive& source)
     working.chords.clear();
     clearResultHistories();
     fillResults(working);
+}
+
+void TOtherEffectsPanel::computeResult(int resultIndex, const TMotive& source, TMotive& result)
+{
+    result = otherResult(source, resultIndex);
 }

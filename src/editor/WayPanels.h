@@ -4,9 +4,10 @@
 // TPieceMotivePanel, TNewRythmMotivePanel (drawn at random, with "more") and
 // TOtherEffectsPanel. Each fixes what the way keeps, when it computes and with which
 // parameters; the computation itself is the way's computeResult override, which
-// calls the engine's way for one result.
+// calls the engine's way (engine/WayResults.h) for one result.
 
 #include "editor/EffectMotivePanel.h"
+#include "engine/WayResults.h"
 
 #include <array>
 
@@ -21,6 +22,8 @@ public:
     // The step of the result being computed, for computeResult.
     int getStep(int resultIndex) const { return steps[static_cast<std::size_t>(resultIndex)]; }
     virtual std::array<int, kResultCount> getSteps() const = 0;
+    // The source shifted by the result's step, with fold-back at the melody range.
+    void computeResult(int resultIndex, const TMotive& source, TMotive& result) override;
 
 private:
     std::array<int, kResultCount> steps{};
@@ -29,24 +32,25 @@ private:
 class TSequenceUpMotivePanel : public TBaseRepeatMotivePanel {
 public:
     using TBaseRepeatMotivePanel::TBaseRepeatMotivePanel;
-    std::array<int, kResultCount> getSteps() const override { return {1, 2, 3}; }
+    std::array<int, kResultCount> getSteps() const override { return kSequenceUpSteps; }
 };
 
 class TSequenceDownMotivePanel : public TBaseRepeatMotivePanel {
 public:
     using TBaseRepeatMotivePanel::TBaseRepeatMotivePanel;
-    std::array<int, kResultCount> getSteps() const override { return {-1, -2, -3}; }
+    std::array<int, kResultCount> getSteps() const override { return kSequenceDownSteps; }
 };
 
 // Result 0 keeps the pitches, result 1 an octave lower, result 2 an octave higher.
 class TRepeatMotivePanel : public TBaseRepeatMotivePanel {
 public:
     using TBaseRepeatMotivePanel::TBaseRepeatMotivePanel;
-    std::array<int, kResultCount> getSteps() const override { return {0, -7, 7}; }
+    std::array<int, kResultCount> getSteps() const override { return kRepeatSteps; }
 };
 
 // The ways drawn at random: the source is kept without its chords for "more", and
-// the three results are kept distinct (computeResult draws one candidate).
+// the three results are kept distinct: computeResult draws result i distinct from
+// the source and from the results taken before it in the same fill.
 class TRandomWayPanel : public TEffectMotivePanel {
 public:
     TRandomWayPanel(QWidget* owner, TScheme* scheme, TBaseService* service);
@@ -56,29 +60,38 @@ public:
     void moreEffect() override;
     // Whether the kept source gives results at all; a source that does not leaves
     // the results as they are.
-    virtual bool canCompute() const { return true; }
+    bool canCompute() const { return simpleWayComputes(getWay(), sourceMotive); }
+    virtual TSimpleWay getWay() const = 0;
+    // Remembers the taken result for the duplicate test of the next ones.
+    void finishResult(int resultIndex, TMotive& result) override;
 
 protected:
     void computeFromSource();
+    const TWayMotives& getTaken() const { return taken; }
+
+private:
+    TWayMotives taken;  // the results of the fill under way, in result order
 };
 
 class TVariationMotivePanel : public TRandomWayPanel {
 public:
     using TRandomWayPanel::TRandomWayPanel;
-    // Nothing from a source without notes.
-    bool canCompute() const override;
+    TSimpleWay getWay() const override { return TSimpleWay::Variation; }
+    void computeResult(int resultIndex, const TMotive& source, TMotive& result) override;
 };
 
 class TPieceMotivePanel : public TRandomWayPanel {
 public:
     using TRandomWayPanel::TRandomWayPanel;
-    // Nothing from a one-note source (a piece of it would be all of it).
-    bool canCompute() const override;
+    TSimpleWay getWay() const override { return TSimpleWay::Piece; }
+    void computeResult(int resultIndex, const TMotive& source, TMotive& result) override;
 };
 
 class TNewRythmMotivePanel : public TRandomWayPanel {
 public:
     using TRandomWayPanel::TRandomWayPanel;
+    TSimpleWay getWay() const override { return TSimpleWay::Rhythm; }
+    void computeResult(int resultIndex, const TMotive& source, TMotive& result) override;
 };
 
 // Result i is the other-way of type getOtherType(i) of a chordless working copy.
@@ -87,8 +100,6 @@ public:
     TOtherEffectsPanel(QWidget* owner, TScheme* scheme, TBaseService* service);
 
     void acceptMotive(TMotive& source) override;
-    static int getOtherType(int resultIndex) { return kTypes[static_cast<std::size_t>(resultIndex)]; }
-
-private:
-    static constexpr std::array<int, kResultCount> kTypes{0, 3, 5};
+    void computeResult(int resultIndex, const TMotive& source, TMotive& result) override;
+    static int getOtherType(int resultIndex) { return kOtherTypes[static_cast<std::size_t>(resultIndex)]; }
 };

@@ -11,7 +11,7 @@ namespace {
 
 std::size_t slot(int index)
 {
-    return static_cast<std::size_t>(std::clamp(index, 0, kWayResultCount - 1));
+    return static_cast<std::size_t>(std::clamp(index, 0, kResultsPerWay - 1));
 }
 
 TMotive withoutChords(const TMotive& source)
@@ -145,15 +145,22 @@ TMotive rhythmResult(const TMotive& source, const TWayMotives& accepted)
     return working;
 }
 
+bool simpleWayComputes(TSimpleWay way, const TMotive& source)
+{
+    if (way == TSimpleWay::Variation)
+        return !source.notes.empty();
+    if (way == TSimpleWay::Piece)
+        return source.notes.size() != 1;
+    return true;
+}
+
 TWayMotives simpleWayResults(TSimpleWay way, const TMotive& source, const std::vector<TChord>& standardChords)
 {
     TWayMotives results;
-    if (way == TSimpleWay::Variation && source.notes.empty())
+    if (!simpleWayComputes(way, source))
         return results;
-    if (way == TSimpleWay::Piece && source.notes.size() == 1)
-        return results;
-    results.reserve(kWayResultCount);
-    for (int i = 0; i < kWayResultCount; ++i) {
+    results.reserve(kResultsPerWay);
+    for (int i = 0; i < kResultsPerWay; ++i) {
         switch (way) {
         case TSimpleWay::SequenceUp: results.push_back(sequenceUpResult(source, i)); break;
         case TSimpleWay::SequenceDown: results.push_back(sequenceDownResult(source, i)); break;
@@ -293,7 +300,7 @@ void fillRelativeResults(TRelativeWay way, const TWayResultRefs& results, const 
                          const TMotive& source)
 {
     TWayMotives accepted;
-    for (int i = 0; i < kWayResultCount; ++i) {
+    for (int i = 0; i < kResultsPerWay; ++i) {
         TMotive* result = results[static_cast<std::size_t>(i)];
         if (result == nullptr)
             continue;

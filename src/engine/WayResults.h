@@ -18,24 +18,24 @@
 #include <functional>
 #include <vector>
 
-inline constexpr int kWayResultCount = 3;
+inline constexpr int kResultsPerWay = 3;
 // Candidates drawn for one result before a duplicate is taken all the same.
 inline constexpr int kWayTries = 10;
 
 using TWayMotives = std::vector<TMotive>;
 // The result motives a relative way rebuilds in place, in result order; borrowed.
-using TWayResultRefs = std::array<TMotive*, kWayResultCount>;
+using TWayResultRefs = std::array<TMotive*, kResultsPerWay>;
 
 // Steps in positions of the key's pitch table, by result (seven are an octave).
-inline constexpr std::array<int, kWayResultCount> kSequenceUpSteps{1, 2, 3};
-inline constexpr std::array<int, kWayResultCount> kSequenceDownSteps{-1, -2, -3};
-inline constexpr std::array<int, kWayResultCount> kRepeatSteps{0, -7, 7};
-inline constexpr std::array<std::uint8_t, kWayResultCount> kOtherTypes{0, 3, 5};
+inline constexpr std::array<int, kResultsPerWay> kSequenceUpSteps{1, 2, 3};
+inline constexpr std::array<int, kResultsPerWay> kSequenceDownSteps{-1, -2, -3};
+inline constexpr std::array<int, kResultsPerWay> kRepeatSteps{0, -7, 7};
+inline constexpr std::array<std::uint8_t, kResultsPerWay> kOtherTypes{0, 3, 5};
 // Steps in chord tones (sequences) and in positions (repeat) of the relative ways.
-inline constexpr std::array<int, kWayResultCount> kRelSequenceUpSteps{1, 2, 3};
-inline constexpr std::array<int, kWayResultCount> kRelSequenceDownSteps{-1, -2, -3};
-inline constexpr std::array<int, kWayResultCount> kRelRepeatSteps{0, 7, -7};
-inline constexpr std::array<std::uint8_t, kWayResultCount> kRelOtherTypes{0, 3, 5};  // result 0 inverts instead
+inline constexpr std::array<int, kResultsPerWay> kRelSequenceUpSteps{1, 2, 3};
+inline constexpr std::array<int, kResultsPerWay> kRelSequenceDownSteps{-1, -2, -3};
+inline constexpr std::array<int, kResultsPerWay> kRelRepeatSteps{0, 7, -7};
+inline constexpr std::array<std::uint8_t, kResultsPerWay> kRelOtherTypes{0, 3, 5};  // result 0 inverts instead
 
 enum class TSimpleWay : std::uint8_t { SequenceUp, SequenceDown, Repeat, Variation, Piece, Rhythm, Other };
 enum class TRelativeWay : std::uint8_t { SequenceUp, SequenceDown, Repeat, Piece, Rhythm, Other };
@@ -72,6 +72,9 @@ TMotive variationResult(const TMotive& source, const std::vector<TChord>& standa
 TMotive pieceResult(const TMotive& source, const TWayMotives& accepted);
 TMotive rhythmResult(const TMotive& source, const TWayMotives& accepted);
 
+// False when the way computes nothing for this source: variation without notes,
+// piece with exactly one note (a piece of it would be all of it).
+bool simpleWayComputes(TSimpleWay way, const TMotive& source);
 // The three results of a simple way, in result order; none at all when the way
 // computes nothing for this source (variation without notes, piece with exactly
 // one note), so that the panel leaves its results as they are. standardChords

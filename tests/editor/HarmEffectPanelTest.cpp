@@ -21,7 +21,7 @@ public:
     {
         ++fills;
         for (int i = 0; i < kResultCount; ++i) {
-            TNoteList notes{TNote(0, anchors.front().pitch + i, 240)};
+            TNoteList notes{TNote(0, relations.anchors.front().pitch + i, 240)};
             getResult(i)->getMotive().setNotes(notes);
         }
     }
