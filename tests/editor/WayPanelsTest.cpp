@@ -4,13 +4,16 @@
 #include "WayPanelRig.h"
 
 #include "editor/WayPanels.h"
+#include "engine/EngineFixtures.h"
 #include "model/Chords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -165,6 +168,176 @@ TEST_F(WayPanelsTest, GuardedWaysLeaveTheResultsEmptyAndMoreSnapshotsComputesAnd
             EXPECT_EQ(pitchesOf(panel->getResult(0)->getMotive()), std::vector<int>{30}) << "left as it was";
         }
         service.motivePlayer.detachListenersAndStop();
+    }
+}
+
+// ---- the real computations, through the panels
+
+using Shape = std::tuple<int, int, int>;  // time, duration, pitch
+
+std::vector<Shape> shapeOf(const TMotive& motive)
+{
+    std::vector<Shape> shape;
+    for (const TNote& note : motive.notes)
+        shape.emplace_back(note.time, note.duration, note.pitch);
+    return shape;
+}
+
+template <typename Way>
+std::unique_ptr<TEffectMotivePanel> makeWay(QWidget* host, TBaseService* service)
+{
+    return std::make_unique<Way>(host, service->getScheme(), service);
+}
+
+// Every note a chord tone, no chords, the source's key and meter.
+void expectPlainResult(const TMotive& result, const TMotive& source)
+{
+    EXPECT_TRUE(result.chords.empty());
+    EXPECT_TRUE(std::all_of(result.notes.begin(), result.notes.end(), [](const TNote& n) { return n.chording; }));
+    EXPECT_EQ(result.key, source.key);
+    EXPECT_EQ(result.measure.getLength(), source.measure.getLength());
+}
+
+TEST_F(WayPanelsTest, ShiftWaysGiveTheSourceShiftedWithFoldBackAtTheRange)
+{
+    struct Row {
+        std::string way;
+        std::function<std::unique_ptr<TEffectMotivePanel>()> make;
+        std::vector<std::vector<int>> pitches;  // of results 0, 1, 2
+    };
+    const Row rows[] = {
+        {"sequence up", [&] { return makeWay<TSequenceUpMotivePanel>(&host, &service); },
+         {{21, 23, 34}, {22, 24, 31}, {23, 25, 30}}},
+        {"sequence down", [&] { return makeWay<TSequenceDownMotivePanel>(&host, &service); },
+         {{19, 21, 32}, {18, 20, 31}, {17, 19, 30}}},
+        {"repeat", [&] { return makeWay<TRepeatMotivePanel>(&host, &service); },
+         {{20, 22, 33}, {13, 15, 26}, {27, 29, 26}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.way);
+        std::unique_ptr<TEffectMotivePanel> panel = row.make();
+        TMotive source = chordedSource();
+        for (TNote& note : source.notes)
+            note.chording = false;
+        panel->acceptMotive(source);
+        for (int i = 0; i < 3; ++i) {
+            const TMotive& result = panel->getResult(i)->getMotive();
+            const std::vector<int>& pitches = row.pitches[static_cast<std::size_t>(i)];
+            EXPECT_EQ(shapeOf(result), (std::vector<Shape>{{0, 60, pitches[0]}, {60, 60, pitches[1]},
+                                                           {120, 120, pitches[2]}}))
+                << i;
+            expectPlainResult(result, source);
+        }
+    }
+}
+
+TEST_F(WayPanelsTest, OtherWayInvertsReversesAndShufflesPerResult)
+{
+    auto panel = makeWay<TOtherEffectsPanel>(&host, &service);
+    TMotive source(TKey(0, false), TMeasure(2, 120), 0);
+    source.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 24, 120)};
+    source.chords = {createTonicThreeChord()};
+    panel->acceptMotive(source);
+    EXPECT_EQ(shapeOf(panel->getResult(0)->getMotive()), (std::vector<Shape>{{0, 60, 20}, {60, 60, 18}, {120, 120, 16}}));
+    EXPECT_EQ(shapeOf(panel->getResult(1)->getMotive()), (std::vector<Shape>{{0, 120, 24}, {120, 60, 22}, {180, 60, 20}}));
+    std::vector<int> shuffled = pitchesOf(panel->getResult(2)->getMotive());
+    std::sort(shuffled.begin(), shuffled.end());
+    EXPECT_EQ(shuffled, (std::vector<int>{20, 22, 24}));
+    for (int i = 0; i < 3; ++i)
+        expectPlainResult(panel->getResult(i)->getMotive(), source);
+}
+
+TEST_F(WayPanelsTest, RandomWaysDrawThreeDistinctResultsOfTheirKindAndMoreDrawsAgain)
+{
+    struct Row {
+        std::string way;
+        std::function<std::unique_ptr<TEffectMotivePanel>()> make;
+        std::function<void(const TMotive& result, const TMotive& source)> kind;
+    };
+    const Row rows[] = {
+        {"variation", [&] { return makeWay<TVariationMotivePanel>(&host, &service); },
+         [](const TMotive& result, const TMotive&) {
+             for (const TNote& note : result.notes)
+                 EXPECT_TRUE(inMelodyRange(note.pitch));
+         }},
+        {"piece", [&] { return makeWay<TPieceMotivePanel>(&host, &service); },
+         [](const TMotive& result, const TMotive& source) {
+             EXPECT_GE(result.notes.size(), 1u);
+             EXPECT_LT(result.notes.size(), source.notes.size());
+             for (const TNote& note : result.notes)
+                 EXPECT_TRUE(std::any_of(source.notes.begin(), source.notes.end(), [&](const TNote& s) {
+                     return s.time == note.time && s.pitch == note.pitch && s.duration == note.duration;
+                 }));
+         }},
+        {"rhythm", [&] { return makeWay<TNewRythmMotivePanel>(&host, &service); },
+         [](const TMotive& result, const TMotive& source) {
+             EXPECT_EQ(pitchesOf(result), pitchesOf(source)) << "pitches kept, in order";
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.way);
+        engine_test::ScopedSeed seed(11);
+        std::unique_ptr<TEffectMotivePanel> panel = row.make();
+        TMotive source = chordedSource();
+        for (TNote& note : source.notes)
+            note.chording = false;
+        panel->acceptMotive(source);
+        TMotive plainSource(source);
+        plainSource.chords.clear();
+        std::vector<TMotive> firsts;
+        for (int i = 0; i < 3; ++i) {
+            const TMotive& result = panel->getResult(i)->getMotive();
+            expectPlainResult(result, source);
+            row.kind(result, source);
+            TMotive drawn(result);
+            for (TNote& note : drawn.notes)
+                note.chording = false;
+            EXPECT_FALSE(isDuplicateResult(drawn, plainSource, firsts)) << i;
+            firsts.push_back(drawn);
+        }
+        panel->getMoreButton()->buttonDown();
+        bool changed = false;
+        for (int i = 0; i < 3; ++i) {
+            row.kind(panel->getResult(i)->getMotive(), source);
+            changed = changed || panel->getResult(i)->getMotive().notes != panel->getResult(i)->getCanvas()->snapshotAt(0)->notes;
+        }
+        EXPECT_TRUE(changed) << "more draws new results from the kept source";
+        service.motivePlayer.detachListenersAndStop();
+    }
+}
+
+TEST_F(WayPanelsTest, DegenerateSourcesGiveThreeEmptyResults)
+{
+    struct Row {
+        std::string way;
+        std::function<std::unique_ptr<TEffectMotivePanel>()> make;
+        TNoteList notes;
+    };
+    const TNoteList none;
+    const TNoteList one{TNote(0, 20, 60)};
+    const Row rows[] = {
+        {"sequence up", [&] { return makeWay<TSequenceUpMotivePanel>(&host, &service); }, none},
+        {"sequence down", [&] { return makeWay<TSequenceDownMotivePanel>(&host, &service); }, none},
+        {"repeat", [&] { return makeWay<TRepeatMotivePanel>(&host, &service); }, none},
+        {"variation", [&] { return makeWay<TVariationMotivePanel>(&host, &service); }, none},
+        {"piece", [&] { return makeWay<TPieceMotivePanel>(&host, &service); }, none},
+        {"piece, one note", [&] { return makeWay<TPieceMotivePanel>(&host, &service); }, one},
+        {"rhythm", [&] { return makeWay<TNewRythmMotivePanel>(&host, &service); }, none},
+        {"other", [&] { return makeWay<TOtherEffectsPanel>(&host, &service); }, none},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.way);
+        std::unique_ptr<TEffectMotivePanel> panel = row.make();
+        for (int i = 0; i < 3; ++i)
+            panel->getResult(i)->setMotive(sourceMotive());  // what an earlier source left
+        TMotive source(TKey(0, false), TMeasure(2, 120), 0);
+        source.notes = row.notes;
+        source.chords = {createTonicThreeChord()};
+        panel->acceptMotive(source);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(panel->getResult(i)->getMotive().notes.empty()) << i;
+            EXPECT_TRUE(panel->getResult(i)->getMotive().chords.empty()) << i;
+        }
     }
 }
 
