@@ -1,16 +1,18 @@
-// A way tab taking a dropped card: the drop on the tab through to three painted
-// results and the panel shown, with a trivial computation, so the figure is the
-// panel's own share of the goals (fixed ways under 1 ms); and the same under the
-// duplicate rule's worst case, ten candidates drawn for every result; and a chord
-// picked on a relative way's result: the chord copied to the three results, their
-// regeneration (here a trivial one) and repaints, the panel's share of the 2 ms goal.
+// The way panels with the real ways. A card dropped on a way tab through to three
+// painted results and the panel shown: a fixed way (sequence up, goal 1 ms), a way
+// drawn at random in its worst case, every candidate a duplicate so that each
+// result takes ten draws (rhythm, goal 2 ms), and a relative way regenerating
+// three results over the source's chord (goal 3 ms). Then a chord picked on a
+// relative way's result: copied to the three results, three regenerations and
+// repaints (goal 2 ms); and "more" on a random way: snapshots, three new results,
+// queued for playing (goal 2 ms).
 
 #include "BenchHost.h"
 
-#include "editor/EffectMotivePanel.h"
-#include "editor/HarmEffectPanel.h"
 #include "editor/PanelChooser.h"
 #include "editor/RawPanel.h"
+#include "editor/RelativeWayPanels.h"
+#include "editor/WayPanels.h"
 #include "model/Chords.h"
 #include "model/Random.h"
 
@@ -18,49 +20,58 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
-class ShiftPanel : public TEffectMotivePanel {
-public:
-    ShiftPanel(QWidget* owner, TBaseService* service, bool distinct)
-        : TEffectMotivePanel(owner, service->getScheme(), service, distinct), distinct(distinct)
-    {
-    }
-    void acceptMotive(TMotive& source) override
-    {
-        clearResultHistories();
-        if (distinct) {
-            setSourceMotive(source);
-            fillDistinctResults(source);
-        } else {
-            fillResults(source);
-        }
-    }
-    // Fixed: every pitch up by i + 1. Distinct: the source itself, which is always a
-    // duplicate, so every result takes ten draws.
-    void computeResult(int resultIndex, const TMotive& source, TMotive& result) override
-    {
-        result.notes = source.notes;
-        if (!distinct)
-            for (TNote& note : result.notes)
-                note.pitch += resultIndex + 1;
-    }
-    void finishResult(int, TMotive& result) override { markAllChordTones(result.notes); }
+TChord voicedAt(TChord chord, int time)
+{
+    const int voices[4] = {20, 17, 15, 6};
+    chord.setVoices(voices);
+    chord.time = time;
+    return chord;
+}
 
-    bool distinct;
-};
+// (0,60,p20)(60,60,p22)(120,120,p24) in C major, 2/4.
+TMotive cardSource(bool withChord)
+{
+    TMotive motive(TKey(0, false), TMeasure(2, 120), 0);
+    motive.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 24, 120)};
+    if (withChord) {
+        motive.chords = {voicedAt(createTonicThreeChord(), 0)};
+        markChordTones(motive);
+    }
+    return motive;
+}
 
-void dropOnTab(benchmark::State& state, bool distinct)
+// Four equal durations: with every draw 0 the rhythm way only ever shuffles them,
+// so each candidate equals the source.
+TMotive evenSource()
+{
+    TMotive motive(TKey(0, false), TMeasure(2, 120), 0);
+    motive.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 24, 60), TNote(180, 22, 60)};
+    return motive;
+}
+
+using PanelMaker = std::function<TEffectMotivePanel*(QWidget*, bench_support::BenchHost*)>;
+
+template <typename Way>
+PanelMaker makerOf()
+{
+    return [](QWidget* owner, bench_support::BenchHost* service) -> TEffectMotivePanel* {
+        return new Way(owner, &service->scheme, service);
+    };
+}
+
+void dropOnTab(benchmark::State& state, const PanelMaker& make, TMotive cardMotive)
 {
     bench_support::BenchHost service;
     QWidget window;
-    TMotive cardMotive(TKey(0, false), TMeasure(2, 120), 0);
-    cardMotive.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 33, 120)};
     auto* card = new TUMotiveCanvas(&window, &cardMotive, &service);
     auto* grip = new TDragged(&window, card);
-    auto* panel = new ShiftPanel(&window, &service, distinct);
-    auto* otherPanel = new ShiftPanel(&window, &service, false);
-    auto* chooser = new TPanelChooser(&window, panel, "Sequence Up");
+    TEffectMotivePanel* panel = make(&window, &service);
+    auto* otherPanel = new TSequenceDownMotivePanel(&window, &service.scheme, &service);
+    auto* chooser = new TPanelChooser(&window, panel, "Way");
     auto* otherChooser = new TPanelChooser(&window, otherPanel, "Sequence Down");
     chooser->resize(100, 20);
     otherChooser->resize(100, 20);
@@ -74,56 +85,83 @@ void dropOnTab(benchmark::State& state, bool distinct)
         state.ResumeTiming();
         group.chooserDragDrop(chooser, grip, 0, 0);
     }
-    if (panel->getResult(2)->getMotive().notes.size() != 3 || !chooser->isPressed() || panel->isHidden())
+    if (panel->getResult(2)->getMotive().notes.empty() || !chooser->isPressed() || panel->isHidden())
         state.SkipWithError("the drop did not show three results");
 }
 
-void BM_EffectPanelDropOnTab(benchmark::State& state)
+void BM_WayDropSequenceUp(benchmark::State& state)
 {
-    dropOnTab(state, false);
+    dropOnTab(state, makerOf<TSequenceUpMotivePanel>(), cardSource(true));
 }
-BENCHMARK(BM_EffectPanelDropOnTab)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WayDropSequenceUp)->Unit(benchmark::kMicrosecond);
 
-void BM_EffectPanelDropOnTabTenDrawsPerResult(benchmark::State& state)
+void BM_WayDropRhythmEveryCandidateADuplicate(benchmark::State& state)
 {
-    dropOnTab(state, true);
+    int draws = 0;
+    const TRandomSource previous = replaceRandomSource([&draws] {
+        ++draws;
+        return 0;
+    });
+    dropOnTab(state, makerOf<TNewRythmMotivePanel>(), evenSource());
+    replaceRandomSource(previous);
+    state.counters["draws/drop"] =
+        benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_EffectPanelDropOnTabTenDrawsPerResult)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WayDropRhythmEveryCandidateADuplicate)->Unit(benchmark::kMicrosecond);
 
-// Regenerates result i as the first anchor plus i, over the whole measure.
-class AnchorPanel : public THarmEffectPanel {
-public:
-    AnchorPanel(QWidget* owner, TBaseService* service) : THarmEffectPanel(owner, service->getScheme(), service, false)
-    {
-    }
-    void fillPanels() override
-    {
-        for (int i = 0; i < kResultCount; ++i)
-            getResult(i)->getMotive().setNotes({TNote(0, relations.anchors.front().pitch + i, 240)});
-    }
-};
+void BM_WayDropVariation(benchmark::State& state)
+{
+    dropOnTab(state, makerOf<TVariationMotivePanel>(), cardSource(true));
+}
+BENCHMARK(BM_WayDropVariation)->Unit(benchmark::kMicrosecond);
 
-void BM_EffectPanelChordPickOnRelativeResult(benchmark::State& state)
+void BM_WayDropRelativeSequenceUp(benchmark::State& state)
+{
+    dropOnTab(state, makerOf<THarmSequenceUpPanel>(), cardSource(true));
+}
+BENCHMARK(BM_WayDropRelativeSequenceUp)->Unit(benchmark::kMicrosecond);
+
+void BM_WayChordPickOnRelativeResult(benchmark::State& state)
 {
     bench_support::BenchHost service;
     QWidget window;
-    auto* panel = new AnchorPanel(&window, &service);
-    TMotive source(TKey(0, false), TMeasure(2, 120), 0);
-    source.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 33, 120)};
-    source.chords = {createTonicThreeChord()};
+    auto* panel = new THarmSequenceUpPanel(&window, &service.scheme, &service);
+    TMotive source = cardSource(true);
     panel->acceptMotive(source);
     TUMotiveCanvas* picked = panel->getResult(1)->getCanvas();
-    const TChord tonic = createTonicThreeChord();
-    TChord dominant = createDominantThreeChord();
+    const TChord tonic = voicedAt(createTonicThreeChord(), 0);
+    const TChord dominant = voicedAt(createDominantThreeChord(), 0);
     bool toDominant = true;
     for (auto _ : state) {
         picked->getMotive()->chords = {toDominant ? dominant : tonic};
         toDominant = !toDominant;
         picked->notifyChordsChanged();
     }
-    if (panel->getResult(2)->getMotive().chords.size() != 1 || panel->getResult(2)->getMotive().notes.size() != 1)
-        state.SkipWithError("the chord did not reach the three results");
+    for (int i = 0; i < 3; ++i)
+        if (panel->getResult(i)->getMotive().chords.size() != 1 || panel->getResult(i)->getMotive().notes.empty())
+            state.SkipWithError("the chord did not reach and regenerate the three results");
 }
-BENCHMARK(BM_EffectPanelChordPickOnRelativeResult)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WayChordPickOnRelativeResult)->Unit(benchmark::kMicrosecond);
+
+void BM_WayMoreOnVariation(benchmark::State& state)
+{
+    bench_support::BenchHost service;
+    QWidget window;
+    auto* panel = new TVariationMotivePanel(&window, &service.scheme, &service);
+    TMotive source = cardSource(true);
+    panel->acceptMotive(source);
+    for (auto _ : state) {
+        panel->getMoreButton()->buttonDown();
+        // What was queued is not the next press's; the undo histories stay at their
+        // limit, as after many presses.
+        state.PauseTiming();
+        service.motivePlayer.stopPlaying();
+        state.ResumeTiming();
+    }
+    for (int i = 0; i < 3; ++i)
+        if (panel->getResult(i)->getMotive().notes.empty())
+            state.SkipWithError("more did not show three results");
+}
+BENCHMARK(BM_WayMoreOnVariation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
