@@ -78,7 +78,8 @@ public:
     void clearResultHistories();
     void snapshotResults();
     void snapshotOtherResults(TUMotiveCanvas* canvas);
-    // The candidate equals the kept source or an accepted motive (notes and chords).
+    // The candidate equals the kept source or an accepted motive (notes and chords);
+    // the engine's duplicate rule, as markAllChordTones is the engine's.
     bool isDuplicate(const TMotive& candidate, const std::vector<TMotive>& accepted) const;
     static void markAllChordTones(TNoteList& notes);
     // Each result computed once by computeResult, finished and shown.

@@ -238,8 +238,10 @@ TEST_F(WayPanelsTest, OtherWayInvertsReversesAndShufflesPerResult)
     source.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 24, 120)};
     source.chords = {createTonicThreeChord()};
     panel->acceptMotive(source);
-    EXPECT_EQ(shapeOf(panel->getResult(0)->getMotive()), (std::vector<Shape>{{0, 60, 20}, {60, 60, 18}, {120, 120, 16}}));
-    EXPECT_EQ(shapeOf(panel->getResult(1)->getMotive()), (std::vector<Shape>{{0, 120, 24}, {120, 60, 22}, {180, 60, 20}}));
+    EXPECT_EQ(shapeOf(panel->getResult(0)->getMotive()),
+              (std::vector<Shape>{{0, 60, 20}, {60, 60, 18}, {120, 120, 16}}));
+    EXPECT_EQ(shapeOf(panel->getResult(1)->getMotive()),
+              (std::vector<Shape>{{0, 120, 24}, {120, 60, 22}, {180, 60, 20}}));
     std::vector<int> shuffled = pitchesOf(panel->getResult(2)->getMotive());
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(shuffled, (std::vector<int>{20, 22, 24}));
@@ -289,17 +291,17 @@ TEST_F(WayPanelsTest, RandomWaysDrawThreeDistinctResultsOfTheirKindAndMoreDrawsA
             const TMotive& result = panel->getResult(i)->getMotive();
             expectPlainResult(result, source);
             row.kind(result, source);
-            TMotive drawn(result);
-            for (TNote& note : drawn.notes)
-                note.chording = false;
-            EXPECT_FALSE(isDuplicateResult(drawn, plainSource, firsts)) << i;
-            firsts.push_back(drawn);
+            EXPECT_FALSE(isDuplicateResult(result, plainSource, firsts)) << i;
+            firsts.push_back(result);
         }
         panel->getMoreButton()->buttonDown();
         bool changed = false;
         for (int i = 0; i < 3; ++i) {
-            row.kind(panel->getResult(i)->getMotive(), source);
-            changed = changed || panel->getResult(i)->getMotive().notes != panel->getResult(i)->getCanvas()->snapshotAt(0)->notes;
+            const TMotive& result = panel->getResult(i)->getMotive();
+            row.kind(result, source);
+            const TMotive* before = panel->getResult(i)->getCanvas()->snapshotAt(0);
+            ASSERT_NE(before, nullptr) << i;
+            changed = changed || result.notes != before->notes;
         }
         EXPECT_TRUE(changed) << "more draws new results from the kept source";
         service.motivePlayer.detachListenersAndStop();
