@@ -4,6 +4,8 @@
 #include "editor/BufferedPanels.h"
 #include "editor/Cursors.h"
 #include "editor/EditorWindow.h"
+#include "editor/EffectMotivePanel.h"
+#include "editor/RawPanel.h"
 #include "editor/InstrConfListControls.h"
 #include "editor/MidiDeviceForm.h"
 #include "editor/MotiveCanvas.h"
@@ -59,6 +61,8 @@ TMainWindow::TMainWindow(QWidget* owner)
     trace("period listener");
     createPostMessagePanel();
     trace("message panel");
+    createWayPanels();
+    createWayChoosers();
     createTempoPanel();
     createEditorToolPanel();
     createNavigationTree();
@@ -67,6 +71,10 @@ TMainWindow::TMainWindow(QWidget* owner)
     trace("apply instruments");
     loadCustomCursors();
     trace("cursors");
+    chooserGroup.selectIndex(1);
+    trace("sequence down shown");
+    collectWayResults();
+    trace("way results numbered");
     connectListeners();
     trace("listeners");
     QPalette colours = palette();
@@ -98,6 +106,7 @@ TMainWindow::~TMainWindow()
         editor.reset();
     }
     trace("editor deleted");
+    deleteWayPanels();
     navigationTree.reset();
     deletePeriodPanel();
     messagePanel.reset();
@@ -252,6 +261,7 @@ void TMainWindow::createEditorToolPanel()
 
 void TMainWindow::createNavigationTree()
 {
+    createHowToPanel();
     navigationTree = std::make_unique<TNavigationTree>(client, &bundle);
     navigationTree->setGeometry(3, 321, 150, 255);
     createDefaultDocument();
@@ -262,6 +272,7 @@ void TMainWindow::createNavigationTree()
 void TMainWindow::periodChanged()
 {
     rebuildPeriodPanel();
+    updateWayPanelsContext();
     scheme.resetScheme();
     tempoPanel->setTempo(periodData.getTempo());
     nameChanged(periodData.name);
@@ -332,8 +343,6 @@ void TMainWindow::playMotive(const TMotive* motive, TMotivePlayerListener* liste
     motivePlayer.playMotive(*motive, listener);
 }
 
-void TMainWindow::selectWayTab(int) {}
-
 bool TMainWindow::isEditorVisible()
 {
     return editor && editor->isVisible();
@@ -395,6 +404,8 @@ TMotivePlayerListener* TMainWindow::getPlayerListenerOf(const TMotive* motive)
 {
     if (TUMotiveSet* card = cardOf(motive))
         return card->canvas;
+    if (TRawPanel* result = wayResultShowing(motive))
+        return result->getCanvas();
     if (currentCanvas != nullptr && currentCanvas->motive == motive)
         return currentCanvas;
     return nullptr;
@@ -502,11 +513,6 @@ void TMainWindow::setDemoMode(bool on)
         editor->getView()->setDemoMode(on);
 }
 
-TPanelChooser* TMainWindow::getWayPanel(int)
-{
-    return nullptr;
-}
-
 TPlayPanel* TMainWindow::getPhrasePlayPanel(int n)
 {
     return periodPanel ? periodPanel->getView().getPhrasePlayPanel(n) : nullptr;
@@ -527,11 +533,6 @@ void TMainWindow::scrollToPeriodItem(int n)
 {
     if (periodPanel)
         periodPanel->scrollToItem(n);
-}
-
-void TMainWindow::showWayWithMotive(int index, TMotive*)
-{
-    selectWayTab(index);
 }
 
 void TMainWindow::playPeriod()
@@ -570,12 +571,21 @@ TProcessPlayingInterface* TMainWindow::noteTarget(int canvasId)
 {
     if (canvasId == kCurrentCanvasId)
         return currentCanvas;
+    if (TRawPanel* result = wayResultWithId(canvasId))
+        return result->getCanvas();
     TUMotiveSet* card = cardForCanvasId(canvasId);
     return card != nullptr ? card->canvas : nullptr;
 }
 
 void TMainWindow::showMotivePlaying(int canvasId, bool started)
 {
+    if (TRawPanel* result = wayResultWithId(canvasId)) {
+        if (started)
+            result->showPlaying();
+        else
+            result->showStopped();
+        return;
+    }
     TUMotiveSet* card = cardForCanvasId(canvasId);
     if (card == nullptr)
         return;

@@ -13,6 +13,7 @@
 #include "editor/Buttons.h"
 #include "editor/InputPanels.h"
 #include "editor/NavigationTree.h"
+#include "editor/PanelChooser.h"
 #include "editor/PeriodPanel.h"
 #include "editor/PeriodPanelScrollerListener.h"
 #include "editor/ViewCompanions.h"
@@ -28,6 +29,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -38,6 +40,8 @@ class QComboBox;
 class QFileDialog;
 class QLabel;
 class QSlider;
+class TEffectMotivePanel;
+class TRawPanel;
 class TWMotiveEditor;
 
 // Folders, filters and names the main window's parts share.
@@ -65,6 +69,7 @@ public:
     static constexpr int kClientWidth = 1016;
     static constexpr int kClientHeight = 641;
     static constexpr int kPeriodPanelWidth = 856;
+    static constexpr int kWayCount = 13;
 
     // Each step of construction and teardown names itself here when set (tests
     // follow the order through it).
@@ -86,6 +91,15 @@ public:
     void connectListeners();
     void createPostMessagePanel();
     void createTempoPanel();
+    // The way panels (MainWindowWays.cpp).
+    void createWayPanels();
+    void createWayChoosers();
+    void createHowToPanel();
+    // Lays the tabs first..last out in columns of two from x; the x after them.
+    int layoutChooserColumns(QWidget* panel, int first, int last, int x);
+    void collectWayResults();
+    void updateWayPanelsContext();
+    void deleteWayPanels();
     void createEditorToolPanel();
     // The navigation tree, then the default piece, which builds the period panel.
     void createNavigationTree();
@@ -175,11 +189,11 @@ public:
     bool isPlaybackFinished() override { return !playing; }
     void setDemoMode(bool on) override;
     TPanelChooser* getWayPanel(int index) override;
-    TFlatButtonWithID* getSimpleWayDemoTarget() override { return nullptr; }
-    TUMotiveCanvas* getSimpleWayResultTargetA() override { return nullptr; }
-    TUMotiveCanvas* getRelWayResultTargetA() override { return nullptr; }
-    TDragged* getSimpleWayResultTargetB() override { return nullptr; }
-    TDragged* getRelWayResultTargetB() override { return nullptr; }
+    TFlatButtonWithID* getSimpleWayDemoTarget() override;
+    TUMotiveCanvas* getSimpleWayResultTargetA() override;
+    TUMotiveCanvas* getRelWayResultTargetA() override;
+    TDragged* getSimpleWayResultTargetB() override;
+    TDragged* getRelWayResultTargetB() override;
     TPlayPanel* getPhrasePlayPanel(int n) override;
     void placeAtMainWindowLeft(QWidget* control) override;
     void placeAtMainWindowRight(QWidget* control) override;
@@ -212,11 +226,18 @@ public:
     QComboBox* instrList = nullptr;
     QLabel* tempoLabel = nullptr;
     QWidget* editorToolPanel = nullptr;
+    QWidget* howToPanel = nullptr;
 
     // Members in the order they are built; teardown runs in the reverse.
     std::unique_ptr<TWMotiveEditor> editor;  // a window of its own: a child of a disabled window is disabled too
     std::unique_ptr<TMessagePanel> messagePanel;
     std::unique_ptr<TNavigationTree> navigationTree;  // child; deleted in the teardown's order
+    // The way panels in creation order (sequence up, sequence down, variation, repeat,
+    // piece, rhythm, other, then the relative ones in the same order); children,
+    // deleted first in the teardown.
+    std::array<TEffectMotivePanel*, kWayCount> wayPanels{};
+    TMotivePanelChooserGroup chooserGroup;  // the way tabs
+    std::vector<TRawPanel*> wayResults;     // the 39 results in canvas-id order; not owned
     std::unique_ptr<TPeriodPanel> periodPanel;        // child; replaced with every new piece
     TInsertNotesButtonGrpPanel* noteModeRow = nullptr;  // children of the editor tool panel
     TRythmButtonGrpPanel* rhythmModeRow = nullptr;
@@ -251,6 +272,8 @@ private:
     TUMotiveSet* cardOf(const TMotive* motive) const;
     TUMotiveSet* cardAt(int index) const;
     TUMotiveSet* cardForCanvasId(int canvasId) const;
+    TRawPanel* wayResultWithId(int canvasId) const;
+    TRawPanel* wayResultShowing(const TMotive* motive) const;
     // The motive of the card `step` cards after (before) the motive's; null off the cards.
     TMotive* neighbourMotive(const TMotive* motive, int step) const;
 

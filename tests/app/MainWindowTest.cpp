@@ -64,7 +64,8 @@ TEST_F(MainWindowTest, BuildsAndTearsDownInTheirOrder)
     const std::vector<std::string> expected{
         "members",       "shared buffer",   "play enabler",     "config",        "midi device",
         "instrument set", "cursor delay",   "editor",           "period listener", "message panel",
-        "controls",      "apply instruments", "cursors",        "listeners",     "colour",
+        "controls",      "apply instruments", "cursors",        "sequence down shown", "way results numbered",
+        "listeners",     "colour",
         "first chords",
         "teardown",      "player stopped",  "gm reset",         "view timer",    "shared buffers",
         "editor deleted", "panels deleted",
