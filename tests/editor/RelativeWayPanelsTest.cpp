@@ -22,16 +22,6 @@ namespace {
 
 using namespace way_rig;
 
-using Shape = std::tuple<int, int, int>;  // time, duration, pitch
-
-std::vector<Shape> shapeOf(const TMotive& motive)
-{
-    std::vector<Shape> shape;
-    for (const TNote& note : motive.notes)
-        shape.emplace_back(note.time, note.duration, note.pitch);
-    return shape;
-}
-
 std::vector<int> timesOf(const TMotive& motive)
 {
     std::vector<int> times;

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <tuple>
 #include <vector>
 
 namespace way_rig {
@@ -130,5 +131,15 @@ protected:
         return motive;
     }
 };
+
+// A motive's notes as (time, duration, pitch), for comparing with a table.
+using Shape = std::tuple<int, int, int>;
+inline std::vector<Shape> shapeOf(const TMotive& motive)
+{
+    std::vector<Shape> shape;
+    for (const TNote& note : motive.notes)
+        shape.emplace_back(note.time, note.duration, note.pitch);
+    return shape;
+}
 
 }  // namespace way_rig

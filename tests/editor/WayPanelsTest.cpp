@@ -173,16 +173,6 @@ TEST_F(WayPanelsTest, GuardedWaysLeaveTheResultsEmptyAndMoreSnapshotsComputesAnd
 
 // ---- the real computations, through the panels
 
-using Shape = std::tuple<int, int, int>;  // time, duration, pitch
-
-std::vector<Shape> shapeOf(const TMotive& motive)
-{
-    std::vector<Shape> shape;
-    for (const TNote& note : motive.notes)
-        shape.emplace_back(note.time, note.duration, note.pitch);
-    return shape;
-}
-
 template <typename Way>
 std::unique_ptr<TEffectMotivePanel> makeWay(QWidget* host, TBaseService* service)
 {
