@@ -1,0 +1,435 @@
+#include "sound/MidiFileExport.h"
+
+#include "model/Chords.h"
+#include "model/Composition.h"
+#include "model/MessageBundle.h"
+#include "model/Utilities.h"
+#include "sound/InstrumentConf.h"
+
+#include "support/MessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// A reader of standard MIDI files of its own, written from the file format alone,
+// so the export is checked against what another program would decode.
+struct SmfEvent {
+    int time = 0;             // absolute ticks
+    int status = 0;           // the status in force, explicit or running
+    bool explicitStatus = false;
+    Bytes data;               // the data bytes; for a meta event its type, then its data
+};
+
+struct SmfTrack {
+    std::uint32_t length = 0;
+    Bytes raw;
+    std::vector<SmfEvent> events;
+};
+
+struct SmfFile {
+    Bytes header;             // the 14 bytes of the header chunk
+    int format = -1;
+    int trackCount = -1;
+    int division = -1;
+    std::vector<SmfTrack> tracks;
+};
+
+class SmfReader {
+public:
+    explicit SmfReader(const std::string& bytes) : m_bytes(bytes.begin(), bytes.end()) {}
+
+    SmfFile read()
+    {
+        SmfFile file;
+        file.header.assign(m_bytes.begin(), m_bytes.begin() + std::min<std::size_t>(14, m_bytes.size()));
+        expectTag("MThd");
+        if (u32() != 6)
+            throw std::runtime_error("header length");
+        file.format = u16();
+        file.trackCount = u16();
+        file.division = u16();
+        while (m_pos < m_bytes.size()) {
+            expectTag("MTrk");
+            SmfTrack track;
+            track.length = u32();
+            const std::size_t end = m_pos + track.length;
+            if (end > m_bytes.size())
+                throw std::runtime_error("track runs past the file");
+            track.raw.assign(m_bytes.begin() + static_cast<long>(m_pos), m_bytes.begin() + static_cast<long>(end));
+            readEvents(track, end);
+            if (m_pos != end)
+                throw std::runtime_error("track length disagrees with its events");
+            file.tracks.push_back(std::move(track));
+        }
+        return file;
+    }
+
+private:
+    void readEvents(SmfTrack& track, std::size_t end)
+    {
+        int time = 0;
+        int running = 0;
+        bool ended = false;
+        while (m_pos < end) {
+            if (ended)
+                throw std::runtime_error("event after the end of track");
+            SmfEvent event;
+            time += varLen();
+            event.time = time;
+            int first = byte();
+            if (first & 0x80) {
+                event.explicitStatus = true;
+                running = first;
+                first = -1;
+            } else if (running == 0) {
+                throw std::runtime_error("running status without a status");
+            }
+            event.status = running;
+            auto data = [&] {
+                if (first >= 0) {
+                    const int value = first;
+                    first = -1;
+                    return value;
+                }
+                return byte();
+            };
+            if (running == 0xFF) {
+                event.data.push_back(static_cast<std::uint8_t>(byte()));
+                const int length = varLen();
+                for (int i = 0; i < length; ++i)
+                    event.data.push_back(static_cast<std::uint8_t>(byte()));
+                ended = event.data[0] == 0x2F;
+                running = 0;  // meta events cancel running status
+            } else {
+                const int kind = running & 0xF0;
+                const int count = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+                for (int i = 0; i < count; ++i)
+                    event.data.push_back(static_cast<std::uint8_t>(data()));
+            }
+            track.events.push_back(event);
+        }
+        if (!ended)
+            throw std::runtime_error("track without end");
+    }
+
+    int byte()
+    {
+        if (m_pos >= m_bytes.size())
+            throw std::runtime_error("file ends early");
+        return m_bytes[m_pos++];
+    }
+    int varLen()
+    {
+        int value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int b = byte();
+            value = value << 7 | (b & 0x7F);
+            if (!(b & 0x80))
+                return value;
+        }
+        throw std::runtime_error("variable-length quantity longer than four bytes");
+    }
+    std::uint32_t u32()
+    {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<std::uint32_t>(byte());
+        return value;
+    }
+    int u16() { return byte() << 8 | byte(); }
+    void expectTag(const char* tag)
+    {
+        for (int i = 0; i < 4; ++i)
+            if (byte() != tag[i])
+                throw std::runtime_error(std::string("missing ") + tag);
+    }
+
+    Bytes m_bytes;
+    std::size_t m_pos = 0;
+};
+
+// One note event as the player schedules it and as the file carries it.
+struct NoteEvent {
+    int time;
+    bool on;
+    int key;
+    int velocity;
+    bool operator==(const NoteEvent&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const NoteEvent& e)
+{
+    return out << (e.on ? "on " : "off ") << e.key << "/" << e.velocity << "@" << e.time;
+}
+
+// The notes of a channel as the piece's offline playback schedules them.
+std::vector<NoteEvent> playedNotes(const TPeriodData& piece, int channel)
+{
+    TMotivePlayer player;
+    for (const TSentenceData& sentence : piece.sentences)
+        for (const TPhraseData& phrase : sentence.phrases)
+            for (const TMotive& motive : phrase.motives)
+                player.playMotive(motive);
+    std::vector<NoteEvent> notes;
+    for (const TPlayUnit& unit : player.getAllUnits())
+        if (unit.channel == channel)
+            notes.push_back({unit.time, unit.on, unit.key, unit.velocity});
+    return notes;
+}
+
+std::vector<NoteEvent> fileNotes(const SmfTrack& track, int channel)
+{
+    std::vector<NoteEvent> notes;
+    for (const SmfEvent& event : track.events) {
+        const int kind = event.status & 0xF0;
+        if (kind != 0x80 && kind != 0x90)
+            continue;
+        EXPECT_EQ(event.status & 0x0F, channel);
+        notes.push_back({event.time, kind == 0x90, event.data[0], event.data[1]});
+    }
+    return notes;
+}
+
+TChord chordWith(TChord chord, std::array<int, 4> voices)
+{
+    chord.setVoices(voices.data());
+    return chord;
+}
+
+// A melody over the anacrusis and both measures, and a chord for each measure.
+void fillMotive(TMotive& motive, int firstPitch, bool withChords)
+{
+    const int length = motive.measure.getLength();
+    const int start = length - motive.zatakt;
+    motive.notes = {TNote(start, firstPitch, motive.zatakt), TNote(length, firstPitch + 2, 120),
+                    TNote(length + 120, firstPitch + 1, 60)};
+    if (withChords)
+        motive.chords = {chordWith(createTonicThreeChord(), {27, 24, 22, 13}),
+                         chordWith(createDominantThreeChord(), {26, 23, 21, 11})};
+}
+
+// Built as a new piece is: sentences A B | A1 B1 of two motives each.
+TPeriodData makePiece(TKey key, TMeasure measure, short zatakt, int tempo, bool filled = true)
+{
+    TPeriodData piece;
+    const std::uint8_t letters[4] = {LETTER_A, LETTER_A + 1, LETTER_A + 5, LETTER_A + 6};
+    int next = 0;
+    for (int s = 0; s < 2; ++s) {
+        TSentenceData sentence;
+        for (int p = 0; p < 2; ++p)
+            sentence.phrases.emplace_back(2, letters[next++], key, measure, zatakt);
+        piece.sentences.push_back(sentence);
+    }
+    piece.key = key;
+    piece.measure = measure;
+    piece.zatakt = zatakt;
+    piece.setTempo(tempo);
+    if (filled) {
+        int pitch = 18;
+        int n = 0;
+        for (TSentenceData& sentence : piece.sentences)
+            for (TPhraseData& phrase : sentence.phrases)
+                for (TMotive& motive : phrase.motives) {
+                    // Every third motive stays empty: its neighbours join across it.
+                    if (n % 3 != 2)
+                        fillMotive(motive, pitch + n % 4, n % 2 == 0 || n == 3);
+                    ++n;
+                }
+    }
+    return piece;
+}
+
+TInstrumentConf instrumentsWith(int melody, int chord, int bass)
+{
+    TInstrumentConf instruments;
+    instruments.setMelodyVoice(melody);
+    instruments.setChordVoice(chord);
+    instruments.setBassVoice(bass);
+    return instruments;
+}
+
+Bytes bytesOf(std::initializer_list<int> values)
+{
+    Bytes bytes;
+    for (int v : values)
+        bytes.push_back(static_cast<std::uint8_t>(v));
+    return bytes;
+}
+
+struct PieceCase {
+    const char* name;
+    TKey key;
+    TMeasure measure;
+    short zatakt;
+    int tempo;
+    Bytes timeSignature;   // nn dd 18 08
+    Bytes keySignature;    // sf mi
+    Bytes tempoBytes;      // microseconds per quarter, three bytes
+};
+
+const PieceCase kPieces[] = {
+    {"default piece", TKey(-2, true), TMeasure(2, 120), 60, 100, bytesOf({2, 2, 0x18, 8}), bytesOf({0xFE, 1}),
+     bytesOf({0x0C, 0x35, 0x00})},
+    {"three-four slow", TKey(3, false), TMeasure(3, 120), 60, 50, bytesOf({3, 2, 0x18, 8}), bytesOf({3, 0}),
+     bytesOf({0x12, 0x4F, 0x80})},
+    {"three-four fast", TKey(-1, true), TMeasure(3, 120), 120, 150, bytesOf({3, 2, 0x18, 8}), bytesOf({0xFF, 1}),
+     bytesOf({0x06, 0x1A, 0x80})},
+    {"three-eight", TKey(0, false), TMeasure(3, 60), 0, 100, bytesOf({3, 3, 0x18, 8}), bytesOf({0, 0}),
+     bytesOf({0x0C, 0x35, 0x00})},
+};
+
+TEST(MidiFileExport, DecodesToTheNotesAndTimesOfTheOfflinePlayback)
+{
+    const TInstrumentConf instruments = instrumentsWith(5, 48, 33);
+    const int programs[3] = {5, 48, 33};
+    for (const PieceCase& c : kPieces) {
+        SCOPED_TRACE(c.name);
+        const TPeriodData piece = makePiece(c.key, c.measure, c.zatakt, c.tempo);
+        const SmfFile file = SmfReader(buildMidiFile(piece, instruments)).read();
+
+        EXPECT_EQ(file.header, bytesOf({'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 4, 0, 0x78}));
+        ASSERT_EQ(file.tracks.size(), 4u) << "header, conductor and three voices: five chunks";
+
+        const SmfTrack& conductor = file.tracks[0];
+        Bytes expectedConductor = bytesOf({0, 0xFF, 0x58, 4});
+        expectedConductor.insert(expectedConductor.end(), c.timeSignature.begin(), c.timeSignature.end());
+        expectedConductor.insert(expectedConductor.end(), {0, 0xFF, 0x59, 2});
+        expectedConductor.insert(expectedConductor.end(), c.keySignature.begin(), c.keySignature.end());
+        expectedConductor.insert(expectedConductor.end(), {0, 0xFF, 0x51, 3});
+        expectedConductor.insert(expectedConductor.end(), c.tempoBytes.begin(), c.tempoBytes.end());
+        expectedConductor.insert(expectedConductor.end(), {0, 0xFF, 0x2F, 0});
+        EXPECT_EQ(conductor.raw, expectedConductor);
+
+        for (int channel = 0; channel < 3; ++channel) {
+            SCOPED_TRACE("channel " + std::to_string(channel));
+            const SmfTrack& track = file.tracks[static_cast<std::size_t>(channel) + 1];
+            ASSERT_GE(track.events.size(), 2u);
+            EXPECT_EQ(track.events.front().status, 0xC0 + channel);
+            EXPECT_EQ(track.events.front().time, 0);
+            EXPECT_EQ(track.events.front().data, bytesOf({programs[channel]}));
+            const std::vector<NoteEvent> played = playedNotes(piece, channel);
+            EXPECT_FALSE(played.empty()) << "the piece has something on every voice";
+            EXPECT_EQ(fileNotes(track, channel), played);
+            EXPECT_EQ(track.events.back().data, bytesOf({0x2F})) << "ends with the end of track";
+            EXPECT_EQ(track.events.back().time, played.empty() ? 0 : played.back().time);
+            // Running status: a status byte exactly where the status changes.
+            int last = -1;
+            for (const SmfEvent& event : track.events) {
+                if (event.status == 0xFF)
+                    continue;
+                EXPECT_EQ(event.explicitStatus, event.status != last) << "event at " << event.time;
+                last = event.status;
+            }
+        }
+    }
+}
+
+TEST(MidiFileExport, LongDeltasAreVariableLengthQuantities)
+{
+    // A delta of 16384 ticks needs three bytes, one of 127 a single byte.
+    const TPeriodData piece = makePiece(TKey(0, false), TMeasure(2, 120), 0, 100, false);
+    TPlayUnitList units;
+    units.emplace_back(0, 60, 0, 100, true, 0, -1, nullptr);
+    units.emplace_back(120, 60, 0, 100, false, 0, -1, nullptr);
+    units.emplace_back(120 + 16384, 62, 0, 90, true, 1, -1, nullptr);
+    units.emplace_back(120 + 16384 + 127, 62, 0, 90, false, 1, -1, nullptr);
+    const std::string file = buildMidiFile(piece, units, TInstrumentConf());
+    const SmfFile decoded = SmfReader(file).read();
+    ASSERT_EQ(decoded.tracks.size(), 4u);
+    EXPECT_EQ(decoded.tracks[1].raw, bytesOf({0, 0xC0, 1, 0, 0x90, 60, 100, 0x78, 0x80, 60, 100, 0x81, 0x80, 0x00,
+                                              0x90, 62, 90, 0x7F, 0x80, 62, 90, 0, 0xFF, 0x2F, 0}));
+}
+
+TEST(MidiFileExport, APieceWithoutNotesOrChordsWritesOnlyProgramChanges)
+{
+    const TPeriodData piece = makePiece(TKey(-2, true), TMeasure(2, 120), 60, 100, false);
+    const SmfFile file = SmfReader(buildMidiFile(piece, TInstrumentConf())).read();
+    ASSERT_EQ(file.tracks.size(), 4u);
+    const int defaults[3] = {1, 89, 32};
+    for (int channel = 0; channel < 3; ++channel) {
+        const SmfTrack& track = file.tracks[static_cast<std::size_t>(channel) + 1];
+        EXPECT_EQ(track.length, 7u);
+        EXPECT_EQ(track.raw, bytesOf({0, 0xC0 + channel, defaults[channel], 0, 0xFF, 0x2F, 0}));
+    }
+}
+
+TEST(MidiFileExport, TheMotivesAreTakenInPeriodOrder)
+{
+    const TPeriodData piece = makePiece(TKey(-2, true), TMeasure(2, 120), 60, 100);
+    const std::vector<const TMotive*> motives = periodMotives(piece);
+    std::vector<const TMotive*> expected;
+    for (const auto& sentence : piece.sentences)
+        for (const auto& phrase : sentence.phrases)
+            for (const auto& motive : phrase.motives)
+                expected.push_back(&motive);
+    EXPECT_EQ(motives, expected);
+    ASSERT_EQ(motives.size(), 8u);
+    // Given another order, the file follows it: the motive list is what is played.
+    std::vector<const TMotive*> reversed(motives.rbegin(), motives.rend());
+    EXPECT_NE(buildMidiFile(piece, reversed, TInstrumentConf()), buildMidiFile(piece, TInstrumentConf()));
+}
+
+TEST(MidiFileExport, WritesTheFileAndReportsAFailedWriteWithoutLeavingAFile)
+{
+    const TEngMessageBundle bundle;
+    const TPeriodData piece = makePiece(TKey(-2, true), TMeasure(2, 120), 60, 100);
+    const std::vector<const TMotive*> motives = periodMotives(piece);
+    const fs::path folder = fs::path(programFolder()) / "mids";
+    fs::create_directories(folder);
+
+    const std::string good = (folder / "piece.mid").string();
+    {
+        testing_support::MessageRecorder recorder;
+        EXPECT_TRUE(exportMidiFile(good, piece, motives, TInstrumentConf(), bundle));
+        EXPECT_TRUE(recorder.messages.empty());
+    }
+    std::ifstream in(good, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(written, buildMidiFile(piece, motives, TInstrumentConf()));
+
+    // A missing folder, and a name taken by a folder.
+    const std::string missing = (folder / "absent" / "piece.mid").string();
+    const fs::path taken = folder / "taken.mid";
+    fs::create_directories(taken);
+    for (const std::string& path : {missing, taken.string()}) {
+        SCOPED_TRACE(path);
+        testing_support::MessageRecorder recorder;
+        EXPECT_FALSE(exportMidiFile(path, piece, motives, TInstrumentConf(), bundle));
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].first, "The error occurs while saving of the file\n" + path);
+        EXPECT_EQ(recorder.messages[0].second, "Error");
+    }
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_TRUE(fs::is_directory(taken));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"piece.mid", "taken.mid"})) << "no temporary stays behind";
+}
+
+TEST(MidiFileExport, TempoInMicrosecondsPerQuarter)
+{
+    const struct {
+        int tempo;
+        int microseconds;
+    } cases[] = {{100, 800000}, {50, 1200000}, {150, 400000}, {199, 8000}, {1, 1592000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(midiTempoOf(c.tempo), c.microseconds) << c.tempo;
+}
+
+}  // namespace
