@@ -115,6 +115,10 @@ public:
     void doSave();
     void doSaveAs();
     void setUpDocumentDialog(QFileDialog& dialog);
+    void doExportToMid();
+    // The piece as the cards show it, written as a standard MIDI file; a failure is
+    // reported and leaves no file behind.
+    bool exportMidiFile(const std::string& fileName);
     // True when no file of that name exists or the user agrees to replace it.
     bool confirmOverwrite(const std::string& fileName);
     bool saveDocument(const std::string& fileName);
@@ -262,6 +266,9 @@ protected:
 
 private:
     void markSaved();
+    // Our own file dialog in that folder of the program folder (made when missing).
+    void setUpFileDialog(QFileDialog& dialog, const char* folderName, const char* nameFilters,
+                         const char* extension);
     // False when the user cancels; true once the changes are saved or dropped.
     bool keepChangesOrDrop();
     void trace(const char* step) const;

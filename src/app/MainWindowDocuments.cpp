@@ -1,9 +1,12 @@
-// TMainWindow's documents: the default piece, New, Open, Save and Save As, and
-// the question that comes before unsaved work would be dropped.
+// TMainWindow's documents: the default piece, New, Open, Save and Save As, the
+// question that comes before unsaved work would be dropped, and the export of the
+// piece as a standard MIDI file.
 
 #include "app/MainWindow.h"
 
+#include "editor/UMotiveSet.h"
 #include "model/DocumentFile.h"
+#include "sound/MidiFileExport.h"
 #include "model/Utilities.h"
 
 #include <QCloseEvent>
@@ -21,6 +24,7 @@ constexpr const char* kUntitled = "Untitled";
 constexpr const char* kDocumentExtension = "mvo";
 // The document filter in the file dialogs' notation.
 constexpr const char* kDocumentNameFilters = "(*.mvo);;Any file (*)";
+constexpr const char* kMidiNameFilters = "(*.mid);;Any file (*)";
 constexpr const char* kUnsavedQuestion = "The piece has changes that are not saved. Save them?";
 
 }  // namespace
@@ -150,15 +154,21 @@ void TMainWindow::doOpen()
 
 void TMainWindow::setUpDocumentDialog(QFileDialog& dialog)
 {
-    const std::string folder = programFolder() + kDocumentFolder;
+    setUpFileDialog(dialog, kDocumentFolder, kDocumentNameFilters, kDocumentExtension);
+}
+
+void TMainWindow::setUpFileDialog(QFileDialog& dialog, const char* folderName, const char* nameFilters,
+                                  const char* extension)
+{
+    const std::string folder = programFolder() + folderName;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     // Our own dialog and our own overwrite question, the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDirectory(QString::fromStdString(folder));
-    dialog.setNameFilter(QString::fromUtf8(kDocumentNameFilters));
-    dialog.setDefaultSuffix(QString::fromUtf8(kDocumentExtension));
+    dialog.setNameFilter(QString::fromUtf8(nameFilters));
+    dialog.setDefaultSuffix(QString::fromUtf8(extension));
 }
 
 bool TMainWindow::confirmOverwrite(const std::string& fileName)
@@ -203,6 +213,30 @@ bool TMainWindow::openDocument(const std::string& fileName)
     periodData.notifyChanged();
     markSaved();
     return true;
+}
+
+// Standard MIDI file export
+
+void TMainWindow::doExportToMid()
+{
+    motivePlayer.stopPlaying();
+    QFileDialog dialog(this);
+    setUpFileDialog(dialog, kMidiFolder, kMidiNameFilters, kMidiExtension);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const std::string fileName = dialog.selectedFiles().front().toStdString();
+    if (confirmOverwrite(fileName))
+        exportMidiFile(fileName);
+}
+
+bool TMainWindow::exportMidiFile(const std::string& fileName)
+{
+    // The motives as the cards show them, in period order.
+    std::vector<const TMotive*> motives;
+    for (TUMotiveSet* card : getMotiveCards())
+        motives.push_back(card->getMotive());
+    return ::exportMidiFile(fileName, periodData, motives, instrumentConf, bundle);
 }
 
 bool TMainWindow::saveToFile(const std::string& fileName)

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 
 #include "model/DocumentFile.h"
+#include "sound/MidiFileExport.h"
 #include "model/Utilities.h"
 
 #include "MainWindowFixture.h"
@@ -197,6 +198,18 @@ TEST_F(MainWindowDocumentsTest, UnsavedWorkIsAskedForBeforeItGoes)
     window->doOpen();
     EXPECT_EQ(window->periodData.getTempo(), 140);
     EXPECT_TRUE(window->isModified());
+}
+
+TEST_F(MainWindowDocumentsTest, ExportWritesThePieceAsTheCardsShowItIntoMids)
+{
+    const std::string path = programFolder() + "mids/piece.mid";
+    chooseFile(programFolder() + "mids/piece");  // the extension comes by itself
+    window->doExportToMid();
+
+    EXPECT_EQ(readFile(path), buildMidiFile(window->periodData, window->instrumentConf));
+    EXPECT_EQ(readFile(path).substr(0, 4), "MThd");
+    // Exporting saves nothing: the piece keeps its name.
+    EXPECT_EQ(caption(), title("Untitled"));
 }
 
 TEST_F(MainWindowDocumentsTest, ClosingWithUnsavedWorkCanBeCancelled)
