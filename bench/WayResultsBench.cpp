@@ -3,6 +3,7 @@
 // candidate a duplicate, so ten draws per later result), and the relative ways
 // (analysis of the source, then three regenerations over the results' chords).
 
+#include "WayBenchMotive.h"
 #include "engine/Scheme.h"
 #include "engine/WayResults.h"
 #include "model/Random.h"
@@ -15,31 +16,6 @@
 #include <utility>
 
 namespace {
-
-TChord chordAt(TChord chord, int time, int soprano)
-{
-    chord.time = time;
-    const int voices[4] = {soprano, 17, 13, 6};
-    chord.setVoices(voices);
-    return chord;
-}
-
-// 3/4 with an anacrusis of a quarter: eight notes over the dominant and the tonic.
-TMotive sourceMotive()
-{
-    TMotive motive(TKey(0, false), TMeasure(3, 120), 120);
-    const int pitches[8] = {17, 20, 21, 22, 24, 23, 21, 19};
-    const short durations[8] = {120, 60, 60, 120, 60, 30, 30, 120};
-    int time = motive.getStartTime();
-    for (int i = 0; i < 8; ++i) {
-        motive.notes.emplace_back(time, pitches[i], durations[i]);
-        time += durations[i];
-    }
-    motive.chords.push_back(chordAt(createDominantThreeChord(), 0, 19));
-    motive.chords.push_back(chordAt(createTonicThreeChord(), 360, 20));
-    markChordTones(motive);
-    return motive;
-}
 
 // Every draw 0: a piece always removes the first note, a rhythm always draws the
 // same order, so results 1 and 2 each take all ten candidates.
@@ -73,7 +49,7 @@ void BM_SimpleWayResults(benchmark::State& state)
     const auto way = static_cast<std::size_t>(state.range(0));
     const bool worstCase = state.range(1) != 0;
     const TScheme scheme;
-    TMotive source = sourceMotive();
+    TMotive source = bench_support::wayBenchMotive();
     source.clearChords();
     std::unique_ptr<ConstantDraws> constant = worstCase ? std::make_unique<ConstantDraws>() : nullptr;
     TWayMotives results;
@@ -97,7 +73,7 @@ void BM_RelativeWayResults(benchmark::State& state)
     const auto way = static_cast<std::size_t>(state.range(0));
     const bool worstCase = state.range(1) != 0;
     const TScheme scheme;
-    const TMotive source = sourceMotive();
+    const TMotive source = bench_support::wayBenchMotive();
     std::array<TMotive, kResultsPerWay> results;
     std::unique_ptr<ConstantDraws> constant = worstCase ? std::make_unique<ConstantDraws>() : nullptr;
     for (auto _ : state) {
@@ -121,7 +97,7 @@ BENCHMARK(BM_RelativeWayResults)
 void BM_AnalyseIncompleteSource(benchmark::State& state)
 {
     const TScheme scheme;
-    TMotive source = sourceMotive();
+    TMotive source = bench_support::wayBenchMotive();
     source.clearChords();
     for (auto _ : state) {
         TWayRelations relations = analyseSource(source, scheme.standardChords);
