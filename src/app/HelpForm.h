@@ -1,0 +1,51 @@
+#pragma once
+// The caption window of the demonstrations: a small stay-on-top strip showing one
+// explanatory page from programFolder() + "dynamichelp/". While it exists it holds
+// the application's key hook: any key anywhere in the program asks to cancel.
+
+#include "model/InstanceCounter.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <string>
+
+class QTextBrowser;
+class TMessageBundle;
+
+class THelpForm : public QWidget {
+public:
+    static constexpr int kClientWidth = 300;
+    static constexpr int kClientHeight = 150;
+
+    THelpForm(QWidget* owner, const TMessageBundle* bundle);
+    ~THelpForm() override;
+
+    // Loads the page; the caller shows the window.
+    void showPage(const std::string& page);
+    // Called for every key the application receives while this window exists.
+    void cancelOnKey();
+    // Read by the demonstration engine on the user-interface thread.
+    bool isCancelled() const { return cancelled; }
+
+    QTextBrowser* getBrowser() const { return browser; }
+    // The window holding the application's key hook; null when none exists.
+    static const THelpForm* keyHookOwner();
+
+private:
+    // Sees every key before its receiver and lets it go on unchanged.
+    class KeyHook : public QObject {
+    public:
+        explicit KeyHook(THelpForm* form) : form(form) {}
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        THelpForm* form;
+    };
+
+    QTextBrowser* browser = nullptr;
+    const TMessageBundle* bundle = nullptr;  // not owned
+    bool cancelled = false;
+    KeyHook keyHook{this};
+    [[no_unique_address]] TInstanceCounter<"THelpForm"> m_instances;
+};
