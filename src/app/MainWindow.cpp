@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/TheoryForm.h"
 #include "editor/Bitmaps.h"
 #include "editor/BufferedPanels.h"
 #include "editor/Cursors.h"
@@ -111,6 +112,7 @@ TMainWindow::~TMainWindow()
     deletePeriodPanel();
     messagePanel.reset();
     trace("panels deleted");
+    deleteTheoryForm();
     // The members follow in reverse order, the MIDI device closing with the
     // player, then the window's own controls.
 }
@@ -474,7 +476,33 @@ bool TMainWindow::enableActiveControl(bool enabled)
     return true;
 }
 
-void TMainWindow::showHelpChapter(const std::string&) {}
+void TMainWindow::showHelpChapter(const std::string& chapterKey)
+{
+    ensureTheoryForm();
+    theoryForm->showChapter(chapterKey);
+}
+
+void TMainWindow::ensureTheoryForm()
+{
+    if (!theoryForm)
+        theoryForm = std::make_unique<TTheoryForm>(nullptr, this);
+}
+
+void TMainWindow::deleteTheoryForm()
+{
+    theoryForm.reset();
+}
+
+bool TMainWindow::isTheoryFormVisible()
+{
+    return theoryForm && theoryForm->isVisible();
+}
+
+void TMainWindow::closeTheoryForm()
+{
+    if (isTheoryFormVisible())
+        theoryForm->close();
+}
 
 void TMainWindow::setContrastMotive(const TMotive* motive)
 {

@@ -42,6 +42,7 @@ class QLabel;
 class QSlider;
 class TEffectMotivePanel;
 class TRawPanel;
+class TTheoryForm;
 class TWMotiveEditor;
 
 // Folders, filters and names the main window's parts share.
@@ -90,6 +91,9 @@ public:
     void loadCustomCursors();
     void connectListeners();
     void createPostMessagePanel();
+    // The manual window, made on first use.
+    void ensureTheoryForm();
+    void deleteTheoryForm();
     void createTempoPanel();
     // The way panels (MainWindowWays.cpp).
     void createWayPanels();
@@ -173,8 +177,8 @@ public:
     std::unique_ptr<TVariantModel> getChordVariantModel(TMotive* motive) override;
     void setActiveControl(QWidget* control) override { activeControl = control; }
     bool enableActiveControl(bool enabled) override;
-    bool isTheoryFormVisible() override { return false; }
-    void closeTheoryForm() override {}
+    bool isTheoryFormVisible() override;
+    void closeTheoryForm() override;
 
     // TPlayEnabler: told on the player's timer thread too.
     void setPlayEnabled(bool enabled) override { playEnabled = enabled; }
@@ -259,6 +263,8 @@ public:
     TInstrumentConf instrumentConf;
     std::atomic<bool> playEnabled = true;
     std::string savedDocument;  // the document text last saved, opened or built
+    // A window of its own, like the editor; made on first use.
+    std::unique_ptr<TTheoryForm> theoryForm;
 
 protected:
     // Asks before unsaved work goes; closing the main window ends the run.

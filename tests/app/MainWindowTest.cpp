@@ -2,6 +2,7 @@
 // failure at start-up leaves behind, and the services the components reach it by.
 
 #include "app/MainWindow.h"
+#include "app/TheoryForm.h"
 
 #include "editor/EditorWindow.h"
 #include "editor/PlaybackEvents.h"
@@ -314,6 +315,20 @@ TEST_F(MainWindowServiceTest, TempoChosenStopsPlayingAndReachesThePlayerThroughT
     window->tempoChosen(130);
     EXPECT_EQ(window->periodData.getTempo(), 130);
     EXPECT_FALSE(window->isPlayEnabled());
+}
+
+TEST_F(MainWindowServiceTest, HelpChaptersOpenInTheOneManualWindow)
+{
+    for (const char* page : {"motive.html", "table_of_contents.html"})
+        installAsset(std::string("manual/") + page);
+    EXPECT_FALSE(window->isTheoryFormVisible());
+    window->showHelpChapter("chapter_1");
+    ASSERT_TRUE(window->isTheoryFormVisible());
+    EXPECT_EQ(window->theoryForm->currentPage().fileName().toStdString(), "motive.html");
+    window->closeTheoryForm();
+    EXPECT_FALSE(window->isTheoryFormVisible());
+    window->showHelpChapter("table_of_contents");
+    EXPECT_TRUE(window->isTheoryFormVisible());
 }
 
 TEST_F(MainWindowServiceTest, WindowServicesTable)
