@@ -63,6 +63,8 @@ TMainWindow::TMainWindow(QWidget* owner)
     trace("message panel");
     createWayPanels();
     createWayChoosers();
+    createToolbar();
+    createInstrumentSetButtons();
     createTempoPanel();
     createEditorToolPanel();
     createNavigationTree();
@@ -138,6 +140,8 @@ void TMainWindow::createFormControls()
     // Not resizable: the window keeps the size of its client area and menu.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(1, 1);
+    createActions();
+    createMenus();
 
     cursorDelayLabel = new QLabel(QStringLiteral("Cursor delay:"), client);
     cursorDelayLabel->move(441, 9);
@@ -294,7 +298,6 @@ void TMainWindow::tempoChosen(int tempo)
     periodData.setTempo(tempo);
 }
 
-void TMainWindow::buttonPressed(QWidget*) {}
 
 // Motives, canvases and cards
 
