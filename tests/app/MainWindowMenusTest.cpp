@@ -207,6 +207,19 @@ TEST_F(MainWindowMenusTest, ToolbarPressesRunTheirActions)
     EXPECT_FALSE(window->motivePlayer.isPlaying());
 }
 
+TEST_F(MainWindowMenusTest, PlayAllAppendsThePieceBehindWhatIsQueued)
+{
+    window->playAllAction->trigger();
+    const int onePiece = window->motivePlayer.getQueueEnd();
+    ASSERT_GT(onePiece, 0);
+    window->playAllAction->trigger();
+    // Appended, not restarted: the queue now holds the piece about twice (the
+    // first start carries the player's lead-in).
+    EXPECT_GT(window->motivePlayer.getQueueEnd(), onePiece + onePiece * 3 / 4);
+    window->stopPlayAction->trigger();
+    EXPECT_FALSE(window->motivePlayer.isPlaying());
+}
+
 TEST_F(MainWindowMenusTest, ClientAreaKeepsItsSizeBelowTheMenuBar)
 {
     window->show();
