@@ -64,6 +64,8 @@ TMainWindow::TMainWindow(QWidget* owner)
     trace("message panel");
     createWayPanels();
     createWayChoosers();
+    createToolbar();
+    createInstrumentSetButtons();
     createTempoPanel();
     createEditorToolPanel();
     createNavigationTree();
@@ -140,6 +142,8 @@ void TMainWindow::createFormControls()
     // Not resizable: the window keeps the size of its client area and menu.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(1, 1);
+    createActions();
+    createMenus();
 
     cursorDelayLabel = new QLabel(QStringLiteral("Cursor delay:"), client);
     cursorDelayLabel->move(441, 9);
@@ -296,7 +300,6 @@ void TMainWindow::tempoChosen(int tempo)
     periodData.setTempo(tempo);
 }
 
-void TMainWindow::buttonPressed(QWidget*) {}
 
 // Motives, canvases and cards
 

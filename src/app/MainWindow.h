@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QFileDialog;
 class QLabel;
@@ -107,6 +108,18 @@ public:
     void createEditorToolPanel();
     // The navigation tree, then the default piece, which builds the period panel.
     void createNavigationTree();
+    // Actions, menus and toolbar (MainWindowActions.cpp). Menu items, toolbar
+    // buttons and the shortcut all end in the same action.
+    void createActions();
+    void createMenus();
+    void createToolbar();
+    void placeToolbarButton(TFlatButton* button, int left, int width, const char* hintKey, int top = 0);
+    void createInstrumentSetButtons();
+    // Appends every card's motive, in period order, behind what is still queued.
+    void doPlayAll();
+    void doStopPlay();
+    // Another MIDI output; on failure the configured device is opened again.
+    void doNewMidiDevice();
 
     // The piece and its documents. Every path that would drop unsaved work asks
     // first (Save, Discard, Cancel); a failed open keeps the piece on screen.
@@ -236,6 +249,29 @@ public:
     QWidget* editorToolPanel = nullptr;
     QWidget* howToPanel = nullptr;
 
+    // The actions of the window; children, shared by menu, shortcut and toolbar.
+    QAction* newAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* openAction = nullptr;
+    QAction* exportToMid = nullptr;
+    QAction* playAllAction = nullptr;
+    QAction* stopPlayAction = nullptr;
+    QAction* newMidiDevice = nullptr;
+    QAction* modifyInstr = nullptr;
+    std::array<QAction*, 4> demoActions{};
+    std::array<QAction*, 5> helpChapterActions{};  // table of contents, introduction, chapters 1 to 3
+    QAction* aboutDialogAction = nullptr;
+    // Toolbar buttons (children of the client area); the stop button is not kept.
+    TFlatButtonWithID* newButton = nullptr;
+    TFlatButtonWithID* openButton = nullptr;
+    TFlatButtonWithID* saveButton = nullptr;
+    TFlatButtonWithID* playButton = nullptr;
+    TFlatButton* modifySetButton = nullptr;
+    TFlatButton* deleteSetButton = nullptr;
+    TFlatButton* newSetButton = nullptr;
+    TFlatGroup toolbarGroup;
+
     // Members in the order they are built; teardown runs in the reverse.
     std::unique_ptr<TWMotiveEditor> editor;  // a window of its own: a child of a disabled window is disabled too
     std::unique_ptr<TMessagePanel> messagePanel;
@@ -272,6 +308,9 @@ protected:
 
 private:
     void markSaved();
+    // An action that runs body when triggered; what body throws is reported, not
+    // passed on to the event loop.
+    QAction* makeAction(const char* caption, void (TMainWindow::*body)());
     // Our own file dialog in that folder of the program folder (made when missing).
     void setUpFileDialog(QFileDialog& dialog, const char* folderName, const char* nameFilters,
                          const char* extension);

@@ -1,0 +1,187 @@
+// TMainWindow's actions, menus and toolbar: one QAction per user action, shared by
+// the menu item, the shortcut and the toolbar button, so all three end in the same
+// operation. Actions whose operations are not built yet stay disabled rather than
+// pretend to work.
+
+#include "app/MainWindow.h"
+
+#include "editor/Buttons.h"
+#include "model/Utilities.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <exception>
+
+namespace {
+
+constexpr int kToolbarButtonHeight = 28;
+
+// A toolbar button of the document and play row.
+struct TToolbarButton {
+    int id;
+    int left;
+    int width;
+    TRect picture;
+    const char* hintKey;
+};
+constexpr TToolbarButton kNewButton{0, 5, 28, {298, 261, 312, 279}, "new"};
+constexpr TToolbarButton kOpenButton{2, 33, 28, {319, 261, 340, 278}, "open"};
+constexpr TToolbarButton kSaveButton{1, 61, 28, {253, 261, 271, 279}, "save"};
+constexpr TToolbarButton kPlayButton{3, 110, 27, {319, 241, 328, 258}, "play"};
+constexpr TToolbarButton kStopButton{4, 138, 27, {526, 237, 541, 252}, "stop"};
+
+// An instrument-set button, one pixel lower than the others.
+struct TSetButton {
+    int left;
+    int width;
+    TRect picture;
+    const char* hintKey;
+};
+constexpr int kSetButtonTop = 1;
+constexpr TSetButton kModifySetButton{843, 22, {186, 239, 200, 257}, "modify instr set"};
+constexpr TSetButton kDeleteSetButton{865, 24, {203, 239, 221, 257}, "delete instr set"};
+constexpr TSetButton kNewSetButton{889, 22, {186, 259, 200, 277}, "new instr set"};
+
+}  // namespace
+
+QAction* TMainWindow::makeAction(const char* caption, void (TMainWindow::*body)())
+{
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    if (body == nullptr) {
+        action->setEnabled(false);
+        return action;
+    }
+    connect(action, &QAction::triggered, this, [this, body] {
+        try {
+            (this->*body)();
+        } catch (const std::exception& error) {
+            showMessage(error.what(), bundle.getText("error"));
+        } catch (...) {
+            showMessage("Unexpected error.", bundle.getText("error"));
+        }
+    });
+    return action;
+}
+
+void TMainWindow::createActions()
+{
+    newAction = makeAction("New", &TMainWindow::doNew);
+    saveAction = makeAction("Save", &TMainWindow::doSave);
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAsAction = makeAction("Save As...", &TMainWindow::doSaveAs);
+    openAction = makeAction("Open", &TMainWindow::doOpen);
+    exportToMid = makeAction("Export to (*.mid)", &TMainWindow::doExportToMid);
+    playAllAction = makeAction("PlayAllAction", &TMainWindow::doPlayAll);
+    stopPlayAction = makeAction("StopPlayAction", &TMainWindow::doStopPlay);
+    newMidiDevice = makeAction("Midi Devices...", &TMainWindow::doNewMidiDevice);
+    // Not built yet: the instrument-set editor, the demonstrations, the manual
+    // window and the About box.
+    modifyInstr = makeAction("Instruments...", nullptr);
+    demoActions = {makeAction("How to select the notes for the motive", nullptr),
+                   makeAction("How to select a chord and its arrangement", nullptr),
+                   makeAction("How to use simple (without Rel. prefix) methods of motive development", nullptr),
+                   makeAction("How to use relative (with Rel. prefix) methods of motive development", nullptr)};
+    helpChapterActions = {makeAction("Table of Contents", nullptr), makeAction("Introduction", nullptr),
+                          makeAction("Chapter 1 - Theory", nullptr), makeAction("Chapter 2 - User Interface", nullptr),
+                          makeAction("Chapter 3 - Examples", nullptr)};
+    aboutDialogAction = makeAction("About", nullptr);
+    // The toolbar's actions have no menu item; the window holds them so that
+    // they are there for the toolbar and any shortcut.
+    addAction(playAllAction);
+    addAction(stopPlayAction);
+}
+
+void TMainWindow::createMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    file->addActions({newAction, openAction, saveAction, saveAsAction, exportToMid});
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    tools->addActions({newMidiDevice, modifyInstr});
+    QMenu* demo = menuBar()->addMenu(QStringLiteral("Demo"));
+    for (QAction* action : demoActions)
+        demo->addAction(action);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    for (QAction* action : helpChapterActions)
+        help->addAction(action);
+    help->addAction(aboutDialogAction);
+}
+
+void TMainWindow::placeToolbarButton(TFlatButton* button, int left, int width, const char* hintKey, int top)
+{
+    button->setGeometry(left, top, width, kToolbarButtonHeight);
+    button->joinGroup(toolbarGroup);
+    button->pressListener = this;
+    button->setToolTip(QString::fromStdString(bundle.getText(hintKey)));
+    button->show();
+}
+
+void TMainWindow::createToolbar()
+{
+    auto make = [this](const TToolbarButton& spec) {
+        auto* button = new TFlatButtonWithID(client, spec.picture, spec.id);
+        placeToolbarButton(button, spec.left, spec.width, spec.hintKey);
+        return button;
+    };
+    newButton = make(kNewButton);
+    openButton = make(kOpenButton);
+    saveButton = make(kSaveButton);
+    playButton = make(kPlayButton);
+    make(kStopButton);
+}
+
+void TMainWindow::createInstrumentSetButtons()
+{
+    auto make = [this](const TSetButton& spec) {
+        auto* button = new TFlatButton(client, spec.picture);
+        placeToolbarButton(button, spec.left, spec.width, spec.hintKey, kSetButtonTop);
+        // Their own listeners come with the instrument-set editor; until then a
+        // press does nothing rather than reach the toolbar's actions.
+        button->pressListener = nullptr;
+        button->setEnabled(false);
+        return button;
+    };
+    modifySetButton = make(kModifySetButton);
+    deleteSetButton = make(kDeleteSetButton);
+    newSetButton = make(kNewSetButton);
+}
+
+void TMainWindow::buttonPressed(QWidget* sender)
+{
+    const auto* button = dynamic_cast<TFlatButtonWithID*>(sender);
+    if (button == nullptr)
+        return;
+    QAction* const byId[] = {newAction, saveAction, openAction, playAllAction, stopPlayAction};
+    if (button->id >= 0 && button->id < static_cast<int>(std::size(byId)))
+        byId[button->id]->trigger();
+}
+
+void TMainWindow::doPlayAll()
+{
+    playPeriod();
+}
+
+void TMainWindow::doStopPlay()
+{
+    motivePlayer.stopPlaying();
+}
+
+void TMainWindow::doNewMidiDevice()
+{
+    motivePlayer.stopPlaying();
+    const int chosen = chooseMidiDevice(config.midiDevice);
+    if (chosen == -1)
+        return;
+    if (openMidiDevice(chosen)) {
+        config.setMidiDevice(chosen);
+        applyInstrumentSet();
+        return;
+    }
+    // Silently back to the configured device; without it the run goes on with none.
+    try {
+        player.open(config.midiDevice);
+        applyInstrumentSet();
+    } catch (int) {
+    }
+}
