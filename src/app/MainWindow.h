@@ -32,6 +32,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,7 @@ public:
     void doSaveAs();
     void setUpDocumentDialog(QFileDialog& dialog);
     void doExportToMid();
+    void doAbout();
     // The piece as the cards show it, written as a standard MIDI file; a failure is
     // reported and leaves no file behind.
     bool exportMidiFile(const std::string& fileName);
@@ -311,6 +313,8 @@ private:
     // An action that runs body when triggered; what body throws is reported, not
     // passed on to the event loop.
     QAction* makeAction(const char* caption, void (TMainWindow::*body)());
+    QAction* makeAction(const char* caption, std::function<void()> body);
+    QAction* makeChapterAction(const char* caption, const char* chapterKey);
     // Our own file dialog in that folder of the program folder (made when missing).
     void setUpFileDialog(QFileDialog& dialog, const char* folderName, const char* nameFilters,
                          const char* extension);

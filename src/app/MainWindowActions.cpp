@@ -5,10 +5,14 @@
 
 #include "app/MainWindow.h"
 
+#include "app/AboutForm.h"
+#include "app/TheoryForm.h"
+
 #include "editor/Buttons.h"
 #include "model/Utilities.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -48,14 +52,21 @@ constexpr TSetButton kNewSetButton{889, 22, {186, 259, 200, 277}, "new instr set
 
 QAction* TMainWindow::makeAction(const char* caption, void (TMainWindow::*body)())
 {
-    auto* action = new QAction(QString::fromUtf8(caption), this);
     if (body == nullptr) {
+        auto* action = new QAction(QString::fromUtf8(caption), this);
         action->setEnabled(false);
         return action;
     }
-    connect(action, &QAction::triggered, this, [this, body] {
+    return makeAction(caption, std::function<void()>([this, body] { (this->*body)(); }));
+}
+
+QAction* TMainWindow::makeAction(const char* caption, std::function<void()> body)
+{
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    // The handler runs inside the event loop: nothing may escape it.
+    connect(action, &QAction::triggered, this, [this, body = std::move(body)] {
         try {
-            (this->*body)();
+            body();
         } catch (const std::exception& error) {
             showMessage(error.what(), bundle.getText("error"));
         } catch (...) {
@@ -63,6 +74,18 @@ QAction* TMainWindow::makeAction(const char* caption, void (TMainWindow::*body)(
         }
     });
     return action;
+}
+
+QAction* TMainWindow::makeChapterAction(const char* caption, const char* chapterKey)
+{
+    return makeAction(caption, std::function<void()>([this, chapterKey] { showHelpChapter(chapterKey); }));
+}
+
+void TMainWindow::doAbout()
+{
+    motivePlayer.stopPlaying();
+    TAbout about(this, &bundle, [this] { QDesktopServices::openUrl(homePageUrl(&bundle)); });
+    about.exec();
 }
 
 void TMainWindow::createActions()
@@ -76,17 +99,18 @@ void TMainWindow::createActions()
     playAllAction = makeAction("PlayAllAction", &TMainWindow::doPlayAll);
     stopPlayAction = makeAction("StopPlayAction", &TMainWindow::doStopPlay);
     newMidiDevice = makeAction("Midi Devices...", &TMainWindow::doNewMidiDevice);
-    // Not built yet: the instrument-set editor, the demonstrations, the manual
-    // window and the About box.
+    // Not built yet: the instrument-set editor and the demonstrations.
     modifyInstr = makeAction("Instruments...", nullptr);
     demoActions = {makeAction("How to select the notes for the motive", nullptr),
                    makeAction("How to select a chord and its arrangement", nullptr),
                    makeAction("How to use simple (without Rel. prefix) methods of motive development", nullptr),
                    makeAction("How to use relative (with Rel. prefix) methods of motive development", nullptr)};
-    helpChapterActions = {makeAction("Table of Contents", nullptr), makeAction("Introduction", nullptr),
-                          makeAction("Chapter 1 - Theory", nullptr), makeAction("Chapter 2 - User Interface", nullptr),
-                          makeAction("Chapter 3 - Examples", nullptr)};
-    aboutDialogAction = makeAction("About", nullptr);
+    helpChapterActions = {makeChapterAction("Table of Contents", "table_of_contents"),
+                          makeChapterAction("Introduction", "introduction_manual"),
+                          makeChapterAction("Chapter 1 - Theory", "chapter_1"),
+                          makeChapterAction("Chapter 2 - User Interface", "chapter_2"),
+                          makeChapterAction("Chapter 3 - Examples", "chapter_3")};
+    aboutDialogAction = makeAction("About", &TMainWindow::doAbout);
     // The toolbar's actions have no menu item; the window holds them so that
     // they are there for the toolbar and any shortcut.
     addAction(playAllAction);

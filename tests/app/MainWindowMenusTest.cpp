@@ -1,6 +1,7 @@
 // The main window's menus, actions and toolbar: what each item shows and what it
 // runs, the device choice, and the toolbar buttons' places and presses.
 
+#include "app/AboutForm.h"
 #include "app/MainWindowFixture.h"
 
 #include "editor/Buttons.h"
@@ -18,7 +19,7 @@ namespace {
 using MainWindowMenusTest = OpenMainWindowTest;
 
 // What triggering a menu item is seen to do.
-enum class Effect { OpenPiece, SavePiece, ExportMidi, DeviceDialog, NewPiece, Disabled, Other };
+enum class Effect { OpenPiece, SavePiece, ExportMidi, DeviceDialog, NewPiece, ManualPage, AboutBox, Disabled, Other };
 
 struct MenuItemRow {
     const char* menu;
@@ -39,12 +40,12 @@ const MenuItemRow kMenuItems[] = {
     {"Demo", "How to select a chord and its arrangement", "", Effect::Disabled},
     {"Demo", "How to use simple (without Rel. prefix) methods of motive development", "", Effect::Disabled},
     {"Demo", "How to use relative (with Rel. prefix) methods of motive development", "", Effect::Disabled},
-    {"Help", "Table of Contents", "", Effect::Disabled},
-    {"Help", "Introduction", "", Effect::Disabled},
-    {"Help", "Chapter 1 - Theory", "", Effect::Disabled},
-    {"Help", "Chapter 2 - User Interface", "", Effect::Disabled},
-    {"Help", "Chapter 3 - Examples", "", Effect::Disabled},
-    {"Help", "About", "", Effect::Disabled},
+    {"Help", "Table of Contents", "", Effect::ManualPage},
+    {"Help", "Introduction", "", Effect::ManualPage},
+    {"Help", "Chapter 1 - Theory", "", Effect::ManualPage},
+    {"Help", "Chapter 2 - User Interface", "", Effect::ManualPage},
+    {"Help", "Chapter 3 - Examples", "", Effect::ManualPage},
+    {"Help", "About", "", Effect::AboutBox},
 };
 
 // The dialog that came up, told by its kind, mode and folder.
@@ -52,6 +53,8 @@ Effect dialogEffect(QDialog& dialog)
 {
     if (dynamic_cast<TMidiForm*>(&dialog) != nullptr)
         return Effect::DeviceDialog;
+    if (dynamic_cast<TAbout*>(&dialog) != nullptr)
+        return Effect::AboutBox;
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     if (files == nullptr)
         return Effect::Other;
@@ -75,10 +78,15 @@ Effect runItem(TMainWindow& window, QAction& item)
     });
     item.trigger();
     if (!answered) {
-        // Nothing modal came up: stop the waiting driver with a dialog of our own.
+        // Nothing modal came up: the waiting driver answers a dialog of our own
+        // instead (the timer only guards against a driver that never comes).
         QDialog sentinel;
-        QTimer::singleShot(0, &sentinel, &QDialog::reject);
+        QTimer::singleShot(5000, &sentinel, &QDialog::reject);
         sentinel.exec();
+        if (window.isTheoryFormVisible()) {
+            window.closeTheoryForm();
+            return Effect::ManualPage;
+        }
         return window.periodPanel.get() != panelBefore ? Effect::NewPiece : Effect::Disabled;
     }
     return seen;
