@@ -62,10 +62,9 @@ void TEditUMInterface::mouseMove(TShiftState shift, int x, int y)
     int position = 0;
     canvas->pointToTimeAndPosition(x, y, time, position);
     snapToRhythmNote(time);
-    if (time != canvas->getEditTime()) {
+    // Setting the edit time repaints the canvas, edit line included.
+    if (time != canvas->getEditTime())
         canvas->setEditTime(time);
-        paint();
-    }
     canvas->notifyCanvasActivated();
 }
 
