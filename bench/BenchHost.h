@@ -11,6 +11,7 @@
 #include "model/Player.h"
 #include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
+#include "support/NullActions.h"
 #include "support/NullBaseService.h"
 
 #include <string>
@@ -18,7 +19,7 @@
 namespace bench_support {
 
 // The shared objects are real; the player stays closed, so previews cost nothing.
-class BenchHost : public testing_support::NullBaseService, public TBaseActionInterface, public TVariantModelAsistent {
+class BenchHost : public testing_support::NullBaseService, public testing_support::NullActions, public TVariantModelAsistent {
 public:
     TPlayer* getPlayer() override { return &player; }
     TMotivePlayer* getMotivePlayer() override { return &motivePlayer; }
@@ -27,7 +28,6 @@ public:
     TInstrumentConf* getInstrumentConf() override { return &instruments; }
     int getCursorDelay() override { return cursorDelay; }
     TVariantModelAsistent* getVariantModelAsistent() override { return this; }
-    void showHelpChapter(const std::string&) override {}
     // A piece of one motive: no neighbours to move to, nothing to scroll or mark.
     // Each of these overrides the service's and the assistant's alike.
     TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive*) override { return {}; }

@@ -1,12 +1,15 @@
 #include "app/AboutForm.h"
 
 #include "app/TheoryForm.h"
+#include "editor/BaseActionInterface.h"
+#include "editor/BaseService.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -34,9 +37,9 @@ private:
 
 }  // namespace
 
-TAbout::TAbout(QWidget* owner, const TMessageBundle* bundle, std::function<void()> openHomePage)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), homePage(homePageUrl(bundle)),
-      openHomePage(std::move(openHomePage))
+TAbout::TAbout(QWidget* owner, TBaseService* service, TBaseActionInterface* actions)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), homePage(homePageUrl(service->getMessageBundle())),
+      actions(actions)
 {
     setWindowTitle("About");
     setFixedSize(kClientWidth, kClientHeight);
@@ -71,6 +74,6 @@ TAbout::~TAbout() = default;
 
 void TAbout::Label5Click()
 {
-    if (openHomePage)
-        openHomePage();
+    if (actions)
+        actions->openHomePage();
 }

@@ -7,19 +7,18 @@
 #include <QDialog>
 #include <QUrl>
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
-class TMessageBundle;
+class TBaseActionInterface;
+class TBaseService;
 
 class TAbout : public QDialog {
 public:
     static constexpr int kClientWidth = 171;
     static constexpr int kClientHeight = 144;
 
-    // openHomePage runs when the link is clicked (the main window's own operation).
-    TAbout(QWidget* owner, const TMessageBundle* bundle, std::function<void()> openHomePage);
+    // A click on the link opens the home page through the action interface.
+    TAbout(QWidget* owner, TBaseService* service, TBaseActionInterface* actions);
     ~TAbout() override;
 
     void Label5Click();
@@ -36,6 +35,6 @@ private:
     QLabel* label5 = nullptr;
     QPushButton* button1 = nullptr;
     QUrl homePage;
-    std::function<void()> openHomePage;
+    TBaseActionInterface* actions;  // not owned
     [[no_unique_address]] TInstanceCounter<"TAbout"> m_instances;
 };

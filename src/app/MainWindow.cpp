@@ -6,6 +6,7 @@
 #include "editor/Cursors.h"
 #include "editor/EditorWindow.h"
 #include "editor/EffectMotivePanel.h"
+#include "editor/Glyphs.h"
 #include "editor/RawPanel.h"
 #include "editor/InstrConfListControls.h"
 #include "editor/MidiDeviceForm.h"
@@ -25,6 +26,8 @@
 #include <QLayout>
 #include <QSlider>
 
+#include <algorithm>
+
 TMainWindow* MainWindow = nullptr;
 
 namespace {
@@ -32,6 +35,22 @@ namespace {
 constexpr const char* kCursorDelayHint = "The level of the Cursor Delay for Motive/Chord Editor";
 constexpr platform::COLORREF kFormColour = 0xC8D0D4;  // red 212, green 208, blue 200
 constexpr int kHintHidePause = 10000;                 // ms
+// The editor tool panel's how-to and help buttons stand a pixel lower than the
+// way tabs' ones.
+constexpr int kToolHowToTop = 19;
+constexpr int kToolHelpTop = 17;
+constexpr QRect kHomePagePlace{865, 19, 140, 23};
+constexpr int kCursorDelayTrackBarLeft = 501;
+constexpr int kInstrListLeft = 708;
+constexpr int kLabelGap = 3;
+
+// A label at (left, top), or, when its text is too wide for the room before the
+// control it names, moved left so that it ends just before that control.
+void placeLabelBefore(QLabel* label, int left, int top, int controlLeft)
+{
+    const int width = label->sizeHint().width();
+    label->setGeometry(std::min(left, controlLeft - kLabelGap - width), top, width, label->sizeHint().height());
+}
 
 }  // namespace
 
@@ -146,9 +165,9 @@ void TMainWindow::createFormControls()
     createMenus();
 
     cursorDelayLabel = new QLabel(QStringLiteral("Cursor delay:"), client);
-    cursorDelayLabel->move(441, 9);
+    placeLabelBefore(cursorDelayLabel, 441, 9, kCursorDelayTrackBarLeft);
     cursorDelayTrackBar = new QSlider(Qt::Horizontal, client);
-    cursorDelayTrackBar->setGeometry(501, 5, 100, 25);
+    cursorDelayTrackBar->setGeometry(kCursorDelayTrackBarLeft, 5, 100, 25);
     cursorDelayTrackBar->setRange(1, 7);
     cursorDelayTrackBar->setPageStep(1);
     cursorDelayTrackBar->setTickPosition(QSlider::TicksBelow);
@@ -161,9 +180,9 @@ void TMainWindow::createFormControls()
     connect(cursorDelayTrackBar, &QSlider::valueChanged, this, [this](int level) { cursorDelayTrackBarChange(level); });
 
     instrumentsLabel = new QLabel(QStringLiteral("Instruments:"), client);
-    instrumentsLabel->move(646, 9);
+    placeLabelBefore(instrumentsLabel, 646, 9, kInstrListLeft);
     instrList = new QComboBox(client);
-    instrList->setGeometry(708, 5, 126, instrList->sizeHint().height());
+    instrList->setGeometry(kInstrListLeft, 5, 126, instrList->sizeHint().height());
 }
 
 void TMainWindow::cursorDelayTrackBarChange(int level)
@@ -259,10 +278,44 @@ void TMainWindow::createEditorToolPanel()
     editorToolPanel->setGeometry(3, 581, 1011, 57);
     noteModeRow = new TInsertNotesButtonGrpPanel(editorToolPanel, &bundle);
     noteModeRow->move(7, 10);
+    const int noteHowToLeft = noteModeRow->geometry().right() + 1 + 5;
+    howToPitchButton =
+        placeHowToButton(editorToolPanel, noteHowToLeft, kToolHowToTop, "how to notes", &howToPitchListener);
+    motiveEditorHelpButton =
+        placeHelpButton(editorToolPanel, noteHowToLeft + kHowToWidth + 5, kToolHelpTop, &motiveEditorHelp);
     rhythmModeRow = new TRythmButtonGrpPanel(editorToolPanel, &bundle);
     rhythmModeRow->move(299, 10);
     chordModeRow = new TChordButtonGrpPanel(editorToolPanel, &bundle);
     chordModeRow->move(443, 10);
+    const int chordHowToLeft = chordModeRow->geometry().right() + 1 + 5;
+    howToChordButton =
+        placeHowToButton(editorToolPanel, chordHowToLeft, kToolHowToTop, "how to chords", &howToChordListener);
+    chordEditorHelpButton = placeHelpButton(editorToolPanel, chordHowToLeft + 75, kToolHelpTop, &chordEditorHelp);
+    homePageButton = placePictureButton(editorToolPanel, glyphRects.buttonGlyphs.homePage, kHomePagePlace, "home page", &homePageListener);
+    homePageButton->setCursor(Qt::PointingHandCursor);
+}
+
+TRealButton* TMainWindow::placePictureButton(QWidget* panel, const TRect& picture, const QRect& place,
+                                             const char* hintKey, TButtonListener* listener)
+{
+    auto* button = new TRealButton(panel, picture, 0, false);
+    button->setGeometry(place);
+    button->listener = listener;
+    button->setToolTip(QString::fromStdString(bundle.getText(hintKey)));
+    button->show();
+    return button;
+}
+
+TRealButton* TMainWindow::placeHowToButton(QWidget* panel, int left, int top, const char* hintKey,
+                                           TButtonListener* listener)
+{
+    return placePictureButton(panel, glyphRects.buttonGlyphs.howTo, QRect(left, top, kHowToWidth, kHowToHeight),
+                              hintKey, listener);
+}
+
+TRealButton* TMainWindow::placeHelpButton(QWidget* panel, int left, int top, TButtonListener* listener)
+{
+    return placePictureButton(panel, glyphRects.buttonGlyphs.help, QRect(left, top, kHelpWidth, kHelpWidth), "help", listener);
 }
 
 void TMainWindow::createNavigationTree()
@@ -479,7 +532,7 @@ bool TMainWindow::enableActiveControl(bool enabled)
     return true;
 }
 
-void TMainWindow::showHelpChapter(const std::string& chapterKey)
+void TMainWindow::showHelpChapter(std::string chapterKey)
 {
     ensureTheoryForm();
     theoryForm->showChapter(chapterKey);

@@ -6,8 +6,10 @@
 // fixed order.
 
 #include "app/Config.h"
+#include "app/MainWindowButtonListeners.h"
 #include "app/ForHelpService.h"
 #include "app/MessagePanel.h"
+#include "editor/BaseActionInterface.h"
 #include "editor/BaseService.h"
 #include "editor/ButtonGroupPanels.h"
 #include "editor/Buttons.h"
@@ -41,6 +43,7 @@ class QAction;
 class QComboBox;
 class QFileDialog;
 class QLabel;
+class QMenu;
 class QSlider;
 class TEffectMotivePanel;
 class TRawPanel;
@@ -107,6 +110,17 @@ public:
     void updateWayPanelsContext();
     void deleteWayPanels();
     void createEditorToolPanel();
+    // Picture buttons of the how-to panel and the editor tool panel, with their
+    // hint and listener.
+    static constexpr int kHowToTop = 18;  // on the way tabs' panel
+    static constexpr int kHowToWidth = 70;
+    static constexpr int kHowToHeight = 21;
+    static constexpr int kHelpWidth = 25;  // and as high
+    TRealButton* placePictureButton(QWidget* panel, const TRect& picture, const QRect& place, const char* hintKey,
+                                    TButtonListener* listener);
+    TRealButton* placeHowToButton(QWidget* panel, int left, int top, const char* hintKey,
+                                  TButtonListener* listener);
+    TRealButton* placeHelpButton(QWidget* panel, int left, int top, TButtonListener* listener);
     // The navigation tree, then the default piece, which builds the period panel.
     void createNavigationTree();
     // Actions, menus and toolbar (MainWindowActions.cpp). Menu items, toolbar
@@ -116,11 +130,13 @@ public:
     void createToolbar();
     void placeToolbarButton(TFlatButton* button, int left, int width, const char* hintKey, int top = 0);
     void createInstrumentSetButtons();
-    // Appends every card's motive, in period order, behind what is still queued.
-    void doPlayAll();
-    void doStopPlay();
-    // Another MIDI output; on failure the configured device is opened again.
-    void doNewMidiDevice();
+    // The action of an instrument-set button.
+    QAction* instrSetAction(TInstrSetAction which) const;
+    // The Test menu's items whose self-tests are not the action interface's.
+    void testInstruments1Click();
+    void generateFromNoteClick();
+    void generateFromChordClick();
+    void generateFromChordNoChangeModeClick();
 
     // The piece and its documents. Every path that would drop unsaved work asks
     // first (Save, Discard, Cancel); a failed open keeps the piece on screen.
@@ -128,13 +144,7 @@ public:
     void buildPeriod(const std::vector<int>& phraseCounts, const std::vector<int>& motiveCounts,
                      const std::vector<std::uint8_t>& letters, const TKey& key, const TMeasure& measure,
                      short anacrusis, int tempo);
-    void doNew();
-    void doOpen();
-    void doSave();
-    void doSaveAs();
     void setUpDocumentDialog(QFileDialog& dialog);
-    void doExportToMid();
-    void doAbout();
     // The piece as the cards show it, written as a standard MIDI file; a failure is
     // reported and leaves no file behind.
     bool exportMidiFile(const std::string& fileName);
@@ -199,7 +209,31 @@ public:
     void setPlayEnabled(bool enabled) override { playEnabled = enabled; }
 
     // TBaseActionInterface
-    void showHelpChapter(const std::string& chapterKey) override;
+    void doNew() override;
+    void doSave() override;
+    void doSaveAs() override;
+    void doOpen() override;
+    void doExportToMid() override;
+    // Appends every card's motive, in period order, behind what is still queued.
+    void doPlayAll() override;
+    void doStopPlay() override;
+    // Another MIDI output; on failure the configured device is opened again.
+    void doNewMidiDevice() override;
+    void doDemoSelectNotes() override;
+    void doDemoSelectChord() override;
+    void doDemoSimpleEffect() override;
+    void doDemoRelEffect() override;
+    void doUniversalTest() override;
+    void doScrollTest() override;
+    void doNewDialogTest() override;
+    void doSaveOpenTest() override;
+    void doEffectTest() override;
+    void doAbout() override;
+    void showMainWindow() override { setVisible(true); }
+    // The home page in the user's browser: the local manual's contents.
+    void openHomePage() override;
+    void showHelpChapter(std::string chapterKey) override;
+    void showTheoryForm() override;
 
     // TForHelpService
     std::vector<TUMotiveSet*> getMotiveCards() override;
@@ -260,10 +294,13 @@ public:
     QAction* playAllAction = nullptr;
     QAction* stopPlayAction = nullptr;
     QAction* newMidiDevice = nullptr;
+    QAction* newInstr = nullptr;
     QAction* modifyInstr = nullptr;
+    QAction* deleteInstr = nullptr;
     std::array<QAction*, 4> demoActions{};
     std::array<QAction*, 5> helpChapterActions{};  // table of contents, introduction, chapters 1 to 3
     QAction* aboutDialogAction = nullptr;
+    QMenu* testMenu = nullptr;  // hidden; its items work when invoked
     // Toolbar buttons (children of the client area); the stop button is not kept.
     TFlatButtonWithID* newButton = nullptr;
     TFlatButtonWithID* openButton = nullptr;
@@ -272,6 +309,29 @@ public:
     TFlatButton* modifySetButton = nullptr;
     TFlatButton* deleteSetButton = nullptr;
     TFlatButton* newSetButton = nullptr;
+
+    // Picture buttons beside the way tabs and the editor tools (children).
+    TRealButton* howToSimpleWayButton = nullptr;
+    TRealButton* simpleWaysHelpButton = nullptr;
+    TRealButton* howToRelWayButton = nullptr;
+    TRealButton* relWaysHelpButton = nullptr;
+    TRealButton* howToPitchButton = nullptr;
+    TRealButton* motiveEditorHelpButton = nullptr;
+    TRealButton* howToChordButton = nullptr;
+    TRealButton* chordEditorHelpButton = nullptr;
+    TRealButton* homePageButton = nullptr;
+
+    // The listeners of the picture buttons that reach the action interface: built
+    // before the toolbar and the configuration.
+    THowToSimpleWayButtonListener howToSimpleWayListener{this};
+    THowToRelWayButtonListener howToRelWayListener{this};
+    THowToPitchButtonListener howToPitchListener{this};
+    THowToChordButtonListener howToChordListener{this};
+    THomePageButtonListener homePageListener{this};
+    TLilacHelpButtonListener simpleWaysHelp{this, "simple_ways"};
+    TLilacHelpButtonListener relWaysHelp{this, "rel_ways"};
+    TLilacHelpButtonListener motiveEditorHelp{this, "motive_editor_modal"};
+    TLilacHelpButtonListener chordEditorHelp{this, "chord_editor_modal"};
     TFlatGroup toolbarGroup;
 
     // Members in the order they are built; teardown runs in the reverse.
@@ -299,6 +359,9 @@ public:
     TTempPanel* tempoPanel = nullptr;  // child control
     TConfig config;
     TInstrumentConf instrumentConf;
+    TNewInstrSetListener newSetListener{this};
+    TModifyInstrSetListener modifySetListener{this};
+    TDeleteInstrSetListener deleteSetListener{this};
     std::atomic<bool> playEnabled = true;
     std::string savedDocument;  // the document text last saved, opened or built
     // A window of its own, like the editor; made on first use.

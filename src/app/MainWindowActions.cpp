@@ -1,7 +1,7 @@
 // TMainWindow's actions, menus and toolbar: one QAction per user action, shared by
 // the menu item, the shortcut and the toolbar button, so all three end in the same
 // operation. Actions whose operations are not built yet stay disabled rather than
-// pretend to work.
+// pretend to work; their operations, reached from elsewhere, say so.
 
 #include "app/MainWindow.h"
 
@@ -84,8 +84,95 @@ QAction* TMainWindow::makeChapterAction(const char* caption, const char* chapter
 void TMainWindow::doAbout()
 {
     motivePlayer.stopPlaying();
-    TAbout about(this, &bundle, [this] { QDesktopServices::openUrl(homePageUrl(&bundle)); });
+    TAbout about(this, this, this);
     about.exec();
+}
+
+void TMainWindow::openHomePage()
+{
+    QDesktopServices::openUrl(homePageUrl(&bundle));
+}
+
+void TMainWindow::showTheoryForm()
+{
+    if (theoryForm)
+        theoryForm->show();
+}
+
+// Operations whose demonstrations and self-tests this version does not have:
+// they say so rather than do nothing.
+namespace {
+
+void reportNotAvailable(const TMessageBundle& bundle, const std::string& what)
+{
+    showMessage(what + " is not available in this version of the program.", bundle.getText("warning"));
+}
+
+}  // namespace
+
+void TMainWindow::doDemoSelectNotes()
+{
+    reportNotAvailable(bundle, "The demonstration \"How to select the notes for the motive\"");
+}
+
+void TMainWindow::doDemoSelectChord()
+{
+    reportNotAvailable(bundle, "The demonstration \"How to select a chord and its arrangement\"");
+}
+
+void TMainWindow::doDemoSimpleEffect()
+{
+    reportNotAvailable(bundle, "The demonstration of the simple ways of motive development");
+}
+
+void TMainWindow::doDemoRelEffect()
+{
+    reportNotAvailable(bundle, "The demonstration of the relative ways of motive development");
+}
+
+void TMainWindow::doUniversalTest()
+{
+    reportNotAvailable(bundle, "The self-test \"universal test\"");
+}
+
+void TMainWindow::doScrollTest()
+{
+    reportNotAvailable(bundle, "The self-test \"scrool test\"");
+}
+
+void TMainWindow::doNewDialogTest()
+{
+    reportNotAvailable(bundle, "The self-test \"new dialog\"");
+}
+
+void TMainWindow::doSaveOpenTest()
+{
+    reportNotAvailable(bundle, "The self-test \"save open test\"");
+}
+
+void TMainWindow::doEffectTest()
+{
+    reportNotAvailable(bundle, "The self-test \"test effect\"");
+}
+
+void TMainWindow::testInstruments1Click()
+{
+    reportNotAvailable(bundle, "The self-test \"testInstruments\"");
+}
+
+void TMainWindow::generateFromNoteClick()
+{
+    reportNotAvailable(bundle, "The self-test \"generate from note\"");
+}
+
+void TMainWindow::generateFromChordClick()
+{
+    reportNotAvailable(bundle, "The self-test \"generate from chord\"");
+}
+
+void TMainWindow::generateFromChordNoChangeModeClick()
+{
+    reportNotAvailable(bundle, "The self-test \"generate from chord, no change mode\"");
 }
 
 void TMainWindow::createActions()
@@ -100,7 +187,9 @@ void TMainWindow::createActions()
     stopPlayAction = makeAction("StopPlayAction", &TMainWindow::doStopPlay);
     newMidiDevice = makeAction("Midi Devices...", &TMainWindow::doNewMidiDevice);
     // Not built yet: the instrument-set editor and the demonstrations.
+    newInstr = makeAction("New Set of Instruments", nullptr);
     modifyInstr = makeAction("Instruments...", nullptr);
+    deleteInstr = makeAction("Delete Set of Instruments", nullptr);
     demoActions = {makeAction("How to select the notes for the motive", nullptr),
                    makeAction("How to select a chord and its arrangement", nullptr),
                    makeAction("How to use simple (without Rel. prefix) methods of motive development", nullptr),
@@ -130,6 +219,23 @@ void TMainWindow::createMenus()
     for (QAction* action : helpChapterActions)
         help->addAction(action);
     help->addAction(aboutDialogAction);
+
+    // The self-tests: plain items, in a menu the user never sees.
+    testMenu = menuBar()->addMenu(QStringLiteral("Test"));
+    testMenu->menuAction()->setVisible(false);
+    const std::pair<const char*, void (TMainWindow::*)()> testItems[] = {
+        {"universal test", &TMainWindow::doUniversalTest},
+        {"scrool test", &TMainWindow::doScrollTest},
+        {"new dialog", &TMainWindow::doNewDialogTest},
+        {"save open test", &TMainWindow::doSaveOpenTest},
+        {"test effect", &TMainWindow::doEffectTest},
+        {"testInstruments", &TMainWindow::testInstruments1Click},
+        {"generate from note", &TMainWindow::generateFromNoteClick},
+        {"generate from chord", &TMainWindow::generateFromChordClick},
+        {"generate from chord, no change mode", &TMainWindow::generateFromChordNoChangeModeClick},
+    };
+    for (const auto& [caption, body] : testItems)
+        testMenu->addAction(makeAction(caption, body));
 }
 
 void TMainWindow::placeToolbarButton(TFlatButton* button, int left, int width, const char* hintKey, int top)
@@ -157,19 +263,41 @@ void TMainWindow::createToolbar()
 
 void TMainWindow::createInstrumentSetButtons()
 {
-    auto make = [this](const TSetButton& spec) {
+    auto make = [this](const TSetButton& spec, TButtonListener* listener) {
         auto* button = new TFlatButton(client, spec.picture);
         placeToolbarButton(button, spec.left, spec.width, spec.hintKey, kSetButtonTop);
-        // Their own listeners come with the instrument-set editor; until then a
-        // press does nothing rather than reach the toolbar's actions.
-        button->pressListener = nullptr;
-        button->setEnabled(false);
+        button->pressListener = listener;
+        // Greyed while their actions are.
+        button->setEnabled(instrSetAction(TInstrSetAction::New)->isEnabled());
         return button;
     };
-    modifySetButton = make(kModifySetButton);
-    deleteSetButton = make(kDeleteSetButton);
-    newSetButton = make(kNewSetButton);
+    modifySetButton = make(kModifySetButton, &modifySetListener);
+    deleteSetButton = make(kDeleteSetButton, &deleteSetListener);
+    newSetButton = make(kNewSetButton, &newSetListener);
 }
+
+QAction* TMainWindow::instrSetAction(TInstrSetAction which) const
+{
+    switch (which) {
+    case TInstrSetAction::New:
+        return newInstr;
+    case TInstrSetAction::Modify:
+        return modifyInstr;
+    case TInstrSetAction::Delete:
+        return deleteInstr;
+    }
+    return nullptr;
+}
+
+template <TInstrSetAction Action, ClassName TraceName>
+void TInstrSetButtonListener<Action, TraceName>::buttonPressed(QWidget*)
+{
+    window->instrSetAction(Action)->trigger();
+}
+
+template class TInstrSetButtonListener<TInstrSetAction::New, "TNewInstrSetListener">;
+template class TInstrSetButtonListener<TInstrSetAction::Modify, "TModifyInstrSetListener">;
+template class TInstrSetButtonListener<TInstrSetAction::Delete, "TDeleteInstrSetListener">;
 
 void TMainWindow::buttonPressed(QWidget* sender)
 {

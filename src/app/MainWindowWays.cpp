@@ -17,8 +17,7 @@ namespace {
 constexpr int kChooserRowTops[2] = {6, 31};
 constexpr int kChooserHeight = 20;
 constexpr int kChooserColumnGap = 6;
-constexpr int kHowToWidth = 70;
-constexpr int kHelpWidth = 25;
+constexpr int kHelpTop = 16;
 constexpr int kBlockGap = 60;  // between the simple and the relative ways' tabs
 
 // The tabs in tab order: the bundle key and the panel's index in creation order.
@@ -68,10 +67,12 @@ void TMainWindow::createHowToPanel()
     howToPanel = new QWidget(client);
     howToPanel->setGeometry(3, 258, 1011, 57);
     int x = layoutChooserColumns(howToPanel, 0, kSimpleTabCount - 1, 6);
-    // The how-to and help buttons of each block stand here; the second block
-    // begins after them.
-    x += kHowToWidth + 5 + kHelpWidth + kBlockGap;
-    layoutChooserColumns(howToPanel, kSimpleTabCount, kWayCount - 1, x);
+    howToSimpleWayButton = placeHowToButton(howToPanel, x, kHowToTop, "how to simple way", &howToSimpleWayListener);
+    const int simpleHelpLeft = x + kHowToWidth + 5;
+    simpleWaysHelpButton = placeHelpButton(howToPanel, simpleHelpLeft, kHelpTop, &simpleWaysHelp);
+    x = layoutChooserColumns(howToPanel, kSimpleTabCount, kWayCount - 1, simpleHelpLeft + kHelpWidth + kBlockGap);
+    howToRelWayButton = placeHowToButton(howToPanel, x, kHowToTop, "how to rel way", &howToRelWayListener);
+    relWaysHelpButton = placeHelpButton(howToPanel, x + kHowToWidth + 5, kHelpTop, &relWaysHelp);
 }
 
 int TMainWindow::layoutChooserColumns(QWidget* panel, int first, int last, int x)

@@ -31,7 +31,12 @@ QUrl manualPageUrl(const std::string& page)
 
 QUrl homePageUrl(const TMessageBundle* bundle)
 {
-    return manualPageUrl(bundle ? bundle->getText("table_of_contents") : std::string("table_of_contents.html"));
+    const QString address = QString::fromStdString(bundle->getText("site url"));
+    const QUrl url(address);
+    // A bare path is a page that ships with the program, under its folder.
+    if (url.isRelative())
+        return QUrl::fromLocalFile(QString::fromStdString(programFolder()) + address);
+    return url;
 }
 
 TTheoryForm::TTheoryForm(QWidget* owner, TBaseService* service) : QWidget(owner, Qt::Window), service(service)

@@ -18,7 +18,8 @@ class TMessageBundle;
 // The address of a page of the shipped manual. QUrl::fromLocalFile escapes what a
 // hand-built "file:///" text would break on ('#', '%', spaces in the folder).
 QUrl manualPageUrl(const std::string& page);
-// The home page the About box links to: the manual's table of contents.
+// The home page: the bundle's "site url", a path under the program folder (the
+// manual's table of contents) or a full address.
 QUrl homePageUrl(const TMessageBundle* bundle);
 
 class TTheoryForm : public QWidget {

@@ -1,9 +1,9 @@
 #pragma once
 // What surrounds the variant view: the face it shows the canvas editing modes
-// (TColorPanelListener), the main window's action interface it hands help requests
-// to (TBaseActionInterface), and the listeners of the four buttons of the motive
+// (TColorPanelListener) and the listeners of the four buttons of the motive
 // editor window.
 
+#include "editor/BaseActionInterface.h"
 #include "editor/Buttons.h"
 #include "model/InstanceCounter.h"
 
@@ -28,14 +28,6 @@ public:
     // One move of the drag, in screen pixels.
     virtual void trackMouse(Qt::KeyboardModifiers shift, int x, int y) = 0;
     virtual TVariantModel* getModel() = 0;
-};
-
-// The user actions of the main window that the editor reaches. The main window
-// implements the full set; the editor only asks for help.
-class TBaseActionInterface {
-public:
-    virtual ~TBaseActionInterface() = default;
-    virtual void showHelpChapter(const std::string& chapterKey) = 0;
 };
 
 // Close button: closes the editor as the window's own close does.

@@ -145,7 +145,7 @@ constexpr TMessagePair kEnglish[] = {
 
     // Window caption and home page
     {"program name", "The Motivo 1.0 - "},
-    {"site url", "https://motivo.example.org/"},
+    {"site url", "manual/table_of_contents.html"},  // under the program folder
 
     // Element, attribute and script words
     {"bar", "bar"},

@@ -5,6 +5,7 @@
 #include "app/TheoryForm.h"
 
 #include "editor/GlyphSheetFixture.h"
+#include "support/NullActions.h"
 #include "support/NullBaseService.h"
 
 #include "model/MessageBundle.h"
@@ -214,12 +215,19 @@ TEST_F(HelpFormTest, TheHookGoesWithTheWindow)
     EXPECT_TRUE(second.isCancelled());
 }
 
+class HomePageCounter : public testing_support::NullActions {
+public:
+    void openHomePage() override { ++opened; }
+    int opened = 0;
+};
+
 TEST(AboutBox, ShowsNameVersionLinkAndOk)
 {
-    TEngMessageBundle bundle;
+    BundleService service;
+    HomePageCounter actions;
     QWidget owner;
-    int opened = 0;
-    TAbout about(&owner, &bundle, [&opened] { ++opened; });
+    TAbout about(&owner, &service, &actions);
+    const int& opened = actions.opened;
 
     EXPECT_EQ(about.windowTitle(), "About");
     EXPECT_EQ(about.size(), QSize(171, 144));

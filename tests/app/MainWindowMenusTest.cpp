@@ -6,6 +6,7 @@
 
 #include "editor/Buttons.h"
 #include "editor/MidiDeviceForm.h"
+#include "support/MessageRecorder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,7 +20,18 @@ namespace {
 using MainWindowMenusTest = OpenMainWindowTest;
 
 // What triggering a menu item is seen to do.
-enum class Effect { OpenPiece, SavePiece, ExportMidi, DeviceDialog, NewPiece, ManualPage, AboutBox, Disabled, Other };
+enum class Effect {
+    OpenPiece,
+    SavePiece,
+    ExportMidi,
+    DeviceDialog,
+    NewPiece,
+    ManualPage,
+    AboutBox,
+    NotAvailable,  // a message says the operation is not in this version
+    Disabled,
+    Other
+};
 
 struct MenuItemRow {
     const char* menu;
@@ -46,6 +58,15 @@ const MenuItemRow kMenuItems[] = {
     {"Help", "Chapter 2 - User Interface", "", Effect::ManualPage},
     {"Help", "Chapter 3 - Examples", "", Effect::ManualPage},
     {"Help", "About", "", Effect::AboutBox},
+    {"Test", "universal test", "", Effect::NotAvailable},
+    {"Test", "scrool test", "", Effect::NotAvailable},
+    {"Test", "new dialog", "", Effect::NotAvailable},
+    {"Test", "save open test", "", Effect::NotAvailable},
+    {"Test", "test effect", "", Effect::NotAvailable},
+    {"Test", "testInstruments", "", Effect::NotAvailable},
+    {"Test", "generate from note", "", Effect::NotAvailable},
+    {"Test", "generate from chord", "", Effect::NotAvailable},
+    {"Test", "generate from chord, no change mode", "", Effect::NotAvailable},
 };
 
 // The dialog that came up, told by its kind, mode and folder.
@@ -69,6 +90,7 @@ Effect runItem(TMainWindow& window, QAction& item)
     if (!item.isEnabled())
         return Effect::Disabled;
     const TPeriodPanel* panelBefore = window.periodPanel.get();
+    testing_support::MessageRecorder messages;
     Effect seen = Effect::Other;
     bool answered = false;
     whenDialogOpens<QDialog>([&](QDialog& dialog) {
@@ -87,6 +109,9 @@ Effect runItem(TMainWindow& window, QAction& item)
             window.closeTheoryForm();
             return Effect::ManualPage;
         }
+        if (messages.messages.size() == 1 &&
+            messages.messages[0].first.find("is not available in this version") != std::string::npos)
+            return Effect::NotAvailable;
         return window.periodPanel.get() != panelBefore ? Effect::NewPiece : Effect::Disabled;
     }
     return seen;
@@ -95,13 +120,16 @@ Effect runItem(TMainWindow& window, QAction& item)
 TEST_F(MainWindowMenusTest, MenuItemsShowTheirTextsAndRunTheirActions)
 {
     std::vector<std::pair<std::string, QAction*>> items;
-    std::vector<std::string> menus;
+    std::vector<std::string> shownMenus;
     for (QAction* menuAction : window->menuBar()->actions()) {
-        menus.push_back(menuAction->text().toStdString());
+        const std::string menu = menuAction->text().toStdString();
+        if (menuAction->isVisible())
+            shownMenus.push_back(menu);
         for (QAction* item : menuAction->menu()->actions())
-            items.emplace_back(menus.back(), item);
+            items.emplace_back(menu, item);
     }
-    EXPECT_EQ(menus, (std::vector<std::string>{"File", "Tools", "Demo", "Help"}));
+    // The Test menu is there, hidden.
+    EXPECT_EQ(shownMenus, (std::vector<std::string>{"File", "Tools", "Demo", "Help"}));
     ASSERT_EQ(items.size(), std::size(kMenuItems));
     for (std::size_t i = 0; i < items.size(); ++i) {
         const MenuItemRow& row = kMenuItems[i];
@@ -234,7 +262,7 @@ TEST_F(MainWindowMenusTest, ClientAreaKeepsItsSizeBelowTheMenuBar)
     QApplication::processEvents();
     EXPECT_EQ(window->client->size(), QSize(TMainWindow::kClientWidth, TMainWindow::kClientHeight));
     EXPECT_GE(window->client->y(), window->menuBar()->geometry().bottom() + 1);
-    EXPECT_EQ(window->menuBar()->actions().size(), 4);
+    EXPECT_EQ(window->menuBar()->actions().size(), 5);  // with the hidden Test menu
 }
 
 }  // namespace

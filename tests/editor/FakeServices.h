@@ -18,6 +18,7 @@
 #include "model/Player.h"
 #include "platform/qt/PointerConfinement.h"
 #include "support/FakeAsistent.h"
+#include "support/NullActions.h"
 #include "support/FakePointerDevice.h"
 #include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
@@ -35,9 +36,9 @@ namespace editor_fakes {
 inline const TKey kCMajor{0, false};
 inline const TMeasure kTwoFour{2, 120};
 
-class TFakeActions : public TBaseActionInterface {
+class TFakeActions : public testing_support::NullActions {
 public:
-    void showHelpChapter(const std::string& chapterKey) override { helpChapters.push_back(chapterKey); }
+    void showHelpChapter(std::string chapterKey) override { helpChapters.push_back(std::move(chapterKey)); }
 
     std::vector<std::string> helpChapters;
 };

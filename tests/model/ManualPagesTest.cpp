@@ -30,13 +30,14 @@ std::string readFile(const fs::path& path)
     return text.str();
 }
 
-// The page file names the bundle gives, whatever keys name them.
+// The page file names the bundle gives, whatever keys name them (the home page's
+// path under the program folder is not one).
 std::set<std::string> bundlePages()
 {
     std::set<std::string> pages;
     for (const auto& pair : englishMessageTable()) {
         const std::string text = pair.text;
-        if (text.size() > 5 && text.ends_with(".html"))
+        if (text.size() > 5 && text.ends_with(".html") && text.find('/') == std::string::npos)
             pages.insert(text);
     }
     return pages;
@@ -81,6 +82,8 @@ TEST(ManualPages, EveryPageTheBundleNamesIsShipped)
         EXPECT_TRUE(fs::is_regular_file(kManualDir / page)) << page;
         EXPECT_NE(readFile(kManualDir / page).find("<title>"), std::string::npos) << page;
     }
+    // The home page is a shipped page too, not an address on the web.
+    EXPECT_TRUE(fs::is_regular_file(kManualDir.parent_path() / bundle.getText("site url")));
 }
 
 TEST(ManualPages, EveryLinkAndPictureResolvesToAShippedFile)
