@@ -10,9 +10,9 @@
 
 #include "editor/Buttons.h"
 #include "model/Utilities.h"
+#include "platform/qt/Browser.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -90,7 +90,7 @@ void TMainWindow::doAbout()
 
 void TMainWindow::openHomePage()
 {
-    QDesktopServices::openUrl(homePageUrl(&bundle));
+    platform::openInBrowser(homePageUrl(&bundle));
 }
 
 void TMainWindow::showTheoryForm()
