@@ -56,6 +56,7 @@ inline constexpr const char* kDocumentFilter = "(*.mvo)|*.mvo|Any file|*.*";
 inline constexpr const char* kMidiFolder = "mids/";
 inline constexpr const char* kMidiExtension = "mid";
 inline constexpr const char* kMidiFilter = "(*.mid)|*.mid|Any file|*.*";
+inline constexpr const char* kLogFolder = "logs/";  // the self-tests' reports
 inline constexpr const char* kEmptySetName = "";
 inline constexpr const char* kDefaultSetName = "Default";
 

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutForm.h"
+#include "app/EffectSelfTest.h"
 #include "app/TheoryForm.h"
 
 #include "editor/Buttons.h"
@@ -17,10 +18,12 @@
 #include <QMenuBar>
 
 #include <exception>
+#include <filesystem>
 
 namespace {
 
 constexpr int kToolbarButtonHeight = 28;
+constexpr const char* kEffectReport = "effects.txt";
 
 // A toolbar button of the document and play row.
 struct TToolbarButton {
@@ -152,7 +155,20 @@ void TMainWindow::doSaveOpenTest()
 
 void TMainWindow::doEffectTest()
 {
-    reportNotAvailable(bundle, "The self-test \"test effect\"");
+    const std::string folder = programFolder() + kLogFolder;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::string failure;
+    const bool passed = testEffect(wayPanels, folder + kEffectReport, failure);
+    // The test leaves foreign keys and meters on the results: back to the piece's,
+    // so that none of them can be dropped into it.
+    updateWayPanelsContext();
+    const std::string report = std::string(kLogFolder) + kEffectReport;
+    if (passed)
+        showMessage("The self-test \"test effect\" passed. Its report is " + report + ".", "test effect");
+    else
+        showMessage("The self-test \"test effect\" failed at " + failure + ". Its report is " + report + ".",
+                    bundle.getText("error"));
 }
 
 void TMainWindow::testInstruments1Click()

@@ -29,6 +29,7 @@ enum class Effect {
     ManualPage,
     AboutBox,
     NotAvailable,  // a message says the operation is not in this version
+    RunElsewhere,  // a long self-test: its own test runs it through this item
     Disabled,
     Other
 };
@@ -62,7 +63,7 @@ const MenuItemRow kMenuItems[] = {
     {"Test", "scrool test", "", Effect::NotAvailable},
     {"Test", "new dialog", "", Effect::NotAvailable},
     {"Test", "save open test", "", Effect::NotAvailable},
-    {"Test", "test effect", "", Effect::NotAvailable},
+    {"Test", "test effect", "", Effect::RunElsewhere},
     {"Test", "testInstruments", "", Effect::NotAvailable},
     {"Test", "generate from note", "", Effect::NotAvailable},
     {"Test", "generate from chord", "", Effect::NotAvailable},
@@ -138,7 +139,9 @@ TEST_F(MainWindowMenusTest, MenuItemsShowTheirTextsAndRunTheirActions)
         EXPECT_EQ(items[i].first, row.menu);
         EXPECT_EQ(item.text().toStdString(), row.text);
         EXPECT_EQ(item.shortcut().toString().toStdString(), row.shortcut);
-        EXPECT_EQ(runItem(*window, item), row.effect);
+        if (row.effect != Effect::RunElsewhere) {
+            EXPECT_EQ(runItem(*window, item), row.effect);
+        }
     }
 }
 
