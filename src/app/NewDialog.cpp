@@ -121,6 +121,10 @@ TNewDialog::TNewDialog(QWidget* owner, TBaseService* service, TBaseActionInterfa
 {
     setWindowTitle("New Dialog");
     setFixedSize(kClientWidth, kClientHeight);
+    // The main window's font: a window does not take its owner's.
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    setFont(font);
     createControls();
 
     keyPanel = new TKeyPanel(keyPanelBase, service);
@@ -132,6 +136,9 @@ TNewDialog::TNewDialog(QWidget* owner, TBaseService* service, TBaseActionInterfa
     tempPanel->setGeometry(QRect(kPanelPlace, QSize(TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight())));
     keyPanel->initControls();
     zataktPanel->initControls();
+    // The three motive types fill the type list's height; a scroll bar would hide one.
+    zataktPanel->typeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zataktPanel->typeList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tempPanel->initControls();
 
     ++filling;
