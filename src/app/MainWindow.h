@@ -46,6 +46,7 @@ class QLabel;
 class QMenu;
 class QSlider;
 class TEffectMotivePanel;
+class TNewDialog;
 class TRawPanel;
 class TTheoryForm;
 class TWMotiveEditor;
@@ -145,6 +146,8 @@ public:
     void buildPeriod(const std::vector<int>& phraseCounts, const std::vector<int>& motiveCounts,
                      const std::vector<std::uint8_t>& letters, const TKey& key, const TMeasure& measure,
                      short anacrusis, int tempo);
+    // New's OK: the piece the New dialog was set up for, with its first chords.
+    void buildNewPiece(const TNewDialog& dialog);
     void setUpDocumentDialog(QFileDialog& dialog);
     // The piece as the cards show it, written as a standard MIDI file; a failure is
     // reported and leaves no file behind.

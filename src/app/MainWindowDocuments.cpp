@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 
+#include "app/NewDialog.h"
 #include "editor/UMotiveSet.h"
 #include "model/DocumentFile.h"
 #include "sound/MidiFileExport.h"
@@ -111,9 +112,16 @@ void TMainWindow::doNew()
     motivePlayer.stopPlaying();
     if (!keepChangesOrDrop())
         return;
-    createDefaultDocument();
-    generateFirstChords();
-    markSaved();
+    // The manual window comes back when the dialog shows, above the main window.
+    const bool manualWasVisible = isTheoryFormVisible();
+    if (manualWasVisible)
+        closeTheoryForm();
+    TNewDialog dialog(this, this, this, manualWasVisible);
+    // Window-modal: the manual window stays usable beside the dialog.
+    dialog.setWindowModality(Qt::WindowModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    buildNewPiece(dialog);
 }
 
 void TMainWindow::doSave()

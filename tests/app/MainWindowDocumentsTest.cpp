@@ -9,6 +9,7 @@
 #include "model/Utilities.h"
 
 #include "MainWindowFixture.h"
+#include "NewDialogDriver.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,8 @@ TEST_F(MainWindowDocumentsTest, UnsavedWorkIsAskedForBeforeItGoes)
         window->createDefaultDocument();
         window->periodData.setTempo(130);
         answerQuestion(c.answer);
+        if (c.pieceReplaced)
+            acceptNewDialog();
         window->doNew();
         EXPECT_EQ(window->periodData.getTempo() == 100, c.pieceReplaced) << c.answer;
         EXPECT_EQ(window->isModified(), !c.pieceReplaced) << c.answer;
@@ -184,11 +187,13 @@ TEST_F(MainWindowDocumentsTest, UnsavedWorkIsAskedForBeforeItGoes)
     const std::string path = programFolder() + "mvos/kept.mvo";
     answerQuestion(QMessageBox::Save);
     chooseFile(path);
+    acceptNewDialog();
     window->doNew();
     EXPECT_NE(readFile(path).find("130"), std::string::npos);
     EXPECT_EQ(window->periodData.getTempo(), 100);
 
     // Nothing to lose: no question.
+    acceptNewDialog();
     window->doNew();
     EXPECT_EQ(window->periodData.getTempo(), 100);
 

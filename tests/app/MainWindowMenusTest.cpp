@@ -3,6 +3,7 @@
 
 #include "app/AboutForm.h"
 #include "app/MainWindowFixture.h"
+#include "app/NewDialogDriver.h"
 
 #include "editor/Buttons.h"
 #include "editor/MidiDeviceForm.h"
@@ -26,6 +27,7 @@ enum class Effect {
     ExportMidi,
     DeviceDialog,
     NewPiece,
+    NewDialog,
     ManualPage,
     AboutBox,
     NotAvailable,  // a message says the operation is not in this version
@@ -42,7 +44,7 @@ struct MenuItemRow {
 };
 
 const MenuItemRow kMenuItems[] = {
-    {"File", "New", "", Effect::NewPiece},
+    {"File", "New", "", Effect::NewDialog},
     {"File", "Open", "", Effect::OpenPiece},
     {"File", "Save", "Ctrl+S", Effect::SavePiece},  // an untitled piece is saved under a new name
     {"File", "Save As...", "", Effect::SavePiece},
@@ -77,6 +79,8 @@ Effect dialogEffect(QDialog& dialog)
         return Effect::DeviceDialog;
     if (dynamic_cast<TAbout*>(&dialog) != nullptr)
         return Effect::AboutBox;
+    if (dynamic_cast<TNewDialog*>(&dialog) != nullptr)
+        return Effect::NewDialog;
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     if (files == nullptr)
         return Effect::Other;
@@ -235,6 +239,7 @@ TEST_F(MainWindowMenusTest, ToolbarPressesRunTheirActions)
         EXPECT_EQ(seen, expected) << id;
     }
     const TPeriodPanel* panelBefore = window->periodPanel.get();
+    acceptNewDialog();
     toolbarButton(*window, 0)->buttonDown();  // new
     EXPECT_NE(window->periodPanel.get(), panelBefore);
 

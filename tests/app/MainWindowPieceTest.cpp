@@ -14,6 +14,7 @@
 #include "model/Utilities.h"
 
 #include "MainWindowFixture.h"
+#include "NewDialogDriver.h"
 #include "support/ManualTimer.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,7 @@ TEST_F(MainWindowPieceTest, ModeRowsReachEveryCardAndANewPieceStartsOver)
         EXPECT_EQ(card->canvas->getChordMode(), 1);
     }
 
+    acceptNewDialog();
     window->doNew();
     EXPECT_EQ(window->noteModeRow->getDownIndex(), 3);
     EXPECT_EQ(window->rhythmModeRow->getDownIndex(), 0);

@@ -1,0 +1,76 @@
+// New's OK: from the New dialog's results to the rebuilt, painted period panel
+// with the first chords chosen. Goals: the largest outline the dialog allows (4
+// sentences of 4 phrases of 4 motives, 64 cards) under 150 ms; template 2 (16
+// cards) under 60 ms.
+
+#include "app/MainWindow.h"
+#include "app/NewDialog.h"
+#include "model/Utilities.h"
+
+#include "support/RecordingMidi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <fstream>
+
+namespace {
+
+void writeConfig()
+{
+    std::ofstream(programFolder() + "config.xml") << "<CONFIG>\n    <MIDI_DEVICE VALUE=\"0\"/>\n"
+                                                     "    <INSTRUMENT_SCHEME_NAME NAME=\"\"/>\n"
+                                                     "    <CURSOR_DELAY VALUE=\"6\"/>\n</CONFIG>";
+}
+
+void choose(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+// Template 2, then grown through the dialog's own controls to 4 x 4 x 4.
+void makeLargest(TNewDialog& dialog)
+{
+    choose(dialog.templatesBox, 1);
+    while (dialog.addSentenceButton->isEnabled())
+        dialog.addSentenceButton->click();
+    for (int s = 0; s < TNewDialog::kMaxSentences; ++s) {
+        dialog.sentenceList->setCurrentRow(s);
+        while (dialog.addPhraseButton->isEnabled())
+            dialog.addPhraseButton->click();
+        for (int p = 0; p < TNewDialog::kMaxPhrases; ++p) {
+            dialog.phraseList->setCurrentRow(p);
+            choose(dialog.motiveCountList, 3);
+        }
+    }
+    dialog.applyLetterSchemeButton->click();
+}
+
+void BM_NewDialogOkToPanel(benchmark::State& state)
+{
+    const testing_support::ScopedRecordingDriver midi(2);
+    writeConfig();
+    TMainWindow window;
+    window.show();
+    TNewDialog dialog(&window, &window, &window, false);
+    if (state.range(0) == 64)
+        makeLargest(dialog);
+    else
+        choose(dialog.templatesBox, 1);
+    for (auto _ : state) {
+        window.buildNewPiece(dialog);
+        window.repaint();
+    }
+    if (window.getMotiveCardCount() != state.range(0))
+        state.SkipWithError("the outline has another number of cards");
+    state.counters["cards"] = window.getMotiveCardCount();
+    state.counters["goal_ms"] = state.range(0) == 64 ? 150 : 60;
+}
+BENCHMARK(BM_NewDialogOkToPanel)->Arg(64)->Arg(16)->Unit(benchmark::kMillisecond);
+
+}  // namespace
