@@ -3,6 +3,7 @@
 
 #include "app/AboutForm.h"
 #include "app/MainWindowFixture.h"
+#include "app/NewInstrForm.h"
 
 #include "editor/Buttons.h"
 #include "editor/MidiDeviceForm.h"
@@ -13,6 +14,8 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <filesystem>
 
 namespace app_test {
 namespace {
@@ -28,6 +31,8 @@ enum class Effect {
     NewPiece,
     ManualPage,
     AboutBox,
+    SetNameDialog,      // the name of a new instrument set is asked first
+    InstrumentSelfTest, // its scratch files were written, nothing was said
     NotAvailable,  // a message says the operation is not in this version
     Disabled,
     Other
@@ -47,7 +52,7 @@ const MenuItemRow kMenuItems[] = {
     {"File", "Save As...", "", Effect::SavePiece},
     {"File", "Export to (*.mid)", "", Effect::ExportMidi},
     {"Tools", "Midi Devices...", "", Effect::DeviceDialog},
-    {"Tools", "Instruments...", "", Effect::Disabled},
+    {"Tools", "Instruments...", "", Effect::SetNameDialog},  // no set configured yet
     {"Demo", "How to select the notes for the motive", "", Effect::Disabled},
     {"Demo", "How to select a chord and its arrangement", "", Effect::Disabled},
     {"Demo", "How to use simple (without Rel. prefix) methods of motive development", "", Effect::Disabled},
@@ -63,7 +68,7 @@ const MenuItemRow kMenuItems[] = {
     {"Test", "new dialog", "", Effect::NotAvailable},
     {"Test", "save open test", "", Effect::NotAvailable},
     {"Test", "test effect", "", Effect::NotAvailable},
-    {"Test", "testInstruments", "", Effect::NotAvailable},
+    {"Test", "testInstruments", "", Effect::InstrumentSelfTest},
     {"Test", "generate from note", "", Effect::NotAvailable},
     {"Test", "generate from chord", "", Effect::NotAvailable},
     {"Test", "generate from chord, no change mode", "", Effect::NotAvailable},
@@ -76,6 +81,8 @@ Effect dialogEffect(QDialog& dialog)
         return Effect::DeviceDialog;
     if (dynamic_cast<TAbout*>(&dialog) != nullptr)
         return Effect::AboutBox;
+    if (dynamic_cast<TNewInstrForm*>(&dialog) != nullptr)
+        return Effect::SetNameDialog;
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     if (files == nullptr)
         return Effect::Other;
@@ -112,6 +119,11 @@ Effect runItem(TMainWindow& window, QAction& item)
         if (messages.messages.size() == 1 &&
             messages.messages[0].first.find("is not available in this version") != std::string::npos)
             return Effect::NotAvailable;
+        const std::string lastTestFile = programFolder() + kInstrumentSetTestFolder + "instr_49.xml";
+        if (messages.messages.empty() && std::filesystem::exists(lastTestFile)) {
+            std::filesystem::remove_all(programFolder() + kInstrumentSetTestFolder);
+            return Effect::InstrumentSelfTest;
+        }
         return window.periodPanel.get() != panelBefore ? Effect::NewPiece : Effect::Disabled;
     }
     return seen;
