@@ -18,33 +18,33 @@ constexpr int kPercussionChannel = 9;
 }  // namespace
 
 const TPitchControllerSpec kMelodyPitchSpec{MELODY_VOICE, false, 0, {72}, "instruments play mode melody",
-                                            &TInstrumentConf::setMelodyVoice};
+                                            [](TInstrumentConf& s, auto v) { s.setMelodyVoice(v); }};
 const TPitchControllerSpec kChordPitchSpec{CHORD_VOICE, false, kChordChannel, {72, 64, 55, 36},
-                                           "instruments play mode chord", &TInstrumentConf::setChordVoice};
+                                           "instruments play mode chord", [](TInstrumentConf& s, auto v) { s.setChordVoice(v); }};
 const TPitchControllerSpec kBassPitchSpec{BASS_VOICE, false, 2, {36}, "instruments play mode bass",
-                                          &TInstrumentConf::setBassVoice};
+                                          [](TInstrumentConf& s, auto v) { s.setBassVoice(v); }};
 const TPitchControllerSpec kSgiMelodyPitchSpec{DRAFT_MELODY_VOICE, false, 3, {72}, "instruments sgi mode melody",
-                                               &TInstrumentConf::setDraftMelodyVoice};
+                                               [](TInstrumentConf& s, auto v) { s.setDraftMelodyVoice(v); }};
 const TPitchControllerSpec kSgiChordPitchSpec{DRAFT_CHORD_VOICE, false, 4, {72, 64, 55, 36},
-                                              "instruments sgi mode chord", &TInstrumentConf::setDraftChordVoice};
+                                              "instruments sgi mode chord", [](TInstrumentConf& s, auto v) { s.setDraftChordVoice(v); }};
 const TPitchControllerSpec kUpBeatPitchSpec{UP_BEAT_DRUM_VOICE, true, kPercussionChannel, {},
-                                            "instruments metronome upbeat", &TInstrumentConf::setUpBeatDrumVoice};
+                                            "instruments metronome upbeat", [](TInstrumentConf& s, auto v) { s.setUpBeatDrumVoice(v); }};
 const TPitchControllerSpec kBeatPitchSpec{DRUM_VOICE, true, kPercussionChannel, {}, "instruments metronome beat",
-                                          &TInstrumentConf::setDrumVoice};
+                                          [](TInstrumentConf& s, auto v) { s.setDrumVoice(v); }};
 const TVolumeControllerSpec kMelodyVolumeSpec{MELODY_VOLUME, "volume play mode melody",
-                                              &TInstrumentConf::setMelodyVolume};
+                                              [](TInstrumentConf& s, auto v) { s.setMelodyVolume(v); }};
 const TVolumeControllerSpec kChordVolumeSpec{CHORD_VOLUME, "volume play mode chord",
-                                             &TInstrumentConf::setChordVolume};
-const TVolumeControllerSpec kBassVolumeSpec{BASS_VOLUME, "volume play mode bass", &TInstrumentConf::setBassVolume};
+                                             [](TInstrumentConf& s, auto v) { s.setChordVolume(v); }};
+const TVolumeControllerSpec kBassVolumeSpec{BASS_VOLUME, "volume play mode bass", [](TInstrumentConf& s, auto v) { s.setBassVolume(v); }};
 const TVolumeControllerSpec kSgiMelodyVolumeSpec{DRAFT_MELODY_VOLUME, "volume sgi mode melody",
-                                                 &TInstrumentConf::setDraftMelodyVolume};
+                                                 [](TInstrumentConf& s, auto v) { s.setDraftMelodyVolume(v); }};
 const TVolumeControllerSpec kSgiChordVolumeSpec{DRAFT_CHORD_VOLUME, "volume sgi mode chord",
-                                                &TInstrumentConf::setDraftChordVolume};
-const TVolumeControllerSpec kMetronomeVolumeSpec{DRUM_VOLUME, "volume metronome", &TInstrumentConf::setDrumVolume};
-const TMuteControllerSpec kMelodyMuteSpec{MUTE_MELODY, &TInstrumentConf::setMuteMelody};
-const TMuteControllerSpec kChordMuteSpec{MUTE_CHORD, &TInstrumentConf::setMuteChord};
-const TMuteControllerSpec kBassMuteSpec{MUTE_BASS, &TInstrumentConf::setMuteBass};
-const TMuteControllerSpec kMetronomeMuteSpec{MUTE_DRUM, &TInstrumentConf::setMuteDrum};
+                                                [](TInstrumentConf& s, auto v) { s.setDraftChordVolume(v); }};
+const TVolumeControllerSpec kMetronomeVolumeSpec{DRUM_VOLUME, "volume metronome", [](TInstrumentConf& s, auto v) { s.setDrumVolume(v); }};
+const TMuteControllerSpec kMelodyMuteSpec{MUTE_MELODY, [](TInstrumentConf& s, auto v) { s.setMuteMelody(v); }};
+const TMuteControllerSpec kChordMuteSpec{MUTE_CHORD, [](TInstrumentConf& s, auto v) { s.setMuteChord(v); }};
+const TMuteControllerSpec kBassMuteSpec{MUTE_BASS, [](TInstrumentConf& s, auto v) { s.setMuteBass(v); }};
+const TMuteControllerSpec kMetronomeMuteSpec{MUTE_DRUM, [](TInstrumentConf& s, auto v) { s.setMuteDrum(v); }};
 
 void TPitchNameController::buttonPressed(QWidget*)
 {
@@ -68,7 +68,7 @@ void TPitchNameController::chooseNumber()
         // A preview the dialog left sounding (closed while the button was held) ends here.
         stopPreview();
         if (chosen && chooser.getSelectedNumber() != -1)
-            (window->set->*spec.setter)(chooser.getSelectedNumber());
+            spec.setter(*window->set, chooser.getSelectedNumber());
     }
     // The previews left their program and volume on the channel.
     window->set->applyToPlayer(*service->getPlayer());
@@ -121,11 +121,11 @@ void TVolumeController::chooseVolume()
     dialog.setVolume(window->set->volume[spec.volume]);
     dialog.setWindowTitle(QString::fromStdString(bundleText(service->getMessageBundle(), spec.captionKey)));
     if (dialog.exec() == QDialog::Accepted)
-        (window->set->*spec.setter)(dialog.getVolume());
+        spec.setter(*window->set, dialog.getVolume());
 }
 
 void TMuteController::buttonPressed(QWidget*)
 {
     window->service->getMotivePlayer()->stopPlaying();
-    (window->set->*spec.setter)(window->muteBoxes[spec.mute]->isChecked());
+    spec.setter(*window->set, window->muteBoxes[spec.mute]->isChecked());
 }

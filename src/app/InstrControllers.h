@@ -20,18 +20,18 @@ struct TPitchControllerSpec {
     int channel;
     std::vector<int> keys;    // the melodic preview's keys
     const char* captionKey;   // the chooser's caption
-    void (TInstrumentConf::*setter)(int);
+    void (*setter)(TInstrumentConf&, int);
 };
 
 struct TVolumeControllerSpec {
     TInstrumentVolume volume;
     const char* captionKey;  // the dialog's caption
-    void (TInstrumentConf::*setter)(int);
+    void (*setter)(TInstrumentConf&, int);
 };
 
 struct TMuteControllerSpec {
     TInstrumentMute mute;
-    void (TInstrumentConf::*setter)(bool);
+    void (*setter)(TInstrumentConf&, bool);
 };
 
 class TPitchNameController : public TButtonListener, public TPitchSelectionListener {
