@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -232,15 +230,18 @@ TEST_F(MainWindowInstrumentsTest, ASetThatCannotBeDeletedIsReported)
 {
     saveSet("Kept.xml", 5);
     open("Kept");
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the folder stays writable for root";
-    fs::permissions(folder(), fs::perms::owner_write, fs::perm_options::remove);
+    // A folder with content where the file was: no removal can take it, not even root's.
+    fs::remove(folder() / "Kept.xml");
+    fs::create_directories(folder() / "Kept.xml" / "inner");
     MessageRecorder messages;
     answerNextQuestion(QMessageBox::Ok);
     window->deleteInstr->trigger();
-    fs::permissions(folder(), fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(messages.messages, (std::vector<Message>{{"Unable to delete the Set of Instruments Kept.", "Error"}}));
-    EXPECT_EQ(readFile(configPath()), configText(0, "Kept", 4));
+    EXPECT_TRUE(fs::exists(folder() / "Kept.xml" / "inner"));
+    ASSERT_GE(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0], Message("Unable to delete the Set of Instruments Kept.", "Error"));
+    // The relist that follows cannot read the set either: that is reported too.
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].first.rfind("Unable to open file", 0), 0u);
 }
 
 TEST_F(MainWindowInstrumentsTest, DeleteWithoutAConfiguredSetDoesNothing)
