@@ -183,6 +183,7 @@ void TMainWindow::createFormControls()
     placeLabelBefore(instrumentsLabel, 646, 9, kInstrListLeft);
     instrList = new QComboBox(client);
     instrList->setGeometry(kInstrListLeft, 5, 126, instrList->sizeHint().height());
+    connectInstrumentList();
 }
 
 void TMainWindow::cursorDelayTrackBarChange(int level)

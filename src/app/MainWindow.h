@@ -134,6 +134,15 @@ public:
     void createInstrumentSetButtons();
     // The action of an instrument-set button.
     QAction* instrSetAction(TInstrSetAction which) const;
+    // Instrument sets (MainWindowInstruments.cpp): the set actions, the set combo
+    // box (the user's choices only) and the set editor on a name, after which the
+    // configured set is loaded again.
+    void NewInstrExecute();
+    void ModifyInstrExecute();
+    void DeleteInstrExecute();
+    void instrListChange();
+    void connectInstrumentList();
+    void editInstrumentSet(const std::string& name);
     // The Test menu's items whose self-tests are not the action interface's.
     void testInstruments1Click();
     void generateFromNoteClick();
@@ -402,6 +411,13 @@ private:
 
     [[no_unique_address]] TInstanceCounter<"TMainWindow"> m_instances;
 };
+
+// The instrument-set self-test: random sets written to files of a scratch folder
+// under the program folder and read back. A mismatch is reported in the message
+// box with its pass, and ends the test with false.
+inline constexpr const char* kInstrumentSetTestFolder = "instruments_test/";
+inline constexpr int kInstrumentSetTestPasses = 50;
+bool testInstrumentSets(TMainWindow& window);
 
 // The main window of the run, set by the program entry; the self-tests of the
 // Test menu reach the window through it.

@@ -171,11 +171,6 @@ void TMainWindow::doEffectTest()
                     bundle.getText("error"));
 }
 
-void TMainWindow::testInstruments1Click()
-{
-    reportNotAvailable(bundle, "The self-test \"testInstruments\"");
-}
-
 void TMainWindow::generateFromNoteClick()
 {
     reportNotAvailable(bundle, "The self-test \"generate from note\"");
@@ -202,10 +197,10 @@ void TMainWindow::createActions()
     playAllAction = makeAction("PlayAllAction", &TMainWindow::doPlayAll);
     stopPlayAction = makeAction("StopPlayAction", &TMainWindow::doStopPlay);
     newMidiDevice = makeAction("Midi Devices...", &TMainWindow::doNewMidiDevice);
-    // Not built yet: the instrument-set editor and the demonstrations.
-    newInstr = makeAction("New Set of Instruments", nullptr);
-    modifyInstr = makeAction("Instruments...", nullptr);
-    deleteInstr = makeAction("Delete Set of Instruments", nullptr);
+    // Not built yet: the demonstrations.
+    newInstr = makeAction("New Set of Instruments", &TMainWindow::NewInstrExecute);
+    modifyInstr = makeAction("Instruments...", &TMainWindow::ModifyInstrExecute);
+    deleteInstr = makeAction("Delete Set of Instruments", &TMainWindow::DeleteInstrExecute);
     demoActions = {makeAction("How to select the notes for the motive", nullptr),
                    makeAction("How to select a chord and its arrangement", nullptr),
                    makeAction("How to use simple (without Rel. prefix) methods of motive development", nullptr),
@@ -283,8 +278,6 @@ void TMainWindow::createInstrumentSetButtons()
         auto* button = new TFlatButton(client, spec.picture);
         placeToolbarButton(button, spec.left, spec.width, spec.hintKey, kSetButtonTop);
         button->pressListener = listener;
-        // Greyed while their actions are.
-        button->setEnabled(instrSetAction(TInstrSetAction::New)->isEnabled());
         return button;
     };
     modifySetButton = make(kModifySetButton, &modifySetListener);

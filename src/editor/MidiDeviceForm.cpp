@@ -66,7 +66,9 @@ TMidiForm::TMidiForm(QWidget* owner, const TMessageBundle* bundle, int currentDe
 void TMidiForm::fillDeviceList(int currentDeviceIndex)
 {
     m_deviceList->clear();
-    const std::vector<std::string> names = platform::midiOutDriver().deviceNames();
+    std::vector<std::string> names;
+    if (!platform::midiOutDriver().listDevices(names))
+        showMessage(text("midi device list error"), text("error"));
     if (names.empty()) {
         showMessage(text("there are no devices"), text("warning"));
         m_deviceList->setCurrentIndex(-1);

@@ -4,6 +4,7 @@
 #include "platform/Convert.h"
 #include "platform/MessageBox.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -53,7 +54,11 @@ bool isBlank(const std::string& text)
 
 bool isValidFileName(const std::string& name)
 {
-    if (name.size() >= 216)
+    // Characters, not bytes: a UTF-8 continuation byte starts no character.
+    const auto characters = std::count_if(name.begin(), name.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    if (characters >= 216)
         return false;
     if (name.find_first_of("\\/:*?\"<>|") != std::string::npos)
         return false;
@@ -63,6 +68,11 @@ bool isValidFileName(const std::string& name)
     }
     // "." and ".." name folders, not files of the target folder.
     return name != "." && name != "..";
+}
+
+bool fitsFileNameBytes(const std::string& name, const std::string& extension)
+{
+    return name.size() + extension.size() <= kMaxFileNameBytes;
 }
 
 std::string intToString(int value)

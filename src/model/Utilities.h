@@ -6,6 +6,7 @@
 #include "model/InstanceCounter.h"
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,9 +36,14 @@ void showMessage(const std::string& text, const std::string& caption);
 std::string toLowerCase(const std::string& text);
 // True when every character is a blank, also for the empty text.
 bool isBlank(const std::string& text);
-// The rule for names the user gives to files: shorter than 216 characters, none of
-// \ / : * ? " < > |, no control characters, and not "." or "..".
+// The rule for names the user gives to files: shorter than 216 characters (UTF-8
+// characters, not bytes), none of \ / : * ? " < > |, no control characters, and
+// not "." or "..".
 bool isValidFileName(const std::string& name);
+// The file system's limit on one file name, in bytes.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+// The name with its extension is within that limit.
+bool fitsFileNameBytes(const std::string& name, const std::string& extension);
 std::string intToString(int value);
 // Strict decimal conversion; raises platform::EConvertError for any other text.
 int toInt(const std::string& text);

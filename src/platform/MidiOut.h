@@ -28,6 +28,13 @@ public:
     virtual ~MidiOutDriver() = default;
     // Names of the output devices in index order; never throws.
     virtual std::vector<std::string> deviceNames() = 0;
+    // The same names into `names`; false when the system's port query failed, the
+    // names then being those that could be listed. Never throws.
+    virtual bool listDevices(std::vector<std::string>& names)
+    {
+        names = deviceNames();
+        return true;
+    }
     // The device of that index, or nullptr with `reason` telling why it cannot open.
     virtual std::unique_ptr<MidiOutPort> open(int index, std::string& reason) = 0;
 };

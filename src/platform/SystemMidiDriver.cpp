@@ -156,8 +156,10 @@ private:
 
 }  // namespace
 
-std::vector<std::string> sequencerPortNames(std::string* reason)
+std::vector<std::string> sequencerPortNames(std::string* reason, bool* failed)
 {
+    if (failed)
+        *failed = false;
     std::vector<std::string> names;
     quietAlsa();
     if (!std::filesystem::exists(kSequencerDevice)) {
@@ -174,20 +176,32 @@ std::vector<std::string> sequencerPortNames(std::string* reason)
             names.push_back(out.getPortName(i));
         if (reason)
             *reason = error;
+        if (failed)
+            *failed = !error.empty();
     } catch (const RtMidiError& error) {
         names.clear();
         if (reason)
             *reason = error.getMessage();
+        if (failed)
+            *failed = true;
     }
     return names;
 }
 
 std::vector<std::string> SystemMidiDriver::deviceNames()
 {
-    std::vector<std::string> names{kGmSynthName};
-    for (auto& name : sequencerPortNames())
-        names.push_back(std::move(name));
+    std::vector<std::string> names;
+    listDevices(names);
     return names;
+}
+
+bool SystemMidiDriver::listDevices(std::vector<std::string>& names)
+{
+    names = {kGmSynthName};
+    bool failed = false;
+    for (auto& name : sequencerPortNames(nullptr, &failed))
+        names.push_back(std::move(name));
+    return !failed;
 }
 
 std::unique_ptr<MidiOutPort> SystemMidiDriver::open(int index, std::string& reason)

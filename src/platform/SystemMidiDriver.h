@@ -9,6 +9,7 @@ namespace platform {
 class SystemMidiDriver : public MidiOutDriver {
 public:
     std::vector<std::string> deviceNames() override;
+    bool listDevices(std::vector<std::string>& names) override;
     std::unique_ptr<MidiOutPort> open(int index, std::string& reason) override;
 };
 
@@ -19,7 +20,8 @@ public:
 // it. Call once, early in the program.
 void prepareBuiltInSynthesizer();
 
-// The ALSA sequencer's output ports; empty (and `reason` set) when there is no sequencer.
-std::vector<std::string> sequencerPortNames(std::string* reason = nullptr);
+// The ALSA sequencer's output ports; empty (and `reason` set) when there is no
+// sequencer. `failed` is set when the sequencer is there but its query failed.
+std::vector<std::string> sequencerPortNames(std::string* reason = nullptr, bool* failed = nullptr);
 
 }  // namespace platform

@@ -85,6 +85,9 @@ public:
     // shown in the message box and give false; a failed load leaves the set as it was.
     bool save(const std::string& name, const TMessageBundle& bundle) const;
     bool load(const std::string& name, const TMessageBundle& bundle);
+    // The same for a set file at any path (the self-test's scratch files).
+    bool saveToFile(const std::string& path, const TMessageBundle& bundle) const;
+    bool loadFromFile(const std::string& path, const TMessageBundle& bundle);
 
     std::array<int, VOICE_COUNT> voice{};    // programs 0..127; the drum voices are percussion keys
     std::array<int, VOLUME_COUNT> volume{};  // channel volumes 0..127
@@ -134,6 +137,11 @@ public:
 private:
     [[no_unique_address]] TInstanceCounter<"TInstrConfList"> m_instances;
 };
+
+// The file of the saved set of that name: instrumentSetPath when it exists,
+// otherwise a file whose name differs from it only in letter case (the set lists
+// show names without regard to case); instrumentSetPath when there is none.
+std::string instrumentSetFile(const std::string& name, const TMessageBundle& bundle);
 
 // The folder of the set files under the program folder.
 extern const std::string instrumentsFolder;

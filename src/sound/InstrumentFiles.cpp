@@ -34,8 +34,9 @@ constexpr int kMaxDataByte = 127;
 // the second test catches whatever the file-name rule might let through.
 bool isSetName(const std::string& name, const std::string& path, const TMessageBundle& bundle)
 {
-    return isValidFileName(name)
-        && std::filesystem::path(path).filename().string() == name + bundle.getText("instr file extension");
+    const std::string extension = bundle.getText("instr file extension");
+    return isValidFileName(name) && fitsFileNameBytes(name, extension)
+        && std::filesystem::path(path).filename().string() == name + extension;
 }
 
 std::string setText(const TInstrumentConf& set, const TMessageBundle& bundle)
@@ -84,6 +85,9 @@ bool readSetFile(const std::string& path, const TMessageBundle& bundle, TInstrum
     if (!document)
         return false;
     const platform::XmlNode root = document->documentElement();
+    // Any other well-formed file would read as a set of nothing but defaults.
+    if (root.name() != bundle.getText("INSTRUMENT_CONF"))
+        return false;
     const std::string pitch = bundle.getText("PITCH");
     const std::string volume = bundle.getText("VOLUME");
     const std::string value = bundle.getText("VALUE");
@@ -123,51 +127,60 @@ bool readSetFile(const std::string& path, const TMessageBundle& bundle, TInstrum
     return true;
 }
 
-// The file of a set: <name>.xml, or a file of that name whose extension differs only
-// in letter case (sets copied from another system), which the list shows too.
-std::string setFilePath(const std::string& name, const TMessageBundle& bundle)
+}  // namespace
+
+std::string instrumentSetFile(const std::string& name, const TMessageBundle& bundle)
 {
     namespace fs = std::filesystem;
     const std::string path = instrumentSetPath(name, bundle);
     std::error_code error;
     if (fs::exists(path, error))
         return path;
-    const std::string extension = toLowerCase(bundle.getText("instr file extension"));
+    // File names differ in case on this system, set names do not: "piano" is the
+    // set listed from "Piano.xml" or "PIANO.XML".
+    const std::string wanted = toLowerCase(name + bundle.getText("instr file extension"));
     fs::directory_iterator entry(fs::path(path).parent_path(), error);
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
         const std::string fileName = entry->path().filename().string();
-        if (fileName.size() == name.size() + extension.size() && fileName.compare(0, name.size(), name) == 0
-            && toLowerCase(fileName.substr(name.size())) == extension)
+        if (toLowerCase(fileName) == wanted)
             return entry->path().string();
     }
     return path;
 }
 
-}  // namespace
-
 bool TInstrumentConf::save(const std::string& name, const TMessageBundle& bundle) const
 {
-    std::string path = instrumentSetPath(name, bundle);
+    const std::string path = instrumentSetPath(name, bundle);
+    if (isSetName(name, path, bundle))
+        return saveToFile(instrumentSetFile(name, bundle), bundle);
+    showMessage(bundle.getText("save error") + "\n" + path, bundle.getText("error"));
+    return false;
+}
+
+bool TInstrumentConf::saveToFile(const std::string& path, const TMessageBundle& bundle) const
+{
     std::string error;
     // Written beside the old file and renamed over it, so a failed save keeps the old set.
-    if (isSetName(name, path, bundle)) {
-        path = setFilePath(name, bundle);
-        if (platform::writeFileAtomically(path, setText(*this, bundle), error))
-            return true;
-    }
+    if (platform::writeFileAtomically(path, setText(*this, bundle), error))
+        return true;
     showMessage(bundle.getText("save error") + "\n" + path, bundle.getText("error"));
     return false;
 }
 
 bool TInstrumentConf::load(const std::string& name, const TMessageBundle& bundle)
 {
-    std::string path = instrumentSetPath(name, bundle);
+    const std::string path = instrumentSetPath(name, bundle);
+    if (isSetName(name, path, bundle))
+        return loadFromFile(instrumentSetFile(name, bundle), bundle);
+    showMessage(bundle.getText("open error") + "\n" + path, bundle.getText("error"));
+    return false;
+}
+
+bool TInstrumentConf::loadFromFile(const std::string& path, const TMessageBundle& bundle)
+{
     // Read into a copy so that a refused file leaves the set in use untouched.
     TInstrumentConf read(*this);
-    const bool named = isSetName(name, path, bundle);
-    if (named)
-        path = setFilePath(name, bundle);
-    if (!named || !readSetFile(path, bundle, read)) {
+    if (!readSetFile(path, bundle, read)) {
         showMessage(bundle.getText("open error") + "\n" + path, bundle.getText("error"));
         return false;
     }

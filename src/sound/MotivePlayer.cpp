@@ -127,14 +127,28 @@ bool TMotivePlayer::isMuted(const TPlayUnit& unit) const
     }
 }
 
-void TMotivePlayer::sendUnit(const TPlayUnit& unit) const
+bool TMotivePlayer::sendUnit(const TPlayUnit& unit)
 {
-    // A mute keeps notes from starting; note-offs always go out, so a note that
-    // sounded when its channel was muted still ends.
-    if (unit.on && isMuted(unit))
-        unit.notifyOnly();
-    else
+    // A mute keeps notes from starting. A note-off goes out exactly when its
+    // note-on did, so a note that started before its channel was muted still ends
+    // and a muted one sends nothing at all.
+    const bool keyed = unit.channel >= 0 && unit.channel < kChannelCount && unit.key >= 0 && unit.key < kKeyCount;
+    if (!keyed) {
         unit.send(m_player);
+        return true;
+    }
+    std::uint8_t& sounding = m_sounding[static_cast<std::size_t>(unit.channel)][static_cast<std::size_t>(unit.key)];
+    const bool sent = unit.on ? !isMuted(unit) : sounding > 0;
+    if (!sent) {
+        unit.notifyOnly();
+        return false;
+    }
+    if (unit.on)
+        ++sounding;
+    else
+        --sounding;
+    unit.send(m_player);
+    return true;
 }
 
 void TMotivePlayer::clearSchedule()
@@ -145,6 +159,8 @@ void TMotivePlayer::clearSchedule()
     m_queueEnd = 0;
     m_lastMotive.reset();
     m_currentTick = 0;
+    for (auto& keys : m_sounding)
+        keys.fill(0);
 }
 
 // Unit builders. A voice without a position (an unvoiced chord) has no key to send.
@@ -362,10 +378,8 @@ int TMotivePlayer::stopPlaying()
                 }
                 TPlayUnit asOn = unit;
                 asOn.on = true;
-                if (std::find(neverSounded.begin(), neverSounded.end(), asOn) == neverSounded.end()) {
-                    sendUnit(unit);
+                if (std::find(neverSounded.begin(), neverSounded.end(), asOn) == neverSounded.end() && sendUnit(unit))
                     ++count;
-                }
             }
             clearSchedule();
         }

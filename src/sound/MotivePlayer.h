@@ -6,6 +6,7 @@
 #include "model/InstanceCounter.h"
 #include "model/Motives.h"
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -111,7 +112,9 @@ private:
     void addMetronomeUnits(int from, int to, const TMeasure& measure, TPlayUnitList& batch) const;
     void addMelodyUnits(const TNoteList& notes, int origin, const TMeasure& measure, const TKey& key, int motiveId,
                         TMotivePlayerListener* listener, TPlayUnitList& batch) const;
-    void sendUnit(const TPlayUnit& unit) const;
+    // Under the lock; false when the unit only told its listener (a muted note-on,
+    // or a note-off whose note-on did not go out).
+    bool sendUnit(const TPlayUnit& unit);
     // The lock is held.
     void clearSchedule();
     std::unique_lock<std::recursive_mutex> takeLock() const;
@@ -135,5 +138,9 @@ private:
     TPlayUnitList::iterator m_cursor;                 // the next unit due
     bool m_playing = false;                           // a timer tick has something to play
     std::uint32_t m_playingTimer = 0;                 // the timer run that plays the schedule
+    static constexpr int kChannelCount = 16;
+    static constexpr int kKeyCount = 128;
+    // Note-ons sent and not yet ended, by channel and key.
+    std::array<std::array<std::uint8_t, kKeyCount>, kChannelCount> m_sounding{};
     [[no_unique_address]] TInstanceCounter<"TMotivePlayer"> m_instances;
 };

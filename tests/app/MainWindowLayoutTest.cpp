@@ -195,11 +195,11 @@ TEST_F(MainWindowLayoutTest, EachPictureButtonHasItsListener)
     EXPECT_EQ(w.newSetButton->pressListener, &w.newSetListener);
     EXPECT_EQ(w.modifySetButton->pressListener, &w.modifySetListener);
     EXPECT_EQ(w.deleteSetButton->pressListener, &w.deleteSetListener);
-    // The instrument-set listeners run the window's own actions.
+    // The instrument-set listeners run the window's own actions (delete, with no
+    // set configured, does nothing more).
     int runs = 0;
-    QObject::connect(w.modifyInstr, &QAction::triggered, [&runs] { ++runs; });
-    w.modifyInstr->setEnabled(true);
-    w.modifySetListener.buttonPressed(nullptr);
+    QObject::connect(w.deleteInstr, &QAction::triggered, [&runs] { ++runs; });
+    w.deleteSetListener.buttonPressed(nullptr);
     EXPECT_EQ(runs, 1);
 }
 

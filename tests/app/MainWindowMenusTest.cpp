@@ -4,6 +4,7 @@
 #include "app/AboutForm.h"
 #include "app/MainWindowFixture.h"
 #include "app/NewDialogDriver.h"
+#include "app/NewInstrForm.h"
 
 #include "editor/Buttons.h"
 #include "editor/MidiDeviceForm.h"
@@ -14,6 +15,8 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <filesystem>
 
 namespace app_test {
 namespace {
@@ -30,6 +33,8 @@ enum class Effect {
     NewDialog,
     ManualPage,
     AboutBox,
+    SetNameDialog,      // the name of a new instrument set is asked first
+    InstrumentSelfTest, // its scratch files were written, nothing was said
     NotAvailable,  // a message says the operation is not in this version
     RunElsewhere,  // a long self-test: its own test runs it through this item
     Disabled,
@@ -50,7 +55,7 @@ const MenuItemRow kMenuItems[] = {
     {"File", "Save As...", "", Effect::SavePiece},
     {"File", "Export to (*.mid)", "", Effect::ExportMidi},
     {"Tools", "Midi Devices...", "", Effect::DeviceDialog},
-    {"Tools", "Instruments...", "", Effect::Disabled},
+    {"Tools", "Instruments...", "", Effect::SetNameDialog},  // no set configured yet
     {"Demo", "How to select the notes for the motive", "", Effect::Disabled},
     {"Demo", "How to select a chord and its arrangement", "", Effect::Disabled},
     {"Demo", "How to use simple (without Rel. prefix) methods of motive development", "", Effect::Disabled},
@@ -66,7 +71,7 @@ const MenuItemRow kMenuItems[] = {
     {"Test", "new dialog", "", Effect::NotAvailable},
     {"Test", "save open test", "", Effect::NotAvailable},
     {"Test", "test effect", "", Effect::RunElsewhere},
-    {"Test", "testInstruments", "", Effect::NotAvailable},
+    {"Test", "testInstruments", "", Effect::InstrumentSelfTest},
     {"Test", "generate from note", "", Effect::NotAvailable},
     {"Test", "generate from chord", "", Effect::NotAvailable},
     {"Test", "generate from chord, no change mode", "", Effect::NotAvailable},
@@ -81,6 +86,8 @@ Effect dialogEffect(QDialog& dialog)
         return Effect::AboutBox;
     if (dynamic_cast<TNewDialog*>(&dialog) != nullptr)
         return Effect::NewDialog;
+    if (dynamic_cast<TNewInstrForm*>(&dialog) != nullptr)
+        return Effect::SetNameDialog;
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     if (files == nullptr)
         return Effect::Other;
@@ -117,6 +124,11 @@ Effect runItem(TMainWindow& window, QAction& item)
         if (messages.messages.size() == 1 &&
             messages.messages[0].first.find("is not available in this version") != std::string::npos)
             return Effect::NotAvailable;
+        const std::string lastTestFile = programFolder() + kInstrumentSetTestFolder + "instr_49.xml";
+        if (messages.messages.empty() && std::filesystem::exists(lastTestFile)) {
+            std::filesystem::remove_all(programFolder() + kInstrumentSetTestFolder);
+            return Effect::InstrumentSelfTest;
+        }
         return window.periodPanel.get() != panelBefore ? Effect::NewPiece : Effect::Disabled;
     }
     return seen;

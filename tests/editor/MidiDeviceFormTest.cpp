@@ -94,6 +94,19 @@ TEST(TMidiForm, WithoutDevicesItWarnsAndSelectsNothing)
     EXPECT_EQ(form.getDeviceIndex(), -1);
 }
 
+TEST(TMidiForm, AFailedDeviceQueryIsReportedAndWhatWasListedStays)
+{
+    testing_support::ScopedRecordingDriver driver(2);
+    driver.failDeviceQuery();
+    const TEngMessageBundle bundle;
+    MessageRecorder recorder;
+    TMidiForm form(nullptr, &bundle, 1);
+    EXPECT_EQ(recorder.messages,
+              (std::vector<Message>{{"The error occurs while loading of the Midi Devices list", "Error"}}));
+    EXPECT_EQ(control<QComboBox>(form, "deviceList")->count(), 2);
+    EXPECT_EQ(form.getDeviceIndex(), 1);
+}
+
 TEST(TMidiForm, Layout)
 {
     testing_support::ScopedRecordingDriver driver(2);

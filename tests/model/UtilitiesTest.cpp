@@ -17,6 +17,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+std::string repeat(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
 TEST(Utilities, IsValidFileName)
 {
     const struct {
@@ -27,12 +35,22 @@ TEST(Utilities, IsValidFileName)
         {"Strings and Horn", true},
         {std::string(215, 'a'), true},
         {std::string(216, 'a'), false},
+        {repeat("\u00e9", 215), true},   // 430 bytes, 215 characters
+        {repeat("\u00e9", 216), false},
         {"a:b", false}, {"a|b", false}, {"a\\b", false}, {"a/b", false}, {"a*b", false},
         {"a?b", false}, {"a\"b", false}, {"a<b", false}, {"a>b", false},
         {".", false}, {"..", false}, {"..piano", true}, {"tab\there", false}, {"line\nbreak", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isValidFileName(c.name), c.valid) << '"' << c.name << '"';
+}
+
+TEST(Utilities, FileNameBytesWithTheExtension)
+{
+    EXPECT_TRUE(fitsFileNameBytes(std::string(251, 'a'), ".xml"));
+    EXPECT_FALSE(fitsFileNameBytes(std::string(252, 'a'), ".xml"));
+    EXPECT_FALSE(fitsFileNameBytes(repeat("\u00e9", 126), ".xml"));  // 252 bytes
+    EXPECT_TRUE(fitsFileNameBytes(repeat("\u00e9", 125), ".xml"));
 }
 
 TEST(Utilities, Text)

@@ -171,8 +171,6 @@ TEST_F(InstrumentFilesTest, ReadingRules)
              s.voice[BASS_VOICE] = 0;
              s.volume[BASS_VOLUME] = 127;
          }},
-        {"root of another name", "<SET><DRAFT_CHORD_VOICE PITCH=\"3\"/></SET>",
-         [](TInstrumentConf& s) { s.voice[DRAFT_CHORD_VOICE] = 3; }},
     };
     MessageRecorder recorder;
     for (const auto& c : cases) {
@@ -201,6 +199,9 @@ TEST_F(InstrumentFilesTest, RefusedFilesLeaveTheSetAsItWas)
         {"blank before the number", setFile("<MELODY_VOICE PITCH=\"5\"/><CHORD_VOLUME VOLUME=\" 5\"/>")},
         {"not well-formed", "<INSTRUMENT_CONF><MELODY_VOICE PITCH=\"5\"/>"},
         {"empty file", ""},
+        // Well-formed, but no set: it would read as the defaults and report success.
+        {"root of another name", "<SET><MELODY_VOICE PITCH=\"3\"/></SET>"},
+        {"a piece document", "<PERIOD><MELODY_VOICE PITCH=\"3\"/></PERIOD>"},
     };
     TInstrumentConf set;
     set.setMelodyVoice(70);

@@ -192,8 +192,8 @@ TEST_F(MotivePlayerTest, MutedChannelsStillTellTheListener)
     instruments.setMuteDrum(true);
     RecordingListener listener;
     player.playMotive(twoQuarters(), &listener);
-    for (const auto& event : playToEnd())
-        EXPECT_EQ(event.bytes[0] & 0xF0, 0x80);  // nothing starts; note-offs are harmless
+    // Nothing starts, so nothing is ended either.
+    EXPECT_TRUE(playToEnd().empty());
     EXPECT_EQ(listener.events, (std::vector<std::string>{"started", "on 7/0", "off 7/0", "on 7/1", "off 7/1", "finished"}));
 }
 
@@ -211,9 +211,40 @@ TEST_F(MotivePlayerTest, MutingTheMelodyEndsItsSoundingNoteAndStartsNoOther)
         if ((event.bytes[0] & 0x0F) == 0)
             melody.push_back(event);
     }
-    // C4 ends on time; D4 never starts, its note-off is harmless.
-    const std::vector<Event> expected = {{120, {0x80, 60, 110}}, {240, {0x80, 62, 105}}};
+    // C4 ends on time; D4 never starts and is never ended.
+    const std::vector<Event> expected = {{120, {0x80, 60, 110}}};
     EXPECT_EQ(melody, expected);
+}
+
+// The default set mutes the metronome: a measure of it sends no channel-9 message.
+TEST_F(MotivePlayerTest, DefaultMutedMetronomeSendsNothingOnItsChannel)
+{
+    instruments.resetToDefaults();
+    player.playMotive(twoQuarters());
+    player.playMotive(twoQuarters());
+    int drumMessages = 0;
+    int melodyOffs = 0;
+    for (const auto& event : playToEnd()) {
+        drumMessages += (event.bytes[0] & 0x0F) == 9;
+        melodyOffs += event.bytes[0] == 0x80;
+    }
+    EXPECT_EQ(drumMessages, 0);
+    EXPECT_EQ(melodyOffs, 4);
+}
+
+TEST_F(MotivePlayerTest, StopWithAMutedChannelEndsOnlyWhatSounds)
+{
+    instruments.setMuteChord(true);
+    instruments.setMuteBass(true);
+    player.playMotive(twoQuarters());
+    tick(1);  // the melody's C4 and a click sound; the muted chord does not
+    const int before = static_cast<int>(recording.messages().size());
+    EXPECT_EQ(player.stopPlaying(), 2);
+    const auto after = recording.messages();
+    const std::vector<std::vector<std::uint8_t>> offs{after[before].bytes, after[before + 1].bytes};
+    for (const auto& bytes : offs)
+        EXPECT_TRUE(bytes[0] == 0x80 || bytes[0] == 0x89) << int(bytes[0]);
+    EXPECT_EQ(after.size(), static_cast<std::size_t>(before + 2));
 }
 
 TEST_F(MotivePlayerTest, SecondMotiveContinuesAndRestrikesTheSameChord)

@@ -49,9 +49,16 @@ private:
 
 class RecordingDriver : public platform::MidiOutDriver {
 public:
-    RecordingDriver(int deviceCount, std::shared_ptr<MidiRecording> recording, std::shared_ptr<int> openCount)
-        : m_deviceCount(deviceCount), m_recording(std::move(recording)), m_openCount(std::move(openCount))
+    RecordingDriver(int deviceCount, std::shared_ptr<MidiRecording> recording, std::shared_ptr<int> openCount,
+                    std::shared_ptr<bool> queryFails)
+        : m_deviceCount(deviceCount), m_recording(std::move(recording)), m_openCount(std::move(openCount)),
+          m_queryFails(std::move(queryFails))
     {
+    }
+    bool listDevices(std::vector<std::string>& names) override
+    {
+        names = deviceNames();
+        return !*m_queryFails;
     }
     std::vector<std::string> deviceNames() override
     {
@@ -73,6 +80,7 @@ private:
     int m_deviceCount;
     std::shared_ptr<MidiRecording> m_recording;
     std::shared_ptr<int> m_openCount;
+    std::shared_ptr<bool> m_queryFails;
 };
 
 }  // namespace
@@ -80,7 +88,7 @@ private:
 ScopedRecordingDriver::ScopedRecordingDriver(int deviceCount)
     : m_recording(std::make_shared<MidiRecording>()), m_openCount(std::make_shared<int>(0))
 {
-    m_previous = platform::replaceMidiOutDriver(std::make_unique<RecordingDriver>(deviceCount, m_recording, m_openCount));
+    m_previous = platform::replaceMidiOutDriver(std::make_unique<RecordingDriver>(deviceCount, m_recording, m_openCount, m_queryFails));
 }
 
 ScopedRecordingDriver::~ScopedRecordingDriver()

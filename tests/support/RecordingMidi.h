@@ -42,10 +42,13 @@ public:
     void clear() { m_recording->clear(); }
     // Devices currently open.
     int openCount() const;
+    // From now on the device query fails (listing the devices all the same).
+    void failDeviceQuery() { *m_queryFails = true; }
 
 private:
     std::shared_ptr<MidiRecording> m_recording;
     std::shared_ptr<int> m_openCount;
+    std::shared_ptr<bool> m_queryFails = std::make_shared<bool>(false);
     std::unique_ptr<platform::MidiOutDriver> m_previous;
 };
 
