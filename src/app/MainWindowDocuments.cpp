@@ -94,6 +94,7 @@ bool TMainWindow::keepChangesOrDrop()
 
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
+    stopAndDeleteDemo();
     motivePlayer.stopPlaying();
     if (!keepChangesOrDrop()) {
         event->ignore();
