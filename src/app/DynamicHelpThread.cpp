@@ -235,6 +235,8 @@ void TDynamicHelpThread::beginDemo()
 void TDynamicHelpThread::endDemo()
 {
     // Every step runs even when one before it threw: the windows must come back.
+    if (onDemoEnding)
+        synchronised(onDemoEnding);
     restoreDocument();
     synchronised([this] { helpService->enableWindows(true); });
     closeHelpWindow();

@@ -75,6 +75,9 @@ public:
     void joinThread();
     // Told on the user-interface thread once the user's piece is back from its copy.
     std::function<void()> onPieceRestored;
+    // Told on the user-interface thread as the end begins, while the
+    // demonstration's piece is still on screen (tests look at what it entered).
+    std::function<void()> onDemoEnding;
 
     // -- For tests and benchmarks.
     // Replaces the tick's sleep (milliseconds).
