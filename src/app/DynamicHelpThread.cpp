@@ -237,6 +237,12 @@ void TDynamicHelpThread::endDemo()
     // Every step runs even when one before it threw: the windows must come back.
     if (onDemoEnding)
         synchronised(onDemoEnding);
+    // A drag released before any pass leaves the editor standing over a motive of
+    // the demonstration's piece, which is about to go.
+    synchronised([this] {
+        if (TVariantView* view = helpService->getEditorView(); view != nullptr && view->getModel() != nullptr)
+            view->closeEditor();
+    });
     restoreDocument();
     synchronised([this] { helpService->enableWindows(true); });
     closeHelpWindow();
@@ -291,6 +297,8 @@ void TDynamicHelpThread::swapInDocument()
             return;
         swapped = true;
         succeeded = helpService->openFromFile(folderPath() + text + ".mvo");
+        // The scripts were recorded from a fresh view: no half remembered from before.
+        helpService->resetEditorView();
     });
 }
 
