@@ -506,11 +506,7 @@ bool TDynamicHelpThread::runDragScript(const std::string& name, bool ctrl)
     if (loaded) {
         sleepTick();
         for (std::size_t i = 0; i < screenPoints.size() && !stopRequested; ++i) {
-            // The warp is queued ahead of the move: the view's clip reads the pointer.
-            postWarp(screenPoints[i]);
-            currentX = targetPoints[i].x();
-            currentY = targetPoints[i].y();
-            moveTarget();
+            dragStep(screenPoints[i], targetPoints[i]);
             sleepTick();
         }
     }
@@ -520,6 +516,15 @@ bool TDynamicHelpThread::runDragScript(const std::string& name, bool ctrl)
     currentX = rest.x();
     currentY = rest.y();
     return loaded;
+}
+
+void TDynamicHelpThread::dragStep(QPoint screen, QPoint target)
+{
+    // The warp is queued ahead of the move: the view's clip reads the pointer.
+    postWarp(screen);
+    currentX = target.x();
+    currentY = target.y();
+    moveTarget();
 }
 
 bool TDynamicHelpThread::drag(const std::string& script, int pressX, int pressY, bool ctrl)

@@ -112,6 +112,9 @@ public:
     void moveToControlLeft(QWidget* control, int dx);
     void moveToControlCentre(QWidget* control);
     bool runDragScript(const std::string& name, bool withCtrl);
+    // One point of a running script: the pointer warp queued ahead of the
+    // synchronised move of the drag target at the target point.
+    void dragStep(QPoint screen, QPoint target);
     void loadDragScript();
     void waitForPlaybackEnd();
     void setDragCursor();
