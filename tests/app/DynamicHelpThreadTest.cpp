@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBrowser>
 
 #include <filesystem>
 #include <functional>
@@ -156,6 +158,55 @@ TEST(DragScript, OnlyAWholeDynamicHelpScriptLoads)
         if (!c.loads) {
             EXPECT_FALSE(reason.empty());
         }
+    }
+}
+
+// -- The material
+
+// Every caption page the demonstrations show is shipped and fits the caption
+// window without scrolling.
+TEST(DemonstrationMaterial, EveryPageIsThereAndFitsTheCaptionWindow)
+{
+    std::vector<std::string> pages;
+    for (int i = 1; i <= 5; ++i)
+        pages.push_back("helpSelectNotes" + std::to_string(i));
+    pages.push_back("helpSelectChord1");
+    for (int i = 1; i <= 9; ++i)
+        pages.push_back("helpSimpleEffect" + std::to_string(i));
+    for (const char* n : {"1", "2", "3", "4", "5", "6", "7", "75", "8", "9"})
+        pages.push_back(std::string("helpRelEffect") + n);
+    ASSERT_EQ(pages.size(), 25u);
+    std::filesystem::create_directories(programFolder() + "dynamichelp");
+    const TEngMessageBundle bundle;
+    for (const std::string& page : pages) {
+        const std::string source = std::string(MOTIVO_SOURCE_DIR) + "/assets/dynamichelp/" + page + ".html";
+        ASSERT_TRUE(std::filesystem::exists(source)) << page;
+        std::filesystem::copy_file(source, programFolder() + "dynamichelp/" + page + ".html",
+                                   std::filesystem::copy_options::overwrite_existing);
+        THelpForm form(nullptr, &bundle);
+        form.showPage(page + ".html");
+        form.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(form.getBrowser()->toPlainText().isEmpty()) << page;
+        EXPECT_EQ(form.getBrowser()->verticalScrollBar()->maximum(), 0) << page;
+    }
+}
+
+// The scripts and pieces the step lists name are shipped, and every script loads.
+TEST(DemonstrationMaterial, EveryScriptLoadsAndEveryPieceOpens)
+{
+    const std::string folder = std::string(MOTIVO_SOURCE_DIR) + "/assets/dynamichelp/";
+    for (const char* script : {"helpSelectNotes", "helpSelectNotes1", "helpSelectNotes2", "helpSelectNotes3",
+                               "helpSelectChord", "helpSelectChord1", "helpSimpleEffect", "helpRelEffect1",
+                               "helpRelEffect"}) {
+        std::vector<QPoint> points;
+        std::string reason;
+        EXPECT_TRUE(readDragScript(folder + script + ".xml", points, reason)) << script << ": " << reason;
+    }
+    for (const char* piece : {"helpSelectNotes", "helpSelectChord", "helpSimpleEffect", "helpRelEffect"}) {
+        TPeriodData read;
+        std::string reason;
+        EXPECT_TRUE(readPeriodFile(folder + piece + ".mvo", read, reason)) << piece << ": " << reason;
     }
 }
 
