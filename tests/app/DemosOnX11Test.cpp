@@ -47,6 +47,11 @@ const TDemoCase kDemos[] = {
     {"RelEffect", [](TMainWindow* w) { return std::make_unique<TDHRelEffect>(w, w); }, "after_rel.mvo"},
 };
 
+void PrintTo(const TDemoCase& demo, std::ostream* out)
+{
+    *out << demo.name;
+}
+
 void installDemonstrationMaterial()
 {
     namespace fs = std::filesystem;

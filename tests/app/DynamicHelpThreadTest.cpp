@@ -2,6 +2,11 @@
 // end of a demonstration on the real main window (offscreen) whichever way it
 // ends: normally, cancelled by a key, failed, or stopped by the window closing.
 
+#include "app/DemoRelEffect.h"
+#include "app/DemoSelectChord.h"
+#include "app/DemoSelectNotes.h"
+#include "app/DemoSimpleEffect.h"
+#include "app/DragRecorder.h"
 #include "app/DynamicHelpThread.h"
 #include "app/HelpForm.h"
 #include "app/MainWindow.h"
@@ -16,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -210,6 +216,36 @@ TEST(DemonstrationMaterial, EveryScriptLoadsAndEveryPieceOpens)
     }
 }
 
+// -- Recording
+
+using DragRecording = OpenMainWindowTest;
+
+// Each drag the candidate view traces goes to a file of its own, in demonstration
+// mode; other traces and lines outside a drag go nowhere.
+TEST_F(DragRecording, EachTracedDragBecomesAScriptThatLoads)
+{
+    {
+        TDragRecorder recorder(window.get());
+        EXPECT_TRUE(window->getEditorView()->isDemoMode());
+        traceScriptLine("    <MOVE X=\"1\" Y=\"1\"/>\n");
+        for (int drag = 0; drag < 2; ++drag) {
+            traceScriptLine("<DYNAMIC_HELP>\n");
+            traceTestMessage("not a script line");
+            traceScriptLine("    <MOVE X=\"" + std::to_string(10 + drag) + "\" Y=\"20\"/>\n");
+            traceScriptLine("</DYNAMIC_HELP>\n");
+        }
+    }
+    EXPECT_FALSE(window->getEditorView()->isDemoMode());
+    for (int drag = 0; drag < 2; ++drag) {
+        const std::string file = programFolder() + "dynamichelp/recorded" + std::to_string(drag + 1) + ".xml";
+        EXPECT_EQ(readFile(file), "<DYNAMIC_HELP>\n    <MOVE X=\"" + std::to_string(10 + drag) + "\" Y=\"20\"/>\n</DYNAMIC_HELP>\n");
+        std::vector<QPoint> points;
+        std::string reason;
+        EXPECT_TRUE(readDragScript(file, points, reason)) << reason;
+        EXPECT_EQ(points, std::vector<QPoint>{QPoint(10 + drag, 20)});
+    }
+}
+
 // -- The end of a demonstration on the main window
 
 // A demonstration whose steps the test gives.
@@ -232,11 +268,8 @@ protected:
     {
         OpenMainWindowTest::SetUp();
         std::filesystem::remove_all(programFolder() + "dynamichelp");
-        std::filesystem::create_directories(programFolder() + "dynamichelp");
         std::filesystem::create_directories(programFolder() + "mvos");
-        const std::string source = std::string(MOTIVO_SOURCE_DIR) + "/assets/dynamichelp/helpSelectNotes.mvo";
-        std::filesystem::copy_file(source, programFolder() + "dynamichelp/helpSelectNotes.mvo",
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(std::string(MOTIVO_SOURCE_DIR) + "/assets/dynamichelp", programFolder() + "dynamichelp");
         userName = programFolder() + "mvos/mine.mvo";
         ASSERT_TRUE(window->saveDocument(userName));
         window->periodData.setTempo(150);  // changed since the save
@@ -467,6 +500,69 @@ TEST_F(DemonstrationEnd, StoppingARunningDemonstrationJoinsItAndGivesThePieceBac
     ASSERT_TRUE(waitFor([&] { return holding.load(); }, 10000));
     window->stopAndDeleteDemo();
     EXPECT_TRUE(ended);
+    expectWindowsBack();
+    expectUsersPieceBack();
+}
+
+// The Demo menu's items and the how-to buttons start their demonstrations.
+TEST_F(DemonstrationEnd, TheMenuAndTheHowToButtonsStartTheirDemonstrations)
+{
+    struct TStart {
+        std::function<void()> start;
+        std::function<bool(TDynamicHelpThread*)> isRightKind;
+    };
+    const TStart starts[] = {
+        {[&] { window->demoActions[0]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSelectNotes*>(d); }},
+        {[&] { window->demoActions[1]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSelectChord*>(d); }},
+        {[&] { window->demoActions[2]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSimpleEffect*>(d); }},
+        {[&] { window->demoActions[3]->trigger(); }, [](auto* d) { return dynamic_cast<TDHRelEffect*>(d); }},
+        {[&] { window->howToPitchListener.buttonPressed(window->howToPitchButton); },
+         [](auto* d) { return dynamic_cast<TDHSelectNotes*>(d); }},
+        {[&] { window->howToChordListener.buttonPressed(window->howToChordButton); },
+         [](auto* d) { return dynamic_cast<TDHSelectChord*>(d); }},
+        {[&] { window->howToSimpleWayListener.buttonPressed(window->howToSimpleWayButton); },
+         [](auto* d) { return dynamic_cast<TDHSimpleEffect*>(d); }},
+        {[&] { window->howToRelWayListener.buttonPressed(window->howToRelWayButton); },
+         [](auto* d) { return dynamic_cast<TDHRelEffect*>(d); }},
+    };
+    for (const QAction* action : window->demoActions)
+        EXPECT_TRUE(action->isEnabled());
+    for (const TStart& start : starts) {
+        start.start();
+        ASSERT_NE(window->demoThread, nullptr);
+        EXPECT_TRUE(start.isRightKind(window->demoThread.get()));
+        // Running: the caption window is up and the windows are disabled.
+        EXPECT_TRUE(waitFor([] { return THelpForm::keyHookOwner() != nullptr; }, 10000));
+        EXPECT_TRUE(waitFor([&] { return !window->isEnabled(); }, 10000));
+        window->stopAndDeleteDemo();
+        expectWindowsBack();
+        expectUsersPieceBack();
+    }
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// The chord demonstration needs a second card: on a piece of one it fails at its
+// first lookup and gives the user's piece back.
+TEST_F(DemonstrationEnd, TheChordDemonstrationFailsOnAPieceOfOneCard)
+{
+    writeFile(programFolder() + "dynamichelp/helpSelectChord.mvo",
+              "<PERIOD>\n    <MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/>\n"
+              "    <KEY LAD=\"MINOR\" SIGN=\"-2\"/>\n    <TEMP VALUE=\"100\"/>\n"
+              "    <MOTIVE_TYPE VALUE=\"EIGHTH\"/>\n    <SENTENCE>\n        <PHRASE SUFFIX=\"A\">\n"
+              "            <MOTIVE>\n                <CHORDS>\n                </CHORDS>\n"
+              "                <NOTES>\n                </NOTES>\n            </MOTIVE>\n"
+              "        </PHRASE>\n    </SENTENCE>\n</PERIOD>\n");
+    auto owned = std::make_unique<TDHSelectChord>(window.get(), window.get());
+    owned->setSleeper([](int) { QThread::msleep(1); });
+    int cardsDuring = -1;
+    owned->onDemoEnding = [&] { cardsDuring = window->getMotiveCardCount(); };
+    TDynamicHelpThread* demo = owned.get();
+    window->startDemo(std::move(owned));
+    ASSERT_TRUE(waitFor([demo] { return demo->isFinished(); }, 20000));
+    EXPECT_EQ(cardsDuring, 1);
+    EXPECT_TRUE(demo->hasFailed());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].second, "Error");
     expectWindowsBack();
     expectUsersPieceBack();
 }
