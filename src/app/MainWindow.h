@@ -239,7 +239,6 @@ public:
     // stopped and joined first, and so is a running one when the window closes.
     void startDemo(std::unique_ptr<TDynamicHelpThread> demo);
     void stopAndDeleteDemo();
-    bool isDemoRunning() const;
     // Drags are recorded and replayed at this track-bar level.
     static constexpr int kDemoCursorDelayLevel = 4;
 

@@ -52,11 +52,6 @@ void TMainWindow::stopAndDeleteDemo()
     demoThread.reset();
 }
 
-bool TMainWindow::isDemoRunning() const
-{
-    return demoThread && demoThread->isRunning();
-}
-
 void TMainWindow::markPlaying()
 {
     // Set first, then looked at: a stop after the set clears it through the stop
