@@ -3,7 +3,7 @@
 // swaps a prepared piece in for the user's, shows caption pages, glides the real
 // pointer to controls, presses them through their own handlers, replays recorded
 // drags (DYNAMIC_HELP scripts) in the candidate view, waits for playback and puts
-// the user's piece back. Also here: the pure arithmetic of glides and scripts.
+// the user's piece back. Its control steps and lookups are in DynamicHelpSteps.cpp.
 //
 // Every step that touches a widget, the piece or the pointer layer's state runs on
 // the user-interface thread through synchronised(); nothing thrown there crosses
@@ -11,6 +11,7 @@
 // the synchronised handler call that depends on them, so the confinement sees them
 // as the program's own moves.
 
+#include "app/DragScript.h"
 #include "model/InstanceCounter.h"
 
 #include <QPoint>
@@ -32,30 +33,12 @@ class TPanelChooser;
 class TPlayPanel;
 class TSelectionPanel;
 class TUMotiveCanvas;
-
-// The pointer positions a glide from `from` to `to` passes through, one per tick:
-// each axis moves in at most 30 equal steps (one pixel a step when shorter) and
-// rests once done. Empty when from == to. The caller sets `to` exactly at the end.
-std::vector<QPoint> glidePath(QPoint from, QPoint to);
-
-// Reads a DYNAMIC_HELP script: the MOVE points in the candidate view's client
-// coordinates, in path order. False, with the reason, for a file that does not
-// load, a root of another name, no MOVE at all, or a MOVE whose X or Y is missing
-// or not a decimal integer.
-bool readDragScript(const std::string& path, std::vector<QPoint>& points, std::string& reason);
-
-// A script's view points as screen points (for the pointer) and as points
-// relative to the drag target's client origin (for its move handler).
-struct TDragScriptPoints {
-    std::vector<QPoint> screen;
-    std::vector<QPoint> target;
-};
-TDragScriptPoints convertDragScript(const std::vector<QPoint>& viewPoints, QPoint viewOrigin, QPoint targetOrigin);
+class TUMotiveSet;
 
 class TDynamicHelpThread : public QThread {
 public:
     static constexpr int kTickMs = 15;
-    static constexpr int kMaxGlideSteps = 30;
+    static constexpr int kMaxGlideSteps = ::kMaxGlideSteps;
     // A wait for playback gives up after this long: a release that started nothing
     // must not leave both windows disabled for good.
     static constexpr int kPlaybackWaitLimitMs = 60000;
@@ -191,6 +174,8 @@ private:
     QPoint readPointer();
     std::string folderPath() const;
     void clearControls();
+    // Card `index` in period order, null out of range (on the user-interface thread).
+    TUMotiveSet* cardAtIndex() const;
     void showRestoreFailure();
 
     std::function<void(int)> sleeper;
