@@ -480,6 +480,24 @@ TEST_F(DemonstrationEnd, AKeyEndsTheWaitForPlayback)
     window->motivePlayer.stopPlaying();
 }
 
+TEST_F(DemonstrationEnd, TheWaitForPlaybackGivesUpAfterItsBound)
+{
+    window->periodData.setTempo(40);
+    bool playingAfter = false;
+    int ticks = 0;
+    run([&](TScriptedDemo& d) {
+        d.beginDemo();
+        d.synchronised([&] { window->playPeriod(); });
+        d.setSleeper([&ticks](int) { ++ticks; });
+        d.waitForPlaybackEnd();
+        d.synchronised([&] { playingAfter = window->motivePlayer.isPlaying(); });
+        d.endDemo();
+    });
+    EXPECT_TRUE(playingAfter);
+    EXPECT_EQ(ticks, TDynamicHelpThread::kPlaybackWaitLimitMs / TDynamicHelpThread::kTickMs);
+    window->motivePlayer.stopPlaying();
+}
+
 TEST_F(DemonstrationEnd, StoppingARunningDemonstrationJoinsItAndGivesThePieceBack)
 {
     std::atomic<bool> holding{false};
