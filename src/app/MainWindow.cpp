@@ -111,6 +111,7 @@ TMainWindow::TMainWindow(QWidget* owner)
 
 TMainWindow::~TMainWindow()
 {
+    stopAndDeleteDemo();
     trace("teardown");
     motivePlayer.detachListenersAndStop();
     trace("player stopped");
@@ -431,6 +432,9 @@ int TMainWindow::getEditorWidth()
 
 int TMainWindow::getCursorDelay()
 {
+    // The demonstrations' drags were recorded at one level and must replay alike.
+    if (editor && editor->getView()->isDemoMode())
+        return cursorDelayFromLevel(kDemoCursorDelayLevel);
     return cursorDelayFromLevel(cursorDelayTrackBar->value());
 }
 

@@ -6,6 +6,7 @@
 // fixed order.
 
 #include "app/Config.h"
+#include "app/DynamicHelpThread.h"
 #include "app/MainWindowButtonListeners.h"
 #include "app/ForHelpService.h"
 #include "app/MessagePanel.h"
@@ -247,6 +248,12 @@ public:
     void openHomePage() override;
     void showHelpChapter(std::string chapterKey) override;
     void showTheoryForm() override;
+    // Demonstrations (MainWindowDemos.cpp): one at a time; the previous one is
+    // stopped and joined first, and so is a running one when the window closes.
+    void startDemo(std::unique_ptr<TDynamicHelpThread> demo);
+    void stopAndDeleteDemo();
+    // Drags are recorded and replayed at this track-bar level.
+    static constexpr int kDemoCursorDelayLevel = 4;
 
     // TForHelpService
     std::vector<TUMotiveSet*> getMotiveCards() override;
@@ -255,7 +262,7 @@ public:
     QWidget* getMainWindow() override { return this; }
     TVariantView* getEditorView() override;
     void enableWindows(bool enabled) override;
-    void markPlaying() override { playing = true; }
+    void markPlaying() override;
     bool isPlaybackFinished() override { return !playing; }
     void setDemoMode(bool on) override;
     TPanelChooser* getWayPanel(int index) override;
@@ -379,6 +386,7 @@ public:
     std::string savedDocument;  // the document text last saved, opened or built
     // A window of its own, like the editor; made on first use.
     std::unique_ptr<TTheoryForm> theoryForm;
+    std::unique_ptr<TDynamicHelpThread> demoThread;  // the last demonstration, joined before it goes
 
 protected:
     // Asks before unsaved work goes; closing the main window ends the run.

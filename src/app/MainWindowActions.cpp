@@ -113,26 +113,6 @@ void reportNotAvailable(const TMessageBundle& bundle, const std::string& what)
 
 }  // namespace
 
-void TMainWindow::doDemoSelectNotes()
-{
-    reportNotAvailable(bundle, "The demonstration \"How to select the notes for the motive\"");
-}
-
-void TMainWindow::doDemoSelectChord()
-{
-    reportNotAvailable(bundle, "The demonstration \"How to select a chord and its arrangement\"");
-}
-
-void TMainWindow::doDemoSimpleEffect()
-{
-    reportNotAvailable(bundle, "The demonstration of the simple ways of motive development");
-}
-
-void TMainWindow::doDemoRelEffect()
-{
-    reportNotAvailable(bundle, "The demonstration of the relative ways of motive development");
-}
-
 void TMainWindow::doUniversalTest()
 {
     reportNotAvailable(bundle, "The self-test \"universal test\"");
@@ -197,14 +177,15 @@ void TMainWindow::createActions()
     playAllAction = makeAction("PlayAllAction", &TMainWindow::doPlayAll);
     stopPlayAction = makeAction("StopPlayAction", &TMainWindow::doStopPlay);
     newMidiDevice = makeAction("Midi Devices...", &TMainWindow::doNewMidiDevice);
-    // Not built yet: the demonstrations.
     newInstr = makeAction("New Set of Instruments", &TMainWindow::NewInstrExecute);
     modifyInstr = makeAction("Instruments...", &TMainWindow::ModifyInstrExecute);
     deleteInstr = makeAction("Delete Set of Instruments", &TMainWindow::DeleteInstrExecute);
-    demoActions = {makeAction("How to select the notes for the motive", nullptr),
-                   makeAction("How to select a chord and its arrangement", nullptr),
-                   makeAction("How to use simple (without Rel. prefix) methods of motive development", nullptr),
-                   makeAction("How to use relative (with Rel. prefix) methods of motive development", nullptr)};
+    demoActions = {makeAction("How to select the notes for the motive", &TMainWindow::doDemoSelectNotes),
+                   makeAction("How to select a chord and its arrangement", &TMainWindow::doDemoSelectChord),
+                   makeAction("How to use simple (without Rel. prefix) methods of motive development",
+                              &TMainWindow::doDemoSimpleEffect),
+                   makeAction("How to use relative (with Rel. prefix) methods of motive development",
+                              &TMainWindow::doDemoRelEffect)};
     helpChapterActions = {makeChapterAction("Table of Contents", "table_of_contents"),
                           makeChapterAction("Introduction", "introduction_manual"),
                           makeChapterAction("Chapter 1 - Theory", "chapter_1"),

@@ -1,6 +1,7 @@
 // Start-up of Motivo. The program folder is the current directory. The program
 // is its main window; the run ends when the window closes.
 
+#include "app/DragRecorder.h"
 #include "app/MainWindow.h"
 #include "model/Utilities.h"
 #include "platform/SystemMidiDriver.h"
@@ -12,6 +13,7 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -41,6 +43,10 @@ int main(int argc, char** argv)
         TMainWindow window;
         MainWindow = &window;
         window.show();
+        // The demonstrations' drag scripts are recorded by hand with this switch.
+        std::unique_ptr<TDragRecorder> recorder;
+        if (!qEnvironmentVariableIsEmpty("MOTIVO_RECORD_DRAGS"))
+            recorder = std::make_unique<TDragRecorder>(&window);
         const int result = application.exec();
         MainWindow = nullptr;
         return result;

@@ -298,9 +298,10 @@ TEST_F(MainWindowServiceTest, PlayEnablerAndStopListenerFollowThePlayer)
 {
     TMotive motive(TKey(0, false), TMeasure(2, 120));
     motive.setNotes({TNote(0, 20, 240)});
+    // Marked while something plays: the flag waits for the stop.
+    window->playMotive(&motive, nullptr);
     window->markPlaying();
     EXPECT_FALSE(window->isPlaybackFinished());
-    window->playMotive(&motive, nullptr);
     EXPECT_TRUE(window->isPlayEnabled());
     window->motivePlayer.stopPlaying();
     EXPECT_FALSE(window->isPlayEnabled());

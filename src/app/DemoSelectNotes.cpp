@@ -1,0 +1,69 @@
+#include "app/DemoSelectNotes.h"
+
+#include "editor/UMotiveCanvas.h"
+
+void TDHSelectNotes::Execute()
+{
+    // The pointer goes to the first card at dx, whose edit line is put at `tick`,
+    // where the next press opens the candidate view. False when the demonstration ended.
+    auto approachFirstCard = [this](int dx, int tick) {
+        index = 0;
+        findCardCanvas();
+        if (failIfNot(succeeded))
+            return false;
+        moveToControlLeft(dragTarget, dx);
+        editTime = tick;
+        setCardEditTime();
+        if (isCancelled())
+            return false;
+        hold(100);
+        return !isCancelled();
+    };
+
+    beginDemo();
+    text = "helpSelectNotes";
+    swapInDocument();
+    if (failIfNot(succeeded))
+        return;
+    page("helpSelectNotes1.html");
+    hold(300);
+    if (isCancelled())
+        return;
+    if (!approachFirstCard(19, 180))
+        return;
+    if (!drag("helpSelectNotes", 0, 0, false) || isCancelled())
+        return;
+    page("helpSelectNotes2.html");
+    if (isCancelled())
+        return;
+    hold(400);
+    if (isCancelled())
+        return;
+    page("helpSelectNotes3.html");
+    if (isCancelled())
+        return;
+    hold(200);
+    if (isCancelled())
+        return;
+    if (!approachFirstCard(19, 180))
+        return;
+    if (!drag("helpSelectNotes1", 0, 0, false) || isCancelled())
+        return;
+    page("helpSelectNotes4.html");
+    hold(200);
+    if (!approachFirstCard(131, 300))
+        return;
+    if (!drag("helpSelectNotes2", 0, 0, false))
+        return;
+    page("helpSelectNotes5.html");
+    if (isCancelled())
+        return;
+    hold(200);
+    if (isCancelled())
+        return;
+    if (!approachFirstCard(19, 180))
+        return;
+    if (!drag("helpSelectNotes3", 0, 0, true) || isCancelled())
+        return;
+    endDemo();
+}

@@ -1,0 +1,187 @@
+// TDynamicHelpThread's control steps and lookups: each runs on the
+// user-interface thread and does nothing while its control is missing.
+
+#include "app/DynamicHelpThread.h"
+
+#include "app/ForHelpService.h"
+#include "editor/Buttons.h"
+#include "editor/PanelChooser.h"
+#include "editor/PlayPanel.h"
+#include "editor/UMotiveCanvas.h"
+#include "editor/UMotiveSet.h"
+
+void TDynamicHelpThread::pressTarget()
+{
+    synchronised([this] {
+        if (dragTarget)
+            dragTarget->canvasMouseDown(Qt::LeftButton, {Qt::LeftButton, Qt::NoModifier}, currentX, currentY);
+    });
+}
+
+void TDynamicHelpThread::moveTarget()
+{
+    synchronised([this] {
+        if (dragTarget)
+            dragTarget->canvasMouseMove({Qt::LeftButton, withCtrl ? Qt::ControlModifier : Qt::NoModifier}, currentX,
+                                        currentY);
+    });
+}
+
+void TDynamicHelpThread::releaseTarget()
+{
+    synchronised([this] {
+        if (dragTarget)
+            dragTarget->canvasMouseUp(Qt::LeftButton, {Qt::LeftButton, Qt::NoModifier}, 0, 0);
+    });
+}
+
+void TDynamicHelpThread::pressPlayPanel()
+{
+    synchronised([this] {
+        if (playPanel)
+            playPanel->panelMouseDown();
+    });
+}
+
+void TDynamicHelpThread::releasePlayPanel()
+{
+    synchronised([this] {
+        if (playPanel)
+            playPanel->panelMouseUp();
+    });
+}
+
+void TDynamicHelpThread::pressButton()
+{
+    synchronised([this] {
+        if (button)
+            button->buttonDown();
+    });
+}
+
+void TDynamicHelpThread::releaseButton()
+{
+    synchronised([this] {
+        if (button)
+            button->buttonUp();
+    });
+}
+
+void TDynamicHelpThread::pressSelectionStrip()
+{
+    synchronised([this] {
+        if (selectionStrip)
+            selectionStrip->panelMouseDown();
+    });
+}
+
+void TDynamicHelpThread::dropOnChooser()
+{
+    synchronised([this] {
+        succeeded = chooser != nullptr && dragSource != nullptr && chooser->dropHandler != nullptr;
+        if (succeeded)
+            chooser->dropHandler->chooserDragDrop(chooser, dragSource, 1, 1);
+    });
+}
+
+void TDynamicHelpThread::dropOnTarget()
+{
+    synchronised([this] {
+        succeeded = dragTarget != nullptr && dragSource != nullptr && dragTarget->isDropEnabled();
+        if (succeeded)
+            dragTarget->canvasDragDrop(dragSource, 1, 1);
+    });
+}
+
+// -- Lookups
+
+TUMotiveSet* TDynamicHelpThread::cardAtIndex() const
+{
+    const std::vector<TUMotiveSet*> cards = helpService->getMotiveCards();
+    return index >= 0 && index < static_cast<int>(cards.size()) ? cards[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void TDynamicHelpThread::findCardCanvas()
+{
+    synchronised([this] {
+        TUMotiveSet* card = cardAtIndex();
+        succeeded = card != nullptr;
+        dragTarget = card != nullptr ? card->canvas : nullptr;
+    });
+}
+
+void TDynamicHelpThread::findCardGrip()
+{
+    synchronised([this] {
+        TUMotiveSet* card = cardAtIndex();
+        succeeded = card != nullptr;
+        dragSource = card != nullptr ? card->dragGrip : nullptr;
+    });
+}
+
+void TDynamicHelpThread::findCardPlayPanel()
+{
+    synchronised([this] {
+        TUMotiveSet* card = cardAtIndex();
+        succeeded = card != nullptr;
+        playPanel = card != nullptr ? card->playPanel : nullptr;
+    });
+}
+
+void TDynamicHelpThread::findCardSelectionStrip()
+{
+    synchronised([this] {
+        TUMotiveSet* card = cardAtIndex();
+        succeeded = card != nullptr;
+        selectionStrip = card != nullptr ? card->selectionPanel : nullptr;
+    });
+}
+
+void TDynamicHelpThread::setCardEditTime()
+{
+    synchronised([this] {
+        if (TUMotiveSet* card = cardAtIndex())
+            card->canvas->setEditTime(editTime);
+    });
+}
+
+void TDynamicHelpThread::findWayChooser()
+{
+    synchronised([this] {
+        chooser = helpService->getWayPanel(index);
+        succeeded = chooser != nullptr;
+    });
+}
+
+void TDynamicHelpThread::findPhrasePlayPanel()
+{
+    synchronised([this] {
+        playPanel = helpService->getPhrasePlayPanel(index);
+        succeeded = playPanel != nullptr;
+    });
+}
+
+void TDynamicHelpThread::fetchSimpleWayButton()
+{
+    synchronised([this] { button = helpService->getSimpleWayDemoTarget(); });
+}
+
+void TDynamicHelpThread::fetchSimpleResultCanvas()
+{
+    synchronised([this] { dragTarget = helpService->getSimpleWayResultTargetA(); });
+}
+
+void TDynamicHelpThread::fetchRelResultCanvas()
+{
+    synchronised([this] { dragTarget = helpService->getRelWayResultTargetA(); });
+}
+
+void TDynamicHelpThread::fetchSimpleResultGrip()
+{
+    synchronised([this] { dragSource = helpService->getSimpleWayResultTargetB(); });
+}
+
+void TDynamicHelpThread::fetchRelResultGrip()
+{
+    synchronised([this] { dragSource = helpService->getRelWayResultTargetB(); });
+}
