@@ -2,6 +2,7 @@
 
 #include "app/ForHelpService.h"
 #include "app/HelpForm.h"
+#include "app/UiThread.h"
 #include "editor/BaseService.h"
 #include "editor/UMotiveCanvas.h"
 #include "editor/VariantView.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QEventLoop>
 #include <QMetaObject>
 
 TDynamicHelpThread::TDynamicHelpThread(TBaseService* service, TForHelpService* helpService)
@@ -35,14 +35,7 @@ TDynamicHelpThread::~TDynamicHelpThread()
 
 void TDynamicHelpThread::joinThread()
 {
-    if (isRunning()) {
-        QEventLoop loop;
-        connect(this, &QThread::finished, &loop, &QEventLoop::quit);
-        // Finished between the test and the connection: no signal would come.
-        if (isRunning())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    wait();
+    joinServingUiCalls(*this);
 }
 
 void TDynamicHelpThread::run()
@@ -59,18 +52,7 @@ void TDynamicHelpThread::run()
 
 bool TDynamicHelpThread::synchronised(const std::function<void()>& call)
 {
-    bool ok = true;
-    auto guarded = [&call, &ok] {
-        try {
-            call();
-        } catch (...) {
-            ok = false;
-        }
-    };
-    if (QThread::currentThread() == qApp->thread())
-        guarded();
-    else
-        QMetaObject::invokeMethod(qApp, guarded, Qt::BlockingQueuedConnection);
+    const bool ok = runOnUiThread(call);
     if (!ok)
         faulted = true;
     return ok;

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/SelfTestThread.h"
 #include "app/TheoryForm.h"
 #include "editor/Bitmaps.h"
 #include "editor/BufferedPanels.h"
@@ -111,6 +112,7 @@ TMainWindow::TMainWindow(QWidget* owner)
 
 TMainWindow::~TMainWindow()
 {
+    stopSelfTests();
     stopAndDeleteDemo();
     trace("teardown");
     motivePlayer.detachListenersAndStop();

@@ -49,6 +49,7 @@ class QSlider;
 class TEffectMotivePanel;
 class TNewDialog;
 class TRawPanel;
+class TSelfTestThread;
 class TTheoryForm;
 class TWMotiveEditor;
 
@@ -252,6 +253,12 @@ public:
     // stopped and joined first, and so is a running one when the window closes.
     void startDemo(std::unique_ptr<TDynamicHelpThread> demo);
     void stopAndDeleteDemo();
+    // The Test menu's threaded self-tests (MainWindowSelfTests.cpp): started and
+    // kept here, one at a time and never beside a demonstration; stopped and
+    // joined when the window closes. False when the test could not start.
+    bool startSelfTest(std::unique_ptr<TSelfTestThread> test);
+    void stopSelfTests();
+    bool isSelfTestRunning() const;
     // Drags are recorded and replayed at this track-bar level.
     static constexpr int kDemoCursorDelayLevel = 4;
 
@@ -387,6 +394,7 @@ public:
     // A window of its own, like the editor; made on first use.
     std::unique_ptr<TTheoryForm> theoryForm;
     std::unique_ptr<TDynamicHelpThread> demoThread;  // the last demonstration, joined before it goes
+    std::unique_ptr<TSelfTestThread> selfTest;       // the last self-test, joined before it goes
 
 protected:
     // Asks before unsaved work goes; closing the main window ends the run.

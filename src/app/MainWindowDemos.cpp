@@ -35,6 +35,7 @@ void TMainWindow::doDemoRelEffect()
 void TMainWindow::startDemo(std::unique_ptr<TDynamicHelpThread> demo)
 {
     motivePlayer.stopPlaying();
+    stopSelfTests();
     stopAndDeleteDemo();
     // Opening the demonstration's piece and the copy marks each as saved; the
     // user's piece comes back with its own unsaved state.

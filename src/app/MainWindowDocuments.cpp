@@ -95,6 +95,7 @@ bool TMainWindow::keepChangesOrDrop()
 
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
+    stopSelfTests();
     stopAndDeleteDemo();
     motivePlayer.stopPlaying();
     if (!keepChangesOrDrop()) {

@@ -1,0 +1,69 @@
+#pragma once
+// TSelfTestThread: the base of the Test menu's threaded self-tests. The body runs
+// on a worker thread and does its work in synchronised steps on the user-interface
+// thread; at the end the verdict is shown in a message box naming the test, and
+// the step and what went wrong when it failed. The main window keeps the threads
+// it starts and stops and joins them when it closes.
+
+#include "model/InstanceCounter.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+
+class TSelfTestThread : public QThread {
+public:
+    // name: the Test menu's text of the test, for the verdict.
+    explicit TSelfTestThread(std::string name);
+    // The thread must have finished (the main window joins it first).
+    ~TSelfTestThread() override;
+
+    const std::string& getName() const { return name; }
+    // Asks the body to end at its next pause or step.
+    void requestStop() { stopRequested = true; }
+    bool isStopRequested() const { return stopRequested; }
+    // After the end: true when every step passed and the test was not stopped.
+    bool hasPassed() const { return ended && !failed && !stopRequested; }
+    bool hasEnded() const { return ended; }
+    std::string getFailure() const;
+    // The verdict's text, as its message box shows it.
+    std::string verdictText() const;
+
+    // Replaces the pauses' sleep (milliseconds), for tests.
+    void setSleeper(std::function<void(int)> sleeper) { this->sleeper = std::move(sleeper); }
+    // False: no message box at the end (the verdict is read by the caller).
+    void setShowsVerdict(bool shows) { showsVerdict = shows; }
+
+protected:
+    // The test's body, on the worker thread. It ends early when fail() was called
+    // or a stop was requested (check with isStopRequested()).
+    virtual void Execute() = 0;
+
+    // Runs call on the user-interface thread and waits for it; what it throws
+    // fails the test with the step's name. False when it failed.
+    bool synchronised(const std::string& step, const std::function<void()>& call);
+    // The test fails at step with what went wrong; the first failure is kept.
+    void fail(const std::string& step, const std::string& what);
+    bool hasFailed() const { return failed; }
+    // Sleeps on the worker; a stop request cuts it short.
+    void pause(int milliseconds);
+    // A report written under the program folder's logs/, named in the verdict.
+    void setReportPath(std::string relativePath) { reportPath = std::move(relativePath); }
+
+private:
+    void run() override;
+
+    std::string name;
+    std::string reportPath;
+    std::function<void(int)> sleeper;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> failed{false};
+    std::atomic<bool> ended{false};
+    bool showsVerdict = true;
+    mutable std::mutex failureLock;
+    std::string failure;
+    [[no_unique_address]] TInstanceCounter<"TSelfTestThread"> m_instances;
+};
