@@ -15,161 +15,35 @@ void TDHRelEffect::Execute()
     if (failIfNot(succeeded))
         return;
     hold(200);
-    if (isCancelled())
-        return;
-    page("helpRelEffect2.html");
-    hold(200);
-    if (isCancelled())
+    if (isCancelled() || !pageAndRest("helpRelEffect2.html", 200))
         return;
 
-    // The first card plays.
-    index = 0;
-    findCardPlayPanel();
-    if (failIfNot(succeeded))
+    // The first card plays, then goes onto "rel. sequence up".
+    if (!playCard(0) || !pageAndRest("helpRelEffect3.html", 200))
         return;
-    moveToControlCentre(playPanel);
-    if (isCancelled())
-        return;
-    hold(100);
-    if (isCancelled())
-        return;
-    pressPlayPanel();
-    hold(50);
-    releasePlayPanel();
-    waitForPlaybackEnd();
-    page("helpRelEffect3.html");
-    hold(200);
-    if (isCancelled())
+    if (!dragCardOntoWay(0, 7) || !pageAndRest("helpRelEffect4.html", 300) ||
+        !pageAndRest("helpRelEffect5.html", 300))
         return;
 
-    // The first card is dragged onto "rel. sequence up".
-    index = 0;
-    findCardGrip();
-    if (failIfNot(succeeded))
+    // The first card is selected; the first result is edited in two drags.
+    if (!selectCard(0) || !pageAndRest("helpRelEffect6.html", 200) || !pageAndRest("helpRelEffect7.html", 200))
         return;
-    moveToControlCentre(dragSource);
-    if (isCancelled())
-        return;
-    hold(100);
-    if (isCancelled())
-        return;
-    setMainWindowEnabled(true);
-    setDragCursor();
-    hold(100);
-    index = 7;
-    findWayChooser();
-    moveToControlCentre(chooser);
-    hold(50);
-    resetCursor();
-    setMainWindowEnabled(false);
-    dropOnChooser();
-    if (failIfNot(succeeded))
-        return;
-    page("helpRelEffect4.html");
-    hold(300);
-    if (isCancelled())
-        return;
-    page("helpRelEffect5.html");
-    hold(300);
-    if (isCancelled())
-        return;
-
-    // The first card is selected.
-    index = 0;
-    findCardSelectionStrip();
-    if (failIfNot(succeeded))
-        return;
-    moveToControlCentre(selectionStrip);
-    if (isCancelled())
-        return;
-    hold(100);
-    if (isCancelled())
-        return;
-    pressSelectionStrip();
-    page("helpRelEffect6.html");
-    hold(200);
-    if (isCancelled())
-        return;
-    page("helpRelEffect7.html");
-    hold(200);
-    if (isCancelled())
-        return;
-
-    // The first result is edited in two drags.
     fetchRelResultCanvas();
     TUMotiveCanvas* result = dragTarget;
-    moveToControlCentre(result);
-    if (isCancelled())
+    if (!glideAndRest(result, 50) || !drag("helpRelEffect1", 0, 0, false))
         return;
-    hold(50);
-    if (isCancelled())
+    if (!pageAndRest("helpRelEffect75.html", 200))
         return;
-    if (!drag("helpRelEffect1", 0, 0, false))
+    if (!glideAndRest(result, 50) || !drag("helpRelEffect", 0, 0, false))
         return;
-    page("helpRelEffect75.html");
-    hold(200);
-    if (isCancelled())
-        return;
-    moveToControlCentre(result);
-    if (isCancelled())
-        return;
-    hold(50);
-    if (isCancelled())
-        return;
-    if (!drag("helpRelEffect", 0, 0, false))
-        return;
-    page("helpRelEffect8.html");
-    hold(200);
-    if (isCancelled())
+    if (!pageAndRest("helpRelEffect8.html", 200))
         return;
 
-    // The first result is dragged onto the second card.
+    // The first result goes onto the second card, and the first phrase plays.
     fetchRelResultGrip();
-    moveToControlCentre(dragSource);
-    if (isCancelled())
+    if (!carryDragSourceToCard(1) || !pageAndRest("helpRelEffect9.html", 200))
         return;
-    hold(50);
-    if (isCancelled())
+    if (!playPhrase(0))
         return;
-    setMainWindowEnabled(true);
-    setDragCursor();
-    hold(100);
-    if (isCancelled())
-        return;
-    index = 1;
-    findCardCanvas();
-    if (failIfNot(succeeded))
-        return;
-    moveToControlCentre(dragTarget);
-    if (isCancelled())
-        return;
-    hold(50);
-    if (isCancelled())
-        return;
-    resetCursor();
-    setMainWindowEnabled(false);
-    dropOnTarget();
-    if (failIfNot(succeeded))
-        return;
-    page("helpRelEffect9.html");
-    hold(200);
-    if (isCancelled())
-        return;
-
-    // The first phrase plays.
-    index = 0;
-    findPhrasePlayPanel();
-    if (failIfNot(succeeded))
-        return;
-    moveToControlCentre(playPanel);
-    if (isCancelled())
-        return;
-    hold(100);
-    if (isCancelled())
-        return;
-    pressPlayPanel();
-    hold(20);
-    releasePlayPanel();
-    waitForPlaybackEnd();
     endDemo();
 }

@@ -185,3 +185,100 @@ void TDynamicHelpThread::fetchRelResultGrip()
 {
     synchronised([this] { dragSource = helpService->getRelWayResultTargetB(); });
 }
+
+// -- Step groups
+
+bool TDynamicHelpThread::pageAndRest(const std::string& name, int ticks)
+{
+    page(name);
+    hold(ticks);
+    return !isCancelled();
+}
+
+bool TDynamicHelpThread::glideAndRest(QWidget* control, int ticks)
+{
+    moveToControlCentre(control);
+    if (isCancelled())
+        return false;
+    hold(ticks);
+    return !isCancelled();
+}
+
+bool TDynamicHelpThread::playThroughPanel(int pressTicks)
+{
+    if (!glideAndRest(playPanel, 100))
+        return false;
+    pressPlayPanel();
+    hold(pressTicks);
+    releasePlayPanel();
+    waitForPlaybackEnd();
+    return true;
+}
+
+bool TDynamicHelpThread::pickUpDragSource(int restTicks)
+{
+    if (!glideAndRest(dragSource, restTicks))
+        return false;
+    setMainWindowEnabled(true);
+    setDragCursor();
+    hold(100);
+    return !isCancelled();
+}
+
+void TDynamicHelpThread::putDownDragSource()
+{
+    resetCursor();
+    setMainWindowEnabled(false);
+}
+
+bool TDynamicHelpThread::carryDragSourceToCard(int card)
+{
+    if (!pickUpDragSource(50))
+        return false;
+    index = card;
+    findCardCanvas();
+    if (failIfNot(succeeded) || !glideAndRest(dragTarget, 50))
+        return false;
+    putDownDragSource();
+    dropOnTarget();
+    return !failIfNot(succeeded);
+}
+
+bool TDynamicHelpThread::playCard(int card)
+{
+    index = card;
+    findCardPlayPanel();
+    return !failIfNot(succeeded) && playThroughPanel(50);
+}
+
+bool TDynamicHelpThread::dragCardOntoWay(int card, int chooserIndex)
+{
+    index = card;
+    findCardGrip();
+    if (failIfNot(succeeded) || !pickUpDragSource(100))
+        return false;
+    index = chooserIndex;
+    findWayChooser();
+    if (!glideAndRest(chooser, 50))
+        return false;
+    putDownDragSource();
+    dropOnChooser();
+    return !failIfNot(succeeded);
+}
+
+bool TDynamicHelpThread::selectCard(int card)
+{
+    index = card;
+    findCardSelectionStrip();
+    if (failIfNot(succeeded) || !glideAndRest(selectionStrip, 100))
+        return false;
+    pressSelectionStrip();
+    return true;
+}
+
+bool TDynamicHelpThread::playPhrase(int phrase)
+{
+    index = phrase;
+    findPhrasePlayPanel();
+    return !failIfNot(succeeded) && playThroughPanel(20);
+}

@@ -134,6 +134,29 @@ public:
     // fail?: when the step before failed, failDemo; true then.
     bool failIfNot(bool ok);
 
+    // Step groups the demonstrations share. Each is false once the demonstration
+    // has ended (cancelled or failed), and the caller stops there.
+    // The page, then a rest of `ticks`.
+    bool pageAndRest(const std::string& name, int ticks);
+    // A glide to the control's centre, then a rest of `ticks`.
+    bool glideAndRest(QWidget* control, int ticks);
+    // A press of the play panel found last, held `pressTicks`, and the wait for the playback.
+    bool playThroughPanel(int pressTicks);
+    // The grip found last is picked up with the drag cursor (the main window
+    // enabled for the drag); putDown drops it again with the window disabled.
+    bool pickUpDragSource(int restTicks);
+    void putDownDragSource();
+    // The grip found last carried onto card `card`'s canvas and dropped there.
+    bool carryDragSourceToCard(int card);
+    // Card `card` played through its play panel.
+    bool playCard(int card);
+    // Card `card` dragged by its grip onto the way tab `chooserIndex`.
+    bool dragCardOntoWay(int card, int chooserIndex);
+    // Card `card` selected through its selection strip.
+    bool selectCard(int card);
+    // Phrase `phrase` played through its header column's play panel.
+    bool playPhrase(int phrase);
+
     THelpForm* getHelpWindow() const { return helpWindow; }
     const std::vector<QPoint>& getTargetPoints() const { return targetPoints; }
     const std::vector<QPoint>& getScreenPoints() const { return screenPoints; }
