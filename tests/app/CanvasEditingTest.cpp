@@ -39,6 +39,8 @@ namespace {
 
 using testing_support::onX11;
 using testing_support::pump;
+using testing_support::handTo;
+using testing_support::screenshot;
 using testing_support::waitFor;
 
 class CanvasEditingOnX11 : public ::testing::Test {
@@ -76,17 +78,10 @@ protected:
     QPoint onCanvas(int x, int y) const { return canvas->mapToGlobal(QPoint(x, y)); }
     QPoint onView(int x, int y) { return view().mapToGlobal(QPoint(x, y)); }
 
-    void handTo(const QPoint& at, int settle = 4)
-    {
-        QCursor::setPos(at);
-        pump(settle);
-    }
     // Pushes the hand toward a view point until the condition holds.
     bool pushUntil(int viewX, int viewY, const std::function<bool()>& done)
     {
-        for (int i = 0; i < 600 && !done(); ++i)
-            handTo(onView(viewX, viewY), 3);
-        return done();
+        return testing_support::pushHandUntil([&] { return onView(viewX, viewY); }, done);
     }
     void button(bool down)
     {
@@ -103,14 +98,6 @@ protected:
             if (message.bytes.size() == 3 && message.bytes[0] == 0x90 + channel && message.bytes[2] != 0)
                 keys.push_back(message.bytes[1]);
         return keys;
-    }
-    // The whole screen into the folder MOTIVO_SCREENSHOT_DIR names, when it does.
-    static void screenshot(const std::string& name)
-    {
-        const char* folder = std::getenv("MOTIVO_SCREENSHOT_DIR");
-        if (folder == nullptr)
-            return;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(folder) + "/" + name));
     }
 
     testing_support::ScopedRecordingDriver midi{2};

@@ -32,6 +32,8 @@ namespace {
 
 using testing_support::onX11;
 using testing_support::pump;
+using testing_support::handTo;
+using testing_support::screenshot;
 using testing_support::waitFor;
 
 class InstrFormOnX11 : public MainWindowTest {
@@ -64,28 +66,15 @@ protected:
 
     TVariantView& view() { return *window->editor->getView(); }
     QPoint onView(int x, int y) { return view().mapToGlobal(QPoint(x, y)); }
-    void handTo(const QPoint& at, int settle = 4)
-    {
-        QCursor::setPos(at);
-        pump(settle);
-    }
+    // Pushes the hand toward a view point until the condition holds.
     bool pushUntil(int viewX, int viewY, const std::function<bool()>& done)
     {
-        for (int i = 0; i < 600 && !done(); ++i)
-            handTo(onView(viewX, viewY), 3);
-        return done();
+        return testing_support::pushHandUntil([&] { return onView(viewX, viewY); }, done);
     }
     void button(bool down)
     {
         buttons.left(down);
         pump(30);
-    }
-    static void screenshot(const std::string& name)
-    {
-        const char* folder = std::getenv("MOTIVO_SCREENSHOT_DIR");
-        if (folder == nullptr)
-            return;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(folder) + "/" + name));
     }
 
     void editOnTheTestStaff(TInstrForm& form);

@@ -8,6 +8,7 @@
 #include "editor/GlyphSheetFixture.h"
 #include "model/Utilities.h"
 #include "support/RecordingMidi.h"
+#include "support/XTestHand.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,32 @@ protected:
     void TearDown() override
     {
         window.reset();
+        MainWindowTest::TearDown();
+    }
+
+    std::unique_ptr<TMainWindow> window;
+};
+
+// The main window of device 0, no set and level 6, shown at the screen's top left
+// on a real X server; off X11 nothing is built (the test reruns itself under Xvfb).
+class ShownMainWindowOnX11 : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (!testing_support::onX11())
+            return;
+        writeFile(configPath(), configText(0, "", 6));
+        window = std::make_unique<TMainWindow>();
+        window->move(0, 0);
+        window->show();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->motivePlayer.stopPlaying();
+            window.reset();
+        }
         MainWindowTest::TearDown();
     }
 

@@ -33,25 +33,11 @@ namespace {
 
 using namespace app_test;
 using testing_support::onX11;
+using testing_support::screenshot;
 using testing_support::waitFor;
 
-class NewDialogOnX11 : public MainWindowTest {
+class NewDialogOnX11 : public ShownMainWindowOnX11 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        if (!onX11())
-            return;
-        writeFile(configPath(), configText(0, "", 6));
-        window = std::make_unique<TMainWindow>();
-        window->move(0, 0);
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        MainWindowTest::TearDown();
-    }
 
     // The steps run one after another from a timer, so that they go on inside the
     // dialog's own event loop; a step that returns false is tried again on the next
@@ -96,16 +82,8 @@ protected:
         return dialog && dialog->windowHandle() && dialog->windowHandle()->isExposed() ? dialog : nullptr;
     }
 
-    static void screenshot(const std::string& name)
-    {
-        const char* folder = std::getenv("MOTIVO_SCREENSHOT_DIR");
-        if (folder == nullptr)
-            return;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(folder) + "/" + name));
-    }
 
     testing_support::XTestButtons buttons;
-    std::unique_ptr<TMainWindow> window;
 };
 
 TEST_F(NewDialogOnX11, FileNewOpensTheDialogAndOkBuildsWhatWasChosen)

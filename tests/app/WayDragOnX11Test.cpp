@@ -33,28 +33,11 @@ namespace {
 using namespace app_test;
 using testing_support::onX11;
 using testing_support::pump;
+using testing_support::screenshot;
 using testing_support::waitFor;
 
-class WayDragOnX11 : public MainWindowTest {
+class WayDragOnX11 : public ShownMainWindowOnX11 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        if (!onX11())
-            return;
-        writeFile(configPath(), configText(0, "", 6));
-        window = std::make_unique<TMainWindow>();
-        window->move(0, 0);
-        window->show();
-    }
-    void TearDown() override
-    {
-        if (window) {
-            window->motivePlayer.stopPlaying();
-            window.reset();
-        }
-        MainWindowTest::TearDown();
-    }
 
     static QPoint middleOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
 
@@ -91,14 +74,6 @@ protected:
         return done;
     }
 
-    // The whole screen into the folder MOTIVO_SCREENSHOT_DIR names, when it does.
-    static void screenshot(const std::string& name)
-    {
-        const char* folder = std::getenv("MOTIVO_SCREENSHOT_DIR");
-        if (folder == nullptr)
-            return;
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(folder) + "/" + name));
-    }
 
     static std::vector<int> pitchesOf(const TMotive& motive)
     {
@@ -109,7 +84,6 @@ protected:
     }
 
     testing_support::XTestButtons buttons;
-    std::unique_ptr<TMainWindow> window;
 };
 
 TEST_F(WayDragOnX11, ACardDraggedOntoSequenceUpAndAResultDraggedBackOntoAnotherCard)

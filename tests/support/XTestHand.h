@@ -7,7 +7,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QPixmap>
+#include <QPoint>
+#include <QScreen>
 
 #include <dlfcn.h>
 
@@ -62,6 +66,31 @@ inline void pump(int milliseconds)
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     } while (clock.elapsed() < milliseconds);
+}
+
+// Moves the real pointer there and lets the events settle.
+inline void handTo(const QPoint& at, int settle = 4)
+{
+    QCursor::setPos(at);
+    pump(settle);
+}
+
+// Pushes the real pointer toward the point `at` gives until done holds (at most
+// 600 pushes); whether it came to hold.
+inline bool pushHandUntil(const std::function<QPoint()>& at, const std::function<bool()>& done)
+{
+    for (int i = 0; i < 600 && !done(); ++i)
+        handTo(at(), 3);
+    return done();
+}
+
+// The whole screen into the folder MOTIVO_SCREENSHOT_DIR names, when it does.
+inline void screenshot(const std::string& name)
+{
+    const char* folder = std::getenv("MOTIVO_SCREENSHOT_DIR");
+    if (folder == nullptr)
+        return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(folder) + "/" + name));
 }
 
 // Pumps until the condition holds or the time is up; the condition's last answer.
