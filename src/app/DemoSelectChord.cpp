@@ -23,9 +23,7 @@ void TDHSelectChord::Execute()
     swapInDocument();
     if (failIfNot(succeeded))
         return;
-    page("helpSelectChord1.html");
-    hold(300);
-    if (isCancelled())
+    if (!pageAndRest("helpSelectChord1.html", 300))
         return;
     // The press at (0, 166) lies in the chord row, so the view offers chords.
     if (!approachChordRow(1))

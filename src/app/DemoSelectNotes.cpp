@@ -25,25 +25,15 @@ void TDHSelectNotes::Execute()
     swapInDocument();
     if (failIfNot(succeeded))
         return;
-    page("helpSelectNotes1.html");
-    hold(300);
-    if (isCancelled())
+    if (!pageAndRest("helpSelectNotes1.html", 300))
         return;
     if (!approachFirstCard(19, 180))
         return;
     if (!drag("helpSelectNotes", 0, 0, false) || isCancelled())
         return;
-    page("helpSelectNotes2.html");
-    if (isCancelled())
+    if (!pageAndRest("helpSelectNotes2.html", 400))
         return;
-    hold(400);
-    if (isCancelled())
-        return;
-    page("helpSelectNotes3.html");
-    if (isCancelled())
-        return;
-    hold(200);
-    if (isCancelled())
+    if (!pageAndRest("helpSelectNotes3.html", 200))
         return;
     if (!approachFirstCard(19, 180))
         return;
@@ -55,11 +45,7 @@ void TDHSelectNotes::Execute()
         return;
     if (!drag("helpSelectNotes2", 0, 0, false))
         return;
-    page("helpSelectNotes5.html");
-    if (isCancelled())
-        return;
-    hold(200);
-    if (isCancelled())
+    if (!pageAndRest("helpSelectNotes5.html", 200))
         return;
     if (!approachFirstCard(19, 180))
         return;
