@@ -438,25 +438,24 @@ void TNewDialog::updatePhraseEditor()
 
 void TNewDialog::sentenceListClick()
 {
-    const int row = selectedRow(sentenceList);
-    if (row < 0) {
-        // A click that left no row selected: the model keeps its sentence.
-        showRow(sentenceList, rawPeriod.selectedSentence);
-        return;
-    }
-    if (row != rawPeriod.selectedSentence)
-        rawPeriod.selectSentence(row);
+    followListClick(sentenceList, rawPeriod.selectedSentence, &TRawPeriodData::selectSentence);
 }
 
 void TNewDialog::phraseListClick()
 {
-    const int row = selectedRow(phraseList);
+    followListClick(phraseList, rawPeriod.selectedPhrase, &TRawPeriodData::selectPhrase);
+}
+
+void TNewDialog::followListClick(QListWidget* list, int modelRow, void (TRawPeriodData::*select)(int))
+{
+    const int row = selectedRow(list);
     if (row < 0) {
-        showRow(phraseList, rawPeriod.selectedPhrase);
+        // A click that left no row selected: the model keeps its row.
+        showRow(list, modelRow);
         return;
     }
-    if (row != rawPeriod.selectedPhrase)
-        rawPeriod.selectPhrase(row);
+    if (row != modelRow)
+        (rawPeriod.*select)(row);
 }
 
 void TNewDialog::motiveCountListChange()

@@ -137,6 +137,9 @@ private:
     void updateStructureText();
     // Selects the row in the list without the list telling anyone.
     void showRow(QListWidget* list, int row);
+    // A click in the sentence or phrase list: the model selects the clicked row; a
+    // click that left no row selected shows the model's row again.
+    void followListClick(QListWidget* list, int modelRow, void (TRawPeriodData::*select)(int));
     // What a handler throws is reported, never passed on to the event loop.
     void guarded(void (TNewDialog::*handler)());
 
