@@ -48,7 +48,7 @@ std::string motiveDifference(const TMotive& expected, const TMotive& actual, con
     for (auto e = expected.chords.begin(), a = actual.chords.begin(); e != expected.chords.end(); ++e, ++a, ++index) {
         const std::string chord = at + ", chord " + std::to_string(index);
         if (!e->sameVoices(a->voices.data()))
-            return differs(chord + ": the voices", voicesText(e->voices), voicesText(a->voices));
+            return differs(chord + ": the voicing", voicesText(e->voices), voicesText(a->voices));
         if (e->name != a->name)
             return differs(chord + ": the kind", "\"" + e->name + "\"", "\"" + a->name + "\"");
     }
