@@ -123,7 +123,12 @@ int totalMotives(const TPeriodData& piece)
 
 TEST_F(PieceSelfTestRun, TheNewDialogTestBuildsAHundredRandomPiecesAndPasses)
 {
+    // The hidden dialogs neither hide nor show the manual window.
+    window->showHelpChapter("introduction_manual");
+    ASSERT_TRUE(window->isTheoryFormVisible());
     const SelfTestRun run = runSelfTestOnce<TNewDialogTestThread>(*window, 20261212);
+    EXPECT_TRUE(window->isTheoryFormVisible());
+    window->closeTheoryForm();
     EXPECT_TRUE(run.passed) << run.failure;
     EXPECT_EQ(run.pauses, std::vector<int>(100, 500));
     ASSERT_EQ(run.messages.size(), 1u);
