@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <numeric>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -33,10 +34,14 @@ std::string differs(const std::string& what, long long saved, long long read)
 
 std::string voicesText(const TChord::Voices& voices)
 {
-    std::string text;
-    for (const int voice : voices)
-        text += (text.empty() ? "" : " ") + std::to_string(voice);
-    return "(" + text + ")";
+    std::ostringstream text;
+    const char* separator = "(";
+    for (const int voice : voices) {
+        text << separator << voice;
+        separator = " ";
+    }
+    text << ")";
+    return text.str();
 }
 
 std::string motiveDifference(const TMotive& expected, const TMotive& actual, const std::string& at)
