@@ -1,5 +1,7 @@
 #include "app/EffectSelfTest.h"
 
+#include "app/SelfTestRandom.h"
+
 #include "editor/EffectMotivePanel.h"
 #include "editor/HarmEffectPanel.h"
 #include "editor/RawPanel.h"
@@ -8,7 +10,6 @@
 #include "engine/TurnAnalysis.h"
 #include "model/InstanceCounter.h"
 #include "model/Notes.h"
-#include "model/Random.h"
 
 #include <exception>
 #include <iterator>
@@ -36,14 +37,6 @@ constexpr short kBeatValues[] = {30, 60, 120};
 constexpr short kRhythmTable[] = {30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30,  30,  30,  30,  30, 30, 30, 60,
                                   60, 60, 60, 60, 60, 60, 90, 90, 90, 90, 90, 90, 90, 120, 150, 180, 210, 240, -30, -60};
 static_assert(std::size(kRhythmTable) == 41);
-constexpr TURN_ROUND kTurnKinds[] = {TURN_ROUND(1), TURN_ROUND(6), TURN_ROUND(7),
-                                     TURN_ROUND(8), TURN_ROUND(9), TURN_ROUND(10)};
-constexpr TURN_ROUND kLeadingTurn = TURN_ROUND(11);
-
-int draw(int range)
-{
-    return drawRandom() % range;
-}
 
 // A failed check: it ends the cycles, the report keeps what was written.
 struct TCheckFailed {
@@ -56,23 +49,6 @@ std::string dumpText(const TMotive& m)
     std::ostringstream text;
     m.dump(text);
     return text.str();
-}
-
-TTurnWithDirVector randomTurns()
-{
-    TTurnWithDirVector turns;
-    if (draw(7) == 0)
-        turns.emplace_back(kLeadingTurn, draw(2) == 0);
-    for (int count = draw(7) + 1; count > 0; --count) {
-        // Drawn one after another: the order of the draws is part of the test.
-        TTurnRoundWithDir turn(kTurnKinds[draw(6)]);
-        turn.firstUp = draw(2) == 1;
-        turn.secondUp = draw(2) == 1;
-        turn.thirdUp = draw(2) == 1;
-        turn.intervalClass = draw(5);
-        turns.push_back(turn);
-    }
-    return turns;
 }
 
 class TEffectRun {
@@ -113,24 +89,18 @@ void TEffectRun::checkResults(int r, int i, TEffectMotivePanel* panel)
 
 void TEffectRun::runCycle(int r)
 {
-    const TMeasure measure(kBeatCounts[draw(2)], kBeatValues[draw(3)]);
-    TRhythmList rhythm(kRhythmLength);
-    for (short& value : rhythm)
-        value = kRhythmTable[draw(static_cast<int>(std::size(kRhythmTable)))];
-    const short zatakt = static_cast<short>(draw(measure.getLength() / 30) * 30);
+    const TMeasure measure(kBeatCounts[drawBelow(2)], kBeatValues[drawBelow(3)]);
+    const TRhythmList rhythm = randomRhythm(kRhythmTable, kRhythmLength);
+    const short zatakt = static_cast<short>(drawBelow(measure.getLength() / 30) * 30);
     const int measureCount = zatakt != 0 ? 2 : 1;
-    std::vector<TTurnWithDirVector> turnLists;
-    for (int k = 0; k < measureCount; ++k)
-        turnLists.push_back(randomTurns());
-    int signature = draw(7) + 1;
-    if (draw(2) == 1)
+    const std::vector<TTurnWithDirVector> turnLists = randomTurnLists(measureCount);
+    int signature = drawBelow(7) + 1;
+    if (drawBelow(2) == 1)
         signature = -signature;
-    const TKey key(signature, draw(2) == 1);
+    const TKey key(signature, drawBelow(2) == 1);
 
     TMotive generated(key, measure, zatakt);
-    std::vector<TLight> anchors;
-    for (int k = 0; k < measureCount; ++k)
-        anchors.emplace_back(0, draw(22) + 13);
+    const std::vector<TLight> anchors = randomAnchors(measureCount);
     const TScheme scheme;
     randomChordsForMotive(scheme, generated);
     TMGenerator(key, measure).generateMotive(rhythm, turnLists, anchors, generated);
@@ -139,7 +109,7 @@ void TEffectRun::runCycle(int r)
 
     TMotive current(generated);
     for (int i = 0; i < kDevelopmentSteps; ++i) {
-        const int p = draw(kEffectTestWayCount);
+        const int p = drawBelow(kEffectTestWayCount);
         TEffectMotivePanel* panel = panels[static_cast<std::size_t>(p)];
         report << "Panel: " << kPanelNames[p] << "->acceptMotive()\n" << dumpText(current) << "\n\n";
         panel->acceptMotive(current);
@@ -155,10 +125,10 @@ void TEffectRun::runCycle(int r)
             }
         }
         checkResults(r, i, panel);
-        current = panel->getResult(draw(TEffectMotivePanel::kResultCount))->getMotive();
+        current = panel->getResult(drawBelow(TEffectMotivePanel::kResultCount))->getMotive();
     }
     for (int i = 0; i < kMoreSteps; ++i) {
-        const int p = draw(kEffectTestWayCount);
+        const int p = drawBelow(kEffectTestWayCount);
         TEffectMotivePanel* panel = panels[static_cast<std::size_t>(p)];
         report << "Panel: " << kPanelNames[p] << "->moreEffect()\n";
         panel->moreEffect();
@@ -207,7 +177,7 @@ void randomChords(const std::vector<TChord>& standardChords, TChordList& out, in
     if (standardChords.empty())
         return;
     for (int k = 0; k < count; ++k) {
-        TChord chord = standardChords[static_cast<std::size_t>(draw(static_cast<int>(standardChords.size())))];
+        TChord chord = standardChords[static_cast<std::size_t>(drawBelow(static_cast<int>(standardChords.size())))];
         chord.time = k * measure.getLength();
         out.push_back(chord);
     }

@@ -113,26 +113,6 @@ void reportNotAvailable(const TMessageBundle& bundle, const std::string& what)
 
 }  // namespace
 
-void TMainWindow::doUniversalTest()
-{
-    reportNotAvailable(bundle, "The self-test \"universal test\"");
-}
-
-void TMainWindow::doScrollTest()
-{
-    reportNotAvailable(bundle, "The self-test \"scrool test\"");
-}
-
-void TMainWindow::doNewDialogTest()
-{
-    reportNotAvailable(bundle, "The self-test \"new dialog\"");
-}
-
-void TMainWindow::doSaveOpenTest()
-{
-    reportNotAvailable(bundle, "The self-test \"save open test\"");
-}
-
 void TMainWindow::doEffectTest()
 {
     const std::string folder = programFolder() + kLogFolder;
