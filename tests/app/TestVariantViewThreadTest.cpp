@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <atomic>
@@ -386,23 +387,8 @@ struct TItemCase {
 
 class VariantViewSelfTestItems : public VariantViewSelfTest, public ::testing::WithParamInterface<TItemCase> {};
 
-TEST_P(VariantViewSelfTestItems, TheMenuItemReplaysItsScriptOnTheRealViewAndPasses)
-{
-    TTestVariantViewThread::setFixedSeed(1u);
-    (window.get()->*GetParam().item)();
-    ASSERT_NE(window->variantViewTest, nullptr);
-    TTestVariantViewThread* test = window->variantViewTest.get();
-    // The holds of the navigation entries, 400 ms each, are what takes long.
-    ASSERT_TRUE(waitFor([test] { return test->isFinished(); }, 120000));
-    EXPECT_TRUE(test->hasPassed()) << test->verdictText();
-    ASSERT_EQ(messages.messages.size(), 1u) << messages.messages[0].first;
-    EXPECT_EQ(messages.messages[0].first, "The self-test \"" + std::string(GetParam().name) + "\" passed all its "
-                                              + std::to_string(test->getSteps().size())
-                                              + " steps. Its script is logs/varian_view_test.txt.");
-    EXPECT_EQ(scriptText(), variantViewScriptText(test->getSteps(), texts()));
-    expectLeftAsFound();
-}
-
+// The menu items themselves, with their holds, run on a real X server
+// (VariantViewSelfTestOnX11Test.cpp).
 TEST_P(VariantViewSelfTestItems, ReplaysOfManyScriptsPassWithoutHolds)
 {
     const bool fromNote = GetParam().item == &TMainWindow::generateFromNoteClick;
@@ -472,6 +458,28 @@ TEST_F(VariantViewSelfTest, AMoveOutsideTheDragsClipStopsOnItsNearestEdge)
     EXPECT_EQ(test.getCurrentPoint(), QPoint(199, 50));
     EXPECT_EQ(pointer->position(), (platform::ScreenPoint{origin.x() + 199, origin.y() + 50}));
     platform::releaseCursorClip();
+}
+
+TEST_F(VariantViewSelfTest, AKeyOnTheCaptionCancelsTheReplayAfterItsStepAndSaysSo)
+{
+    TTestVariantViewThread::setFixedSeed(4u);
+    TTestVariantViewThread test(window.get(), window.get(), "generate from note");
+    test.setPauseSleeper([](int) { QThread::msleep(20); });
+    std::string reason;
+    ASSERT_TRUE(test.generateScript(true, true, reason));
+    test.start();
+    ASSERT_TRUE(waitFor([this, &test] { return test.getHelpWindow() != nullptr && view()->getModel() != nullptr; }, 20000));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(test.getHelpWindow(), &key);
+    joinServingUiCalls(test);
+
+    EXPECT_FALSE(test.hasPassed());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const std::string& verdict = messages.messages[0].first;
+    EXPECT_EQ(verdict.rfind("The self-test \"generate from note\" was cancelled after ", 0), 0u) << verdict;
+    EXPECT_EQ(verdict.find("after " + std::to_string(test.getSteps().size()) + " of"), std::string::npos)
+        << "cancelled before its last step";
+    expectLeftAsFound();
 }
 
 // A demonstration that runs until it is told to stop.

@@ -97,6 +97,10 @@ TEST_P(VariantViewSelfTestOnX11, TheMenuItemReplaysItsScriptOnTheRealViewAndPass
     ASSERT_NE(window->variantViewTest, nullptr);
     TTestVariantViewThread* test = window->variantViewTest.get();
 
+    // The steps act on a model: the test opens the editor on the first card.
+    EXPECT_TRUE(waitFor([this] { return window->getEditorView()->getModel() != nullptr; }, 20000));
+    EXPECT_FALSE(window->isEnabled()) << "the main window takes no input during the replay";
+
     // Midway a picture of the screen, for a person to look at (MOTIVO_SHOT=path).
     if (const char* shot = std::getenv("MOTIVO_SHOT")) {
         waitFor([] { return false; }, 1500);
