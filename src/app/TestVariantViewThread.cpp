@@ -319,14 +319,28 @@ void TTestVariantViewThread::Execute()
             runOnUiThread(
                 [i, caption] { showMessage("error at " + std::to_string(i) + "step.", caption); });
         }
+        // Any further step would work on freed memory.
+        if (modelOnFreedMotive)
+            break;
         synchronised([this] { cancelledByKey = helpWindow == nullptr || helpWindow->isCancelled(); });
         if (cancelledByKey)
             break;
     }
 
-    // A press the replay left open must not keep the pointer confined.
     synchronised([this] {
-        if (TVariantView* view = helpService->getEditorView(); view != nullptr && view->isPressing())
+        TVariantView* view = helpService->getEditorView();
+        if (view == nullptr)
+            return;
+        if (modelOnFreedMotive) {
+            // Nothing may draw or sound from that model any more: it goes unread.
+            view->releasePointer();
+            view->releaseModel();
+            if (QWidget* editor = view->getEditorWindow())
+                editor->hide();
+            return;
+        }
+        // A press the replay left open must not keep the pointer confined.
+        if (view->isPressing())
             view->viewMouseUp();
     });
     closeHelpWindow();
@@ -391,8 +405,10 @@ std::string TTestVariantViewThread::checkAfter(const TDo& step)
         if (view == nullptr)
             return;
         if (TVariantModel* model = view->getModel(); model != nullptr && model->getMotive() != nullptr
-                                                     && !isMotiveOfPiece(*service->getPeriodData(), model->getMotive()))
+                                                     && !isMotiveOfPiece(*service->getPeriodData(), model->getMotive())) {
             wrong = "the editor was left on a motive that is no longer in the piece";
+            modelOnFreedMotive = true;
+        }
         else if (step.type == bundle->getText("UP") && view->isPressing())
             wrong = "the view still takes the release's press as held";
         else if (step.type == bundle->getText("UP") && !(platform::clipCursorRect() == platform::pointerDevice().screenRect()))

@@ -105,6 +105,7 @@ private:
 
     bool startsInNoteMode = true;
     bool openedEditor = false;
+    bool modelOnFreedMotive = false;  // the replay stops there and drops the model
     bool showsVerdict = true;
     bool cancelledByKey = false;
     bool replayEnded = false;

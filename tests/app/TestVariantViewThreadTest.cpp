@@ -380,6 +380,71 @@ TEST_F(VariantViewSelfTest, AStepThatThrowsIsReportedByIndexAndTheReplayGoesOnTo
     expectLeftAsFound();
 }
 
+// A replay whose step 5 rebuilds the piece under the open editor, as a step that
+// forgot to close it first would.
+class TRebuildingStepTest : public TTestVariantViewThread {
+public:
+    TRebuildingStepTest(TMainWindow* window) : TTestVariantViewThread(window, window, "generate from note"), window(window) {}
+    void executeStep(const TDo& step) override
+    {
+        if (calls++ == 5) {
+            runOnUiThread([this] { window->createDefaultDocument(); });
+            return;
+        }
+        TTestVariantViewThread::executeStep(step);
+    }
+    TMainWindow* window;
+    std::atomic<std::size_t> calls{0};
+};
+
+TEST_F(VariantViewSelfTest, AnEditorLeftOnAFreedMotiveFailsTheStepAndEndsTheReplayThere)
+{
+    TTestVariantViewThread::setFixedSeed(3u);
+    TRebuildingStepTest test(window.get());
+    test.setPauseSleeper([](int) {});
+    std::string reason;
+    ASSERT_TRUE(test.generateScript(true, true, reason));
+    ASSERT_GT(test.getSteps().size(), 6u);
+    test.start();
+    joinServingUiCalls(test);
+
+    EXPECT_EQ(test.calls.load(), 6u);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].first, "error at 5step.");
+    EXPECT_NE(messages.messages[1].first.find("failed at step 5 ("), std::string::npos) << messages.messages[1].first;
+    EXPECT_NE(messages.messages[1].first.find("a motive that is no longer in the piece"), std::string::npos);
+    expectLeftAsFound();
+}
+
+// A replay whose releases never reach the view.
+class TLostReleaseTest : public TTestVariantViewThread {
+public:
+    using TTestVariantViewThread::TTestVariantViewThread;
+    void executeStep(const TDo& step) override
+    {
+        if (step.type != "UP")
+            TTestVariantViewThread::executeStep(step);
+    }
+};
+
+TEST_F(VariantViewSelfTest, AReleaseThatLeavesThePressHeldFailsTheVerdictAtThatStep)
+{
+    TTestVariantViewThread::setFixedSeed(3u);
+    TLostReleaseTest test(window.get(), window.get(), "generate from note");
+    test.setPauseSleeper([](int) {});
+    std::string reason;
+    ASSERT_TRUE(test.generateScript(true, true, reason));
+    test.start();
+    joinServingUiCalls(test);
+
+    EXPECT_FALSE(test.hasPassed());
+    ASSERT_GE(messages.messages.size(), 2u);
+    const std::string& verdict = messages.messages.back().first;
+    EXPECT_NE(verdict.find("(UP): the view still takes the release's press as held"), std::string::npos) << verdict;
+    // The replay released what it left pressed.
+    expectLeftAsFound();
+}
+
 struct TItemCase {
     const char* name;
     void (TMainWindow::*item)();
