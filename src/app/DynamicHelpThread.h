@@ -53,6 +53,7 @@ public:
     // Asks the demonstration to end at once: the next check ends it, and holds,
     // glides and waits stop early. The user's piece still comes back.
     void requestStop() { stopRequested = true; }
+    bool isStopRequested() const { return stopRequested; }
     // Waits for the thread without blocking its synchronised calls: a local event
     // loop runs until it has finished, then it is joined.
     void joinThread();

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/SelfTestThread.h"
+#include "app/TestVariantViewThread.h"
 #include "app/TheoryForm.h"
 #include "editor/Bitmaps.h"
 #include "editor/BufferedPanels.h"

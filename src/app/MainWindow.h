@@ -50,6 +50,7 @@ class TEffectMotivePanel;
 class TNewDialog;
 class TRawPanel;
 class TSelfTestThread;
+class TTestVariantViewThread;
 class TTheoryForm;
 class TWMotiveEditor;
 
@@ -259,6 +260,10 @@ public:
     bool startSelfTest(std::unique_ptr<TSelfTestThread> test);
     void stopSelfTests();
     bool isSelfTestRunning() const;
+    // The variant-view self-test of the three "generate from ..." items
+    // (MainWindowVariantViewTest.cpp): counted as a self-test by the above.
+    void startVariantViewTest(const std::string& name, bool fromNote, bool allowModeChange);
+    void stopVariantViewTest();
     // Drags are recorded and replayed at this track-bar level.
     static constexpr int kDemoCursorDelayLevel = 4;
 
@@ -395,6 +400,7 @@ public:
     std::unique_ptr<TTheoryForm> theoryForm;
     std::unique_ptr<TDynamicHelpThread> demoThread;  // the last demonstration, joined before it goes
     std::unique_ptr<TSelfTestThread> selfTest;       // the last self-test, joined before it goes
+    std::unique_ptr<TTestVariantViewThread> variantViewTest;  // likewise, for the variant view
 
 protected:
     // Asks before unsaved work goes; closing the main window ends the run.

@@ -131,21 +131,6 @@ void TMainWindow::doEffectTest()
                     bundle.getText("error"));
 }
 
-void TMainWindow::generateFromNoteClick()
-{
-    reportNotAvailable(bundle, "The self-test \"generate from note\"");
-}
-
-void TMainWindow::generateFromChordClick()
-{
-    reportNotAvailable(bundle, "The self-test \"generate from chord\"");
-}
-
-void TMainWindow::generateFromChordNoChangeModeClick()
-{
-    reportNotAvailable(bundle, "The self-test \"generate from chord, no change mode\"");
-}
-
 void TMainWindow::createActions()
 {
     newAction = makeAction("New", &TMainWindow::doNew);

@@ -5,12 +5,13 @@
 
 #include "app/DynamicHelpThread.h"
 #include "app/SelfTestThread.h"
+#include "app/TestVariantViewThread.h"
 #include "app/UiThread.h"
 #include "model/Utilities.h"
 
 bool TMainWindow::isSelfTestRunning() const
 {
-    return selfTest && selfTest->isRunning();
+    return (selfTest && selfTest->isRunning()) || (variantViewTest && variantViewTest->isRunning());
 }
 
 bool TMainWindow::startSelfTest(std::unique_ptr<TSelfTestThread> test)
@@ -29,6 +30,7 @@ bool TMainWindow::startSelfTest(std::unique_ptr<TSelfTestThread> test)
 
 void TMainWindow::stopSelfTests()
 {
+    stopVariantViewTest();
     if (!selfTest)
         return;
     selfTest->requestStop();

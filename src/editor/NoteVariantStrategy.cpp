@@ -187,8 +187,11 @@ bool TNoteVariantStrategy::computeVariants(int position)
     const int limit = std::min(m->getEndPosition(), bar + length);
 
     static const TChord noChord;
-    const auto found = findChordAt(m->getDisplayChords(), bar);
-    const TChord* chord = found == m->getDisplayChords().end() ? &noChord : &*found;
+    // One call: each call rebuilds the list a continuing motive shows, and the
+    // iterator found in the old one would dangle.
+    const TChordList& displayChords = m->getDisplayChords();
+    const auto found = findChordAt(displayChords, bar);
+    const TChord* chord = found == displayChords.end() ? &noChord : &*found;
     const int flags = view->getLookAheadFlags();
     scheme->getNoteVariants(&m->getNotes(), *chord, (flags & TVariantView::kLookAheadTurn) != 0,
                             (flags & TVariantView::kLookAheadDuration) != 0, measure.isBarStart(position), candidates,

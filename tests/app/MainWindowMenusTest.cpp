@@ -72,9 +72,9 @@ const MenuItemRow kMenuItems[] = {
     {"Test", "save open test", "", Effect::RunElsewhere},
     {"Test", "test effect", "", Effect::RunElsewhere},
     {"Test", "testInstruments", "", Effect::InstrumentSelfTest},
-    {"Test", "generate from note", "", Effect::NotAvailable},
-    {"Test", "generate from chord", "", Effect::NotAvailable},
-    {"Test", "generate from chord, no change mode", "", Effect::NotAvailable},
+    {"Test", "generate from note", "", Effect::RunElsewhere},
+    {"Test", "generate from chord", "", Effect::RunElsewhere},
+    {"Test", "generate from chord, no change mode", "", Effect::RunElsewhere},
 };
 
 // The dialog that came up, told by its kind, mode and folder.

@@ -258,6 +258,26 @@ TEST_F(NoteStrategyTest, CandidatesStopAtTheModelsEnd)
     EXPECT_EQ(waiting.getCandidatesPosition(), -1);
 }
 
+TEST_F(NoteStrategyTest, CandidatesOverAMotiveThatContinuesAnotherReadTheChordListOnce)
+{
+    // A model with a chord source shows a list rebuilt on every request: the chord
+    // found in one request must not be read from another (the sanitizer sees it).
+    TMotive source{kCMajor, editor_fakes::kTwoFour};
+    TChord before(0, 3, 0);
+    before.setVoices({23, 20, 18, 9});
+    source.chords.push_back(before);
+    TChord own(4, 3, 0);
+    own.setVoices({25, 22, 20, 11});
+    rig->motive.chords.push_back(own);
+    view().showPopup(&scheme(),
+                     std::make_unique<TEditMotiveVariantModel>(&rig->assistant, &rig->motive, &source,
+                                                               rig->motive.getStartTime(), CONTEXT_NONE, nullptr),
+                     100, 600);
+    TNoteVariantStrategy& waiting = strategy(1);
+    ASSERT_TRUE(waiting.computeVariants(0));
+    EXPECT_FALSE(waiting.getCandidates().empty());
+}
+
 TEST_F(NoteStrategyTest, NoteClipFacesThePassEdgeInwardAndTheLengtheningEdgeOutward)
 {
     rig->showNotes();
