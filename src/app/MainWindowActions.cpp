@@ -1,7 +1,6 @@
 // TMainWindow's actions, menus and toolbar: one QAction per user action, shared by
 // the menu item, the shortcut and the toolbar button, so all three end in the same
-// operation. Actions whose operations are not built yet stay disabled rather than
-// pretend to work; their operations, reached from elsewhere, say so.
+// operation.
 
 #include "app/MainWindow.h"
 
@@ -55,11 +54,6 @@ constexpr TSetButton kNewSetButton{889, 22, {186, 259, 200, 277}, "new instr set
 
 QAction* TMainWindow::makeAction(const char* caption, void (TMainWindow::*body)())
 {
-    if (body == nullptr) {
-        auto* action = new QAction(QString::fromUtf8(caption), this);
-        action->setEnabled(false);
-        return action;
-    }
     return makeAction(caption, std::function<void()>([this, body] { (this->*body)(); }));
 }
 
@@ -101,17 +95,6 @@ void TMainWindow::showTheoryForm()
     if (theoryForm)
         theoryForm->show();
 }
-
-// Operations whose demonstrations and self-tests this version does not have:
-// they say so rather than do nothing.
-namespace {
-
-void reportNotAvailable(const TMessageBundle& bundle, const std::string& what)
-{
-    showMessage(what + " is not available in this version of the program.", bundle.getText("warning"));
-}
-
-}  // namespace
 
 void TMainWindow::doEffectTest()
 {

@@ -35,8 +35,7 @@ enum class Effect {
     AboutBox,
     SetNameDialog,      // the name of a new instrument set is asked first
     InstrumentSelfTest, // its scratch files were written, nothing was said
-    NotAvailable,  // a message says the operation is not in this version
-    RunElsewhere,  // a long self-test: its own test runs it through this item
+    RunElsewhere,  // a demonstration or a long self-test: its own test runs it through this item
     Disabled,
     Other
 };
@@ -56,10 +55,10 @@ const MenuItemRow kMenuItems[] = {
     {"File", "Export to (*.mid)", "", Effect::ExportMidi},
     {"Tools", "Midi Devices...", "", Effect::DeviceDialog},
     {"Tools", "Instruments...", "", Effect::SetNameDialog},  // no set configured yet
-    {"Demo", "How to select the notes for the motive", "", Effect::Disabled},
-    {"Demo", "How to select a chord and its arrangement", "", Effect::Disabled},
-    {"Demo", "How to use simple (without Rel. prefix) methods of motive development", "", Effect::Disabled},
-    {"Demo", "How to use relative (with Rel. prefix) methods of motive development", "", Effect::Disabled},
+    {"Demo", "How to select the notes for the motive", "", Effect::RunElsewhere},
+    {"Demo", "How to select a chord and its arrangement", "", Effect::RunElsewhere},
+    {"Demo", "How to use simple (without Rel. prefix) methods of motive development", "", Effect::RunElsewhere},
+    {"Demo", "How to use relative (with Rel. prefix) methods of motive development", "", Effect::RunElsewhere},
     {"Help", "Table of Contents", "", Effect::ManualPage},
     {"Help", "Introduction", "", Effect::ManualPage},
     {"Help", "Chapter 1 - Theory", "", Effect::ManualPage},
@@ -121,15 +120,12 @@ Effect runItem(TMainWindow& window, QAction& item)
             window.closeTheoryForm();
             return Effect::ManualPage;
         }
-        if (messages.messages.size() == 1 &&
-            messages.messages[0].first.find("is not available in this version") != std::string::npos)
-            return Effect::NotAvailable;
         const std::string lastTestFile = programFolder() + kInstrumentSetTestFolder + "instr_49.xml";
         if (messages.messages.empty() && std::filesystem::exists(lastTestFile)) {
             std::filesystem::remove_all(programFolder() + kInstrumentSetTestFolder);
             return Effect::InstrumentSelfTest;
         }
-        return window.periodPanel.get() != panelBefore ? Effect::NewPiece : Effect::Disabled;
+        return window.periodPanel.get() != panelBefore ? Effect::NewPiece : Effect::Other;
     }
     return seen;
 }
