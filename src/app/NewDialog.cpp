@@ -136,9 +136,6 @@ TNewDialog::TNewDialog(QWidget* owner, TBaseService* service, TBaseActionInterfa
     tempPanel->setGeometry(QRect(kPanelPlace, QSize(TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight())));
     keyPanel->initControls();
     zataktPanel->initControls();
-    // The three motive types fill the type list's height; a scroll bar would hide one.
-    zataktPanel->typeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    zataktPanel->typeList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tempPanel->initControls();
 
     ++filling;

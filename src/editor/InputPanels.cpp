@@ -181,7 +181,17 @@ void TZataktPanel::initControls()
     typeList->clear();
     for (const auto& name : bundleOf(service).getGroup("motive type group"))
         typeList->addItem(text(name));
+    // The types share the list's height, so all of them show and none scrolls away.
+    typeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    typeList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (const int count = typeList->count(); count > 0) {
+        const int frame = 2 * typeList->frameWidth();
+        const QSize row((typeList->width() - frame), (typeList->height() - frame) / count);
+        for (int index = 0; index < count; ++index)
+            typeList->item(index)->setSizeHint(row);
+    }
     select(2, 1);
+    typeList->scrollToTop();
     connect(typeList, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
         updateLabel();
         updatePicture();

@@ -108,6 +108,12 @@ TEST_F(InputPanelsTest, AnacrusisOfEachMotiveType)
     EXPECT_EQ(panel.durationCombo->count(), 7);
     EXPECT_EQ(panel.typeList->currentRow(), 2);
     EXPECT_EQ(panel.getZatakt(), 60);  // amphibrachys with an eighth
+    // All three types stand inside the list, none scrolled away.
+    window.show();
+    for (int row = 0; row < panel.typeList->count(); ++row) {
+        const QRect shown = panel.typeList->visualItemRect(panel.typeList->item(row));
+        EXPECT_TRUE(panel.typeList->viewport()->rect().contains(shown)) << row;
+    }
     EXPECT_EQ(panel.durationLabel->text().toStdString(), "Duration before the measure bar:");
 
     panel.select(0, 1);
