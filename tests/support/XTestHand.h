@@ -76,10 +76,12 @@ inline void handTo(const QPoint& at, int settle = 4)
 }
 
 // Pushes the real pointer toward the point `at` gives until done holds (at most
-// 600 pushes); whether it came to hold.
+// 10 s); whether it came to hold.
 inline bool pushHandUntil(const std::function<QPoint()>& at, const std::function<bool()>& done)
 {
-    for (int i = 0; i < 600 && !done(); ++i)
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000)
         handTo(at(), 3);
     return done();
 }
@@ -94,7 +96,9 @@ inline void screenshot(const std::string& name)
 }
 
 // Pumps until the condition holds or the time is up; the condition's last answer.
-inline bool waitFor(const std::function<bool()>& done, int milliseconds = 2000)
+// The default is generous: a loaded machine (a parallel, sanitized test run) can
+// take seconds to deliver a press.
+inline bool waitFor(const std::function<bool()>& done, int milliseconds = 10000)
 {
     QElapsedTimer clock;
     clock.start();
