@@ -48,16 +48,9 @@ std::string TSelfTestThread::verdictText() const
 bool TSelfTestThread::synchronised(const std::string& step, const std::function<void()>& call)
 {
     std::string what;
-    const bool ok = runOnUiThread([&call, &what] {
-        try {
-            call();
-        } catch (const std::exception& error) {
-            what = error.what();
-            throw;
-        }
-    });
+    const bool ok = runOnUiThread(call, &what);
     if (!ok)
-        fail(step, what.empty() ? "an unexpected error" : what);
+        fail(step, what);
     return ok;
 }
 

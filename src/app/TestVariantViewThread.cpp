@@ -261,18 +261,7 @@ void TTestVariantViewThread::recordFailure(std::size_t index, const std::string&
 void TTestVariantViewThread::onUi(const std::function<void()>& call)
 {
     std::string what;
-    const bool ok = runOnUiThread([&call, &what] {
-        try {
-            call();
-        } catch (const std::exception& error) {
-            what = error.what();
-            throw;
-        } catch (...) {
-            what = "an unexpected error";
-            throw;
-        }
-    });
-    if (!ok)
+    if (!runOnUiThread(call, &what))
         throw std::runtime_error(what);
 }
 
@@ -425,10 +414,7 @@ void TTestVariantViewThread::executeStep(const TDo& step)
             TVariantView* view = helpService->getEditorView();
             if (view == nullptr)
                 return;
-            const QPoint origin = view->mapToGlobal(QPoint(0, 0));
-            platform::setCursorPos({origin.x() + step.x, origin.y() + step.y});
-            currentX = step.x;
-            currentY = step.y;
+            pointAt(*view, QPoint(step.x, step.y));
             view->viewMouseDown(Qt::LeftButton, Qt::NoModifier, currentX, currentY);
         });
         return;
@@ -456,10 +442,7 @@ void TTestVariantViewThread::executeStep(const TDo& step)
             TVariantView* view = helpService->getEditorView();
             if (view == nullptr)
                 return;
-            const QPoint origin = view->mapToGlobal(QPoint(0, 0));
-            platform::setCursorPos({origin.x() + step.x, origin.y() + step.y});
-            currentX = step.x;
-            currentY = step.y;
+            pointAt(*view, QPoint(step.x, step.y));
             view->viewMouseUp();
         });
         return;
@@ -475,6 +458,14 @@ void TTestVariantViewThread::executeStep(const TDo& step)
         clickButton(false);
 }
 
+void TTestVariantViewThread::pointAt(const TVariantView& view, QPoint at)
+{
+    const QPoint origin = view.mapToGlobal(QPoint(0, 0));
+    platform::setCursorPos({origin.x() + at.x(), origin.y() + at.y()});
+    currentX = at.x();
+    currentY = at.y();
+}
+
 void TTestVariantViewThread::clickNavigation(int noteEntry, int chordEntry)
 {
     bool pressedEntry = false;
@@ -487,10 +478,7 @@ void TTestVariantViewThread::clickNavigation(int noteEntry, int chordEntry)
         // outside the view, so the step is skipped.
         if (at == QPoint(-1, -1))
             return;
-        const QPoint origin = view->mapToGlobal(QPoint(0, 0));
-        platform::setCursorPos({origin.x() + at.x(), origin.y() + at.y()});
-        currentX = at.x();
-        currentY = at.y();
+        pointAt(*view, at);
         view->viewMouseDown(Qt::LeftButton, Qt::NoModifier, currentX, currentY);
         pressedEntry = true;
     });

@@ -101,6 +101,9 @@ private:
     std::string checkAfter(const TDo& step);
     void clickNavigation(int noteEntry, int chordEntry);
     void clickButton(bool playButton);
+    // On the user-interface thread: the pointer onto the view's point, which
+    // becomes the current point.
+    void pointAt(const TVariantView& view, QPoint at);
     void recordFailure(std::size_t index, const std::string& what);
 
     bool startsInNoteMode = true;

@@ -5,14 +5,22 @@
 #include <QMetaObject>
 #include <QThread>
 
-bool runOnUiThread(const std::function<void()>& call)
+#include <exception>
+
+bool runOnUiThread(const std::function<void()>& call, std::string* what)
 {
     bool ok = true;
-    auto guarded = [&call, &ok] {
+    auto guarded = [&call, &ok, what] {
         try {
             call();
+        } catch (const std::exception& error) {
+            ok = false;
+            if (what)
+                *what = error.what();
         } catch (...) {
             ok = false;
+            if (what)
+                *what = "an unexpected error";
         }
     };
     if (QThread::currentThread() == qApp->thread())
