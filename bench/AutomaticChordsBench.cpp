@@ -3,7 +3,7 @@
 // 0.5 ms). As the first motive of the piece (the tonic and dominant picks) and
 // without context (a random pick in both measures).
 
-#include "editor/UMotiveCanvas.h"
+#include "editor/canvas/UMotiveCanvas.h"
 
 #include "engine/Scheme.h"
 #include "engine/VariantModelAssistant.h"

@@ -3,8 +3,8 @@
 // models ask for: the shared objects of a run and a piece of one motive.
 // A benchmark derives from it for what else its subject asks.
 
-#include "editor/BaseService.h"
-#include "editor/ViewCompanions.h"
+#include "editor/services/BaseService.h"
+#include "editor/variantview/ViewCompanions.h"
 #include "engine/Scheme.h"
 #include "engine/VariantModelAssistant.h"
 #include "model/MessageBundle.h"

@@ -2,7 +2,7 @@
 // chords, with beamed notes, a tie, rests, an accidental and ledger lines, drawn
 // into the shared buffer and flushed. Goal: under 1 ms per picture.
 
-#include "editor/MotiveCanvas.h"
+#include "editor/canvas/MotiveCanvas.h"
 
 #include "model/Chords.h"
 #include "model/Utilities.h"

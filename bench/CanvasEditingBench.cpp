@@ -4,9 +4,9 @@
 
 #include "BenchHost.h"
 
-#include "editor/UMotiveCanvas.h"
-#include "editor/VariantView.h"
-#include "editor/ViewCompanions.h"
+#include "editor/canvas/UMotiveCanvas.h"
+#include "editor/variantview/VariantView.h"
+#include "editor/variantview/ViewCompanions.h"
 #include "model/Chords.h"
 #include "platform/qt/PointerConfinement.h"
 #include "support/FakePointerDevice.h"

@@ -4,11 +4,11 @@
 // trip to the user-interface thread (goal under 0.2 ms) and loading a script of
 // 1,000 points (goal under 5 ms).
 
-#include "app/DynamicHelpThread.h"
-#include "app/MainWindow.h"
-#include "editor/UMotiveCanvas.h"
-#include "editor/UMotiveSet.h"
-#include "editor/VariantView.h"
+#include "app/demo/DynamicHelpThread.h"
+#include "app/window/MainWindow.h"
+#include "editor/canvas/UMotiveCanvas.h"
+#include "editor/period/UMotiveSet.h"
+#include "editor/variantview/VariantView.h"
 #include "model/Utilities.h"
 
 #include "support/RecordingMidi.h"

@@ -9,10 +9,10 @@
 
 #include "BenchHost.h"
 
-#include "editor/PanelChooser.h"
-#include "editor/RawPanel.h"
-#include "editor/RelativeWayPanels.h"
-#include "editor/WayPanels.h"
+#include "editor/ways/PanelChooser.h"
+#include "editor/ways/RawPanel.h"
+#include "editor/ways/RelativeWayPanels.h"
+#include "editor/ways/WayPanels.h"
 #include "model/Chords.h"
 #include "model/Random.h"
 

@@ -2,8 +2,8 @@
 // through the main window's way panels (goal: under 10 s, as it blocks the window
 // while it runs).
 
-#include "app/EffectSelfTest.h"
-#include "app/MainWindow.h"
+#include "app/selftest/WayGenerationRun.h"
+#include "app/window/MainWindow.h"
 #include "model/Utilities.h"
 
 #include "support/RecordingMidi.h"

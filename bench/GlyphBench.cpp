@@ -1,9 +1,9 @@
 // The glyph sheet: loading it, and drawing 100 of its pictures into a 400 x 200
 // buffer, half of them plain and half ANDed, as a panel's repaint does.
 
-#include "editor/Bitmaps.h"
-#include "editor/DrawingHelpers.h"
-#include "editor/GlyphCatalogue.h"
+#include "editor/drawing/Bitmaps.h"
+#include "editor/drawing/DrawingHelpers.h"
+#include "editor/drawing/GlyphCatalogue.h"
 
 #include <benchmark/benchmark.h>
 

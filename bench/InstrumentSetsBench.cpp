@@ -4,7 +4,7 @@
 // recording device (goal: under 1 ms); listing a folder of 500 set files (goal:
 // under 1 ms).
 
-#include "app/InstrForm.h"
+#include "app/instruments/InstrumentForm.h"
 #include "model/Utilities.h"
 
 #include "BenchHost.h"

@@ -5,9 +5,9 @@
 // painted panel. MIDI goes to recording devices, the built-in
 // synthesizer's cost being measured on its own.
 
-#include "app/MainWindow.h"
-#include "editor/PlaybackEvents.h"
-#include "editor/UMotiveCanvas.h"
+#include "app/window/MainWindow.h"
+#include "editor/services/PlaybackEvents.h"
+#include "editor/canvas/UMotiveCanvas.h"
 #include "model/DocumentFile.h"
 #include "model/Utilities.h"
 

@@ -3,7 +3,7 @@
 // 207 motives (phrases of four motives, sentences of four phrases). The rebuild
 // goals (panel, tree and rows together) are 50 ms for 64 cards and 150 ms for 207.
 
-#include "editor/NavigationTree.h"
+#include "editor/period/NavigationTree.h"
 #include "model/MessageBundle.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // sentences of 4 phrases of 4 motives, 64 cards) under 150 ms; template 2 (16
 // cards) under 60 ms.
 
-#include "app/MainWindow.h"
-#include "app/NewDialog.h"
+#include "app/window/MainWindow.h"
+#include "app/dialogs/NewDialog.h"
 #include "model/Utilities.h"
 
 #include "support/RecordingMidi.h"

@@ -4,7 +4,7 @@
 // with its repaint (goal: under 5 ms), and the motive context of the last card
 // and of a motive on no card among 207 (goal: under 20 us).
 
-#include "editor/PeriodPanel.h"
+#include "editor/period/PeriodPanel.h"
 
 #include "model/Chords.h"
 #include "model/Composition.h"

@@ -2,8 +2,8 @@
 // sentences of three phrases of four motives in 3/4 with an anacrusis, every
 // motive filled with sixteenths (goal: under 100 ms, as it blocks the window).
 
-#include "app/MainWindow.h"
-#include "app/PieceSelfTests.h"
+#include "app/window/MainWindow.h"
+#include "app/selftest/PieceRoundTrips.h"
 #include "model/Random.h"
 #include "model/Utilities.h"
 

@@ -2,7 +2,7 @@
 // history buttons and the drop marker (goal: under 50 us), and an undo snapshot
 // taken with the history full, so the oldest goes (goal: under 20 us).
 
-#include "editor/UMotiveCanvas.h"
+#include "editor/canvas/UMotiveCanvas.h"
 
 #include "model/Chords.h"
 #include "support/NullBaseService.h"

@@ -7,10 +7,10 @@
 
 #include "BenchHost.h"
 
-#include "editor/Buttons.h"
-#include "editor/Glyphs.h"
-#include "editor/VariantView.h"
-#include "editor/ViewCompanions.h"
+#include "editor/widgets/Buttons.h"
+#include "editor/drawing/Glyphs.h"
+#include "editor/variantview/VariantView.h"
+#include "editor/variantview/ViewCompanions.h"
 #include "engine/VariantModels.h"
 #include "model/Utilities.h"
 #include "platform/qt/PointerConfinement.h"

@@ -1,8 +1,8 @@
 // Start-up of Motivo. The program folder is the current directory. The program
 // is its main window; the run ends when the window closes.
 
-#include "app/DragRecorder.h"
-#include "app/MainWindow.h"
+#include "app/demo/DragRecorder.h"
+#include "app/window/MainWindow.h"
 #include "model/Utilities.h"
 #include "platform/SystemMidiDriver.h"
 #include "platform/qt/PointerConfinement.h"

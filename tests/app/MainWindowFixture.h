@@ -4,8 +4,8 @@
 // a fixture with the glyph sheet in place, no configuration or saved sets yet and
 // MIDI going to recording devices.
 
-#include "app/MainWindow.h"
-#include "editor/GlyphSheetFixture.h"
+#include "app/window/MainWindow.h"
+#include "editor/drawing/GlyphSheetFixture.h"
 #include "model/Utilities.h"
 #include "support/RecordingMidi.h"
 #include "support/XTestHand.h"

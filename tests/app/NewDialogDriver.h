@@ -2,7 +2,7 @@
 // Answers the New dialog that the main window's New opens: a poller waits for it
 // and hands it over, so a test can choose in it and press OK or Cancel.
 
-#include "app/NewDialog.h"
+#include "app/dialogs/NewDialog.h"
 
 #include <QApplication>
 #include <QPushButton>

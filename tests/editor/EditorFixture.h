@@ -2,7 +2,7 @@
 // What every editor test needs: the test program's one QApplication (its main makes
 // it) and the shipped glyph sheet and cursors in the program folder.
 
-#include "GlyphSheetFixture.h"
+#include "editor/drawing/GlyphSheetFixture.h"
 
 #include <QApplication>
 

@@ -3,13 +3,13 @@
 // pushing outward, a chord picked. Under another platform the test runs itself
 // again in a child process under Xvfb.
 
-#include "EditorFixture.h"
-#include "FakeServices.h"
+#include "editor/EditorFixture.h"
+#include "editor/FakeServices.h"
 
-#include "editor/ChordVariantStrategy.h"
-#include "editor/EditorWindow.h"
-#include "editor/NoteVariantStrategy.h"
-#include "editor/VariantView.h"
+#include "editor/variantview/ChordVariantStrategy.h"
+#include "editor/variantview/EditorWindow.h"
+#include "editor/variantview/NoteVariantStrategy.h"
+#include "editor/variantview/VariantView.h"
 #include "model/MidiChannels.h"
 #include "platform/qt/PointerConfinement.h"
 #include "support/RecordingMidi.h"

@@ -4,11 +4,11 @@
 // of motives on cards for the models. TViewRig puts a view in a window over them
 // with a pointer held in memory, so widget tests run offscreen.
 
-#include "EditorFixture.h"
+#include "editor/EditorFixture.h"
 
-#include "editor/BaseService.h"
-#include "editor/VariantView.h"
-#include "editor/ViewCompanions.h"
+#include "editor/services/BaseService.h"
+#include "editor/variantview/VariantView.h"
+#include "editor/variantview/ViewCompanions.h"
 #include "engine/Scheme.h"
 #include "engine/VariantModelAssistant.h"
 #include "engine/VariantModels.h"

@@ -2,7 +2,7 @@
 
 #include "engine/VariantModelAssistant.h"
 
-#include "EngineFixtures.h"
+#include "engine/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/VariantModels.h"
 
-#include "EngineFixtures.h"
+#include "engine/EngineFixtures.h"
 #include "support/FakeAsistent.h"
 
 #include <gtest/gtest.h>

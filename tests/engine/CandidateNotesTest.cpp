@@ -1,6 +1,6 @@
 #include "engine/Scheme.h"
 
-#include "EngineFixtures.h"
+#include "engine/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/DevelopmentWays.h"
 
-#include "EngineFixtures.h"
+#include "engine/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

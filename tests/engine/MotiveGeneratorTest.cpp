@@ -1,6 +1,6 @@
 #include "engine/MotiveGenerator.h"
 
-#include "EngineFixtures.h"
+#include "engine/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

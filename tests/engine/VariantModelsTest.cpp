@@ -3,7 +3,7 @@
 #include "engine/MotiveGenerator.h"
 #include "engine/TurnAnalysis.h"
 
-#include "EngineFixtures.h"
+#include "engine/EngineFixtures.h"
 #include "support/FakeAsistent.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/WayResults.h"
 
-#include "EngineFixtures.h"
+#include "engine/EngineFixtures.h"
 #include "engine/DevelopmentWays.h"
 
 #include <gtest/gtest.h>

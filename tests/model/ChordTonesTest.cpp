@@ -1,7 +1,7 @@
 #include "model/Chords.h"
 
 #include "model/Key.h"
-#include "PreviewFixture.h"
+#include "model/PreviewFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "model/Notes.h"
 
 #include "model/Key.h"
-#include "PreviewFixture.h"
+#include "model/PreviewFixture.h"
 #include "platform/Convert.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A TBaseActionInterface that does nothing on every call: the base of fakes that
 // care about a few actions only, and of the benchmarks' host.
 
-#include "editor/BaseActionInterface.h"
+#include "editor/services/BaseActionInterface.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // A main window that answers every service call with nothing: null objects, no
 // cards, no editor. Fakes and benchmarks derive from it and override what they use.
 
-#include "editor/BaseService.h"
+#include "editor/services/BaseService.h"
 #include "engine/VariantModels.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // the program copies, pixel art from text, the Emmentaler music font and a few
 // shapes that several pictures share.
 
-#include "editor/Glyphs.h"
+#include "editor/drawing/Glyphs.h"
 
 #include <QColor>
 #include <QImage>

@@ -9,7 +9,7 @@
 #include "Pictures.h"
 #include "Preview.h"
 
-#include "editor/GlyphCatalogue.h"
+#include "editor/drawing/GlyphCatalogue.h"
 
 #include <QDir>
 #include <QDirIterator>

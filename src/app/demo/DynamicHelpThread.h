@@ -1,0 +1,212 @@
+#pragma once
+// TDynamicHelpThread: the engine of the animated demonstrations. A worker thread
+// swaps a prepared piece in for the user's, shows caption pages, glides the real
+// pointer to controls, presses them through their own handlers, replays recorded
+// drags (DYNAMIC_HELP scripts) in the candidate view, waits for playback and puts
+// the user's piece back. Its control steps and lookups are in DynamicHelpSteps.cpp.
+//
+// Every step that touches a widget, the piece or the pointer layer's state runs on
+// the user-interface thread through synchronised(); nothing thrown there crosses
+// the event loop. Pointer warps are posted to the user-interface thread ahead of
+// the synchronised handler call that depends on them, so the confinement sees them
+// as the program's own moves.
+
+#include "app/demo/DragScript.h"
+#include "model/InstanceCounter.h"
+
+#include <QPoint>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+class TBaseService;
+class TDragged;
+class TFlatButton;
+class TForHelpService;
+class THelpForm;
+class TMessageBundle;
+class TPanelChooser;
+class TPlayPanel;
+class TSelectionPanel;
+class TUMotiveCanvas;
+class TUMotiveSet;
+
+class TDynamicHelpThread : public QThread {
+public:
+    static constexpr int kTickMs = 15;
+    static constexpr int kMaxGlideSteps = ::kMaxGlideSteps;
+    // A wait for playback gives up after this long: a release that started nothing
+    // must not leave both windows disabled for good.
+    static constexpr int kPlaybackWaitLimitMs = 60000;
+    static constexpr const char* kFolder = "dynamichelp/";
+    static constexpr const char* kTempDocument = "temp.mvo";
+
+    TDynamicHelpThread(TBaseService* service, TForHelpService* helpService);
+    // The thread must have finished: the main window joins it first (joinThread).
+    ~TDynamicHelpThread() override;
+
+    // -- For the main window, on the user-interface thread.
+    // Asks the demonstration to end at once: the next check ends it, and holds,
+    // glides and waits stop early. The user's piece still comes back.
+    void requestStop() { stopRequested = true; }
+    bool isStopRequested() const { return stopRequested; }
+    // Waits for the thread without blocking its synchronised calls: a local event
+    // loop runs until it has finished, then it is joined.
+    void joinThread();
+    // Told on the user-interface thread once the user's piece is back from its copy.
+    std::function<void()> onPieceRestored;
+    // Told on the user-interface thread as the end begins, while the
+    // demonstration's piece is still on screen (tests look at what it entered).
+    std::function<void()> onDemoEnding;
+
+    // -- For tests and benchmarks.
+    // Replaces the tick's sleep (milliseconds).
+    void setSleeper(std::function<void(int)> sleeper) { this->sleeper = std::move(sleeper); }
+    QPoint getCurrentPoint() const { return {currentX, currentY}; }
+    bool hasFailed() const { return failed; }
+    bool wasCancelled() const { return cancelled; }
+    bool hasEnded() const { return ended; }
+    // Runs `call` on the user-interface thread and waits for it (directly when
+    // already there). What it throws is caught: the step counts as failed and the
+    // demonstration fails at its next check. False when it threw.
+    bool synchronised(const std::function<void()>& call);
+
+    // The primitives the demonstrations are written in (public for the tests).
+    void beginDemo();
+    void endDemo();
+    void failDemo();
+    // The check of the step lists: a step that threw fails the demonstration here;
+    // otherwise the caption window's cancel flag (or a stop request) ends it.
+    // True when it has ended.
+    bool isCancelled();
+    void swapInDocument();
+    void restoreDocument();
+    void showHelpPage();
+    void createHelpWindow();
+    void closeHelpWindow();
+    void placeHelpWindowLeft();
+    void placeHelpWindowRight();
+    void hold(int ticks);
+    void moveCursorTo(int x, int y);
+    void moveToControlOffset(QWidget* control, int dx, int dy);
+    void moveToControlLeft(QWidget* control, int dx);
+    void moveToControlCentre(QWidget* control);
+    bool runDragScript(const std::string& name, bool withCtrl);
+    // One point of a running script: the pointer warp queued ahead of the
+    // synchronised move of the drag target at the target point.
+    void dragStep(QPoint screen, QPoint target);
+    void loadDragScript();
+    void waitForPlaybackEnd();
+    void setDragCursor();
+    void resetCursor();
+
+    void pressTarget();
+    void moveTarget();
+    void releaseTarget();
+    void pressPlayPanel();
+    void releasePlayPanel();
+    void pressButton();
+    void releaseButton();
+    void pressSelectionStrip();
+    void dropOnChooser();
+    void dropOnTarget();
+
+    void findCardCanvas();
+    void findCardGrip();
+    void findCardPlayPanel();
+    void findCardSelectionStrip();
+    void setCardEditTime();
+    void findWayChooser();
+    void findPhrasePlayPanel();
+    void fetchSimpleWayButton();
+    void fetchSimpleResultCanvas();
+    void fetchRelResultCanvas();
+    void fetchSimpleResultGrip();
+    void fetchRelResultGrip();
+    void setMainWindowEnabled(bool enabled);
+
+    // The step lists' notation: page P, drag S (with its wait and fail check).
+    void page(const std::string& name);
+    bool drag(const std::string& script, int pressX, int pressY, bool ctrl);
+    // fail?: when the step before failed, failDemo; true then.
+    bool failIfNot(bool ok);
+
+    // Step groups the demonstrations share. Each is false once the demonstration
+    // has ended (cancelled or failed), and the caller stops there.
+    // The page, then a rest of `ticks`.
+    bool pageAndRest(const std::string& name, int ticks);
+    // A glide to the control's centre, then a rest of `ticks`.
+    bool glideAndRest(QWidget* control, int ticks);
+    // A press of the play panel found last, held `pressTicks`, and the wait for the playback.
+    bool playThroughPanel(int pressTicks);
+    // The grip found last is picked up with the drag cursor (the main window
+    // enabled for the drag); putDown drops it again with the window disabled.
+    bool pickUpDragSource(int restTicks);
+    void putDownDragSource();
+    // The grip found last carried onto card `card`'s canvas and dropped there.
+    bool carryDragSourceToCard(int card);
+    // Card `card` played through its play panel.
+    bool playCard(int card);
+    // Card `card` dragged by its grip onto the way tab `chooserIndex`.
+    bool dragCardOntoWay(int card, int chooserIndex);
+    // Card `card` selected through its selection strip.
+    bool selectCard(int card);
+    // Phrase `phrase` played through its header column's play panel.
+    bool playPhrase(int phrase);
+
+    THelpForm* getHelpWindow() const { return helpWindow; }
+    const std::vector<QPoint>& getTargetPoints() const { return targetPoints; }
+    const std::vector<QPoint>& getScreenPoints() const { return screenPoints; }
+
+    // The fields of the step lists.
+    THelpForm* helpWindow = nullptr;  // owned (deleted on the user-interface thread)
+    TBaseService* service = nullptr;
+    TForHelpService* helpService = nullptr;
+    const TMessageBundle* bundle = nullptr;
+    std::string savedDocumentName;
+    TUMotiveCanvas* dragTarget = nullptr;
+    QWidget* referenceControl = nullptr;
+    TFlatButton* button = nullptr;
+    TDragged* dragSource = nullptr;
+    TPanelChooser* chooser = nullptr;
+    TPlayPanel* playPanel = nullptr;
+    TSelectionPanel* selectionStrip = nullptr;
+    std::string text;
+    std::vector<QPoint> targetPoints;
+    std::vector<QPoint> screenPoints;
+    bool succeeded = false;
+    bool cancelled = false;
+    int currentX = 0;
+    int currentY = 0;
+    int editTime = 0;
+    bool withCtrl = false;
+    int index = 0;
+
+protected:
+    void run() override;
+    // The demonstration's step list; empty here.
+    virtual void Execute() {}
+
+private:
+    void sleepTick();
+    // Posts a pointer warp to the user-interface thread (direct when there).
+    void postWarp(QPoint point);
+    QPoint readPointer();
+    std::string folderPath() const;
+    void clearControls();
+    // Card `index` in period order, null out of range (on the user-interface thread).
+    TUMotiveSet* cardAtIndex() const;
+    void showRestoreFailure();
+
+    std::function<void(int)> sleeper;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> faulted{false};  // a synchronised step threw
+    bool swapped = false;              // the user's piece is in temp.mvo and out of view
+    bool failed = false;
+    bool ended = false;
+    [[no_unique_address]] TInstanceCounter<"TDynamicHelpThread"> m_instances;
+};

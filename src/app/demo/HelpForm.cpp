@@ -1,0 +1,64 @@
+#include "app/demo/HelpForm.h"
+
+#include "model/MessageBundle.h"
+#include "model/Utilities.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace {
+
+constexpr const char* kDynamicHelpFolder = "dynamichelp/";
+
+// One caption window at a time holds the hook, as the demonstration engine deletes
+// the old one before it makes the next.
+const THelpForm* s_hookOwner = nullptr;
+
+}  // namespace
+
+THelpForm::THelpForm(QWidget* owner, const TMessageBundle* bundle)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), bundle(bundle)
+{
+    setWindowTitle("PRESS ANY KEY TO CANCEL");
+    move(0, 0);
+    browser = new QTextBrowser(this);
+    browser->setGeometry(0, 0, kClientWidth, kClientHeight);
+    setFixedSize(kClientWidth, kClientHeight);
+    qApp->installEventFilter(&keyHook);
+    s_hookOwner = this;
+}
+
+THelpForm::~THelpForm()
+{
+    qApp->removeEventFilter(&keyHook);
+    if (s_hookOwner == this)
+        s_hookOwner = nullptr;
+}
+
+const THelpForm* THelpForm::keyHookOwner()
+{
+    return s_hookOwner;
+}
+
+void THelpForm::showPage(const std::string& page)
+{
+    browser->setSource(QUrl::fromLocalFile(QString::fromStdString(programFolder() + kDynamicHelpFolder + page)));
+}
+
+void THelpForm::cancelOnKey()
+{
+    if (bundle)
+        setWindowTitle(QString::fromStdString(bundle->getText("dynamic help canceled")));
+    cancelled = true;
+}
+
+bool THelpForm::KeyHook::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key bound to a shortcut arrives as ShortcutOverride and may never become a
+    // KeyPress, so both count.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        form->cancelOnKey();
+    return QObject::eventFilter(watched, event);
+}

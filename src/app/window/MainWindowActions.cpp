@@ -1,0 +1,277 @@
+// TMainWindow's actions, menus and toolbar: one QAction per user action, shared by
+// the menu item, the shortcut and the toolbar button, so all three end in the same
+// operation.
+
+#include "app/window/MainWindow.h"
+
+#include "app/dialogs/AboutForm.h"
+#include "app/selftest/WayGenerationRun.h"
+#include "app/dialogs/TheoryForm.h"
+
+#include "editor/widgets/Buttons.h"
+#include "model/Utilities.h"
+#include "platform/qt/Browser.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <exception>
+#include <filesystem>
+
+namespace {
+
+constexpr int kToolbarButtonHeight = 28;
+constexpr const char* kEffectReport = "effects.txt";
+
+// A toolbar button of the document and play row.
+struct TToolbarButton {
+    int id;
+    int left;
+    int width;
+    TRect picture;
+    const char* hintKey;
+};
+constexpr TToolbarButton kNewButton{0, 5, 28, {298, 261, 312, 279}, "new"};
+constexpr TToolbarButton kOpenButton{2, 33, 28, {319, 261, 340, 278}, "open"};
+constexpr TToolbarButton kSaveButton{1, 61, 28, {253, 261, 271, 279}, "save"};
+constexpr TToolbarButton kPlayButton{3, 110, 27, {319, 241, 328, 258}, "play"};
+constexpr TToolbarButton kStopButton{4, 138, 27, {526, 237, 541, 252}, "stop"};
+
+// An instrument-set button, one pixel lower than the others.
+struct TSetButton {
+    int left;
+    int width;
+    TRect picture;
+    const char* hintKey;
+};
+constexpr int kSetButtonTop = 1;
+constexpr TSetButton kModifySetButton{843, 22, {186, 239, 200, 257}, "modify instr set"};
+constexpr TSetButton kDeleteSetButton{865, 24, {203, 239, 221, 257}, "delete instr set"};
+constexpr TSetButton kNewSetButton{889, 22, {186, 259, 200, 277}, "new instr set"};
+
+}  // namespace
+
+QAction* TMainWindow::makeAction(const char* caption, void (TMainWindow::*body)())
+{
+    return makeAction(caption, std::function<void()>([this, body] { (this->*body)(); }));
+}
+
+QAction* TMainWindow::makeAction(const char* caption, std::function<void()> body)
+{
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    // The handler runs inside the event loop: nothing may escape it.
+    connect(action, &QAction::triggered, this, [this, body = std::move(body)] {
+        try {
+            body();
+        } catch (const std::exception& error) {
+            showMessage(error.what(), bundle.getText("error"));
+        } catch (...) {
+            showMessage("Unexpected error.", bundle.getText("error"));
+        }
+    });
+    return action;
+}
+
+QAction* TMainWindow::makeChapterAction(const char* caption, const char* chapterKey)
+{
+    return makeAction(caption, std::function<void()>([this, chapterKey] { showHelpChapter(chapterKey); }));
+}
+
+void TMainWindow::doAbout()
+{
+    motivePlayer.stopPlaying();
+    TAbout about(this, this, this);
+    about.exec();
+}
+
+void TMainWindow::openHomePage()
+{
+    platform::openInBrowser(homePageUrl(&bundle));
+}
+
+void TMainWindow::showTheoryForm()
+{
+    if (theoryForm)
+        theoryForm->show();
+}
+
+void TMainWindow::doEffectTest()
+{
+    const std::string folder = programFolder() + kLogFolder;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::string failure;
+    const bool passed = testEffect(wayPanels, folder + kEffectReport, failure);
+    // The test leaves foreign keys and meters on the results: back to the piece's,
+    // so that none of them can be dropped into it.
+    updateWayPanelsContext();
+    const std::string report = std::string(kLogFolder) + kEffectReport;
+    if (passed)
+        showMessage("The self-test \"test effect\" passed. Its report is " + report + ".", "test effect");
+    else
+        showMessage("The self-test \"test effect\" failed at " + failure + ". Its report is " + report + ".",
+                    bundle.getText("error"));
+}
+
+void TMainWindow::createActions()
+{
+    newAction = makeAction("New", &TMainWindow::doNew);
+    saveAction = makeAction("Save", &TMainWindow::doSave);
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAsAction = makeAction("Save As...", &TMainWindow::doSaveAs);
+    openAction = makeAction("Open", &TMainWindow::doOpen);
+    exportToMid = makeAction("Export to (*.mid)", &TMainWindow::doExportToMid);
+    playAllAction = makeAction("PlayAllAction", &TMainWindow::doPlayAll);
+    stopPlayAction = makeAction("StopPlayAction", &TMainWindow::doStopPlay);
+    newMidiDevice = makeAction("Midi Devices...", &TMainWindow::doNewMidiDevice);
+    newInstr = makeAction("New Set of Instruments", &TMainWindow::NewInstrExecute);
+    modifyInstr = makeAction("Instruments...", &TMainWindow::ModifyInstrExecute);
+    deleteInstr = makeAction("Delete Set of Instruments", &TMainWindow::DeleteInstrExecute);
+    demoActions = {makeAction("How to select the notes for the motive", &TMainWindow::doDemoSelectNotes),
+                   makeAction("How to select a chord and its arrangement", &TMainWindow::doDemoSelectChord),
+                   makeAction("How to use simple (without Rel. prefix) methods of motive development",
+                              &TMainWindow::doDemoSimpleEffect),
+                   makeAction("How to use relative (with Rel. prefix) methods of motive development",
+                              &TMainWindow::doDemoRelEffect)};
+    helpChapterActions = {makeChapterAction("Table of Contents", "table_of_contents"),
+                          makeChapterAction("Introduction", "introduction_manual"),
+                          makeChapterAction("Chapter 1 - Theory", "chapter_1"),
+                          makeChapterAction("Chapter 2 - User Interface", "chapter_2"),
+                          makeChapterAction("Chapter 3 - Examples", "chapter_3")};
+    aboutDialogAction = makeAction("About", &TMainWindow::doAbout);
+    // The toolbar's actions have no menu item; the window holds them so that
+    // they are there for the toolbar and any shortcut.
+    addAction(playAllAction);
+    addAction(stopPlayAction);
+}
+
+void TMainWindow::createMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    file->addActions({newAction, openAction, saveAction, saveAsAction, exportToMid});
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    tools->addActions({newMidiDevice, modifyInstr});
+    QMenu* demo = menuBar()->addMenu(QStringLiteral("Demo"));
+    for (QAction* action : demoActions)
+        demo->addAction(action);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    for (QAction* action : helpChapterActions)
+        help->addAction(action);
+    help->addAction(aboutDialogAction);
+
+    // The self-tests: plain items, in a menu the user never sees.
+    testMenu = menuBar()->addMenu(QStringLiteral("Test"));
+    testMenu->menuAction()->setVisible(false);
+    const std::pair<const char*, void (TMainWindow::*)()> testItems[] = {
+        {"universal test", &TMainWindow::doUniversalTest},
+        {"scrool test", &TMainWindow::doScrollTest},
+        {"new dialog", &TMainWindow::doNewDialogTest},
+        {"save open test", &TMainWindow::doSaveOpenTest},
+        {"test effect", &TMainWindow::doEffectTest},
+        {"testInstruments", &TMainWindow::testInstruments1Click},
+        {"generate from note", &TMainWindow::generateFromNoteClick},
+        {"generate from chord", &TMainWindow::generateFromChordClick},
+        {"generate from chord, no change mode", &TMainWindow::generateFromChordNoChangeModeClick},
+    };
+    for (const auto& [caption, body] : testItems)
+        testMenu->addAction(makeAction(caption, body));
+}
+
+void TMainWindow::placeToolbarButton(TFlatButton* button, int left, int width, const char* hintKey, int top)
+{
+    button->setGeometry(left, top, width, kToolbarButtonHeight);
+    button->joinGroup(toolbarGroup);
+    button->pressListener = this;
+    button->setToolTip(QString::fromStdString(bundle.getText(hintKey)));
+    button->show();
+}
+
+void TMainWindow::createToolbar()
+{
+    auto make = [this](const TToolbarButton& spec) {
+        auto* button = new TFlatButtonWithID(client, spec.picture, spec.id);
+        placeToolbarButton(button, spec.left, spec.width, spec.hintKey);
+        return button;
+    };
+    newButton = make(kNewButton);
+    openButton = make(kOpenButton);
+    saveButton = make(kSaveButton);
+    playButton = make(kPlayButton);
+    make(kStopButton);
+}
+
+void TMainWindow::createInstrumentSetButtons()
+{
+    auto make = [this](const TSetButton& spec, TButtonListener* listener) {
+        auto* button = new TFlatButton(client, spec.picture);
+        placeToolbarButton(button, spec.left, spec.width, spec.hintKey, kSetButtonTop);
+        button->pressListener = listener;
+        return button;
+    };
+    modifySetButton = make(kModifySetButton, &modifySetListener);
+    deleteSetButton = make(kDeleteSetButton, &deleteSetListener);
+    newSetButton = make(kNewSetButton, &newSetListener);
+}
+
+QAction* TMainWindow::instrSetAction(TInstrSetAction which) const
+{
+    switch (which) {
+    case TInstrSetAction::New:
+        return newInstr;
+    case TInstrSetAction::Modify:
+        return modifyInstr;
+    case TInstrSetAction::Delete:
+        return deleteInstr;
+    }
+    return nullptr;
+}
+
+template <TInstrSetAction Action, ClassName TraceName>
+void TInstrSetButtonListener<Action, TraceName>::buttonPressed(QWidget*)
+{
+    window->instrSetAction(Action)->trigger();
+}
+
+template class TInstrSetButtonListener<TInstrSetAction::New, "TNewInstrSetListener">;
+template class TInstrSetButtonListener<TInstrSetAction::Modify, "TModifyInstrSetListener">;
+template class TInstrSetButtonListener<TInstrSetAction::Delete, "TDeleteInstrSetListener">;
+
+void TMainWindow::buttonPressed(QWidget* sender)
+{
+    const auto* button = dynamic_cast<TFlatButtonWithID*>(sender);
+    if (button == nullptr)
+        return;
+    QAction* const byId[] = {newAction, saveAction, openAction, playAllAction, stopPlayAction};
+    if (button->id >= 0 && button->id < static_cast<int>(std::size(byId)))
+        byId[button->id]->trigger();
+}
+
+void TMainWindow::doPlayAll()
+{
+    playPeriod();
+}
+
+void TMainWindow::doStopPlay()
+{
+    motivePlayer.stopPlaying();
+}
+
+void TMainWindow::doNewMidiDevice()
+{
+    motivePlayer.stopPlaying();
+    const int chosen = chooseMidiDevice(config.midiDevice);
+    if (chosen == -1)
+        return;
+    if (openMidiDevice(chosen)) {
+        config.setMidiDevice(chosen);
+        applyInstrumentSet();
+        return;
+    }
+    // Silently back to the configured device; without it the run goes on with none.
+    try {
+        player.open(config.midiDevice);
+        applyInstrumentSet();
+    } catch (int) {
+    }
+}

@@ -1,0 +1,188 @@
+// TEditUMInterface: note entry through the popup, and the edit line.
+
+#include "editor/canvas/UMotiveInterface.h"
+
+#include "editor/services/BaseService.h"
+#include "editor/drawing/Cursors.h"
+#include "editor/drawing/DrawingHelpers.h"
+#include "editor/canvas/UMotiveCanvas.h"
+#include "editor/variantview/ViewCompanions.h"
+#include "engine/Scheme.h"
+#include "engine/TurnKinds.h"
+#include "platform/qt/PointerConfinement.h"
+
+#include <QPoint>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr COLORREF kEditLineColor = 0x808080;
+// The edit line spans the staff, short of the raised frame at both ends.
+constexpr int kEditLineTop = 3;
+constexpr int kEditLineBottom = 128;  // the line stops short of it
+
+constexpr int kRhythmFromMotive = 3;
+
+}  // namespace
+
+void TEditUMInterface::mouseUp()
+{
+    if (!active)
+        return;
+    active = false;
+    int position = -1;
+    // The model goes with the popup: its position is read first.
+    if (TColorPanelListener* popup = canvas->getPopup())
+        if (const TVariantModel* model = popup->getModel())
+            position = model->getPosition();
+    if (!closePopup())
+        return;
+    if (position != -1) {
+        // The pointer jumps along the staff to where entry goes on; it keeps its height.
+        const int x = canvas->mapToGlobal(QPoint(0, 0)).x() + canvas->xOfTime(position);
+        platform::setCursorPos({x, platform::cursorPos().y});
+        canvas->setEditTime(position);
+    }
+    playMotive();
+}
+
+bool TEditUMInterface::mouseDown(TShiftState shift, int, int)
+{
+    return openPopup(shift);
+}
+
+void TEditUMInterface::mouseMove(TShiftState shift, int x, int y)
+{
+    if (active) {
+        trackPopup(shift, x, y);
+        return;
+    }
+    int time = 0;
+    int position = 0;
+    canvas->pointToTimeAndPosition(x, y, time, position);
+    snapToRhythmNote(time);
+    // Setting the edit time repaints the canvas, edit line included.
+    if (time != canvas->getEditTime())
+        canvas->setEditTime(time);
+    canvas->notifyCanvasActivated();
+}
+
+void TEditUMInterface::paint()
+{
+    canvas->drawMotive(*canvas->getMotive());
+    drawEditLine();
+    canvas->drawDropMarker();
+    canvas->drawHistoryButtons(canvas->isBackEnabled(), canvas->isForwardEnabled());
+    canvas->flushCanvas();
+}
+
+void TEditUMInterface::drawEditLine()
+{
+    const int editTime = canvas->getEditTime();
+    if (editTime == -1)
+        return;
+    const int x = canvas->xOfTime(editTime);
+    drawLineTo(canvas->sharedCanvas(), x, kEditLineTop, x, kEditLineBottom, kEditLineColor);
+}
+
+int TEditUMInterface::getCursor() const
+{
+    return crINote;
+}
+
+std::unique_ptr<TVariantModel> TEditUMInterface::createModel()
+{
+    TMotive* motive = canvas->getMotive();
+    TBaseService* service = canvas->getService();
+    TScheme* scheme = canvas->getScheme();
+    scheme->setContrastMotive(*motive);
+    const TMotiveAndListenerPair context = service->getMotiveAndListenerPair(motive);
+    const int editTime = canvas->getEditTime();
+    const int position = editTime == -1 ? motive->getStartTime() : editTime;
+    auto model = std::make_unique<TEditMotiveVariantModel>(service->getVariantModelAsistent(), motive,
+                                                           context.chordSourceMotive, position,
+                                                           context.contextKind, context.previousMotive);
+    scheme->resetCursors();
+    applyRhythmMode();
+    applyNoteMode();
+    return model;
+}
+
+void TEditUMInterface::applyRhythmMode()
+{
+    TScheme& scheme = *canvas->getScheme();
+    scheme.rhythmCursor = 0;
+    switch (canvas->getRhythmMode()) {
+    case 0:
+        scheme.setDefaultRhythmScheme();
+        break;
+    case 1:
+        scheme.setRhythmScheme({60, 120, 180, 240}, false);
+        break;
+    case 2:
+        scheme.setRhythmScheme({120, 240}, false);
+        break;
+    case kRhythmFromMotive: {
+        // Entry follows the motive's own rhythm, from the note under the edit line.
+        TRhythmList rhythm;
+        measureRhythmOfMotive(*canvas->getMotive(), rhythm);
+        int time = canvas->getEditTime();
+        const int index = snapToRhythmNote(time);
+        scheme.setRhythmScheme(rhythm, true);
+        if (index != -1)
+            scheme.rhythmCursor = index;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TEditUMInterface::applyNoteMode()
+{
+    TScheme& scheme = *canvas->getScheme();
+    switch (canvas->getNoteMode()) {
+    case 0:
+        scheme.setPitchScheme({TURN_PASSING}, false);
+        scheme.mode = 0;
+        break;
+    case 1:
+        scheme.setPitchScheme({TURN_CHORD_REPEAT, TURN_CHORD_SKIP_1, TURN_CHORD_SKIP_2, TURN_CHORD_SKIP_3}, false);
+        scheme.mode = 0;
+        break;
+    case 2:
+        scheme.setDefaultPitchScheme();
+        scheme.mode = 0;
+        break;
+    // Near and all pitches keep whatever pitch scheme an earlier mode left.
+    case 3:
+        scheme.mode = 1;
+        break;
+    case 4:
+        scheme.mode = 2;
+        break;
+    default:
+        break;
+    }
+}
+
+int TEditUMInterface::snapToRhythmNote(int& time) const
+{
+    if (canvas->getRhythmMode() != kRhythmFromMotive)
+        return -1;
+    const TMotive& motive = *canvas->getMotive();
+    TRhythmList rhythm;
+    measureRhythmOfMotive(motive, rhythm);
+    int start = motive.getStartTime();
+    for (std::size_t i = 0; i < rhythm.size(); ++i) {
+        const int length = std::abs(rhythm[i]);
+        // Only notes catch the time: over a rest the line follows the pointer.
+        if (rhythm[i] > 0 && time >= start && time < start + length) {
+            time = start;
+            return static_cast<int>(i);
+        }
+        start += length;
+    }
+    return -1;
+}

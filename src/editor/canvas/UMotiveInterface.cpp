@@ -1,0 +1,54 @@
+// TUMotiveInterface: the popup gesture that note entry and the chord modes share.
+
+#include "editor/canvas/UMotiveInterface.h"
+
+#include "editor/services/BaseService.h"
+#include "editor/canvas/UMotiveCanvas.h"
+#include "editor/variantview/ViewCompanions.h"
+#include "sound/MotivePlayer.h"
+
+#include <QPoint>
+
+void TUMotiveInterface::stopPlayer()
+{
+    if (TMotivePlayer* player = canvas->getService()->getMotivePlayer())
+        player->stopPlaying();
+}
+
+bool TUMotiveInterface::openPopup(TShiftState shift)
+{
+    if (shift.buttons.testFlag(Qt::RightButton))
+        return true;
+    stopPlayer();
+    canvas->takeSnapshot();
+    active = true;
+    canvas->notifyCanvasSelected();
+    std::unique_ptr<TVariantModel> model = createModel();
+    int x = 0;
+    int y = 0;
+    canvas->popupOrigin(x, y);
+    // Without an editor window (a canvas made before it) there is nothing to open.
+    if (TColorPanelListener* popup = canvas->getPopup())
+        popup->showPopup(canvas->getScheme(), std::move(model), x, y);
+    return true;
+}
+
+void TUMotiveInterface::trackPopup(TShiftState shift, int x, int y)
+{
+    TColorPanelListener* popup = canvas->getPopup();
+    if (popup == nullptr)
+        return;
+    const QPoint screen = canvas->mapToGlobal(QPoint(x, y));
+    popup->trackMouse(shift.keys, screen.x(), screen.y());
+}
+
+bool TUMotiveInterface::closePopup()
+{
+    TColorPanelListener* popup = canvas->getPopup();
+    return popup != nullptr && popup->hidePopup();
+}
+
+void TUMotiveInterface::playMotive()
+{
+    canvas->getService()->playMotive(canvas->getMotive(), static_cast<TMotivePlayerListener*>(canvas));
+}

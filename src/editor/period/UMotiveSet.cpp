@@ -1,0 +1,95 @@
+#include "editor/period/UMotiveSet.h"
+
+#include "editor/services/BaseService.h"
+#include "editor/services/PlaybackEvents.h"
+#include "platform/qt/QtColor.h"
+
+#include <QCoreApplication>
+
+TUMotiveSet::TUMotiveSet(QWidget* owner, TMotive* motive, TBaseService* service)
+    : QWidget(owner), service(service)
+{
+    playPanel = new TPlayPanel(this);
+    selectionPanel = new TSelectionPanel(this);
+    selectionPanel->setListener(this);
+    canvas = new TUMotiveCanvas(this, motive, service);
+    canvas->playerListener = this;
+    canvas->addCanvasListener(this);
+    dragGrip = new TDragged(this, canvas);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, platform::toQColor(kFaceColor));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    playPanel->setListener(this);
+    layoutParts();
+}
+
+TUMotiveSet::~TUMotiveSet()
+{
+    // The canvas outlives this part of the card by a moment (Qt deletes children
+    // later): it must not forward to a card that is gone.
+    canvas->playerListener = nullptr;
+}
+
+int TUMotiveSet::getCardWidth() const
+{
+    return TDragged::getWidth() + canvas->getPreferredWidth();
+}
+
+void TUMotiveSet::layoutParts()
+{
+    const int w = canvas->getPreferredWidth();
+    const int g = TDragged::getWidth();
+    playPanel->setGeometry(0, 0, w + g, TPlayPanel::kHeight);
+    selectionPanel->setGeometry(0, TPlayPanel::kHeight, w + g, TSelectionPanel::kHeight);
+    dragGrip->setGeometry(0, kGripTop, g, kGripHeight);
+    canvas->setGeometry(g, kGripTop, w, TMotiveCanvas::kCanvasHeight);
+}
+
+void TUMotiveSet::buttonPressed(QWidget* sender)
+{
+    if (sender == playPanel) {
+        if (TMotivePlayer* player = service->getMotivePlayer())
+            player->playMotive(*canvas->getMotive(), canvas);
+    } else if (sender == selectionPanel) {
+        selectionPanel->setSelected(!selectionPanel->isSelected());
+        notifySelection(selectionPanel->isSelected() ? this : nullptr);
+    }
+}
+
+void TUMotiveSet::notifySelection(TUMotiveSet* card)
+{
+    if (selectionListener != nullptr)
+        selectionListener->buttonPressed(card);
+}
+
+void TUMotiveSet::showPlaying()
+{
+    playPanel->setPlaying(true);
+    if (cardListener != nullptr && !service->isEditorVisible())
+        cardListener->showCard(this);
+}
+
+void TUMotiveSet::showStopped()
+{
+    playPanel->setPlaying(false);
+}
+
+void TUMotiveSet::postPlayState(bool started)
+{
+    // Off the UI thread, possibly under the player's lock: post, never send.
+    if (QWidget* panel = service->getPostMessagePanel())
+        QCoreApplication::postEvent(panel, new TMotivePlayingEvent(started, canvas->getCanvasId()));
+}
+
+void TUMotiveSet::canvasSelected(TUMotiveCanvas*)
+{
+    selectionPanel->setSelected(true);
+    notifySelection(this);
+}
+
+void TUMotiveSet::canvasActivated(TUMotiveCanvas* activated)
+{
+    if (cardListener != nullptr)
+        cardListener->cardActivated(activated);
+}

@@ -1,0 +1,607 @@
+#include "editor/variantview/VariantView.h"
+
+#include "editor/services/BaseService.h"
+#include "editor/drawing/Bitmaps.h"
+#include "editor/variantview/ChordVariantStrategy.h"
+#include "editor/drawing/Glyphs.h"
+#include "editor/variantview/NoteVariantStrategy.h"
+#include "editor/variantview/VariantStrategy.h"
+#include "engine/Scheme.h"
+#include "engine/VariantModels.h"
+#include "model/MessageBundle.h"
+#include "model/Utilities.h"
+#include "platform/Exception.h"
+#include "platform/qt/PointerConfinement.h"
+#include "sound/MotivePlayer.h"
+#include "sound/Timer.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Where the pointer starts in a half: this far from the middle line.
+constexpr int kStartOffsetFromMiddle = 50;
+
+}  // namespace
+
+TVariantView::TVariantView(QWidget* owner, TBaseActionInterface* actions, TBaseService* service,
+                           QWidget* editorWindow)
+    : TDblBufferedPanel(owner), baseService(service), actionInterface(actions), editorWindow(editorWindow),
+      preview(*this, service), closeListener(this), modeListener(this), playListener(this), helpListener(this)
+{
+    setFixedSize(kViewWidth, kViewHeight);
+    setMouseTracking(true);  // moves without a press show the menu hints
+    createBuffer(kHalfWidth, kViewHeight, "TVariantView");
+    pianoOffScreen = std::make_unique<TCustomBitmap>(kColumnWidth, getColumnHeight(), "TVariantView piano column");
+    firstLineOffscreen =
+        std::make_unique<TCustomBitmap>(kColumnWidth, getColumnHeight(), "TVariantView first line column");
+    screenImage = std::make_unique<TCustomBitmap>(kViewWidth, kViewHeight, "TVariantView screen");
+    timer = std::make_unique<TRealTimer>();
+    timer->setResolution(1);
+    timer->setHandler([this](TRealTimer*) { onViewTimer(); });
+}
+
+TVariantView::~TVariantView()
+{
+    // The timer's destructor waits for a handler under way, which posts to this view.
+    timer.reset();
+    if (pressing)
+        freeCursor();
+    deleteStrategies();
+    deleteModel();
+}
+
+// Buttons
+
+namespace {
+
+TFlatButton* withPressListener(TFlatButton* button, TButtonListener* listener)
+{
+    if (button)
+        button->pressListener = listener;
+    return button;
+}
+
+}  // namespace
+
+void TVariantView::setPlayButton(TFlatButton* button)
+{
+    playButton = withPressListener(button, &playListener);
+}
+
+void TVariantView::setModeButton(TFlatButton* button)
+{
+    modeButton = withPressListener(button, &modeListener);
+}
+
+void TVariantView::setCloseButton(TFlatButton* button)
+{
+    closeButton = withPressListener(button, &closeListener);
+}
+
+void TVariantView::setHelpButton(TFlatButton* button)
+{
+    helpButton = withPressListener(button, &helpListener);
+}
+
+// Drawing
+
+void TVariantView::paintToBuffer()
+{
+    drawHalves();
+}
+
+void TVariantView::drawHalf(int half)
+{
+    TVariantStrategy* strategy = getStrategy(half);
+    if (!strategy)
+        return;
+    strategy->paintHalf(half);
+    const int x = half == 0 ? 0 : kMiddleX;
+    screenImage->canvas().drawImage(x, 0, *backBuffer);
+    showViewCanvas(x, 0, kHalfWidth, kViewHeight);
+}
+
+void TVariantView::drawHalves()
+{
+    drawHalf(0);
+    drawHalf(1);
+}
+
+QPainter& TVariantView::getViewCanvas()
+{
+    // Every drawer brings its area to the screen with showViewCanvas.
+    return screenImage->canvas();
+}
+
+void TVariantView::showViewCanvas(int x, int y, int width, int height)
+{
+    if (isVisible())
+        repaint(x, y, width, height);
+}
+
+const QImage& TVariantView::getScreenImage() const
+{
+    return *screenImage;
+}
+
+void TVariantView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), *screenImage, area);
+}
+
+// Halves
+
+int TVariantView::halfAt(int x, int currentHalf)
+{
+    if (x < kMiddleX)
+        return 0;
+    if (x > kMiddleX)
+        return 1;
+    return currentHalf;
+}
+
+bool TVariantView::isHalfEmpty(int half) const
+{
+    const TVariantStrategy* strategy = getStrategy(half);
+    return !strategy || strategy->isEmpty();
+}
+
+int TVariantView::otherHalfRowAt(int y)
+{
+    TVariantStrategy* strategy = getOtherStrategy();
+    return strategy ? strategy->rowAt(y) : -1;
+}
+
+void TVariantView::switchHalf()
+{
+    noSwitchSinceShow = 0;
+    const int old = currentHalf;
+    const int next = 1 - old;
+    if (strategies[old])
+        strategies[old]->deactivateHalf(old);
+    if (strategies[next])
+        strategies[next]->activateHalf(next);
+    currentHalf = static_cast<std::uint8_t>(next);
+    setClipListener(strategies[next].get());
+    drawHalf(old);
+    if (model && !model->isChordModel())
+        preview.previewChordAtBarStart();
+}
+
+void TVariantView::getScreenOrigin(int& x, int& y) const
+{
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    x = origin.x();
+    y = origin.y();
+}
+
+void TVariantView::addViewClip()
+{
+    int x = 0;
+    int y = 0;
+    getScreenOrigin(x, y);
+    clipMaker.addClip(0, x, y, x + kViewWidth - 1, y + kViewHeight);
+}
+
+void TVariantView::nudgeCursor()
+{
+    // Only the oldest platform class lacks a move after a press; X11 reports one.
+    if (windowsVersionClass() == 0)
+        platform::setCursorPos(platform::cursorPos());
+}
+
+void TVariantView::setClipListener(TVariantStrategy* strategy)
+{
+    clipMaker.listeners.clear();
+    if (strategy)
+        clipMaker.listeners.push_back(strategy);
+}
+
+void TVariantView::freeCursor()
+{
+    clipMaker.releaseClip();
+    clipMaker.dropListeners();
+}
+
+// The popup of a canvas drag
+
+void TVariantView::showPopup(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
+{
+    pressing = 1;
+    noSwitchSinceShow = 1;
+    const platform::ScreenPoint cursor = platform::cursorPos();
+    savedCursor = QPoint(cursor.x, cursor.y);
+    showWindowAt(x, y);
+
+    deleteStrategies();
+    scheme = newScheme;
+    model = std::move(newModel);
+    chooseStartHalf();
+    placeCursorAtStart();
+
+    // What sounded for the previous show was silenced when it ended.
+    preview.forgetSounding();
+    lookAheadFlags = 0;
+    preview.previewContextChord();
+    preview.previewNoteBeforePosition();
+
+    createStrategies();
+    getOtherStrategy()->computeVariants(model->getPosition());
+    getOtherStrategy()->paintInactiveHalf(otherHalf());
+
+    drawHalves();
+    getCurrentStrategy()->setUpClips();
+    setClipListener(getCurrentStrategy());
+
+    if (!demoMode)
+        startViewTimer();
+
+    getCurrentStrategy()->menuHover(-1, -1);
+    updateModeButton();
+    model->notifyChanged();
+    model->notifyPosition();
+    traceScriptLine("<DYNAMIC_HELP>\n");
+}
+
+void TVariantView::showWindowAt(int x, int y)
+{
+    QWidget* window = editorWindow ? editorWindow : this->window();
+    const QSize size = window->frameGeometry().size();
+    const TRect screen = platform::pointerDevice().screenRect();
+    int left = x;
+    if (left + size.width() > screen.right)
+        left = screen.right - size.width();
+    const int top = std::max(0, y - size.height());
+    window->move(left, top);
+    window->show();
+}
+
+void TVariantView::chooseStartHalf()
+{
+    const int position = model->getPosition();
+    TMotive* motive = model->getCurrentMotive();
+    // A second show at the place of the last one, after exactly one pass, goes on in
+    // the half the pass led to.
+    if (position == rememberedPosition && passCount == 1 && motive == rememberedMotive && model->isNoteModel()
+        && !model->isChordModel())
+        currentHalf = startedInHalf1 ? 0 : 1;
+    else
+        currentHalf = 0;
+    rememberedPosition = position;
+    startedInHalf1 = currentHalf;
+    passCount = 0;
+    rememberedMotive = motive;
+}
+
+void TVariantView::placeCursorAtStart()
+{
+    const TNote before = model->isChordModel() ? TNote() : preview.getNoteBeforePosition();
+    int originX = 0;
+    int originY = 0;
+    getScreenOrigin(originX, originY);
+    const int x = originX + kHalfWidth + (currentHalf == 0 ? -kStartOffsetFromMiddle : kStartOffsetFromMiddle);
+    const int y = originY + (before.pitch != NO_PITCH ? noteview::pitchRowTop(before.pitch) + 9 : kViewHeight / 2);
+    platform::setCursorPos({x, y});
+}
+
+void TVariantView::trackMouse(Qt::KeyboardModifiers shift, int x, int y)
+{
+    if (!getCurrentStrategy())
+        return;
+    int originX = 0;
+    int originY = 0;
+    getScreenOrigin(originX, originY);
+    const int clientX = x - originX;
+    const int clientY = y - originY;
+    if (halfAt(clientX, currentHalf) != currentHalf)
+        switchHalf();
+    traceScriptLine("    <MOVE X=\"" + std::to_string(clientX) + "\" Y=\"" + std::to_string(clientY) + "\"/>\n");
+    getCurrentStrategy()->mouseMoveWithButton(shift, clientX, clientY, currentHalf);
+}
+
+bool TVariantView::hidePopup()
+{
+    pressing = 0;
+    stopViewTimer();
+    freeCursor();
+    if (noSwitchSinceShow) {
+        // Released before any pass: the window stays as a standing editor.
+        if (getCurrentStrategy())
+            getCurrentStrategy()->mouseUp(currentHalf);
+        if (model && model->getMotive())
+            baseService->scrollCardBesideEditor(model->getMotive(), model->getMotive());
+        if (!baseService->enableActiveControl(false))
+            baseService->setMainWindowEnabled(false);
+        drawHalves();
+        return false;
+    }
+    if (editorWindow)
+        editorWindow->hide();
+    preview.stopAll();
+    deleteStrategies();
+    platform::setCursorPos({savedCursor.x(), savedCursor.y()});
+    traceScriptLine("</DYNAMIC_HELP>\n");
+    deleteModel();
+    return true;
+}
+
+// The standing editor's own mouse
+
+void TVariantView::viewMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+{
+    if (!model)
+        return;
+    if (TMotivePlayer* player = baseService->getMotivePlayer())
+        player->stopPlaying();
+    clearSoundingMarks();
+
+    const bool chordModel = model->isChordModel();
+    const int half = halfAt(x, currentHalf);
+    if (isHalfEmpty(0) && isHalfEmpty(1) && (!chordModel || half != currentHalf))
+        return;
+    if (!isHalfEmpty(currentHalf) && isHalfEmpty(otherHalf()) && half == otherHalf())
+        return;
+
+    bool switched = false;
+    if (half != currentHalf) {
+        switched = true;
+        const int old = currentHalf;
+        currentHalf = static_cast<std::uint8_t>(half);
+        strategies[old]->deactivateHalf(old);
+        setClipListener(getCurrentStrategy());
+        if (!chordModel)
+            preview.previewChordAtBarStart();
+    } else {
+        setClipListener(getCurrentStrategy());
+    }
+
+    if (!getCurrentStrategy()->mouseDown(x, y, currentHalf, switched))
+        return;
+    pressing = 1;
+    if (!chordModel)
+        preview.previewChordOfMeasure();
+    drawHalves();
+    getCurrentStrategy()->menuHover(-1, -1);
+    if (!demoMode)
+        startViewTimer();
+}
+
+void TVariantView::viewMouseMove(Qt::KeyboardModifiers shift, int x, int y)
+{
+    TVariantStrategy* strategy = getCurrentStrategy();
+    if (!strategy)
+        return;
+    if (!pressing) {
+        strategy->menuHover(currentHalf == 1 ? x - kMiddleX : x, y);
+        return;
+    }
+    if (model->isChordModel() && halfAt(x, currentHalf) != currentHalf)
+        switchHalf();
+    getCurrentStrategy()->mouseMoveWithButton(shift, x, y, currentHalf);
+}
+
+void TVariantView::viewMouseUp()
+{
+    pressing = 0;
+    stopViewTimer();
+    freeCursor();
+    if (getCurrentStrategy())
+        getCurrentStrategy()->mouseUp(currentHalf);
+    drawHalves();
+}
+
+void TVariantView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    viewMouseDown(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TVariantView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    viewMouseMove(event->modifiers(), at.x(), at.y());
+}
+
+void TVariantView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        viewMouseUp();
+}
+
+void TVariantView::clearSoundingMarks()
+{
+    TMotive* motive = model->getMotive();
+    if (!motive)
+        return;
+    clearSoundingFlags(motive->notes);
+    motive->notifyChanged();
+}
+
+// Model and strategies
+
+void TVariantView::createStrategies()
+{
+    if (model && model->isChordModel()) {
+        strategies[0] = createChordVariantStrategy(this);
+        strategies[1] = createChordVariantStrategy(this);
+    } else {
+        strategies[0] = createNoteVariantStrategy(this);
+        strategies[1] = createNoteVariantStrategy(this);
+    }
+}
+
+void TVariantView::deleteStrategies()
+{
+    for (auto& strategy : strategies) {
+        if (strategy)
+            clipMaker.removeListener(strategy.get());
+        strategy.reset();
+    }
+}
+
+void TVariantView::deleteModel()
+{
+    model.reset();
+}
+
+void TVariantView::setModel(std::unique_ptr<TVariantModel> newModel)
+{
+    model = std::move(newModel);
+}
+
+void TVariantView::releaseModel()
+{
+    deleteStrategies();
+    deleteModel();
+}
+
+void TVariantView::refreshHalves()
+{
+    if (!model || !getCurrentStrategy())
+        return;
+    getCurrentStrategy()->clearVariants();
+    lookAheadFlags = 0;
+    preview.stopNotePreview();
+    preview.stopClick();
+    preview.previewContextChord();
+    preview.previewNoteBeforePosition();
+    getOtherStrategy()->computeVariants(model->getPosition());
+    getOtherStrategy()->paintInactiveHalf(otherHalf());
+    drawHalves();
+}
+
+void TVariantView::showEditorCaption(const std::string& hintKey)
+{
+    if (hintKey == editorCaption)
+        return;
+    editorCaption = hintKey;
+    baseService->setEditorCaption(hintKey);
+}
+
+void TVariantView::updateModeButton()
+{
+    if (!model || !modeButton)
+        return;
+    const bool noteModel = model->isNoteModel();
+    modeButton->setImages(noteModel ? glyphRects.buttonGlyphs.toChordEditor : glyphRects.buttonGlyphs.toNoteEditor);
+    if (const TMessageBundle* bundle = baseService->getMessageBundle())
+        modeButton->setToolTip(QString::fromStdString(bundle->getText(noteModel ? "edit chords" : "edit notes")));
+}
+
+void TVariantView::releasePointer()
+{
+    pressing = 0;
+    stopViewTimer();
+    freeCursor();
+}
+
+void TVariantView::closeEditor()
+{
+    releasePointer();
+    if (TMotivePlayer* player = baseService->getMotivePlayer())
+        player->stopPlaying();
+    if (!baseService->enableActiveControl(true))
+        baseService->setMainWindowEnabled(true);
+    if (editorWindow)
+        editorWindow->hide();
+    preview.stopAll();
+    deleteStrategies();
+    deleteModel();
+}
+
+void TVariantView::resetHalfMemory()
+{
+    rememberedPosition = -1;
+    rememberedMotive = nullptr;
+    passCount = 0;
+    startedInHalf1 = 1;
+}
+
+// Timer
+
+void TVariantView::startViewTimer()
+{
+    if (!getCurrentStrategy())
+        return;
+    timer->setInterval(static_cast<std::uint32_t>(getCurrentStrategy()->getTimerPeriod()));
+    tickPending = false;
+    try {
+        timer->startTimer();
+    } catch (const platform::Exception&) {
+        // Without the timer only resting pushes and delayed previews stop.
+    }
+}
+
+void TVariantView::stopViewTimer()
+{
+    timer->stopTimer();
+}
+
+void TVariantView::onViewTimer()
+{
+    // 1 ms ticks must not pile up in the queue: one waits at a time.
+    if (tickPending.exchange(true))
+        return;
+    QObject* panel = baseService->getPostMessagePanel();
+    QCoreApplication::postEvent(panel ? panel : static_cast<QObject*>(this), new QEvent(kTimerTickEvent));
+}
+
+void TVariantView::timerTick()
+{
+    tickPending = false;
+    if (!timer->isRunning())
+        return;  // posted just before the timer stopped
+    const QWidget* window = editorWindow ? editorWindow : this->window();
+    if (!window->isVisible()) {
+        stopViewTimer();
+        return;
+    }
+    if (TVariantStrategy* strategy = getCurrentStrategy())
+        strategy->timerTick();
+}
+
+bool TVariantView::event(QEvent* event)
+{
+    if (event->type() == kTimerTickEvent) {
+        timerTick();
+        return true;
+    }
+    return TDblBufferedPanel::event(event);
+}
+
+// Self-test
+
+QPoint TVariantView::getCandidatePoint(int noteItemIndex, int chordItemIndex)
+{
+    const QPoint none(-1, -1);
+    if (!model)
+        return none;
+    const TMenuController* menu = nullptr;
+    int index = 0;
+    if (model->isChordModel()) {
+        auto* strategy = dynamic_cast<TChordVariantStrategy*>(getCurrentStrategy());
+        menu = strategy ? &strategy->getMenu() : nullptr;
+        index = chordItemIndex;
+    } else {
+        auto* strategy = dynamic_cast<TNoteVariantStrategy*>(getCurrentStrategy());
+        menu = strategy ? &strategy->getMenuController() : nullptr;
+        index = noteItemIndex;
+    }
+    if (!menu)
+        return none;
+    const std::vector<TRectWithCheck>& items = menu->getItems();
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        return none;
+    const TRectWithCheck& item = items[static_cast<std::size_t>(index)];
+    return QPoint(item.left + 29 + (currentHalf == 1 ? kMiddleX : 0), item.top + 19);
+}

@@ -1,0 +1,605 @@
+// The demonstration engine: the arithmetic of glides and drag scripts, and the
+// end of a demonstration on the real main window (offscreen) whichever way it
+// ends: normally, cancelled by a key, failed, or stopped by the window closing.
+
+#include "app/demo/DemoRelEffect.h"
+#include "app/demo/DemoSelectChord.h"
+#include "app/demo/DemoSelectNotes.h"
+#include "app/demo/DemoSimpleEffect.h"
+#include "app/demo/DragRecorder.h"
+#include "app/demo/DynamicHelpThread.h"
+#include "app/demo/HelpForm.h"
+#include "app/window/MainWindow.h"
+#include "editor/variantview/EditorWindow.h"
+#include "editor/variantview/VariantView.h"
+#include "model/DocumentFile.h"
+
+#include "app/MainWindowFixture.h"
+#include "support/FakePointerDevice.h"
+#include "support/MessageRecorder.h"
+#include "support/XTestHand.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace app_test;
+using testing_support::waitFor;
+
+// -- Glides
+
+struct TGlideCase {
+    QPoint from;
+    QPoint to;
+    std::size_t ticks;
+};
+
+TEST(GlidePath, TakesAtMostThirtyTicksAndEndsOnTheTarget)
+{
+    const TGlideCase cases[] = {
+        {{100, 100}, {110, 400}, 30},
+        {{100, 100}, {700, 100}, 30},
+        {{0, 0}, {-5, 3}, 5},
+        {{40, 40}, {40, 41}, 1},
+        {{50, 50}, {50, 50}, 0},
+    };
+    for (const TGlideCase& c : cases) {
+        const std::vector<QPoint> path = glidePath(c.from, c.to);
+        ASSERT_EQ(path.size(), c.ticks) << c.to.x() << "," << c.to.y();
+        if (!path.empty()) {
+            EXPECT_EQ(path.back(), c.to);
+        }
+    }
+}
+
+TEST(GlidePath, TheShortAxisMovesAPixelATickThenRests)
+{
+    const std::vector<QPoint> path = glidePath({100, 100}, {110, 400});
+    ASSERT_EQ(path.size(), 30u);
+    for (std::size_t tick = 0; tick < path.size(); ++tick) {
+        EXPECT_EQ(path[tick].x(), 100 + std::min<int>(static_cast<int>(tick) + 1, 10)) << tick;
+        EXPECT_EQ(path[tick].y(), 100 + 10 * (static_cast<int>(tick) + 1)) << tick;
+    }
+}
+
+class EngineOnFakePointer : public ::testing::Test {
+protected:
+    EngineOnFakePointer()
+    {
+        auto device = std::make_unique<testing_support::FakePointerDevice>();
+        pointer = device.get();
+        previous = platform::replacePointerDevice(std::move(device));
+        engine.setSleeper([this](int ms) { sleeps.push_back(ms); });
+    }
+    ~EngineOnFakePointer() override { platform::replacePointerDevice(std::move(previous)); }
+
+    testing_support::FakePointerDevice* pointer = nullptr;
+    std::unique_ptr<platform::PointerDevice> previous;
+    TDynamicHelpThread engine{nullptr, nullptr};
+    std::vector<int> sleeps;
+};
+
+TEST_F(EngineOnFakePointer, AGlideSleepsOneTickPerStepAndLandsExactly)
+{
+    pointer->moveTo({100, 100});
+    engine.moveCursorTo(110, 400);
+    EXPECT_EQ(sleeps, std::vector<int>(30, TDynamicHelpThread::kTickMs));
+    ASSERT_EQ(pointer->warps().size(), 30u);
+    EXPECT_EQ(pointer->warps()[9], (platform::ScreenPoint{110, 200}));
+    EXPECT_EQ(pointer->position(), (platform::ScreenPoint{110, 400}));
+}
+
+TEST_F(EngineOnFakePointer, AGlideToWhereThePointerIsSetsItOnceWithoutSleeping)
+{
+    pointer->moveTo({300, 200});
+    engine.moveCursorTo(300, 200);
+    EXPECT_TRUE(sleeps.empty());
+    EXPECT_EQ(pointer->position(), (platform::ScreenPoint{300, 200}));
+}
+
+TEST_F(EngineOnFakePointer, AHoldPutsThePointerBackEveryTick)
+{
+    engine.currentX = 64;
+    engine.currentY = 48;
+    pointer->moveTo({10, 10});
+    engine.hold(3);
+    EXPECT_EQ(sleeps.size(), 3u);
+    EXPECT_EQ(pointer->position(), (platform::ScreenPoint{64, 48}));
+}
+
+// -- Drag scripts
+
+TEST(DragScript, AViewPointGoesToTheScreenAndToTheTargetsClientArea)
+{
+    const TDragScriptPoints points = convertDragScript({{10, 20}, {0, 0}}, {500, 300}, {200, 320});
+    ASSERT_EQ(points.screen.size(), 2u);
+    EXPECT_EQ(points.screen[0], QPoint(510, 320));
+    EXPECT_EQ(points.target[0], QPoint(310, 0));
+    EXPECT_EQ(points.screen[1], QPoint(500, 300));
+    EXPECT_EQ(points.target[1], QPoint(300, -20));
+}
+
+struct TScriptCase {
+    const char* text;  // nullptr: no file
+    bool loads;
+    std::vector<QPoint> points;
+};
+
+TEST(DragScript, OnlyAWholeDynamicHelpScriptLoads)
+{
+    const TScriptCase cases[] = {
+        {"<DYNAMIC_HELP>\n    <MOVE X=\"10\" Y=\"20\"/>\n    <OTHER X=\"1\"/>\n    <MOVE Y=\"-4\" X=\"3\" Z=\"q\"/>\n"
+         "</DYNAMIC_HELP>\n",
+         true, {{10, 20}, {3, -4}}},
+        {"<HELP><MOVE X=\"10\" Y=\"20\"/></HELP>", false, {}},
+        {"<DYNAMIC_HELP></DYNAMIC_HELP>", false, {}},
+        {"<DYNAMIC_HELP><OTHER X=\"1\" Y=\"2\"/></DYNAMIC_HELP>", false, {}},
+        {"<DYNAMIC_HELP><MOVE X=\"10\"/></DYNAMIC_HELP>", false, {}},
+        {"<DYNAMIC_HELP><MOVE Y=\"10\"/></DYNAMIC_HELP>", false, {}},
+        {"<DYNAMIC_HELP><MOVE X=\"12a\" Y=\"20\"/></DYNAMIC_HELP>", false, {}},
+        {"<DYNAMIC_HELP><MOVE X=\"1\" Y=\"2\"/>", false, {}},
+        {nullptr, false, {}},
+    };
+    const std::string path = programFolder() + "script.xml";
+    for (const TScriptCase& c : cases) {
+        std::filesystem::remove(path);
+        if (c.text)
+            writeFile(path, c.text);
+        std::vector<QPoint> points{{99, 99}};
+        std::string reason;
+        EXPECT_EQ(readDragScript(path, points, reason), c.loads) << (c.text ? c.text : "no file");
+        EXPECT_EQ(points, c.points) << (c.text ? c.text : "no file");
+        if (!c.loads) {
+            EXPECT_FALSE(reason.empty());
+        }
+    }
+}
+
+// -- The material
+
+// Every caption page the demonstrations show is shipped and fits the caption
+// window without scrolling.
+TEST(DemonstrationMaterial, EveryPageIsThereAndFitsTheCaptionWindow)
+{
+    std::vector<std::string> pages;
+    for (int i = 1; i <= 5; ++i)
+        pages.push_back("helpSelectNotes" + std::to_string(i));
+    pages.push_back("helpSelectChord1");
+    for (int i = 1; i <= 9; ++i)
+        pages.push_back("helpSimpleEffect" + std::to_string(i));
+    for (const char* n : {"1", "2", "3", "4", "5", "6", "7", "75", "8", "9"})
+        pages.push_back(std::string("helpRelEffect") + n);
+    ASSERT_EQ(pages.size(), 25u);
+    std::filesystem::create_directories(programFolder() + "dynamichelp");
+    const TEngMessageBundle bundle;
+    for (const std::string& page : pages) {
+        const std::string source = std::string(MOTIVO_SOURCE_DIR) + "/assets/dynamichelp/" + page + ".html";
+        ASSERT_TRUE(std::filesystem::exists(source)) << page;
+        std::filesystem::copy_file(source, programFolder() + "dynamichelp/" + page + ".html",
+                                   std::filesystem::copy_options::overwrite_existing);
+        THelpForm form(nullptr, &bundle);
+        form.showPage(page + ".html");
+        form.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(form.getBrowser()->toPlainText().isEmpty()) << page;
+        EXPECT_EQ(form.getBrowser()->verticalScrollBar()->maximum(), 0) << page;
+    }
+}
+
+// The scripts and pieces the step lists name are shipped, and every script loads.
+TEST(DemonstrationMaterial, EveryScriptLoadsAndEveryPieceOpens)
+{
+    const std::string folder = std::string(MOTIVO_SOURCE_DIR) + "/assets/dynamichelp/";
+    for (const char* script : {"helpSelectNotes", "helpSelectNotes1", "helpSelectNotes2", "helpSelectNotes3",
+                               "helpSelectChord", "helpSelectChord1", "helpSimpleEffect", "helpRelEffect1",
+                               "helpRelEffect"}) {
+        std::vector<QPoint> points;
+        std::string reason;
+        EXPECT_TRUE(readDragScript(folder + script + ".xml", points, reason)) << script << ": " << reason;
+    }
+    for (const char* piece : {"helpSelectNotes", "helpSelectChord", "helpSimpleEffect", "helpRelEffect"}) {
+        TPeriodData read;
+        std::string reason;
+        EXPECT_TRUE(readPeriodFile(folder + piece + ".mvo", read, reason)) << piece << ": " << reason;
+    }
+}
+
+// -- Recording
+
+using DragRecording = OpenMainWindowTest;
+
+// Each drag the candidate view traces goes to a file of its own, in demonstration
+// mode; other traces and lines outside a drag go nowhere.
+TEST_F(DragRecording, EachTracedDragBecomesAScriptThatLoads)
+{
+    {
+        TDragRecorder recorder(window.get());
+        EXPECT_TRUE(window->getEditorView()->isDemoMode());
+        traceScriptLine("    <MOVE X=\"1\" Y=\"1\"/>\n");
+        for (int drag = 0; drag < 2; ++drag) {
+            traceScriptLine("<DYNAMIC_HELP>\n");
+            traceTestMessage("not a script line");
+            traceScriptLine("    <MOVE X=\"" + std::to_string(10 + drag) + "\" Y=\"20\"/>\n");
+            traceScriptLine("</DYNAMIC_HELP>\n");
+        }
+    }
+    EXPECT_FALSE(window->getEditorView()->isDemoMode());
+    for (int drag = 0; drag < 2; ++drag) {
+        const std::string file = programFolder() + "dynamichelp/recorded" + std::to_string(drag + 1) + ".xml";
+        EXPECT_EQ(readFile(file), "<DYNAMIC_HELP>\n    <MOVE X=\"" + std::to_string(10 + drag) + "\" Y=\"20\"/>\n</DYNAMIC_HELP>\n");
+        std::vector<QPoint> points;
+        std::string reason;
+        EXPECT_TRUE(readDragScript(file, points, reason)) << reason;
+        EXPECT_EQ(points, std::vector<QPoint>{QPoint(10 + drag, 20)});
+    }
+}
+
+// -- The end of a demonstration on the main window
+
+// A demonstration whose steps the test gives.
+class TScriptedDemo : public TDynamicHelpThread {
+public:
+    TScriptedDemo(TMainWindow* window, std::function<void(TScriptedDemo&)> steps)
+        : TDynamicHelpThread(window, window), steps(std::move(steps))
+    {
+        setSleeper([](int) { QThread::msleep(1); });
+    }
+    std::function<void(TScriptedDemo&)> steps;
+
+protected:
+    void Execute() override { steps(*this); }
+};
+
+class DemonstrationEnd : public OpenMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        OpenMainWindowTest::SetUp();
+        std::filesystem::remove_all(programFolder() + "dynamichelp");
+        std::filesystem::create_directories(programFolder() + "mvos");
+        std::filesystem::copy(std::string(MOTIVO_SOURCE_DIR) + "/assets/dynamichelp", programFolder() + "dynamichelp");
+        userName = programFolder() + "mvos/mine.mvo";
+        ASSERT_TRUE(window->saveDocument(userName));
+        window->periodData.setTempo(150);  // changed since the save
+        userText = documentText(window->periodData);
+    }
+    void TearDown() override
+    {
+        window->stopAndDeleteDemo();
+        OpenMainWindowTest::TearDown();
+    }
+
+    TScriptedDemo* run(std::function<void(TScriptedDemo&)> steps)
+    {
+        auto demo = std::make_unique<TScriptedDemo>(window.get(), std::move(steps));
+        TScriptedDemo* running = demo.get();
+        window->startDemo(std::move(demo));
+        EXPECT_TRUE(waitFor([running] { return running->isFinished(); }, 20000));
+        return running;
+    }
+
+    // Both windows usable, no caption window and no key hook, the default cursor,
+    // demonstration mode off.
+    void expectWindowsBack()
+    {
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_TRUE(window->editor->isEnabled());
+        EXPECT_EQ(THelpForm::keyHookOwner(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(window->getEditorView()->isDemoMode());
+    }
+    void expectUsersPieceBack()
+    {
+        EXPECT_EQ(window->periodData.name, userName);
+        EXPECT_EQ(documentText(window->periodData), userText);
+        EXPECT_TRUE(window->isModified());
+    }
+    static void pressKeyOnCaption(TDynamicHelpThread* demo)
+    {
+        THelpForm* caption = demo->getHelpWindow();
+        ASSERT_NE(caption, nullptr);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(caption, &key);
+    }
+
+    std::string userName;
+    std::string userText;
+    testing_support::MessageRecorder messages;
+};
+
+TEST_F(DemonstrationEnd, ANormalEndGivesTheUsersPieceBack)
+{
+    std::string during;
+    TScriptedDemo* demo = run([&](TScriptedDemo& d) {
+        d.beginDemo();
+        d.text = "helpSelectNotes";
+        d.swapInDocument();
+        if (d.failIfNot(d.succeeded))
+            return;
+        d.synchronised([&] { during = window->periodData.name; });
+        d.setDragCursor();
+        d.endDemo();
+    });
+    EXPECT_FALSE(demo->hasFailed());
+    EXPECT_NE(during, userName);
+    expectWindowsBack();
+    expectUsersPieceBack();
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(DemonstrationEnd, AKeyPressedDuringTheDemonstrationEndsItCancelled)
+{
+    std::atomic<bool> waiting{false};
+    auto owned = std::make_unique<TScriptedDemo>(window.get(), [&](TScriptedDemo& d) {
+        d.beginDemo();
+        d.text = "helpSelectNotes";
+        d.swapInDocument();
+        d.setDragCursor();
+        waiting = true;
+        for (int i = 0; i < 5000; ++i) {
+            d.hold(1);
+            if (d.isCancelled())
+                return;
+        }
+        d.endDemo();
+    });
+    TScriptedDemo* demo = owned.get();
+    window->startDemo(std::move(owned));
+    ASSERT_TRUE(waitFor([&] { return waiting.load(); }, 10000));
+    pressKeyOnCaption(demo);
+    ASSERT_TRUE(waitFor([demo] { return demo->isFinished(); }, 10000));
+    EXPECT_TRUE(demo->wasCancelled());
+    EXPECT_FALSE(demo->hasFailed());
+    expectWindowsBack();
+    expectUsersPieceBack();
+}
+
+TEST_F(DemonstrationEnd, AMalformedScriptFailsTheDemonstrationWithItsMessage)
+{
+    writeFile(programFolder() + "dynamichelp/broken.xml", "<DYNAMIC_HELP><MOVE X=\"12a\" Y=\"4\"/></DYNAMIC_HELP>");
+    bool ran = true;
+    TScriptedDemo* demo = run([&](TScriptedDemo& d) {
+        d.beginDemo();
+        d.text = "helpSelectNotes";
+        d.swapInDocument();
+        if (d.failIfNot(d.succeeded))
+            return;
+        d.index = 0;
+        d.findCardCanvas();
+        if (d.failIfNot(d.succeeded))
+            return;
+        ran = d.drag("broken", 0, 0, false);
+        if (!ran)
+            return;
+        d.endDemo();
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(demo->hasFailed());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].first, "There was an error. To execute given demonstration script it is impossible");
+    EXPECT_FALSE(window->isEditorVisible());
+    expectWindowsBack();
+    expectUsersPieceBack();
+}
+
+TEST_F(DemonstrationEnd, WithoutASavedCopyNothingIsSwappedAndNothingRestored)
+{
+    // A folder where the copy would go: the save fails.
+    std::filesystem::create_directories(programFolder() + "dynamichelp/temp.mvo");
+    TScriptedDemo* demo = run([](TScriptedDemo& d) {
+        d.beginDemo();
+        d.text = "helpSelectNotes";
+        d.swapInDocument();
+        if (d.failIfNot(d.succeeded))
+            return;
+        d.endDemo();
+    });
+    EXPECT_TRUE(demo->hasFailed());
+    // The save's own report and the demonstration's; no attempt to open a copy.
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_NE(messages.messages[0].first.find("temp.mvo"), std::string::npos);
+    EXPECT_EQ(messages.messages[1].first, "There was an error. To execute given demonstration script it is impossible");
+    expectWindowsBack();
+    EXPECT_EQ(documentText(window->periodData), userText);
+    EXPECT_EQ(window->periodData.name, userName);
+}
+
+TEST_F(DemonstrationEnd, AFailedRestoreSaysWhereTheCopyIsAndLeavesThePieceUntitled)
+{
+    const std::string copy = programFolder() + "dynamichelp/temp.mvo";
+    run([&](TScriptedDemo& d) {
+        d.beginDemo();
+        d.text = "helpSelectNotes";
+        d.swapInDocument();
+        if (d.failIfNot(d.succeeded))
+            return;
+        writeFile(copy, "not a piece");
+        d.endDemo();
+    });
+    expectWindowsBack();
+    EXPECT_EQ(window->periodData.name, "Untitled");
+    ASSERT_FALSE(messages.messages.empty());
+    EXPECT_NE(messages.messages.back().first.find(copy), std::string::npos);
+}
+
+TEST_F(DemonstrationEnd, WaitingForPlaybackEndsAtOnceWhenNothingPlays)
+{
+    int sleeps = -1;
+    run([&](TScriptedDemo& d) {
+        d.beginDemo();
+        int count = 0;
+        d.setSleeper([&count](int) { ++count; });
+        d.waitForPlaybackEnd();
+        sleeps = count;
+        d.endDemo();
+    });
+    EXPECT_EQ(sleeps, 0);
+    window->markPlaying();
+    EXPECT_TRUE(window->isPlaybackFinished());
+}
+
+TEST_F(DemonstrationEnd, AKeyEndsTheWaitForPlayback)
+{
+    window->periodData.setTempo(40);
+    std::atomic<bool> waiting{false};
+    bool playing = false;
+    bool stillPlaying = false;
+    auto owned = std::make_unique<TScriptedDemo>(window.get(), [&](TScriptedDemo& d) {
+        d.beginDemo();
+        d.synchronised([&] {
+            window->playPeriod();
+            playing = window->motivePlayer.isPlaying();
+        });
+        waiting = true;
+        d.waitForPlaybackEnd();
+        d.synchronised([&] { stillPlaying = window->motivePlayer.isPlaying(); });
+        if (d.isCancelled())
+            return;
+        d.endDemo();
+    });
+    TScriptedDemo* demo = owned.get();
+    window->startDemo(std::move(owned));
+    ASSERT_TRUE(waitFor([&] { return waiting.load(); }, 10000));
+    pressKeyOnCaption(demo);
+    ASSERT_TRUE(waitFor([demo] { return demo->isFinished(); }, 10000));
+    EXPECT_TRUE(playing);
+    EXPECT_TRUE(stillPlaying);
+    EXPECT_TRUE(demo->wasCancelled());
+    window->motivePlayer.stopPlaying();
+}
+
+TEST_F(DemonstrationEnd, TheWaitForPlaybackGivesUpAfterItsBound)
+{
+    window->periodData.setTempo(40);
+    bool playingAfter = false;
+    int ticks = 0;
+    run([&](TScriptedDemo& d) {
+        d.beginDemo();
+        d.synchronised([&] { window->playPeriod(); });
+        d.setSleeper([&ticks](int) { ++ticks; });
+        d.waitForPlaybackEnd();
+        d.synchronised([&] { playingAfter = window->motivePlayer.isPlaying(); });
+        d.endDemo();
+    });
+    EXPECT_TRUE(playingAfter);
+    EXPECT_EQ(ticks, TDynamicHelpThread::kPlaybackWaitLimitMs / TDynamicHelpThread::kTickMs);
+    window->motivePlayer.stopPlaying();
+}
+
+TEST_F(DemonstrationEnd, StoppingARunningDemonstrationJoinsItAndGivesThePieceBack)
+{
+    std::atomic<bool> holding{false};
+    std::atomic<bool> ended{false};
+    auto owned = std::make_unique<TScriptedDemo>(window.get(), [&](TScriptedDemo& d) {
+        d.beginDemo();
+        d.text = "helpSelectNotes";
+        d.swapInDocument();
+        holding = true;
+        d.hold(1000000);
+        if (d.isCancelled()) {
+            ended = true;
+            return;
+        }
+        d.endDemo();
+    });
+    window->startDemo(std::move(owned));
+    ASSERT_TRUE(waitFor([&] { return holding.load(); }, 10000));
+    window->stopAndDeleteDemo();
+    EXPECT_TRUE(ended);
+    expectWindowsBack();
+    expectUsersPieceBack();
+}
+
+// The Demo menu's items and the how-to buttons start their demonstrations.
+TEST_F(DemonstrationEnd, TheMenuAndTheHowToButtonsStartTheirDemonstrations)
+{
+    struct TStart {
+        std::function<void()> start;
+        std::function<bool(TDynamicHelpThread*)> isRightKind;
+    };
+    const TStart starts[] = {
+        {[&] { window->demoActions[0]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSelectNotes*>(d); }},
+        {[&] { window->demoActions[1]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSelectChord*>(d); }},
+        {[&] { window->demoActions[2]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSimpleEffect*>(d); }},
+        {[&] { window->demoActions[3]->trigger(); }, [](auto* d) { return dynamic_cast<TDHRelEffect*>(d); }},
+        {[&] { window->howToPitchListener.buttonPressed(window->howToPitchButton); },
+         [](auto* d) { return dynamic_cast<TDHSelectNotes*>(d); }},
+        {[&] { window->howToChordListener.buttonPressed(window->howToChordButton); },
+         [](auto* d) { return dynamic_cast<TDHSelectChord*>(d); }},
+        {[&] { window->howToSimpleWayListener.buttonPressed(window->howToSimpleWayButton); },
+         [](auto* d) { return dynamic_cast<TDHSimpleEffect*>(d); }},
+        {[&] { window->howToRelWayListener.buttonPressed(window->howToRelWayButton); },
+         [](auto* d) { return dynamic_cast<TDHRelEffect*>(d); }},
+    };
+    for (const QAction* action : window->demoActions)
+        EXPECT_TRUE(action->isEnabled());
+    for (const TStart& start : starts) {
+        start.start();
+        ASSERT_NE(window->demoThread, nullptr);
+        EXPECT_TRUE(start.isRightKind(window->demoThread.get()));
+        // Running: the caption window is up and the windows are disabled.
+        EXPECT_TRUE(waitFor([] { return THelpForm::keyHookOwner() != nullptr; }, 10000));
+        EXPECT_TRUE(waitFor([&] { return !window->isEnabled(); }, 10000));
+        window->stopAndDeleteDemo();
+        expectWindowsBack();
+        expectUsersPieceBack();
+    }
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// The chord demonstration needs a second card: on a piece of one it fails at its
+// first lookup and gives the user's piece back.
+TEST_F(DemonstrationEnd, TheChordDemonstrationFailsOnAPieceOfOneCard)
+{
+    writeFile(programFolder() + "dynamichelp/helpSelectChord.mvo",
+              "<PERIOD>\n    <MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/>\n"
+              "    <KEY LAD=\"MINOR\" SIGN=\"-2\"/>\n    <TEMP VALUE=\"100\"/>\n"
+              "    <MOTIVE_TYPE VALUE=\"EIGHTH\"/>\n    <SENTENCE>\n        <PHRASE SUFFIX=\"A\">\n"
+              "            <MOTIVE>\n                <CHORDS>\n                </CHORDS>\n"
+              "                <NOTES>\n                </NOTES>\n            </MOTIVE>\n"
+              "        </PHRASE>\n    </SENTENCE>\n</PERIOD>\n");
+    auto owned = std::make_unique<TDHSelectChord>(window.get(), window.get());
+    owned->setSleeper([](int) { QThread::msleep(1); });
+    int cardsDuring = -1;
+    owned->onDemoEnding = [&] { cardsDuring = window->getMotiveCardCount(); };
+    TDynamicHelpThread* demo = owned.get();
+    window->startDemo(std::move(owned));
+    ASSERT_TRUE(waitFor([demo] { return demo->isFinished(); }, 20000));
+    EXPECT_EQ(cardsDuring, 1);
+    EXPECT_TRUE(demo->hasFailed());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].second, "Error");
+    expectWindowsBack();
+    expectUsersPieceBack();
+}
+
+TEST_F(DemonstrationEnd, DestroyingTheWindowStopsAndJoinsARunningDemonstration)
+{
+    std::atomic<bool> holding{false};
+    std::atomic<bool> ended{false};
+    window->startDemo(std::make_unique<TScriptedDemo>(window.get(), [&](TScriptedDemo& d) {
+        d.beginDemo();
+        holding = true;
+        d.hold(1000000);
+        ended = d.isCancelled();
+    }));
+    ASSERT_TRUE(waitFor([&] { return holding.load(); }, 10000));
+    window.reset();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(THelpForm::keyHookOwner(), nullptr);
+    window = std::make_unique<TMainWindow>();  // for the fixture's teardown
+}
+
+}  // namespace

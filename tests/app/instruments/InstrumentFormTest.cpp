@@ -1,0 +1,350 @@
+// The instrument-set editor over the main window's set: what it shows, what its
+// controllers send and set, its file actions and its closing.
+
+#include "app/instruments/InstrumentForm.h"
+
+#include "app/MainWindowFixture.h"
+#include "app/instruments/InstrumentTestSupport.h"
+#include "app/instruments/NewInstrumentForm.h"
+#include "app/instruments/OpenInstrumentForm.h"
+#include "app/instruments/PitchList.h"
+#include "app/instruments/VolumeForm.h"
+#include "editor/canvas/UMotiveCanvas.h"
+#include "support/MessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace app_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Message;
+using testing_support::MessageRecorder;
+using Bytes = std::vector<std::uint8_t>;
+
+class InstrFormTest : public OpenMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        OpenMainWindowTest::SetUp();
+        installAsset("instruments.xml");
+        installAsset("drums.xml");
+        fs::create_directories(programFolder() + kInstrumentsFolder);
+        form = std::make_unique<TInstrForm>(window.get(), window.get(), "Default", window.get(), false);
+        midi.clear();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        OpenMainWindowTest::TearDown();
+    }
+
+    std::vector<Bytes> sent() const
+    {
+        std::vector<Bytes> bytes;
+        for (const auto& message : midi.messages())
+            bytes.push_back(message.bytes);
+        return bytes;
+    }
+    // The whole set went to the device: it starts with the GM reset.
+    bool setApplied() const
+    {
+        const Bytes gmReset{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+        for (const Bytes& bytes : sent())
+            if (bytes == gmReset)
+                return true;
+        return false;
+    }
+    std::string caption() const { return form->windowTitle().toStdString(); }
+
+    std::unique_ptr<TInstrForm> form;
+};
+
+TEST_F(InstrFormTest, ShowsTheDefaultSetRowByRow)
+{
+    EXPECT_EQ(caption(), "Set of Instruments - Default");
+    EXPECT_EQ(form->client->size(), QSize(578, 674));
+    const struct {
+        TInstrumentVoice voice;
+        const char* name;
+        QGroupBox* box;
+        int top;
+    } voices[] = {
+        {MELODY_VOICE, "Bright Acoustic Piano", form->playModePanel, 49},
+        {CHORD_VOICE, "Pad 2 (warm)", form->playModePanel, 78},
+        {BASS_VOICE, "Acoustic Bass", form->playModePanel, 107},
+        {DRAFT_MELODY_VOICE, "Pad 6 (metallic)", form->sgiModePanel, 49},
+        {DRAFT_CHORD_VOICE, "Pad 2 (warm)", form->sgiModePanel, 78},
+        {UP_BEAT_DRUM_VOICE, "Mute Hi Conga", form->metronomePanel, 49},
+        {DRUM_VOICE, "Hi Bongo", form->metronomePanel, 78},
+    };
+    for (const auto& v : voices) {
+        SCOPED_TRACE(v.name);
+        TNameControl* label = form->nameLabels[v.voice];
+        EXPECT_EQ(label->getText(), v.name);
+        EXPECT_EQ(label->parentWidget(), v.box);
+        EXPECT_EQ(label->geometry(), QRect(175, v.top, 189, 24));
+        EXPECT_EQ(form->pitchButtons[v.voice]->geometry(), QRect(367, v.top, 27, 24));
+    }
+    const struct {
+        TInstrumentVolume volume;
+        const char* text;
+        QGroupBox* box;
+        int top;
+    } volumes[] = {
+        {MELODY_VOLUME, "110", form->playModePanel, 49},   {CHORD_VOLUME, "100", form->playModePanel, 78},
+        {BASS_VOLUME, "105", form->playModePanel, 107},    {DRAFT_MELODY_VOLUME, "100", form->sgiModePanel, 49},
+        {DRAFT_CHORD_VOLUME, "90", form->sgiModePanel, 78}, {DRUM_VOLUME, "80", form->metronomePanel, 63},
+    };
+    for (const auto& v : volumes) {
+        SCOPED_TRACE(v.text);
+        EXPECT_EQ(form->volumeLabels[v.volume]->getText(), v.text);
+        EXPECT_EQ(form->volumeLabels[v.volume]->parentWidget(), v.box);
+        EXPECT_EQ(form->volumeLabels[v.volume]->geometry(), QRect(399, v.top, 73, 24));
+        EXPECT_EQ(form->volumeButtons[v.volume]->geometry(), QRect(475, v.top, 27, 24));
+    }
+    const bool mutes[] = {false, false, false, true};
+    for (int m = 0; m < MUTE_COUNT; ++m)
+        EXPECT_EQ(form->muteBoxes[m]->isChecked(), mutes[m]) << m;
+    EXPECT_EQ(form->muteBoxes[MUTE_DRUM]->geometry(), QRect(520, 63, 26, 24));
+    EXPECT_EQ(window->instrumentConf.listener, form.get());
+}
+
+TEST_F(InstrFormTest, TheTestStaffIsTheCurrentCanvasWithChordsAndNoHistoryButtons)
+{
+    TUMotiveCanvas* canvas = form->testCanvas;
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(window->currentCanvas, canvas);
+    EXPECT_EQ(canvas->parentWidget(), form->testPanel);
+    EXPECT_EQ(canvas->pos(), QPoint(20, 22));
+    EXPECT_FALSE(canvas->areHistoryButtonsShown());
+    EXPECT_FALSE(canvas->isDropEnabled());
+    EXPECT_FALSE(form->testMotive.chords.empty());
+    EXPECT_EQ(form->playButton->geometry(), QRect(251, 152, 27, 26));
+
+    // Play queues the test motive behind whatever is queued.
+    form->playButton->buttonDown();
+    const int once = window->motivePlayer.getQueueEnd();
+    form->playButton->buttonDown();
+    EXPECT_GT(once, 0);
+    EXPECT_EQ(window->motivePlayer.getQueueEnd(), 2 * once);
+    window->motivePlayer.stopPlaying();
+
+    form.reset();
+    EXPECT_EQ(window->currentCanvas, nullptr);
+    EXPECT_EQ(window->instrumentConf.listener, nullptr);
+    EXPECT_EQ(window->activeControl, nullptr);
+}
+
+TEST_F(InstrFormTest, PreviewsSendTheirMessagesOnTheirChannels)
+{
+    const struct {
+        const char* what;
+        TPitchNameController* controller;
+        int number;
+        std::vector<Bytes> start;
+        std::vector<Bytes> stop;
+    } cases[] = {
+        {"melody", &form->melodyPitch, 40, {{0xC0, 40}, {0xB0, 7, 100}, {0x90, 72, 100}}, {{0x80, 72, 100}}},
+        {"chord", &form->chordPitch, 48,
+         {{0xC1, 48}, {0xB1, 7, 100}, {0x91, 72, 100}, {0x91, 64, 100}, {0x91, 55, 100}, {0x91, 36, 100}},
+         {{0x81, 72, 100}, {0x81, 64, 100}, {0x81, 55, 100}, {0x81, 36, 100}}},
+        {"bass", &form->bassPitch, 33, {{0xC2, 33}, {0xB2, 7, 100}, {0x92, 36, 100}}, {{0x82, 36, 100}}},
+        {"edit melody", &form->sgiMelodyPitch, 0, {{0xC3, 0}, {0xB3, 7, 100}, {0x93, 72, 100}}, {{0x83, 72, 100}}},
+        {"edit chord", &form->sgiChordPitch, 5,
+         {{0xC4, 5}, {0xB4, 7, 100}, {0x94, 72, 100}, {0x94, 64, 100}, {0x94, 55, 100}, {0x94, 36, 100}},
+         {{0x84, 72, 100}, {0x84, 64, 100}, {0x84, 55, 100}, {0x84, 36, 100}}},
+        {"up beat", &form->upBeatPitch, 56, {{0xB9, 7, 100}, {0x99, 56, 100}}, {{0x89, 56, 100}}},
+        {"beat", &form->beatPitch, 42, {{0xB9, 7, 100}, {0x99, 42, 100}}, {{0x89, 42, 100}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        midi.clear();
+        c.controller->startPreview(c.number);
+        EXPECT_EQ(sent(), c.start);
+        EXPECT_TRUE(c.controller->isSounding());
+        midi.clear();
+        c.controller->stopPreview();
+        EXPECT_EQ(sent(), c.stop);
+        midi.clear();
+        c.controller->stopPreview();  // nothing sounds any more
+        EXPECT_TRUE(sent().empty());
+    }
+    // A new start ends the sounding preview first.
+    form->beatPitch.startPreview(40);
+    midi.clear();
+    form->beatPitch.startPreview(41);
+    EXPECT_EQ(sent(), (std::vector<Bytes>{{0x89, 40, 100}, {0xB9, 7, 100}, {0x99, 41, 100}}));
+    form->beatPitch.stopPreview();
+}
+
+TEST_F(InstrFormTest, ChoosingAnInstrumentSetsItAndAppliesTheWholeSet)
+{
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        midi.clear();
+        std::string chooserCaption;
+        whenInstrDialogOpens<TPitchList>([&](TPitchList& chooser) {
+            chooserCaption = chooser.windowTitle().toStdString();
+            EXPECT_EQ(chooser.getSelectedNumber(), 32);  // the bass voice's program now
+            chooser.selectNumber(8);
+            if (ok)
+                chooser.okButton->click();
+            else
+                chooser.cancelButton->click();
+        });
+        form->pitchButtons[BASS_VOICE]->buttonDown();
+        form->pitchButtons[BASS_VOICE]->buttonUp();
+        EXPECT_EQ(chooserCaption, "Instruments - Bass - Play mode");
+        EXPECT_EQ(window->instrumentConf.voice[BASS_VOICE], ok ? 8 : 32);
+        EXPECT_EQ(form->nameLabels[BASS_VOICE]->getText(), ok ? "Celesta" : "Acoustic Bass");
+        // Also after Cancel: the previews' program is replaced by the set's.
+        EXPECT_TRUE(setApplied());
+    }
+}
+
+TEST_F(InstrFormTest, AVolumeDialogConfirmedChangesTheVolume)
+{
+    const struct {
+        const char* typed;
+        bool ok;
+        int expected;
+        bool applied;
+    } cases[] = {
+        {"64", true, 64, true},
+        {"64", true, 64, false},  // the same value: no change, nothing sent
+        {"12", false, 64, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        midi.clear();
+        std::string volumeCaption;
+        whenInstrDialogOpens<TVolumeForm>([&](TVolumeForm& dialog) {
+            volumeCaption = dialog.windowTitle().toStdString();
+            dialog.volumeEdit->setText(QString::fromUtf8(c.typed));
+            (c.ok ? dialog.okButton : dialog.cancelButton)->click();
+        });
+        form->volumeButtons[CHORD_VOLUME]->buttonDown();
+        form->volumeButtons[CHORD_VOLUME]->buttonUp();
+        EXPECT_EQ(volumeCaption, "Chord - Play mode");
+        EXPECT_EQ(window->instrumentConf.volume[CHORD_VOLUME], c.expected);
+        EXPECT_EQ(form->volumeLabels[CHORD_VOLUME]->getText(), std::to_string(c.expected));
+        EXPECT_EQ(setApplied(), c.applied);
+    }
+}
+
+TEST_F(InstrFormTest, AMuteBoxPressSetsTheFlagAndSettingTheBoxDoesNot)
+{
+    TMuteCheckBox* box = form->muteBoxes[MUTE_DRUM];
+    box->boxMouseDown();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(window->instrumentConf.mute[MUTE_DRUM]);
+    EXPECT_TRUE(setApplied());
+    form->muteBoxes[MUTE_BASS]->setChecked(true);
+    EXPECT_FALSE(window->instrumentConf.mute[MUTE_BASS]);
+}
+
+TEST_F(InstrFormTest, NewResetsTheSetUnderTheNewNameWithoutWriting)
+{
+    window->instrumentConf.setMelodyVoice(40);
+    whenInstrDialogOpens<TNewInstrForm>([](TNewInstrForm& dialog) {
+        dialog.newName->setText("Fresh");
+        dialog.okButton->click();
+    });
+    form->NewAction->trigger();
+    EXPECT_EQ(caption(), "Set of Instruments - Fresh");
+    EXPECT_EQ(form->setName, "Fresh");
+    EXPECT_EQ(window->instrumentConf, TInstrumentConf());
+    EXPECT_EQ(window->instrumentConf.listener, form.get());
+    EXPECT_EQ(form->nameLabels[MELODY_VOICE]->getText(), "Bright Acoustic Piano");
+    EXPECT_FALSE(fs::exists(instrumentSetPath("Fresh", window->bundle)));
+}
+
+TEST_F(InstrFormTest, SaveAsRenamesOnlyWhenTheFileIsWritten)
+{
+    MessageRecorder messages;
+    // A folder in the way of the file: the save fails.
+    fs::create_directories(instrumentSetPath("Blocked", window->bundle) + "/inner");
+    for (const char* name : {"Blocked", "Other"}) {
+        whenInstrDialogOpens<TNewInstrForm>([name](TNewInstrForm& dialog) {
+            dialog.newName->setText(name);
+            dialog.okButton->click();
+        });
+        form->SaveAsAction->trigger();
+    }
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].first, "The error occurs while saving of the file\n" + instrumentSetPath("Blocked", window->bundle));
+    EXPECT_EQ(caption(), "Set of Instruments - Other");
+    TInstrumentConf read;
+    read.randomize();
+    EXPECT_TRUE(read.load("Other", window->bundle));
+    EXPECT_EQ(read, window->instrumentConf);
+}
+
+TEST_F(InstrFormTest, OpenReadsTheChosenSet)
+{
+    TInstrumentConf saved;
+    saved.setChordVolume(33);
+    ASSERT_TRUE(saved.save("Saved", window->bundle));
+    whenInstrDialogOpens<TOpenInstrumentForm>([](TOpenInstrumentForm& dialog) {
+        dialog.existsList->setCurrentIndex(0);
+        dialog.okButton->click();
+    });
+    form->OpenAction->trigger();
+    EXPECT_EQ(caption(), "Set of Instruments - Saved");
+    EXPECT_EQ(window->instrumentConf, saved);
+    EXPECT_EQ(form->volumeLabels[CHORD_VOLUME]->getText(), "33");
+    EXPECT_TRUE(setApplied());
+}
+
+TEST_F(InstrFormTest, OkSavesAndClosesOrStaysOpenOnAFailure)
+{
+    form->setName = "Blocked";
+    fs::create_directories(instrumentSetPath("Blocked", window->bundle) + "/inner");
+    {
+        MessageRecorder messages;
+        form->okButton->click();
+        EXPECT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(form->result(), QDialog::Accepted);
+    }
+    form->setName = "Good";
+    form->okButton->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(fs::exists(instrumentSetPath("Good", window->bundle)));
+}
+
+TEST(TNameControl, ElidesWithDots)
+{
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    const QFontMetrics metrics(font);
+    const std::string name = "Acoustic Grand Piano";
+    const int whole = metrics.horizontalAdvance(QString::fromStdString(name));
+    const int dots = metrics.horizontalAdvance(QStringLiteral("..."));
+    const int a = metrics.horizontalAdvance(QStringLiteral("A..."));
+    EXPECT_EQ(TNameControl::elideText(name, metrics, whole), name);  // exactly as wide: whole
+    const std::string cut = TNameControl::elideText(name, metrics, whole - 1);
+    ASSERT_GE(cut.size(), 4u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    EXPECT_EQ(name.rfind(cut.substr(0, cut.size() - 3), 0), 0u);
+    EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(cut)), whole - 1);
+    EXPECT_EQ(TNameControl::elideText(name, metrics, a), "A...");
+    EXPECT_EQ(TNameControl::elideText(name, metrics, dots), "...");
+    EXPECT_EQ(TNameControl::elideText(name, metrics, 2), "...");
+    EXPECT_EQ(TNameControl::elideText("", metrics, 0), "");
+}
+
+}  // namespace
+}  // namespace app_test

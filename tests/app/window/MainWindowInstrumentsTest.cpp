@@ -1,0 +1,350 @@
+// The main window's instrument sets: New, Edit and Delete set, the set combo box,
+// the cursor-delay track bar, and the set self-test of the Test menu.
+
+#include "app/instruments/InstrumentForm.h"
+#include "app/instruments/InstrumentTestSupport.h"
+#include "app/MainWindowFixture.h"
+#include "app/instruments/NewInstrumentForm.h"
+#include "editor/widgets/InstrumentConfListControls.h"
+#include "support/MessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace app_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Message;
+using testing_support::MessageRecorder;
+
+class MainWindowInstrumentsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        std::error_code ignored;
+        fs::remove_all(programFolder() + kInstrumentSetTestFolder, ignored);
+        installAsset("instruments.xml");
+        installAsset("drums.xml");
+        fs::create_directories(folder());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        std::error_code ignored;
+        fs::remove_all(programFolder() + kInstrumentSetTestFolder, ignored);
+        MainWindowTest::TearDown();
+    }
+
+    static fs::path folder() { return fs::path(programFolder()) / kInstrumentsFolder; }
+    // A set whose melody voice tells it apart, saved as that file.
+    static TInstrumentConf saveSet(const std::string& fileName, int melody)
+    {
+        TInstrumentConf set;
+        set.setMelodyVoice(melody);
+        const TEngMessageBundle bundle;
+        EXPECT_TRUE(set.saveToFile((folder() / fileName).string(), bundle));
+        return set;
+    }
+    static std::set<std::string> files()
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    void open(const std::string& configuredSet)
+    {
+        writeFile(configPath(), configText(0, configuredSet, 4));
+        window = std::make_unique<TMainWindow>();
+    }
+    std::vector<std::string> listed() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < window->instrList->count(); ++i)
+            names.push_back(window->instrList->itemText(i).toStdString());
+        return names;
+    }
+    std::string selected() const { return window->instrList->currentText().toStdString(); }
+    void answerNextQuestion(QMessageBox::StandardButton answer, std::string* text = nullptr)
+    {
+        whenDialogOpens<QMessageBox>([answer, text](QMessageBox& box) {
+            if (text)
+                *text = box.text().toStdString() + "|" + box.windowTitle().toStdString();
+            box.button(answer)->click();
+        });
+    }
+    void nameTheNewSet(const std::string& name)
+    {
+        whenInstrDialogOpens<TNewInstrForm>([name](TNewInstrForm& dialog) {
+            dialog.newName->setText(QString::fromStdString(name));
+            dialog.okButton->click();
+        });
+    }
+
+    std::unique_ptr<TMainWindow> window;
+};
+
+TEST_F(MainWindowInstrumentsTest, NewSetEditedAndConfirmedIsSavedConfiguredAndListed)
+{
+    saveSet("Brass.xml", 61);
+    open("Brass");
+    ASSERT_EQ(window->instrumentConf.voice[MELODY_VOICE], 61);
+    nameTheNewSet("Strings");
+    std::string caption;
+    whenInstrDialogOpens<TInstrForm>([&](TInstrForm& editor) {
+        caption = editor.windowTitle().toStdString();
+        // The editor starts from the default set, not from the one in use.
+        EXPECT_EQ(*editor.set, TInstrumentConf());
+        editor.set->setMelodyVoice(48);
+        editor.okButton->click();
+    });
+    window->newInstr->trigger();
+    EXPECT_EQ(caption, "Set of Instruments - Strings");
+    EXPECT_EQ(readFile(configPath()), configText(0, "Strings", 4));
+    EXPECT_EQ(window->instrumentConf.voice[MELODY_VOICE], 48);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Brass", "Strings"}));
+    EXPECT_EQ(selected(), "Strings");
+}
+
+TEST_F(MainWindowInstrumentsTest, CancelInTheEditorBringsBackTheConfiguredSet)
+{
+    const TInstrumentConf brass = saveSet("Brass.xml", 61);
+    open("Brass");
+    const std::string configBefore = readFile(configPath());
+    nameTheNewSet("Sketch");
+    whenInstrDialogOpens<TInstrForm>([](TInstrForm& editor) {
+        editor.set->setBassVoice(3);
+        editor.SaveAction->trigger();  // a file saved inside the editor stays
+        editor.set->setBassVoice(4);   // and an unsaved change goes
+        editor.cancelButton->click();
+    });
+    window->newInstr->trigger();
+    EXPECT_EQ(readFile(configPath()), configBefore);
+    EXPECT_EQ(window->instrumentConf, brass);
+    EXPECT_EQ(window->instrumentConf.listener, nullptr);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Brass", "Sketch"}));
+    EXPECT_EQ(selected(), "Brass");
+}
+
+TEST_F(MainWindowInstrumentsTest, EditWithoutAConfiguredSetAsksForANameFirst)
+{
+    open("");
+    bool asked = false;
+    whenInstrDialogOpens<TNewInstrForm>([&](TNewInstrForm& dialog) {
+        asked = true;
+        dialog.cancelButton->click();
+    });
+    window->modifyInstr->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(readFile(configPath()), configText(0, "", 4));
+}
+
+TEST_F(MainWindowInstrumentsTest, EditOpensTheConfiguredSetAndReopensTheManualBesideIt)
+{
+    saveSet("Brass.xml", 61);
+    open("Brass");
+    window->showHelpChapter("table_of_contents");
+    ASSERT_TRUE(window->isTheoryFormVisible());
+    bool manualBeside = false;
+    whenInstrDialogOpens<TInstrForm>([&](TInstrForm& editor) {
+        manualBeside = window->isTheoryFormVisible();
+        EXPECT_EQ(editor.nameLabels[MELODY_VOICE]->getText(), "Brass Section");
+        editor.cancelButton->click();
+    });
+    window->modifySetButton->buttonDown();
+    EXPECT_TRUE(manualBeside);
+}
+
+// On this system file names differ by case; set names do not.
+TEST_F(MainWindowInstrumentsTest, ReplacingACaseVariantWritesTheListedFile)
+{
+    saveSet("Piano.xml", 0);
+    open("Piano");
+    nameTheNewSet("piano");
+    std::string question;
+    answerNextQuestion(QMessageBox::Ok, &question);
+    whenInstrDialogOpens<TInstrForm>([](TInstrForm& editor) {
+        editor.set->setMelodyVoice(7);
+        editor.okButton->click();
+    });
+    window->newInstr->trigger();
+    EXPECT_EQ(question.substr(0, question.find('\n')), "The Set of Instruments with such name already exists. ");
+    EXPECT_EQ(files(), (std::set<std::string>{"Piano.xml"}));
+    TInstrumentConf read;
+    ASSERT_TRUE(read.load("Piano", window->bundle));
+    EXPECT_EQ(read.voice[MELODY_VOICE], 7);
+    EXPECT_EQ(selected(), "Piano");
+}
+
+TEST_F(MainWindowInstrumentsTest, DeleteRemovesTheListedFileAndTakesTheFirstLeft)
+{
+    const struct {
+        std::vector<std::string> files;
+        std::string configured;
+        QMessageBox::StandardButton answer;
+        std::set<std::string> left;
+        std::string configuredAfter;
+        int melodyAfter;
+    } cases[] = {
+        {{"A.xml", "B.xml"}, "A", QMessageBox::Ok, {"B.xml"}, "B", 6},
+        {{"A.xml", "B.xml"}, "B", QMessageBox::Cancel, {"A.xml", "B.xml"}, "B", 6},
+        {{"Name.XML", "Other.xml"}, "Name", QMessageBox::Ok, {"Other.xml"}, "Other", 6},
+        {{"Last.xml"}, "Last", QMessageBox::Ok, {}, "", TInstrumentConf().voice[MELODY_VOICE]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configured);
+        window.reset();
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        for (std::size_t i = 0; i < c.files.size(); ++i)
+            saveSet(c.files[i], static_cast<int>(i) + 5);
+        open(c.configured);
+        std::string question;
+        answerNextQuestion(c.answer, &question);
+        window->deleteInstr->trigger();
+        EXPECT_EQ(question, "Are you sure you want to delete the Set of Instruments " + c.configured + "?|Confirm");
+        EXPECT_EQ(files(), c.left);
+        EXPECT_EQ(readFile(configPath()), configText(0, c.configuredAfter, 4));
+        EXPECT_EQ(window->instrumentConf.voice[MELODY_VOICE], c.melodyAfter);
+        EXPECT_EQ(selected(), c.configuredAfter);
+        EXPECT_EQ(window->instrList->count(), static_cast<int>(c.left.size()));
+    }
+}
+
+TEST_F(MainWindowInstrumentsTest, ASetThatCannotBeDeletedIsReported)
+{
+    saveSet("Kept.xml", 5);
+    open("Kept");
+    // A folder with content where the file was: no removal can take it, not even root's.
+    fs::remove(folder() / "Kept.xml");
+    fs::create_directories(folder() / "Kept.xml" / "inner");
+    MessageRecorder messages;
+    answerNextQuestion(QMessageBox::Ok);
+    window->deleteInstr->trigger();
+    EXPECT_TRUE(fs::exists(folder() / "Kept.xml" / "inner"));
+    ASSERT_GE(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0], Message("Unable to delete the Set of Instruments Kept.", "Error"));
+    // The relist that follows cannot read the set either: that is reported too.
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].first.rfind("Unable to open file", 0), 0u);
+}
+
+TEST_F(MainWindowInstrumentsTest, DeleteWithoutAConfiguredSetDoesNothing)
+{
+    saveSet("A.xml", 1);
+    open("");
+    window->deleteInstr->trigger();  // a question would fail the test
+    EXPECT_EQ(files(), (std::set<std::string>{"A.xml"}));
+}
+
+TEST_F(MainWindowInstrumentsTest, ChoosingInTheComboBoxLoadsAndStoresTheSet)
+{
+    saveSet("A.xml", 11);
+    saveSet("B.xml", 12);
+    open("A");
+    midi.clear();
+    window->instrList->setCurrentIndex(1);
+    // Selecting in code is no choice of the user's.
+    EXPECT_EQ(readFile(configPath()), configText(0, "A", 4));
+    emit window->instrList->activated(1);
+    EXPECT_EQ(readFile(configPath()), configText(0, "B", 4));
+    EXPECT_EQ(window->instrumentConf.voice[MELODY_VOICE], 12);
+    const std::vector<std::uint8_t> program{0xC0, 12};
+    const auto sent = midi.messages();
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](const auto& m) { return m.bytes == program; }));
+
+    // A file that has become unreadable: the error, then the defaults and no name.
+    writeFile((folder() / "A.xml").string(), "broken");
+    MessageRecorder messages;
+    window->instrList->setCurrentIndex(0);
+    emit window->instrList->activated(0);
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(readFile(configPath()), configText(0, "", 4));
+    EXPECT_EQ(window->instrumentConf, TInstrumentConf());
+    EXPECT_EQ(window->instrList->currentIndex(), -1);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(MainWindowInstrumentsTest, TheCursorDelayTrackBarStoresItsLevel)
+{
+    open("");
+    const struct {
+        int level;
+        int delay;
+    } cases[] = {{1, 14}, {4, 11}, {6, 9}, {7, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        window->cursorDelayTrackBar->setValue(c.level);
+        EXPECT_EQ(readFile(configPath()), configText(0, "", c.level));
+        EXPECT_EQ(window->getCursorDelay(), c.delay);
+    }
+}
+
+QAction* testMenuItem(TMainWindow& window, const std::string& text)
+{
+    for (QAction* item : window.testMenu->actions())
+        if (item->text().toStdString() == text)
+            return item;
+    return nullptr;
+}
+
+TEST_F(MainWindowInstrumentsTest, SelfTestRoundTripsFiftySetsAwayFromTheUsersSets)
+{
+    // A set of the user's that happens to carry a test name.
+    const TInstrumentConf own = saveSet("instr_3.xml", 77);
+    open("instr_3");
+    const std::string ownText = readFile((folder() / "instr_3.xml").string());
+    QAction* item = testMenuItem(*window, "testInstruments");
+    ASSERT_NE(item, nullptr);
+    MessageRecorder messages;
+    for (int run = 0; run < 2; ++run)
+        item->trigger();
+    EXPECT_TRUE(messages.messages.empty());
+    int written = 0;
+    for (const auto& entry : fs::directory_iterator(programFolder() + kInstrumentSetTestFolder))
+        written += entry.path().filename().string().rfind("instr_", 0) == 0;
+    EXPECT_EQ(written, 50);
+    EXPECT_TRUE(fs::exists(programFolder() + kInstrumentSetTestFolder + "instr_49.xml"));
+    EXPECT_EQ(readFile((folder() / "instr_3.xml").string()), ownText);
+    EXPECT_EQ(files(), (std::set<std::string>{"instr_3.xml"}));
+    EXPECT_EQ(window->instrumentConf, own);
+    EXPECT_EQ(readFile(configPath()), configText(0, "instr_3", 4));
+}
+
+TEST_F(MainWindowInstrumentsTest, SelfTestMismatchIsReportedWithItsPassAndTheWindowGoesOn)
+{
+    open("");
+    // A file where the scratch folder should be: nothing can be written there.
+    std::error_code ignored;
+    fs::remove_all(programFolder() + kInstrumentSetTestFolder, ignored);
+    const std::string scratch = programFolder() + kInstrumentSetTestFolder;
+    writeFile(scratch.substr(0, scratch.size() - 1), "in the way");
+    MessageRecorder messages;
+    testMenuItem(*window, "testInstruments")->trigger();
+    const std::string path = programFolder() + kInstrumentSetTestFolder + "instr_0.xml";
+    ASSERT_EQ(messages.messages.size(), 3u);
+    EXPECT_EQ(messages.messages[0], Message("The error occurs while saving of the file\n" + path, "Error"));
+    EXPECT_EQ(messages.messages[1], Message("Unable to open file\n" + path, "Error"));
+    EXPECT_EQ(messages.messages[2].first.rfind("The instrument-set self-test failed in pass 0:", 0), 0u);
+    EXPECT_EQ(messages.messages[2].second, "Error");
+    EXPECT_TRUE(window->isEnabled());
+    fs::remove(scratch.substr(0, scratch.size() - 1));
+}
+
+}  // namespace
+}  // namespace app_test

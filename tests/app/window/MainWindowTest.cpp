@@ -1,0 +1,355 @@
+// The main window's start-up and teardown: the order of the steps, what each
+// failure at start-up leaves behind, and the services the components reach it by.
+
+#include "app/window/MainWindow.h"
+#include "app/dialogs/TheoryForm.h"
+
+#include "editor/variantview/EditorWindow.h"
+#include "editor/services/PlaybackEvents.h"
+#include "editor/canvas/UMotiveCanvas.h"
+#include "editor/variantview/VariantView.h"
+#include "model/Utilities.h"
+#include "platform/Exception.h"
+
+#include "app/MainWindowFixture.h"
+#include "support/MessageRecorder.h"
+#include "support/RecordingMidi.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QSlider>
+#include <QTimer>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Message;
+using testing_support::MessageRecorder;
+using namespace app_test;
+
+const std::vector<std::uint8_t> kGmReset{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+
+// Whether the note at that index shows as sounding.
+bool isSounding(const TMotive& motive, int index)
+{
+    return std::next(motive.notes.begin(), index)->sounding;
+}
+
+std::vector<std::string> g_steps;
+
+TEST_F(MainWindowTest, BuildsAndTearsDownInTheirOrder)
+{
+    writeFile(configPath(), configText(1, "", 5));
+    g_steps.clear();
+    TMainWindow::stepTrace = [](const char* step) { g_steps.push_back(step); };
+    {
+        TMainWindow window;
+        EXPECT_EQ(window.player.getDeviceId(), 1);
+        midi.clear();
+    }
+    TMainWindow::stepTrace = nullptr;
+
+    const std::vector<std::string> expected{
+        "members",       "shared buffer",   "play enabler",     "config",        "midi device",
+        "instrument set", "cursor delay",   "editor",           "period listener", "message panel",
+        "controls",      "apply instruments", "cursors",        "sequence down shown", "way results numbered",
+        "listeners",     "colour",
+        "first chords",
+        "teardown",      "player stopped",  "gm reset",         "view timer",    "shared buffers",
+        "editor deleted", "panels deleted",
+    };
+    EXPECT_EQ(g_steps, expected);
+    // The reset reaches the device, which closes only afterwards, with the player.
+    const auto sent = midi.messages();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().bytes, kGmReset);
+    EXPECT_EQ(sent.back().device, 1);
+    EXPECT_EQ(midi.openCount(), 0);
+}
+
+TEST_F(MainWindowTest, TeardownWhilePlayingTellsNoListenerAndEndsSilent)
+{
+    struct Listener : TMotivePlayerListener {
+        void noteOn(int, int) override { ++calls; }
+        void noteOff(int, int) override { ++calls; }
+        void playStarted() override { ++calls; }
+        void playFinished() override { ++calls; }
+        std::atomic<int> calls = 0;
+    } listener;
+    writeFile(configPath(), configText(0, "", 6));
+    TMotive motive(TKey(0, false), TMeasure(2, 120));
+    motive.setNotes({TNote(0, 20, 240)});
+    {
+        TMainWindow window;
+        window.playMotive(&motive, &listener);
+        listener.calls = 0;
+    }
+    EXPECT_EQ(listener.calls, 0);
+    EXPECT_EQ(midi.openCount(), 0);
+}
+
+TEST_F(MainWindowTest, FirstRunWithoutTheDefaultSetFallsBackAndForgetsTheName)
+{
+    MessageRecorder messages;
+    TMainWindow window;
+
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].first,
+              "Unable to open file\n" + instrumentSetPath("Default", window.bundle));
+    EXPECT_EQ(messages.messages[0].second, "Error");
+    EXPECT_EQ(readFile(configPath()), configText(0, "", 6));
+    EXPECT_EQ(window.instrumentConf, TInstrumentConf());
+    EXPECT_EQ(window.instrList->currentIndex(), -1);
+    EXPECT_EQ(window.cursorDelayTrackBar->value(), 6);
+    EXPECT_EQ(window.player.getDeviceId(), 0);
+}
+
+TEST_F(MainWindowTest, FirstRunWithTheShippedDefaultSetReportsNothing)
+{
+    installAsset("instruments/Default.xml");
+    TMainWindow window;
+
+    EXPECT_EQ(readFile(configPath()), configText(0, "Default", 6));
+    EXPECT_EQ(window.instrList->currentText().toStdString(), "Default");
+    EXPECT_EQ(window.instrumentConf, TInstrumentConf());
+    EXPECT_EQ(window.getCursorDelay(), 9);
+}
+
+TEST_F(MainWindowTest, BrokenConfigGivesTheDefaultsAndStaysUntouched)
+{
+    for (const std::string broken : {"", "not xml at all", "<CONFIG><MIDI_DEVICE VALUE=\"x\"/></CONFIG>"}) {
+        SCOPED_TRACE(broken);
+        writeFile(configPath(), broken);
+        TMainWindow window;
+        EXPECT_EQ(window.player.getDeviceId(), 0);
+        EXPECT_EQ(window.config.instrumentSetName, "");
+        EXPECT_EQ(window.cursorDelayTrackBar->value(), 4);
+        EXPECT_EQ(window.getCursorDelay(), 11);
+        EXPECT_EQ(readFile(configPath()), broken);
+    }
+}
+
+TEST_F(MainWindowTest, CursorDelayOutsideTheTrackBarIsClampedAndWrittenBack)
+{
+    struct Case {
+        int configured;
+        int shown;
+        std::string fileAfter;
+    };
+    const Case cases[] = {
+        {9, 7, configText(0, "", 7)},
+        {0, 1, configText(0, "", 1)},
+        {7, 7, configText(0, "", 7)},
+        {4, 4, configText(0, "", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configured);
+        writeFile(configPath(), configText(0, "", c.configured));
+        TMainWindow window;
+        EXPECT_EQ(window.cursorDelayTrackBar->value(), c.shown);
+        EXPECT_EQ(readFile(configPath()), c.fileAfter);
+    }
+}
+
+TEST_F(MainWindowTest, MidiDeviceThatFailsOffersTheChooserAndCancelRunsSilent)
+{
+    writeFile(configPath(), configText(5, "", 6));
+    MessageRecorder messages;
+    bool chooserShown = false;
+    whenDialogOpens([&](QDialog& dialog) {
+        chooserShown = true;
+        dialog.reject();
+    });
+    TMainWindow window;
+
+    EXPECT_TRUE(chooserShown);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].first.rfind("Cannot open MIDI output device.", 0), 0u);
+    EXPECT_EQ(messages.messages[0].second, "Error");
+    EXPECT_EQ(window.player.getDeviceId(), -1);
+    EXPECT_EQ(midi.openCount(), 0);
+    EXPECT_EQ(readFile(configPath()), configText(5, "", 6));
+}
+
+TEST_F(MainWindowTest, MidiDeviceChosenAfterAFailureIsOpenedAndStored)
+{
+    writeFile(configPath(), configText(5, "", 6));
+    MessageRecorder messages;
+    whenDialogOpens([](QDialog& dialog) {
+        dialog.findChild<QComboBox*>("deviceList")->setCurrentIndex(1);
+        dialog.accept();
+    });
+    TMainWindow window;
+
+    EXPECT_EQ(window.player.getDeviceId(), 1);
+    EXPECT_EQ(readFile(configPath()), configText(1, "", 6));
+}
+
+TEST_F(MainWindowTest, SetThatFailsToLoadGivesTheDefaultSetAndAnEmptyName)
+{
+    writeFile(configPath(), configText(0, "Missing", 6));
+    MessageRecorder messages;
+    TMainWindow window;
+
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].first, "Unable to open file\n" + instrumentSetPath("Missing", window.bundle));
+    EXPECT_EQ(window.instrumentConf, TInstrumentConf());
+    EXPECT_EQ(window.instrList->currentIndex(), -1);
+    EXPECT_EQ(readFile(configPath()), configText(0, "", 6));
+}
+
+TEST_F(MainWindowTest, SavedSetIsLoadedSelectedAndSentToTheDevice)
+{
+    TInstrumentConf saved;
+    saved.setMelodyVoice(40);
+    TEngMessageBundle bundle;
+    fs::create_directories(programFolder() + "instruments");
+    ASSERT_TRUE(saved.save("Strings", bundle));
+    writeFile(configPath(), configText(0, "Strings", 6));
+    TMainWindow window;
+
+    EXPECT_EQ(window.instrumentConf, saved);
+    EXPECT_EQ(window.instrList->currentText().toStdString(), "Strings");
+    const std::vector<std::uint8_t> melodyProgram{0xC0, 40};
+    bool sent = false;
+    for (const auto& message : midi.messages())
+        sent = sent || message.bytes == melodyProgram;
+    EXPECT_TRUE(sent);
+}
+
+TEST_F(MainWindowTest, MissingGlyphSheetEndsConstructionWithItsPath)
+{
+    writeFile(configPath(), configText(0, "", 6));
+    fs::remove(programFolder() + "glyphs.bmp");
+    try {
+        TMainWindow window;
+        FAIL() << "the window was built without its glyph sheet";
+    } catch (const platform::Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("glyphs.bmp"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(midi.openCount(), 0);
+}
+
+class MainWindowServiceTest : public OpenMainWindowTest {
+protected:
+
+};
+
+TEST_F(MainWindowServiceTest, CurrentCanvasTakesOnlyUniversalCanvases)
+{
+    TMotive motive(TKey(0, false), TMeasure(2, 120));
+    TUMotiveCanvas canvas(window->client, &motive, window.get());
+    QWidget plain;
+
+    EXPECT_EQ(window->setCurrentCanvas(&canvas), &canvas);
+    EXPECT_EQ(window->setCurrentCanvas(&plain), nullptr);
+    EXPECT_EQ(window->currentCanvas, &canvas);
+    EXPECT_EQ(window->getPlayerListenerOf(&motive), &canvas);
+    TMotive other;
+    EXPECT_EQ(window->getPlayerListenerOf(&other), nullptr);
+    EXPECT_EQ(window->setCurrentCanvas(nullptr), nullptr);
+    EXPECT_EQ(window->currentCanvas, nullptr);
+}
+
+TEST_F(MainWindowServiceTest, NoteMarksForTheCurrentCanvasPassTheGate)
+{
+    TMotive motive(TKey(0, false), TMeasure(2, 120));
+    TUMotiveCanvas canvas(window->client, &motive, window.get());
+    motive.setNotes({TNote(0, 20, 120), TNote(120, 22, 120)});
+    canvas.setCanvasId(kCurrentCanvasId);
+    window->setCurrentCanvas(&canvas);
+    const int shown = motive.historyId;
+    window->setPlayEnabled(true);  // as the player's start of a motive does
+
+    canvas.onNoteOn(shown, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(isSounding(motive, 1));
+
+    // After a stop the late note-on is dropped; the note-off still clears.
+    window->setPlayEnabled(false);
+    canvas.onNoteOn(shown, 0);
+    canvas.onNoteOff(shown, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(isSounding(motive, 0));
+    EXPECT_FALSE(isSounding(motive, 1));
+
+    // Without a registered canvas the mark goes nowhere.
+    window->setPlayEnabled(true);
+    window->setCurrentCanvas(nullptr);
+    canvas.onNoteOn(shown, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(isSounding(motive, 0));
+}
+
+TEST_F(MainWindowServiceTest, PlayEnablerAndStopListenerFollowThePlayer)
+{
+    TMotive motive(TKey(0, false), TMeasure(2, 120));
+    motive.setNotes({TNote(0, 20, 240)});
+    // Marked while something plays: the flag waits for the stop.
+    window->playMotive(&motive, nullptr);
+    window->markPlaying();
+    EXPECT_FALSE(window->isPlaybackFinished());
+    EXPECT_TRUE(window->isPlayEnabled());
+    window->motivePlayer.stopPlaying();
+    EXPECT_FALSE(window->isPlayEnabled());
+    EXPECT_TRUE(window->isPlaybackFinished());
+}
+
+TEST_F(MainWindowServiceTest, TempoChosenStopsPlayingAndReachesThePlayerThroughThePiece)
+{
+    TMotive motive(TKey(0, false), TMeasure(2, 120));
+    motive.setNotes({TNote(0, 20, 240)});
+    window->playMotive(&motive, nullptr);
+    window->tempoChosen(130);
+    EXPECT_EQ(window->periodData.getTempo(), 130);
+    EXPECT_FALSE(window->isPlayEnabled());
+}
+
+TEST_F(MainWindowServiceTest, HelpChaptersOpenInTheOneManualWindow)
+{
+    for (const char* page : {"motive.html", "table_of_contents.html"})
+        installAsset(std::string("manual/") + page);
+    EXPECT_FALSE(window->isTheoryFormVisible());
+    window->showHelpChapter("chapter_1");
+    ASSERT_TRUE(window->isTheoryFormVisible());
+    EXPECT_EQ(window->theoryForm->currentPage().fileName().toStdString(), "motive.html");
+    window->closeTheoryForm();
+    EXPECT_FALSE(window->isTheoryFormVisible());
+    window->showHelpChapter("table_of_contents");
+    EXPECT_TRUE(window->isTheoryFormVisible());
+}
+
+TEST_F(MainWindowServiceTest, WindowServicesTable)
+{
+    EXPECT_EQ(window->getEditorColorPanelListener(), window->editor->getView());
+    EXPECT_EQ(window->getPostMessagePanel()->objectName().toStdString(), "post_message_panel");
+    EXPECT_FALSE(window->getPostMessagePanel()->isVisible());
+    EXPECT_EQ(window->getEditorWidth(), window->editor->frameGeometry().width());
+    EXPECT_FALSE(window->enableActiveControl(false));
+    QWidget control;
+    window->setActiveControl(&control);
+    EXPECT_TRUE(window->enableActiveControl(false));
+    EXPECT_FALSE(control.isEnabled());
+    window->setEditorCaption("chord editor");
+    EXPECT_EQ(window->editor->windowTitle().toStdString(), "Chord Editor");
+    window->nameChanged("Untitled");
+    EXPECT_EQ(window->windowTitle().toStdString(), window->bundle.getText("program name") + "Untitled");
+    window->setDemoMode(true);
+    EXPECT_TRUE(window->editor->getView()->isDemoMode());
+    EXPECT_EQ(window->getWayPanel(-1), nullptr);
+}
+
+}  // namespace

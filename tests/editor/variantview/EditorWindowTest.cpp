@@ -1,0 +1,243 @@
+#include "editor/EditorFixture.h"
+#include "editor/FakeServices.h"
+
+#include "editor/variantview/ChordVariantStrategy.h"
+#include "editor/variantview/EditorWindow.h"
+#include "editor/drawing/Glyphs.h"
+#include "editor/variantview/NoteVariantStrategy.h"
+#include "editor/variantview/VariantView.h"
+#include "platform/qt/QtColor.h"
+#include "sound/Timer.h"
+#include "support/ManualTimer.h"
+#include "support/RecordingMidi.h"
+
+#include <QMouseEvent>
+#include <QPalette>
+
+#include <memory>
+#include <string>
+
+using editor_fakes::TFakeMainWindow;
+
+namespace {
+
+class EditorWindowTest : public EditorTest {
+protected:
+    EditorWindowTest() { fake.service.player.open(0); }
+    ~EditorWindowTest() override
+    {
+        editor->getView()->stopViewTimer();
+        editor->getView()->releaseModel();
+    }
+
+    TVariantView& view() { return *editor->getView(); }
+    // A press on a canvas released at once: the editor stays open on the model.
+    void openStanding(std::unique_ptr<TVariantModel> model)
+    {
+        view().showPopup(&fake.service.scheme, std::move(model), 300, 600);
+        view().hidePopup();
+    }
+
+    testing_support::ScopedManualTimers timers;
+    testing_support::ScopedRecordingDriver midi;
+    TFakeMainWindow fake;
+    std::unique_ptr<TWMotiveEditor> editor = std::make_unique<TWMotiveEditor>(nullptr, &fake.actions, &fake.service);
+};
+
+TEST_F(EditorWindowTest, LayoutOfTheViewAndTheButtons)
+{
+    EXPECT_EQ(editor->size(), QSize(490, 495));
+    EXPECT_EQ(view().geometry(), QRect(5, 5, 480, 450));
+
+    struct Case {
+        const char* name;
+        TFlatButton* button;
+        QRect geometry;
+        TRect image;
+        std::string hint;
+    };
+    const TButtonGlyphs& glyphs = glyphRects.buttonGlyphs;
+    const Case cases[] = {
+        {"help", editor->getHelpButton(), {2, 463, 27, 26}, glyphs.editorHelp, "Help"},
+        {"play", editor->getPlayButton(), {407, 463, 27, 26}, glyphs.editorPlay, "Play Motive"},
+        {"mode", editor->getModeButton(), {434, 463, 27, 26}, glyphs.toNoteEditor, ""},
+        {"close", editor->getCloseButton(), {461, 463, 26, 26}, glyphs.editorClose, "Close Editor"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.button, nullptr) << c.name;
+        EXPECT_EQ(c.button->parentWidget(), editor.get()) << c.name;
+        EXPECT_EQ(c.button->geometry(), c.geometry) << c.name;
+        EXPECT_EQ(c.button->normalImage, c.image) << c.name;
+        EXPECT_EQ(c.button->toolTip().toStdString(), c.hint) << c.name;
+        EXPECT_EQ(c.button->group, editor->getPlayButton()->group) << c.name;
+        EXPECT_NE(c.button->pressListener, nullptr) << c.name;
+    }
+}
+
+TEST_F(EditorWindowTest, AToolWindowThatStaysOnTopInTheFaceColour)
+{
+    EXPECT_TRUE(editor->isWindow());
+    EXPECT_TRUE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(editor->windowType(), Qt::Tool);
+    EXPECT_EQ(editor->palette().color(QPalette::Window), platform::toQColor(kFaceColor));
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->pos(), QPoint(212, 0));
+}
+
+TEST_F(EditorWindowTest, TheModeButtonSwitchesBetweenNotesAndChords)
+{
+    const TButtonGlyphs& glyphs = glyphRects.buttonGlyphs;
+    openStanding(fake.newNoteModel());
+    TFlatButton& mode = *editor->getModeButton();
+    EXPECT_EQ(mode.normalImage, glyphs.toChordEditor);
+    EXPECT_EQ(mode.toolTip().toStdString(), fake.service.bundle.getText("edit chords"));
+
+    struct Step {
+        bool chords;
+        TRect image;
+        const char* hintKey;
+        unsigned timerPeriod;
+    };
+    const Step steps[] = {
+        {true, glyphs.toNoteEditor, "edit notes", 50},
+        {false, glyphs.toChordEditor, "edit chords", 1},
+    };
+    for (const Step& step : steps) {
+        mode.buttonDown();
+        mode.buttonUp();
+        ASSERT_NE(view().getModel(), nullptr);
+        EXPECT_EQ(view().getModel()->isChordModel(), step.chords);
+        EXPECT_EQ(view().getModel()->getMotive(), &fake.motive);
+        for (int half : {0, 1}) {
+            const bool chordStrategy = dynamic_cast<TChordVariantStrategy*>(view().getStrategy(half)) != nullptr;
+            const bool noteStrategy = dynamic_cast<TNoteVariantStrategy*>(view().getStrategy(half)) != nullptr;
+            EXPECT_EQ(chordStrategy, step.chords) << "half " << half;
+            EXPECT_EQ(noteStrategy, !step.chords) << "half " << half;
+        }
+        EXPECT_EQ(mode.normalImage, step.image);
+        EXPECT_EQ(mode.toolTip().toStdString(), fake.service.bundle.getText(step.hintKey));
+        EXPECT_EQ(view().getTimer().getInterval(), step.timerPeriod);
+        // The waiting half shows the candidates at the model's position.
+        EXPECT_FALSE(view().isHalfEmpty(view().otherHalf()));
+        EXPECT_TRUE(view().getClipMaker().listeners.empty());
+    }
+    EXPECT_EQ(fake.service.chordModelRequests, 1);
+    EXPECT_EQ(fake.service.noteModelRequests, 2);
+}
+
+TEST_F(EditorWindowTest, TheModeButtonKeepsTheModelWhenNoOtherComes)
+{
+    openStanding(fake.newNoteModel());
+    const TVariantModel* before = view().getModel();
+    fake.service.motiveHasCanvas = false;
+
+    editor->getModeButton()->buttonDown();
+    EXPECT_EQ(fake.service.chordModelRequests, 1);
+    EXPECT_EQ(view().getModel(), before);
+    EXPECT_NE(dynamic_cast<TNoteVariantStrategy*>(view().getCurrentStrategy()), nullptr);
+}
+
+TEST_F(EditorWindowTest, ThePlayButtonSilencesThePreviewsAndPlaysTheMotive)
+{
+    fake.motive.notes = {TNote(0, 20, 120), TNote(120, 22, 120)};
+    openStanding(fake.newNoteModel());
+    view().getPreview().previewNote(TNote(0, 25, 60));
+    view().getPreview().playClick(true);
+    midi.clear();
+
+    editor->getPlayButton()->buttonDown();
+    EXPECT_EQ(view().getPreview().getPreviewedNote().pitch, NO_PITCH);
+    EXPECT_EQ(view().getPreview().getClickKey(), -1);
+    const auto messages = midi.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].bytes[0], 0x83);
+    EXPECT_EQ(messages[1].bytes[0], 0x89);
+    EXPECT_TRUE(fake.service.motivePlayer.isPlaying());
+}
+
+TEST_F(EditorWindowTest, TheHelpButtonOpensTheChapterOfTheMode)
+{
+    editor->getHelpButton()->buttonDown();
+    EXPECT_TRUE(fake.actions.helpChapters.empty());
+
+    struct Case {
+        bool chords;
+        const char* chapter;
+    };
+    for (const Case c : {Case{false, "motive_editor"}, Case{true, "chord_editor"}}) {
+        openStanding(c.chords ? fake.newChordModel() : fake.newNoteModel());
+        editor->getHelpButton()->buttonDown();
+        ASSERT_FALSE(fake.actions.helpChapters.empty());
+        EXPECT_EQ(fake.actions.helpChapters.back(), c.chapter);
+        view().closeEditor();
+    }
+    EXPECT_EQ(fake.actions.helpChapters.size(), 2u);
+}
+
+TEST_F(EditorWindowTest, ClosingTheWindowActsAsTheCloseButton)
+{
+    enum class Way { Button, WindowClose };
+    for (const Way way : {Way::Button, Way::WindowClose}) {
+        fake.motive.notes = {TNote(0, 20, 120)};
+        openStanding(fake.newNoteModel());
+        ASSERT_TRUE(editor->isVisible());
+        ASSERT_FALSE(fake.service.mainWindowEnabled);
+        fake.service.motivePlayer.playMotive(fake.motive);
+        ASSERT_TRUE(fake.service.motivePlayer.isPlaying());
+
+        if (way == Way::Button)
+            editor->getCloseButton()->buttonDown();
+        else
+            editor->close();
+
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(view().getModel(), nullptr);
+        EXPECT_EQ(view().getStrategy(0), nullptr);
+        EXPECT_TRUE(fake.service.mainWindowEnabled);
+        EXPECT_FALSE(fake.service.motivePlayer.isPlaying());
+    }
+}
+
+TEST_F(EditorWindowTest, ADoubleClickOnTheWindowDoesNothing)
+{
+    openStanding(fake.newNoteModel());
+    const TVariantModel* model = view().getModel();
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(240, 475), QPointF(240, 475), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor.get(), &click);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(view().getModel(), model);
+}
+
+}  // namespace
+
+namespace {
+
+// A press whose release never comes (the window hides or the program loses the
+// focus mid-press) must not leave the pointer confined or the timer running.
+TEST_F(EditorWindowTest, HidingMidPressGivesThePointerBack)
+{
+    editor->show();
+    view().showPopup(&fake.service.scheme, fake.newNoteModel(), 300, 600);
+    ASSERT_TRUE(view().isPressing());
+    ASSERT_EQ(timers.service().runningCount(), 1);
+    const TRect confined = platform::clipCursorRect();
+    ASSERT_NE(confined, fake.pointer->screenRect());
+
+    editor->hide();
+    EXPECT_FALSE(view().isPressing());
+    EXPECT_EQ(timers.service().runningCount(), 0);
+    EXPECT_EQ(platform::clipCursorRect(), fake.pointer->screenRect());
+}
+
+TEST_F(EditorWindowTest, ClosingTheEditorGivesThePointerBack)
+{
+    editor->show();
+    view().showPopup(&fake.service.scheme, fake.newNoteModel(), 300, 600);
+    view().closeEditor();
+    EXPECT_FALSE(view().isPressing());
+    EXPECT_EQ(timers.service().runningCount(), 0);
+    EXPECT_EQ(platform::clipCursorRect(), fake.pointer->screenRect());
+}
+
+}  // namespace
