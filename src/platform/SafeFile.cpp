@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,13 +76,24 @@ bool writeAll(int fd, const std::string& content)
     return true;
 }
 
-bool syncFile(int fd)
+bool fsyncRetried(int fd)
 {
     while (::fsync(fd) != 0) {
         if (errno != EINTR)
             return false;
     }
     return true;
+}
+
+SyncFunction& installedSync()
+{
+    static SyncFunction sync = fsyncRetried;
+    return sync;
+}
+
+bool syncFile(int fd)
+{
+    return installedSync()(fd);
 }
 
 // Makes the rename itself durable. Best effort: the new content is already in
@@ -115,6 +127,13 @@ bool resolveTarget(const std::string& path, std::string& target, std::string& er
 }
 
 }  // namespace
+
+SyncFunction replaceSyncFunction(SyncFunction sync)
+{
+    SyncFunction previous = std::move(installedSync());
+    installedSync() = sync ? std::move(sync) : SyncFunction(fsyncRetried);
+    return previous;
+}
 
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error)
 {

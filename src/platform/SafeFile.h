@@ -1,6 +1,7 @@
 #pragma once
 // Saving without ever losing the previous version of a file.
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -15,5 +16,13 @@ namespace platform {
 // regular file...) returns false with `error` set; the old file is untouched and
 // the temporary removed.
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string& error);
+
+// How the writer flushes an open file or folder to disk: true on success, false
+// with errno set. The default is fsync, retried when interrupted.
+using SyncFunction = std::function<bool(int fd)>;
+
+// Installs the sync the writer uses, so that a test can see what is synced and
+// when; an empty one restores the default. Returns the function it replaces.
+SyncFunction replaceSyncFunction(SyncFunction sync);
 
 }  // namespace platform

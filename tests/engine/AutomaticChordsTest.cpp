@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -52,9 +53,9 @@ const TKey kGMinor(-2, true);
 // In G minor the seventh chord of the seventh degree voiced low and close: after
 // it only its own level and the tonic group may come, and voice leading admits
 // none of them.
-TChord deadEnd()
+TChord deadEnd(int time = 0)
 {
-    return voiced(createTopIntroFourChord(), 0, {13, 8, 4, 2});
+    return voiced(createTopIntroFourChord(), time, {13, 8, 4, 2});
 }
 
 TEST(AutomaticChords, OneChordPerMeasureByContext)
@@ -87,11 +88,14 @@ TEST(AutomaticChords, OneChordPerMeasureByContext)
          CONTEXT_SAME_SENTENCE, {deadEnd()}, {0}, {}, 0},
         {"the same with an anacrusis: only the copied chord", kGMinor, kTwoFour, 60, CONTEXT_SAME_SENTENCE,
          {deadEnd()}, {0}, {{TOPINTRO_FOUR_CHORD, 0, {13, 8, 4, 2}}}, 0},
+        {"the copy of a source's last chord at 240 starts at the motive's own 0", kGMinor, kTwoFour, 60,
+         CONTEXT_SAME_SENTENCE, {voiced(createTonicThreeChord(), 0, {24, 21, 19, 10}), deadEnd(240)}, {0},
+         {{TOPINTRO_FOUR_CHORD, 0, {13, 8, 4, 2}}}, 0},
     };
     for (const auto& c : cases) {
         TMotive motive(c.key, c.meter, c.zatakt);
         motive.notes.push_back(TNote(motive.getStartTime(), 20, 60));
-        TMotive source(c.key, c.meter);
+        TMotive source(c.key, c.meter, c.zatakt);
         source.chords.assign(c.source.begin(), c.source.end());
         const ScopedDraws draws(c.draws);
         const TChordList chords = chooseChords(motive, c.source.empty() ? nullptr : &source, c.kind, scheme);
@@ -130,6 +134,70 @@ TEST(AutomaticChords, InsideASentenceAfterLevel17TheDominantGroupThenTheTonicGro
         EXPECT_GE(chosen.voices[SOPRANO], 16) << draw;
         EXPECT_LE(chosen.voices[SOPRANO], 30) << draw;
     }
+}
+
+// A previous voicing after which a chord is reached only by a leap down of the
+// soprano (motion flag [4]), and one voicing of it that passes the six rules.
+TEST(AutomaticChords, AChordReachedOnlyByALeapDownIsOffered)
+{
+    const TScheme scheme;
+    const struct {
+        const char* what;
+        TKey key;
+        TChord previous;
+        std::string kind;
+        Voices allowed;
+    } cases[] = {
+        // A minor, E4 E3 A2 C2 to E3 D3 B2 G#1: the soprano falls an octave (22 to 15, the
+        // edge of its window), the bass a third; two leaps, no overlap, no parallels, no
+        // augmented step (C to G# down is a diminished fourth), outer voices a sixth apart.
+        {"an octave down", TKey(0, true), voiced(createTonicSixthChord(), 0, {22, 15, 11, 6}),
+         DOMINANT_SIXTH_FIFTH_CHORD, {15, 14, 12, 3}},
+        // C major, G4 C4 E3 C2 to D4 B3 F3 D2: the soprano falls a fourth (24 to 21), the bass
+        // rises; one leap, the octave A-B and the fifth S-A are left, not repeated.
+        {"a fourth down", TKey(0, false), voiced(createTonicThreeChord(), 0, {24, 20, 15, 6}),
+         TOPINTRO_SIXTH_CHORD, {21, 19, 16, 7}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TChord> offered = automaticChordCandidates(scheme, c.key, &c.previous);
+        const auto chord = std::find_if(offered.begin(), offered.end(),
+                                        [&](const TChord& candidate) { return candidate.name == c.kind; });
+        ASSERT_NE(chord, offered.end()) << c.what;
+        EXPECT_EQ(chord->sopranoMotion, (std::array<bool, 6>{false, false, false, false, true, false})) << c.what;
+        bool allowed = false;
+        for (const auto& map : chord->arrangements) {
+            const auto [first, last] = map.equal_range(c.allowed[SOPRANO]);
+            for (auto it = first; it != last; ++it) {
+                const TChordArrangement& v = it->second;
+                for (int j = 0; j < v.bassCount; ++j)
+                    allowed = allowed || (v.alto == c.allowed[ALT] && v.tenor == c.allowed[TENOR]
+                                          && v.bass[j] == c.allowed[BASS] && v.bassEnabled[j]);
+            }
+        }
+        EXPECT_TRUE(allowed) << c.what;
+    }
+}
+
+TEST(AutomaticChords, TheChosenChordIsVoicedNearThePreviousSoprano)
+{
+    // C major: after the tonic C4 G3 E3 C2 the subdominant can hold the common tone C
+    // in the soprano (C4 A3 F3 F2 passes the six rules), so its soprano stays at 20
+    // rather than coming near the previous alto G (17).
+    const TScheme scheme;
+    const TKey cMajor(0, false);
+    const TChord previous = voiced(createTonicThreeChord(), 0, {20, 17, 15, 6});
+    const std::vector<std::string> offered = namesOf(automaticChordCandidates(scheme, cMajor, &previous));
+    const auto subdominant = std::find(offered.begin(), offered.end(), SUBDOMINANT_THREE_CHORD);
+    ASSERT_NE(subdominant, offered.end());
+
+    TMotive motive(cMajor, kTwoFour);
+    TMotive source(cMajor, kTwoFour);
+    source.chords.push_back(previous);
+    const ScopedDraws draws({static_cast<int>(subdominant - offered.begin())});
+    const TChordList chords = chooseChords(motive, &source, CONTEXT_SAME_SENTENCE, scheme);
+    ASSERT_EQ(chords.size(), 1u);
+    EXPECT_EQ(chords.front().name, SUBDOMINANT_THREE_CHORD);
+    EXPECT_EQ(chords.front().voices[SOPRANO], 20);
 }
 
 }  // namespace

@@ -182,6 +182,16 @@ TEST_F(CandidateNotes, EachKindOpensAndCompletesItsFigure)
          {{22, true, 0}, {24, true, 0}}},
         {"escape opens", TURN_ESCAPE, {note(0, 20, 60)}, {{19, false, -1}, {21, false, -1}}},
         {"escape leaps", TURN_ESCAPE, {note(0, 20, 30), note(30, 21, 30, false)}, {{17, true, 0}, {24, true, 0}}},
+        // A repeated pitch, a chord tone and then not (D, say, under G and then under
+        // C), is no step off the chord tone: only the leap's resolution applies.
+        {"neighbour after a repeat", TURN_NEIGHBOUR, {note(0, 21, 30), note(30, 21, 30, false)}, fallback},
+        {"passing after a repeat", TURN_PASSING, {note(0, 21, 30), note(30, 21, 30, false)}, fallback},
+        {"changing after a repeat", TURN_CHANGING, {note(0, 21, 30), note(30, 21, 30, false)}, fallback},
+        {"changing after a repeated non-chord tone", TURN_CHANGING,
+         {note(0, 20, 30), note(30, 21, 30, false), note(60, 21, 30, false)}, fallback},
+        {"leap-resolve after a repeat", TURN_LEAP_RESOLVE, {note(0, 21, 30), note(30, 21, 30, false)},
+         {{20, true, 0}, {22, true, 0}}},
+        {"escape after a repeat", TURN_ESCAPE, {note(0, 21, 30), note(30, 21, 30, false)}, fallback},
     };
     for (const auto& c : cases) {
         scheme.setPitchScheme({c.kind}, false);
@@ -239,6 +249,9 @@ TEST_F(CandidateNotes, NearPitches)
         // A third down off C to A: only G, the chord tone a step away, resolves it.
         {"after a third off a chord tone", {note(0, 20, 30), note(30, 18, 30, false)}, 60, {{17, true, 0}}},
         {"after a step off a chord tone", {note(0, 20, 30), note(30, 21, 30, false)}, 60,
+         picksOver(14, 28, chord, kCMajor)},
+        // Not more than one position off the chord tone: the free range.
+        {"after a repeat of a chord tone", {note(0, 21, 30), note(30, 21, 30, false)}, 60,
          picksOver(14, 28, chord, kCMajor)},
         {"with no note before", {}, 60, picksOver(13, 34, chord, kCMajor)},
         {"at a bar start", {note(0, 20, 240)}, 240, picksOver(13, 34, chord, kCMajor)},

@@ -205,6 +205,30 @@ TEST(DevelopmentWays, OtherWayTypesWorkOnEachMeasure)
     }
 }
 
+// The standard shuffle: for i from 1 on, element i changes place with element
+// draw % (i + 1), itself included, so an element may stay where it was.
+TEST(DevelopmentWays, ShuffleSwapsEachElementWithOneUpToItself)
+{
+    const struct {
+        const char* what;
+        std::vector<int> draws;
+        std::vector<int> pitches;
+    } cases[] = {
+        {"every draw keeps its element", {1, 2, 3}, {20, 22, 24, 26}},
+        {"draws past the range keep theirs too", {3, 5, 7}, {20, 22, 24, 26}},
+        {"every draw 0", {0}, {26, 20, 22, 24}},
+        // 1: 22 stays; 0: 24 and 20 change; 2: 26 and 20 change.
+        {"mixed", {1, 0, 2}, {24, 22, 26, 20}},
+    };
+    for (const auto& c : cases) {
+        const ScopedDraws draws(c.draws);
+        std::vector<TNote> notes = melody({20, 22, 24, 26});
+        shufflePitches(notes);
+        EXPECT_EQ(pitchesOf(notes), c.pitches) << c.what;
+        EXPECT_EQ(draws.taken(), 3u) << c.what;
+    }
+}
+
 TEST(DevelopmentWays, SplitNoteCutsOneNoteAndMovesTheMiddlePart)
 {
     const struct {

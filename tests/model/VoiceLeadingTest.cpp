@@ -219,10 +219,14 @@ TEST(ChooseBass, Cases)
         {"none enabled", voicingWithBasses(20, {13, 6}, {false, false}), -1, false, 0},
         {"exactly 14 below stays", voicingWithBasses(20, {13, 6}, {true, true}), -1, false, 1},
         {"more than 14 below drops", voicingWithBasses(22, {13, 6}, {true, true}), -1, false, 0},
+        {"15 below drops for a closer one", voicingWithBasses(21, {13, 6}, {true, true}), -1, false, 0},
         {"all too low: lowest", voicingWithBasses(30, {13, 6}, {true, true}), -1, false, 1},
         {"rising before: not above", voicingWithBasses(20, {13, 6}, {true, true}), 8, true, 1},
         {"falling before: above", voicingWithBasses(20, {13, 6}, {true, true}), 8, false, 0},
         {"falling before onto the lower: the one above", voicingWithBasses(20, {13, 6}, {true, true}), 6, false, 0},
+        // Listed upwards, so that the preferred set, not the fallback, decides: after
+        // a rising bass a repeat of it is not above it and stays preferred.
+        {"rising before onto the upper: the repeat", voicingWithBasses(20, {6, 13}, {true, true}), 13, true, 1},
         {"falling before onto the upper: none above", voicingWithBasses(20, {13, 6}, {true, true}), 13, false, 1},
         {"of three, exactly 14 below stays and lower drops", voicingWithBasses(27, {20, 13, 6}, {true, true, true}), -1,
          false, 1},
@@ -259,6 +263,28 @@ TEST(ArrangeNear, TieTakesTheLowerSoprano)
 
     chord.arrangeNear(21);
     EXPECT_EQ(chord.voices, (TChord::Voices{22, 18, 14, 0}));  // lowest bass of the two
+}
+
+TEST(ArrangeNear, SopranosFrom13To34AreReached)
+{
+    const struct {
+        std::vector<int> sopranos;  // one allowed voicing under each
+        int position;
+        int expected;
+    } cases[] = {
+        {{13, 16}, 13, 13},
+        {{31, 34}, 34, 34},
+        {{30, 35}, 35, 30},  // 35 lies above the melody range: never taken
+        {{12, 16}, 12, 16},
+    };
+    for (const auto& c : cases) {
+        TChord chord = createTonicThreeChord();
+        chord.arrangements.assign(1, TChordArrangementMap());
+        for (int soprano : c.sopranos)
+            chord.arrangements[0].emplace(soprano, voicingWithBasses(soprano - 8, {soprano - 12}, {true}));
+        chord.arrangeNear(c.position);
+        EXPECT_EQ(chord.voices[SOPRANO], c.expected) << c.position;
+    }
 }
 
 TEST(ArrangeNear, NothingAllowedLeavesTheVoices)

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <grp.h>
 #include <sys/resource.h>
@@ -207,20 +210,30 @@ TEST_F(SafeFileTest, FailsWithoutTouchingTheFolder)
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
     putFile(folder / "plain", "kept");
 
-    const fs::path targets[] = {
-        folder / "missing" / "song.xml",  // folder does not exist
-        folder / "plain" / "song.xml",    // "folder" is a file
-        folder / "sub",                   // target is a folder
-        folder / "sub/",
-        folder / "pipe",                  // not a regular file
-        fs::path(),
+    const std::string base = folder.string();
+    const struct {
+        std::string target;
+        std::string error;
+    } cases[] = {
+        {base + "/missing/song.xml",  // folder does not exist
+         "cannot create a temporary file in " + base + "/missing: " + std::strerror(ENOENT)},
+        {base + "/plain/song.xml",  // "folder" is a file
+         "cannot access " + base + "/plain/song.xml: " + std::strerror(ENOTDIR)},
+        {base + "/sub", base + "/sub is a folder"},
+        // A trailing slash names no file, whatever is there or not.
+        {base + "/sub/", "not a file name: '" + base + "/sub/'"},
+        {base + "/new.xml/", "not a file name: '" + base + "/new.xml/'"},
+        {base + "/plain/", "not a file name: '" + base + "/plain/'"},
+        {"/", "not a file name: '/'"},
+        {base + "/pipe", base + "/pipe is not a regular file"},
+        {"", "not a file name: ''"},
     };
     const auto before = listing();
-    for (const auto& target : targets) {
+    for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(writeFileAtomically(target.string(), "content", error)) << target;
-        EXPECT_FALSE(error.empty()) << target;
-        EXPECT_EQ(listing(), before) << target;
+        EXPECT_FALSE(writeFileAtomically(c.target, "content", error)) << c.target;
+        EXPECT_EQ(error, c.error) << c.target;
+        EXPECT_EQ(listing(), before) << c.target;
     }
     EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
     EXPECT_EQ(readFile(folder / "plain"), "kept");
@@ -336,6 +349,119 @@ TEST_F(SafeFileTest, NameAtTheLengthLimitIsSavedAndReplaced)
     ASSERT_TRUE(writeFileAtomically(path.string(), "second", error)) << error;
     EXPECT_EQ(readFile(path), "second");
     EXPECT_EQ(listing(), std::set<std::string>{name});
+}
+
+// Stands in for the writer's sync while it lives: records what each call syncs and
+// what the target holds at that moment, then syncs for real, or fails with EIO
+// at the call numbered `failing` (0 first, -1 never).
+class ScopedSyncRecorder {
+public:
+    struct Sync {
+        bool folder = false;       // a folder, not a file
+        ino_t inode = 0;
+        std::string synced;        // a file's content as synced
+        bool targetExists = false;
+        std::string targetHeld;    // the target's content at that moment
+    };
+
+    ScopedSyncRecorder(fs::path target, int failing)
+        : m_target(std::move(target))
+        , m_failing(failing)
+        , m_previous(platform::replaceSyncFunction([this](int fd) { return record(fd); }))
+    {
+    }
+    ~ScopedSyncRecorder() { platform::replaceSyncFunction(std::move(m_previous)); }
+    ScopedSyncRecorder(const ScopedSyncRecorder&) = delete;
+    ScopedSyncRecorder& operator=(const ScopedSyncRecorder&) = delete;
+
+    std::vector<Sync> syncs;
+
+private:
+    bool record(int fd)
+    {
+        Sync sync;
+        struct stat info {};
+        EXPECT_EQ(::fstat(fd, &info), 0) << std::strerror(errno);
+        sync.folder = S_ISDIR(info.st_mode);
+        sync.inode = info.st_ino;
+        if (!sync.folder)  // the descriptor is write-only: read the file through /proc
+            sync.synced = readFile("/proc/self/fd/" + std::to_string(fd));
+        sync.targetExists = fs::exists(m_target);
+        if (sync.targetExists)
+            sync.targetHeld = readFile(m_target);
+        const bool fails = static_cast<int>(syncs.size()) == m_failing;
+        syncs.push_back(sync);
+        if (fails) {
+            errno = EIO;
+            return false;
+        }
+        return m_previous(fd);
+    }
+
+    fs::path m_target;
+    int m_failing;
+    platform::SyncFunction m_previous;
+};
+
+ino_t inodeOf(const fs::path& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
+}
+
+// Durability: the new content is on disk before the rename puts it in place, and
+// the rename itself is made durable by syncing the folder afterwards.
+TEST_F(SafeFileTest, SyncsTheFileBeforeTheRenameAndTheFolderAfterIt)
+{
+    const struct {
+        const char* what;
+        const char* old;  // null: no file yet
+    } cases[] = {{"new file", nullptr}, {"replaced file", "old"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = folder / (std::string(c.what) + ".xml");
+        if (c.old)
+            putFile(path, c.old);
+        ScopedSyncRecorder recorder(path, -1);
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(path.string(), "new", error)) << error;
+        ASSERT_EQ(recorder.syncs.size(), 2u);
+
+        const auto& file = recorder.syncs[0];
+        EXPECT_FALSE(file.folder);
+        EXPECT_EQ(file.synced, "new");
+        EXPECT_EQ(file.targetExists, c.old != nullptr) << "the rename came before the file's sync";
+        EXPECT_EQ(file.targetHeld, c.old ? c.old : "");
+
+        const auto& parent = recorder.syncs[1];
+        EXPECT_TRUE(parent.folder);
+        EXPECT_EQ(parent.inode, inodeOf(folder));
+        EXPECT_TRUE(parent.targetExists);
+        EXPECT_EQ(parent.targetHeld, "new") << "the folder was synced before the rename";
+    }
+}
+
+// A file that cannot be synced is not put in place; a folder that cannot be synced
+// does not undo a save whose content is already in place.
+TEST_F(SafeFileTest, FailedSyncOfTheFileFailsTheSaveAndOfTheFolderDoesNot)
+{
+    const struct {
+        int failing;
+        bool written;
+        const char* content;
+    } cases[] = {{0, false, "old"}, {1, true, "new"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        const auto path = folder / "song.xml";
+        putFile(path, "old");
+        ScopedSyncRecorder recorder(path, c.failing);
+        std::string error;
+        EXPECT_EQ(writeFileAtomically(path.string(), "new", error), c.written);
+        EXPECT_EQ(error, c.written ? "" : std::string("cannot sync the file to disk: ") + std::strerror(EIO));
+        EXPECT_EQ(readFile(path), c.content);
+        EXPECT_EQ(listing(), std::set<std::string>{"song.xml"});
+    }
 }
 
 }  // namespace

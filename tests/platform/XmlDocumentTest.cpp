@@ -216,6 +216,9 @@ TEST(XmlDocument, RejectsMalformedText)
         {"<a/><b/>", true},
         {"text<a/>", true},
         {"<a/>text", true},
+        {"<![CDATA[text]]><a/>", true},
+        {"<a/><![CDATA[text]]>", true},
+        {"<a/>\n<![CDATA[]]>", true},  // empty, after white space
         {"<a x=1/>", true},
         {"<a x=\"1\" x=\"2\"/>", true},
         {"<1a/>", true},

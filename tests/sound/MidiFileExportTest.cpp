@@ -1,5 +1,8 @@
 #include "sound/MidiFileExport.h"
 
+#include "engine/AutomaticChords.h"
+#include "engine/VariantModelAssistant.h"
+
 #include "model/Chords.h"
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
@@ -15,7 +18,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -336,6 +341,174 @@ TEST(MidiFileExport, DecodesToTheNotesAndTimesOfTheOfflinePlayback)
             }
         }
     }
+}
+
+// The bytes in hexadecimal, a line per chunk, for a readable difference.
+std::string hexOf(const Bytes& bytes)
+{
+    std::ostringstream out;
+    out << std::hex << std::uppercase << std::setfill('0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0)
+            out << (i + 3 < bytes.size() && bytes[i] == 'M' && bytes[i + 1] == 'T' ? '\n' : ' ');
+        out << std::setw(2) << int(bytes[i]);
+    }
+    return out.str();
+}
+
+std::string hexOf(const std::string& bytes)
+{
+    return hexOf(Bytes(bytes.begin(), bytes.end()));
+}
+
+TChord placedChord(TChord chord, int time, std::array<int, 4> voices)
+{
+    chord.time = time;
+    chord.setVoices(voices.data());
+    return chord;
+}
+
+// The piece the program opens with: sentences A B | A1 B1 of two motives each, G
+// minor, 2/4 with an eighth's upbeat, tempo 100, no notes, and the first motive's
+// automatic chords; played with the default instruments.
+TEST(MidiFileExport, TheStartUpPieceByteForByte)
+{
+    TPeriodData piece = makePiece(TKey(-2, true), TMeasure(2, 120), 60, 100, false);
+    TMotive& first = piece.sentences[0].phrases[0].motives[0];
+    first.chords = chooseChords(first, nullptr, CONTEXT_FIRST_WITH_ANACRUSIS, TScheme());
+    // What the piece holds: the dominant over the upbeat's measure, then the tonic.
+    // G minor (harmonic) from position 0: D 26, Eb 27, F# 30, G 31, A 33, Bb 34, C 36,
+    // an octave (12) higher every seven positions.
+    const TChordList chords = {placedChord(createDominantThreeChord(), 0, {25, 23, 21, 7}),   // A4 F#4 D4 / D2
+                               placedChord(createTonicThreeChord(), 240, {24, 21, 19, 10})};  // G4 D4 Bb3 / G2
+    ASSERT_EQ(first.chords, chords);
+
+    // The offline player places the first motive at 0: the dominant from 0 to the bar
+    // line at 240, the tonic from there to the motive's end, 240 + 240 - 60 = 420,
+    // where the empty second motive ends it. No other motive sounds.
+    const Bytes expected = bytesOf({
+        'M', 'T', 'h', 'd', 0x00, 0x00, 0x00, 0x06,  // header chunk, 6 bytes:
+        0x00, 0x01, 0x00, 0x04, 0x00, 0x78,          //   format 1, 4 tracks, 120 ticks a quarter
+        'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x19,  // conductor, 25 bytes:
+        0x00, 0xFF, 0x58, 0x04, 0x02, 0x02, 0x18, 0x08,  //   2/4
+        0x00, 0xFF, 0x59, 0x02, 0xFE, 0x01,              //   two flats, minor
+        0x00, 0xFF, 0x51, 0x03, 0x0C, 0x35, 0x00,        //   800000 us a quarter
+        0x00, 0xFF, 0x2F, 0x00,                          //   end of track
+        'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x07,  // melody, channel 0, 7 bytes:
+        0x00, 0xC0, 0x01,                                //   program 1
+        0x00, 0xFF, 0x2F, 0x00,                          //   no notes
+        'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x31,  // chord voices, channel 1, 49 bytes:
+        0x00, 0xC1, 0x59,                                //   program 89
+        0x00, 0x91, 0x45, 0x5A,                          //   0: on A4 (69), velocity 90
+        0x00, 0x42, 0x5A,                                //      F#4 (66), running status
+        0x00, 0x3E, 0x5A,                                //      D4 (62)
+        0x81, 0x70, 0x81, 0x45, 0x5A,                    //   240 (two-byte delta): off A4
+        0x00, 0x42, 0x5A,                                //      F#4
+        0x00, 0x3E, 0x5A,                                //      D4
+        0x00, 0x91, 0x43, 0x5A,                          //   240: on G4 (67)
+        0x00, 0x3E, 0x5A,                                //      D4 (62)
+        0x00, 0x3A, 0x5A,                                //      Bb3 (58)
+        0x81, 0x34, 0x81, 0x43, 0x5A,                    //   420 (delta 180): off G4
+        0x00, 0x3E, 0x5A,                                //      D4
+        0x00, 0x3A, 0x5A,                                //      Bb3
+        0x00, 0xFF, 0x2F, 0x00,                          //   end of track
+        'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x19,  // bass, channel 2, 25 bytes:
+        0x00, 0xC2, 0x20,                                //   program 32
+        0x00, 0x92, 0x26, 0x6E,                          //   0: on D2 (38), velocity 110
+        0x81, 0x70, 0x82, 0x26, 0x6E,                    //   240: off D2
+        0x00, 0x92, 0x2B, 0x6E,                          //   240: on G2 (43)
+        0x81, 0x34, 0x82, 0x2B, 0x6E,                    //   420: off G2
+        0x00, 0xFF, 0x2F, 0x00,                          //   end of track
+    });
+    EXPECT_EQ(hexOf(buildMidiFile(piece, TInstrumentConf())), hexOf(expected));
+}
+
+// One phrase of two motives in F major, 3/4 with a quarter's upbeat, tempo 80. The
+// first motive's second chord and the second motive's first chord have the same
+// voices, so the chord is held across the joint: it is neither ended nor struck again
+// where the second motive's upbeat begins.
+TEST(MidiFileExport, AnUpbeatAndAChordHeldAcrossTwoMotivesByteForByte)
+{
+    const TKey fMajor(-1, false);
+    const TMeasure threeFour(3, 120);
+    TPeriodData piece;
+    TSentenceData sentence;
+    sentence.phrases.emplace_back(2, LETTER_A, fMajor, threeFour, 120);
+    piece.sentences.push_back(sentence);
+    piece.key = fMajor;
+    piece.measure = threeFour;
+    piece.zatakt = 120;
+    piece.setTempo(80);
+    // F major from position 0: D 26, E 28, F 29, G 31, A 33, Bb 34, C 36, an octave
+    // (12) higher every seven positions. A motive spans 0..600: the upbeat from 240,
+    // the bar line at 360.
+    const std::array<int, 4> tonic = {23, 20, 18, 9};      // F4 C4 A3 / F2: 65 60 57 / 41
+    const std::array<int, 4> dominant = {22, 20, 17, 6};   // E4 C4 G3 / C2: 64 60 55 / 36
+    std::vector<TMotive>& motives = piece.sentences[0].phrases[0].motives;
+    motives[0].notes = {TNote(240, 20, 120), TNote(360, 23, 120), TNote(480, 22, 60)};  // C4 | F4 E4, rest
+    motives[0].chords = {placedChord(createTonicThreeChord(), 0, tonic),
+                         placedChord(createDominantThreeChord(), 360, dominant)};
+    motives[1].notes = {TNote(240, 21, 120), TNote(360, 20, 240)};  // D4 | C4
+    motives[1].chords = {placedChord(createDominantThreeChord(), 0, dominant),
+                         placedChord(createTonicThreeChord(), 360, tonic)};
+
+    // The second motive is placed at the bar line 360 before the first one's end
+    // (600): its notes sound from 600, its first chord (held) ends at 360 + 360 = 720
+    // and its second chord sounds from 720 to its end, 360 + 720 - 120 = 960. Melody
+    // notes on a bar line (360, 720) have velocity 110, the others 105.
+    const Bytes expected = bytesOf({
+        'M', 'T', 'h', 'd', 0x00, 0x00, 0x00, 0x06,  // header chunk, 6 bytes:
+        0x00, 0x01, 0x00, 0x04, 0x00, 0x78,          //   format 1, 4 tracks, 120 ticks a quarter
+        'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x19,  // conductor, 25 bytes:
+        0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08,  //   3/4
+        0x00, 0xFF, 0x59, 0x02, 0xFF, 0x00,              //   one flat, major
+        0x00, 0xFF, 0x51, 0x03, 0x0E, 0xA6, 0x00,        //   8000 x 120 = 960000 us a quarter
+        0x00, 0xFF, 0x2F, 0x00,                          //   end of track
+        'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x31,  // melody, channel 0, 49 bytes:
+        0x00, 0xC0, 0x49,                                //   program 73
+        0x81, 0x70, 0x90, 0x3C, 0x69,                    //   240: on C4 (60), velocity 105
+        0x78, 0x80, 0x3C, 0x69,                          //   360: off C4
+        0x00, 0x90, 0x41, 0x6E,                          //   360: on F4 (65), velocity 110
+        0x78, 0x80, 0x41, 0x6E,                          //   480: off F4
+        0x00, 0x90, 0x40, 0x69,                          //   480: on E4 (64)
+        0x3C, 0x80, 0x40, 0x69,                          //   540: off E4
+        0x3C, 0x90, 0x3E, 0x69,                          //   600: on D4 (62), the second motive
+        0x78, 0x80, 0x3E, 0x69,                          //   720: off D4
+        0x00, 0x90, 0x3C, 0x6E,                          //   720: on C4, velocity 110
+        0x81, 0x70, 0x80, 0x3C, 0x6E,                    //   960: off C4
+        0x00, 0xFF, 0x2F, 0x00,                          //   end of track
+        'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x46,  // chord voices, channel 1, 70 bytes:
+        0x00, 0xC1, 0x30,                                //   program 48
+        0x00, 0x91, 0x41, 0x5A,                          //   0: on F4 (65), velocity 90
+        0x00, 0x3C, 0x5A,                                //      C4 (60)
+        0x00, 0x39, 0x5A,                                //      A3 (57)
+        0x82, 0x68, 0x81, 0x41, 0x5A,                    //   360 (two-byte delta): off F4
+        0x00, 0x3C, 0x5A,                                //      C4
+        0x00, 0x39, 0x5A,                                //      A3
+        0x00, 0x91, 0x40, 0x5A,                          //   360: on E4 (64)
+        0x00, 0x3C, 0x5A,                                //      C4 (60)
+        0x00, 0x37, 0x5A,                                //      G3 (55)
+        0x82, 0x68, 0x81, 0x40, 0x5A,                    //   720, nothing at the joint (600): off E4
+        0x00, 0x3C, 0x5A,                                //      C4
+        0x00, 0x37, 0x5A,                                //      G3
+        0x00, 0x91, 0x41, 0x5A,                          //   720: on F4
+        0x00, 0x3C, 0x5A,                                //      C4
+        0x00, 0x39, 0x5A,                                //      A3
+        0x81, 0x70, 0x81, 0x41, 0x5A,                    //   960: off F4
+        0x00, 0x3C, 0x5A,                                //      C4
+        0x00, 0x39, 0x5A,                                //      A3
+        0x00, 0xFF, 0x2F, 0x00,                          //   end of track
+        'M', 'T', 'r', 'k', 0x00, 0x00, 0x00, 0x22,  // bass, channel 2, 34 bytes:
+        0x00, 0xC2, 0x21,                                //   program 33
+        0x00, 0x92, 0x29, 0x6E,                          //   0: on F2 (41), velocity 110
+        0x82, 0x68, 0x82, 0x29, 0x6E,                    //   360: off F2
+        0x00, 0x92, 0x24, 0x6E,                          //   360: on C2 (36)
+        0x82, 0x68, 0x82, 0x24, 0x6E,                    //   720: off C2
+        0x00, 0x92, 0x29, 0x6E,                          //   720: on F2
+        0x81, 0x70, 0x82, 0x29, 0x6E,                    //   960: off F2
+        0x00, 0xFF, 0x2F, 0x00,                          //   end of track
+    });
+    EXPECT_EQ(hexOf(buildMidiFile(piece, instrumentsWith(73, 48, 33))), hexOf(expected));
 }
 
 TEST(MidiFileExport, LongDeltasAreVariableLengthQuantities)
