@@ -25,8 +25,8 @@ void BM_EffectSelfTest(benchmark::State& state)
     std::srand(20261212);
     bool passed = true;
     for (auto _ : state) {
-        std::string failure;
-        passed = testEffect(window.wayPanels, programFolder() + "effects.txt", failure) && passed;
+        TRunVerdict verdict("test effect");
+        passed = testEffect(window.wayPanels, programFolder() + "effects.txt", verdict) && passed;
         window.motivePlayer.stopPlaying();
     }
     state.counters["goal_s"] = 10;

@@ -5,6 +5,7 @@
 // under 1 ms).
 
 #include "app/instruments/InstrumentForm.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 
 #include "BenchHost.h"

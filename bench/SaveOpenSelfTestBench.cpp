@@ -2,8 +2,9 @@
 // sentences of three phrases of four motives in 3/4 with an anacrusis, every
 // motive filled with sixteenths (goal: under 100 ms, as it blocks the window).
 
-#include "app/window/MainWindow.h"
+#include "app/outline/PieceOutline.h"
 #include "app/selftest/PieceRoundTrips.h"
+#include "app/window/MainWindow.h"
 #include "model/Random.h"
 #include "model/Utilities.h"
 
@@ -18,6 +19,20 @@ namespace {
 
 constexpr int kGoalMs = 100;
 
+// Two sentences of three phrases of four motives, in 3/4 with an upbeat.
+TPieceOutline largestOutline()
+{
+    TPieceOutline outline;
+    outline.phraseCounts = {3, 3};
+    outline.motiveCounts = std::vector<int>(6, 4);
+    outline.letters = std::vector<std::uint8_t>(6, phraseLetterCode("A"));
+    outline.key = TKey(-4, true);
+    outline.measure = TMeasure(3, 120);
+    outline.anacrusis = 60;
+    outline.tempo = 100;
+    return outline;
+}
+
 struct LargestPiece {
     LargestPiece()
     {
@@ -25,9 +40,7 @@ struct LargestPiece {
                                                          "    <INSTRUMENT_SCHEME_NAME NAME=\"\"/>\n"
                                                          "    <CURSOR_DELAY VALUE=\"6\"/>\n</CONFIG>";
         window = std::make_unique<TMainWindow>();
-        const std::uint8_t a = phraseLetterCode("A");
-        window->buildPeriod({3, 3}, std::vector<int>(6, 4), std::vector<std::uint8_t>(6, a), TKey(-4, true),
-                            TMeasure(3, 120), 60, 100);
+        window->buildPeriod(largestOutline());
         // Every draw 0: the melody rhythm is one sixteenth, the most notes a motive takes.
         const TRandomSource previous = replaceRandomSource([] { return 0; });
         fillRandomMelodies(*window);
@@ -74,8 +87,7 @@ void BM_SaveOpenStepWithItsPiece(benchmark::State& state)
 {
     LargestPiece piece;
     for (auto _ : state) {
-        piece.window->buildPeriod({3, 3}, std::vector<int>(6, 4), std::vector<std::uint8_t>(6, phraseLetterCode("A")),
-                                  TKey(-4, true), TMeasure(3, 120), 60, 100);
+        piece.window->buildPeriod(largestOutline());
         const TRandomSource previous = replaceRandomSource([] { return 0; });
         fillRandomMelodies(*piece.window);
         replaceRandomSource(previous);

@@ -4,6 +4,7 @@
 // folder], by default the assets folder beside this tool.
 
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "sound/InstrumentConf.h"
 

@@ -2,6 +2,7 @@
 // is its main window; the run ends when the window closes.
 
 #include "app/demo/DragRecorder.h"
+#include "app/selftest/TestMenu.h"
 #include "app/window/MainWindow.h"
 #include "model/Utilities.h"
 #include "platform/SystemMidiDriver.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     try {
         TMainWindow window;
         MainWindow = &window;
+        installSelfTests(window);
         window.show();
         // The demonstrations' drag scripts are recorded by hand with this switch.
         std::unique_ptr<TDragRecorder> recorder;

@@ -1,6 +1,7 @@
 #include "model/Utilities.h"
 
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 #include "platform/Convert.h"
 #include "platform/MessageBox.h"
 
@@ -24,7 +25,7 @@ std::string programFolder()
 
 std::string instrumentSetPath(const std::string& name, const TMessageBundle& bundle)
 {
-    return programFolder() + kInstrumentsFolder + "/" + name + bundle.getText("instr file extension");
+    return programFolder() + kInstrumentsFolder + name + bundle.getText("instr file extension");
 }
 
 int windowsVersionClass()

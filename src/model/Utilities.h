@@ -21,9 +21,7 @@ using platform::TRect;
 // The folder every file of the program is found under, with a trailing '/': the
 // current directory at the first call, kept unchanged for the rest of the run.
 std::string programFolder();
-// The folder of the instrument-set files under the program folder.
-inline constexpr const char* kInstrumentsFolder = "instruments";
-// programFolder() + "instruments/" + name + the bundle's "instr file extension".
+// programFolder() + kInstrumentsFolder + name + the bundle's "instr file extension".
 std::string instrumentSetPath(const std::string& name, const TMessageBundle& bundle);
 // Selects platform tunings (cursor delay, note strategy, view timings); this
 // platform always takes the newest ones.

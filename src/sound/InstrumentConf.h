@@ -143,5 +143,3 @@ private:
 // show names without regard to case); instrumentSetPath when there is none.
 std::string instrumentSetFile(const std::string& name, const TMessageBundle& bundle);
 
-// The folder of the set files under the program folder.
-extern const std::string instrumentsFolder;

@@ -3,6 +3,7 @@
 #include "sound/InstrumentConf.h"
 
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "model/XmlWriting.h"
 #include "platform/Convert.h"
@@ -13,8 +14,6 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
-
-const std::string instrumentsFolder = kInstrumentsFolder;
 
 namespace {
 
@@ -202,7 +201,7 @@ TInstrConfList::TInstrConfList()
     namespace fs = std::filesystem;
     static constexpr std::string_view extension = ".xml";
     std::error_code error;
-    fs::directory_iterator entry(programFolder() + instrumentsFolder, error);
+    fs::directory_iterator entry(programFolder() + kInstrumentsFolder, error);
     // A missing or unreadable folder lists nothing.
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
         if (!entry->is_regular_file(error))

@@ -4,6 +4,7 @@
 // a fixture with the glyph sheet in place, no configuration or saved sets yet and
 // MIDI going to recording devices.
 
+#include "app/selftest/TestMenu.h"
 #include "app/window/MainWindow.h"
 #include "editor/drawing/GlyphSheetFixture.h"
 #include "model/Utilities.h"
@@ -89,6 +90,7 @@ protected:
         MainWindowTest::SetUp();
         writeFile(configPath(), configText(0, "", 6));
         window = std::make_unique<TMainWindow>();
+        installSelfTests(*window);
     }
     void TearDown() override
     {
@@ -110,6 +112,7 @@ protected:
             return;
         writeFile(configPath(), configText(0, "", 6));
         window = std::make_unique<TMainWindow>();
+        installSelfTests(*window);
         window->move(0, 0);
         window->show();
     }

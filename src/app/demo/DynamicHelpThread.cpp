@@ -1,7 +1,6 @@
 #include "app/demo/DynamicHelpThread.h"
 
 #include "app/window/ForHelpService.h"
-#include "app/demo/HelpForm.h"
 #include "app/background/UiThread.h"
 #include "editor/services/BaseService.h"
 #include "editor/canvas/UMotiveCanvas.h"
@@ -28,9 +27,8 @@ TDynamicHelpThread::~TDynamicHelpThread()
         requestStop();
         joinThread();
     }
-    // The caption window belongs to the user-interface thread, where the owner
-    // deletes this thread.
-    delete helpWindow;
+    // The caption window goes with the thread, on the user-interface thread where
+    // the owner deletes it.
 }
 
 void TDynamicHelpThread::joinThread()
@@ -60,10 +58,7 @@ bool TDynamicHelpThread::synchronised(const std::function<void()>& call)
 
 void TDynamicHelpThread::sleepTick()
 {
-    if (sleeper)
-        sleeper(kTickMs);
-    else
-        QThread::msleep(kTickMs);
+    pauses.pause(kTickMs);
 }
 
 void TDynamicHelpThread::postWarp(QPoint point)
@@ -150,7 +145,7 @@ bool TDynamicHelpThread::isCancelled()
         return true;
     }
     synchronised([this] { cancelled = helpWindow == nullptr || helpWindow->isCancelled(); });
-    if (stopRequested)
+    if (isStopRequested())
         cancelled = true;
     if (cancelled)
         endDemo();
@@ -236,7 +231,7 @@ void TDynamicHelpThread::createHelpWindow()
     synchronised([this] {
         // A window of its own: a child of the disabled main window would be
         // disabled too and could take no key.
-        helpWindow = new THelpForm(nullptr, bundle);
+        helpWindow = std::make_unique<THelpForm>(nullptr, bundle);
         helpWindow->show();
     });
 }
@@ -247,8 +242,7 @@ void TDynamicHelpThread::closeHelpWindow()
         if (!helpWindow)
             return;
         helpWindow->hide();
-        delete helpWindow;
-        helpWindow = nullptr;
+        helpWindow.reset();
     });
 }
 
@@ -256,7 +250,7 @@ void TDynamicHelpThread::placeHelpWindowLeft()
 {
     synchronised([this] {
         if (helpWindow)
-            helpService->placeAtMainWindowLeft(helpWindow);
+            helpService->placeAtMainWindowLeft(helpWindow.get());
     });
 }
 
@@ -264,7 +258,7 @@ void TDynamicHelpThread::placeHelpWindowRight()
 {
     synchronised([this] {
         if (helpWindow)
-            helpService->placeAtMainWindowRight(helpWindow);
+            helpService->placeAtMainWindowRight(helpWindow.get());
     });
 }
 
@@ -272,7 +266,7 @@ void TDynamicHelpThread::placeHelpWindowRight()
 
 void TDynamicHelpThread::hold(int ticks)
 {
-    for (int i = 0; i < ticks && !stopRequested; ++i) {
+    for (int i = 0; i < ticks && !isStopRequested(); ++i) {
         postWarp({currentX, currentY});
         sleepTick();
     }
@@ -282,7 +276,7 @@ void TDynamicHelpThread::moveCursorTo(int x, int y)
 {
     const QPoint target(x, y);
     for (const QPoint& step : glidePath(readPointer(), target)) {
-        if (stopRequested)
+        if (isStopRequested())
             break;
         postWarp(step);
         sleepTick();
@@ -385,7 +379,7 @@ bool TDynamicHelpThread::runDragScript(const std::string& name, bool ctrl)
     const bool loaded = succeeded;
     if (loaded) {
         sleepTick();
-        for (std::size_t i = 0; i < screenPoints.size() && !stopRequested; ++i) {
+        for (std::size_t i = 0; i < screenPoints.size() && !isStopRequested(); ++i) {
             dragStep(screenPoints[i], targetPoints[i]);
             sleepTick();
         }
@@ -421,7 +415,7 @@ void TDynamicHelpThread::waitForPlaybackEnd()
     // Marked inside the synchronised step: a release that started no playback (or
     // one already over) leaves nothing to wait for.
     synchronised([this] { helpService->markPlaying(); });
-    for (int waited = 0; waited < kPlaybackWaitLimitMs && !stopRequested; waited += kTickMs) {
+    for (int waited = 0; waited < kPlaybackWaitLimitMs && !isStopRequested(); waited += kTickMs) {
         bool finished = true;
         synchronised([this, &finished] {
             finished = helpService->isPlaybackFinished() || (helpWindow != nullptr && helpWindow->isCancelled());

@@ -11,7 +11,9 @@
 // the synchronised handler call that depends on them, so the confinement sees them
 // as the program's own moves.
 
+#include "app/background/StopAwarePause.h"
 #include "app/demo/DragScript.h"
+#include "app/demo/HelpForm.h"
 #include "model/InstanceCounter.h"
 
 #include <QPoint>
@@ -19,6 +21,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,6 @@ class TBaseService;
 class TDragged;
 class TFlatButton;
 class TForHelpService;
-class THelpForm;
 class TMessageBundle;
 class TPanelChooser;
 class TPlayPanel;
@@ -52,8 +54,8 @@ public:
     // -- For the main window, on the user-interface thread.
     // Asks the demonstration to end at once: the next check ends it, and holds,
     // glides and waits stop early. The user's piece still comes back.
-    void requestStop() { stopRequested = true; }
-    bool isStopRequested() const { return stopRequested; }
+    void requestStop() { pauses.requestStop(); }
+    bool isStopRequested() const { return pauses.isStopRequested(); }
     // Waits for the thread without blocking its synchronised calls: a local event
     // loop runs until it has finished, then it is joined.
     void joinThread();
@@ -64,8 +66,8 @@ public:
     std::function<void()> onDemoEnding;
 
     // -- For tests and benchmarks.
-    // Replaces the tick's sleep (milliseconds).
-    void setSleeper(std::function<void(int)> sleeper) { this->sleeper = std::move(sleeper); }
+    // Replaces the sleep of ticks and holds (milliseconds).
+    void setSleeper(std::function<void(int)> sleeper) { pauses.setSleeper(std::move(sleeper)); }
     QPoint getCurrentPoint() const { return {currentX, currentY}; }
     bool hasFailed() const { return failed; }
     bool wasCancelled() const { return cancelled; }
@@ -158,12 +160,12 @@ public:
     // Phrase `phrase` played through its header column's play panel.
     bool playPhrase(int phrase);
 
-    THelpForm* getHelpWindow() const { return helpWindow; }
+    THelpForm* getHelpWindow() const { return helpWindow.get(); }
     const std::vector<QPoint>& getTargetPoints() const { return targetPoints; }
     const std::vector<QPoint>& getScreenPoints() const { return screenPoints; }
 
     // The fields of the step lists.
-    THelpForm* helpWindow = nullptr;  // owned (deleted on the user-interface thread)
+    std::unique_ptr<THelpForm> helpWindow;  // made and deleted on the user-interface thread
     TBaseService* service = nullptr;
     TForHelpService* helpService = nullptr;
     const TMessageBundle* bundle = nullptr;
@@ -190,6 +192,8 @@ protected:
     void run() override;
     // The demonstration's step list; empty here.
     virtual void Execute() {}
+    // Sleeps on the worker; a stop request cuts it short.
+    void pause(int milliseconds) { pauses.pause(milliseconds); }
 
 private:
     void sleepTick();
@@ -202,8 +206,7 @@ private:
     TUMotiveSet* cardAtIndex() const;
     void showRestoreFailure();
 
-    std::function<void(int)> sleeper;
-    std::atomic<bool> stopRequested{false};
+    TStopAwarePause pauses;
     std::atomic<bool> faulted{false};  // a synchronised step threw
     bool swapped = false;              // the user's piece is in temp.mvo and out of view
     bool failed = false;

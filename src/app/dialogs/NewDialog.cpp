@@ -280,6 +280,19 @@ TKey TNewDialog::getKey() const
     return keyPanel->getKey();
 }
 
+TPieceOutline TNewDialog::getOutline() const
+{
+    TPieceOutline outline;
+    outline.phraseCounts = getPhraseCounts();
+    outline.motiveCounts = getMotiveCounts();
+    outline.letters = getLetters();
+    outline.key = getKey();
+    outline.measure = getMeasure();
+    outline.anacrusis = getZatakt();
+    outline.tempo = getTempo();
+    return outline;
+}
+
 TMeasure TNewDialog::getMeasure() const
 {
     const int index = measureBox->currentIndex();

@@ -4,6 +4,7 @@
 // motive count each, edited by hand or taken from a template and relettered by a
 // letter scheme. After OK its owner reads the seven results and builds the piece.
 
+#include "app/outline/PieceOutline.h"
 #include "app/outline/RawPeriodData.h"
 #include "model/InstanceCounter.h"
 #include "model/Key.h"
@@ -41,6 +42,8 @@ public:
     ~TNewDialog() override;
 
     // The results, read after OK.
+    // The piece the dialog is set up for: its seven results in one value.
+    TPieceOutline getOutline() const;
     std::vector<int> getPhraseCounts() const { return rawPeriod.getPhraseCounts(); }
     std::vector<int> getMotiveCounts() const { return rawPeriod.getMotiveCounts(); }
     std::vector<std::uint8_t> getLetters() const { return rawPeriod.getLetters(); }

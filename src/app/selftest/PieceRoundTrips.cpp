@@ -3,6 +3,7 @@
 #include "app/selftest/CanvasEditingRuns.h"
 #include "app/window/MainWindow.h"
 #include "app/dialogs/NewDialog.h"
+#include "app/outline/PieceOutline.h"
 #include "app/selftest/SelfTestRandom.h"
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/period/UMotiveSet.h"
@@ -130,15 +131,9 @@ std::string periodDifference(const TPeriodData& expected, const TPeriodData& act
 void buildRandomPiece(TMainWindow& window, TNewDialog& dialog)
 {
     dialog.randomize();
-    const std::vector<int> phraseCounts = dialog.getPhraseCounts();
-    const std::vector<int> motiveCounts = dialog.getMotiveCounts();
-    const std::vector<std::uint8_t> letters = dialog.getLetters();
-    const TKey key = dialog.getKey();
-    const TMeasure measure = dialog.getMeasure();
-    const short anacrusis = dialog.getZatakt();
-    const int tempo = dialog.getTempo();
+    const TPieceOutline outline = dialog.getOutline();
     closeMotiveEditor(window);
-    window.buildPeriod(phraseCounts, motiveCounts, letters, key, measure, anacrusis, tempo);
+    window.buildPeriod(outline);
 }
 
 void fillRandomMelodies(TMainWindow& window)
@@ -193,25 +188,13 @@ void TNewDialogTestThread::runStep()
     buildRandomPiece(window, dialog);
 
     const TPeriodData& piece = window.periodData;
-    TPeriodData outline;
-    outline.key = dialog.getKey();
-    outline.measure = dialog.getMeasure();
-    outline.zatakt = dialog.getZatakt();
-    outline.setTempo(dialog.getTempo());
-    const std::vector<int> motiveCounts = dialog.getMotiveCounts();
-    const std::vector<std::uint8_t> letters = dialog.getLetters();
-    std::size_t next = 0;
-    for (const int phrases : dialog.getPhraseCounts()) {
-        TSentenceData sentence;
-        for (int p = 0; p < phrases; ++p, ++next)
-            sentence.phrases.emplace_back(motiveCounts.at(next), letters.at(next), outline.key, outline.measure,
-                                          outline.zatakt);
-        outline.sentences.push_back(std::move(sentence));
-    }
-    const std::string difference = periodDifference(outline, piece);
+    const TPieceOutline outline = dialog.getOutline();
+    TPeriodData expected;
+    buildPeriod(expected, outline);
+    const std::string difference = periodDifference(expected, piece);
     if (!difference.empty())
         throw std::runtime_error("the piece does not follow the dialog's outline: " + difference);
-    const int motives = std::accumulate(motiveCounts.begin(), motiveCounts.end(), 0);
+    const int motives = std::accumulate(outline.motiveCounts.begin(), outline.motiveCounts.end(), 0);
     if (window.getMotiveCardCount() != motives)
         throw std::runtime_error("the piece of " + std::to_string(motives) + " motives shows " +
                                  std::to_string(window.getMotiveCardCount()) + " cards");

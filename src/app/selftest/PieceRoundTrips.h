@@ -8,6 +8,7 @@
 // user's documents.
 
 #include "app/selftest/SelfTestThread.h"
+#include "model/ProgramFolders.h"
 
 #include <string>
 
@@ -56,7 +57,8 @@ public:
     static constexpr int kIterations = 50;
     static constexpr int kPauseMs = 50;
     // Under the program folder; made when missing.
-    static constexpr const char* kScratchFolder = "logs/save_open_test/";
+    // Under the program folder, in the self-tests' logs/.
+    static inline const std::string kScratchFolder = std::string(kLogFolder) + "save_open_test/";
 
     explicit TSaveOpenDialogTestThread(TMainWindow& window);
 

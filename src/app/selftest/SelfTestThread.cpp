@@ -3,18 +3,9 @@
 #include "app/background/UiThread.h"
 #include "model/Utilities.h"
 
-#include <algorithm>
-#include <chrono>
 #include <exception>
-#include <thread>
 
-namespace {
-
-constexpr int kPauseSliceMs = 20;  // a stop request waits at most this long
-
-}  // namespace
-
-TSelfTestThread::TSelfTestThread(std::string name) : name(std::move(name)) {}
+TSelfTestThread::TSelfTestThread(std::string name) : verdict(std::move(name)) {}
 
 TSelfTestThread::~TSelfTestThread()
 {
@@ -25,24 +16,9 @@ TSelfTestThread::~TSelfTestThread()
     }
 }
 
-std::string TSelfTestThread::getFailure() const
-{
-    const std::lock_guard lock(failureLock);
-    return failure;
-}
-
 std::string TSelfTestThread::verdictText() const
 {
-    std::string text = "The self-test \"" + name + "\" ";
-    if (failed)
-        text += "failed at " + getFailure() + ".";
-    else if (stopRequested)
-        text += "was stopped before its end.";
-    else
-        text += "passed.";
-    if (!reportPath.empty())
-        text += " Its report is " + reportPath + ".";
-    return text;
+    return verdict.text(isStopRequested() ? "was stopped before its end." : "passed.");
 }
 
 bool TSelfTestThread::synchronised(const std::string& step, const std::function<void()>& call)
@@ -52,25 +28,6 @@ bool TSelfTestThread::synchronised(const std::string& step, const std::function<
     if (!ok)
         fail(step, what);
     return ok;
-}
-
-void TSelfTestThread::fail(const std::string& step, const std::string& what)
-{
-    const std::lock_guard lock(failureLock);
-    if (failed)
-        return;
-    failure = step + ": " + what;
-    failed = true;
-}
-
-void TSelfTestThread::pause(int milliseconds)
-{
-    if (sleeper) {
-        sleeper(milliseconds);
-        return;
-    }
-    for (int left = milliseconds; left > 0 && !stopRequested; left -= kPauseSliceMs)
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, kPauseSliceMs)));
 }
 
 void TSelfTestThread::run()
@@ -84,7 +41,7 @@ void TSelfTestThread::run()
         fail("the test's body", "an unexpected error");
     }
     ended = true;
-    if (showsVerdict && !stopRequested) {
+    if (showsVerdict && !isStopRequested()) {
         const bool passed = hasPassed();
         const std::string text = verdictText();
         runOnUiThread([passed, text] { showMessage(text, passed ? "Self-test" : "Error"); });

@@ -5,13 +5,14 @@
 // the step and what went wrong when it failed. The main window keeps the threads
 // it starts and stops and joins them when it closes.
 
+#include "app/background/RunVerdict.h"
+#include "app/background/StopAwarePause.h"
 #include "model/InstanceCounter.h"
 
 #include <QThread>
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
 
 class TSelfTestThread : public QThread {
@@ -21,19 +22,19 @@ public:
     // The thread must have finished (the main window joins it first).
     ~TSelfTestThread() override;
 
-    const std::string& getName() const { return name; }
+    const std::string& getName() const { return verdict.getName(); }
     // Asks the body to end at its next pause or step.
-    void requestStop() { stopRequested = true; }
-    bool isStopRequested() const { return stopRequested; }
+    void requestStop() { pauses.requestStop(); }
+    bool isStopRequested() const { return pauses.isStopRequested(); }
     // After the end: true when every step passed and the test was not stopped.
-    bool hasPassed() const { return ended && !failed && !stopRequested; }
+    bool hasPassed() const { return ended && !verdict.hasFailed() && !isStopRequested(); }
     bool hasEnded() const { return ended; }
-    std::string getFailure() const;
+    std::string getFailure() const { return verdict.getFailure(); }
     // The verdict's text, as its message box shows it.
     std::string verdictText() const;
 
     // Replaces the pauses' sleep (milliseconds), for tests.
-    void setSleeper(std::function<void(int)> sleeper) { this->sleeper = std::move(sleeper); }
+    void setSleeper(std::function<void(int)> sleeper) { pauses.setSleeper(std::move(sleeper)); }
     // False: no message box at the end (the verdict is read by the caller).
     void setShowsVerdict(bool shows) { showsVerdict = shows; }
 
@@ -46,24 +47,19 @@ protected:
     // fails the test with the step's name. False when it failed.
     bool synchronised(const std::string& step, const std::function<void()>& call);
     // The test fails at step with what went wrong; the first failure is kept.
-    void fail(const std::string& step, const std::string& what);
-    bool hasFailed() const { return failed; }
+    void fail(const std::string& step, const std::string& what) { verdict.fail(step, what); }
+    bool hasFailed() const { return verdict.hasFailed(); }
     // Sleeps on the worker; a stop request cuts it short.
-    void pause(int milliseconds);
+    void pause(int milliseconds) { pauses.pause(milliseconds); }
     // A report written under the program folder's logs/, named in the verdict.
-    void setReportPath(std::string relativePath) { reportPath = std::move(relativePath); }
+    void setReportPath(std::string relativePath) { verdict.setFile("report", std::move(relativePath)); }
 
 private:
     void run() override;
 
-    std::string name;
-    std::string reportPath;
-    std::function<void(int)> sleeper;
-    std::atomic<bool> stopRequested{false};
-    std::atomic<bool> failed{false};
+    TRunVerdict verdict;
+    TStopAwarePause pauses;
     std::atomic<bool> ended{false};
     bool showsVerdict = true;
-    mutable std::mutex failureLock;
-    std::string failure;
     [[no_unique_address]] TInstanceCounter<"TSelfTestThread"> m_instances;
 };

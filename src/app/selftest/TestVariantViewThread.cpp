@@ -180,8 +180,9 @@ std::string variantViewScriptText(const std::vector<TDo>& steps, const TMessageB
 // -- The thread
 
 TTestVariantViewThread::TTestVariantViewThread(TBaseService* service, TForHelpService* helpService, std::string name)
-    : TDynamicHelpThread(service, helpService), name(std::move(name))
+    : TDynamicHelpThread(service, helpService), verdict(std::move(name))
 {
+    verdict.setFile("script", scriptPath());
 }
 
 TTestVariantViewThread::~TTestVariantViewThread()
@@ -228,34 +229,23 @@ bool TTestVariantViewThread::generateScript(bool fromNote, bool allowModeChange,
 
 bool TTestVariantViewThread::hasPassed() const
 {
-    const std::lock_guard lock(failureLock);
-    return replayEnded && failure.empty() && !cancelledByKey && !isStopRequested();
+    return replayEnded && !verdict.hasFailed() && !cancelledByKey && !isStopRequested();
 }
 
 std::string TTestVariantViewThread::verdictText() const
 {
-    std::string text = "The self-test \"" + name + "\" ";
-    {
-        const std::lock_guard lock(failureLock);
-        if (!failure.empty())
-            text += "failed at " + failure + ".";
-        else if (cancelledByKey)
-            text += "was cancelled after " + std::to_string(stepsRun) + " of its " + std::to_string(steps.size())
-                    + " steps.";
-        else if (isStopRequested() || !replayEnded)
-            text += "was stopped before its end.";
-        else
-            text += "passed all its " + std::to_string(steps.size()) + " steps.";
-    }
-    return text + " Its script is " + scriptPath() + ".";
+    if (cancelledByKey)
+        return verdict.text("was cancelled after " + std::to_string(stepsRun) + " of its "
+                            + std::to_string(steps.size()) + " steps.");
+    if (isStopRequested() || !replayEnded)
+        return verdict.text("was stopped before its end.");
+    return verdict.text("passed all its " + std::to_string(steps.size()) + " steps.");
 }
 
 void TTestVariantViewThread::recordFailure(std::size_t index, const std::string& what)
 {
-    const std::lock_guard lock(failureLock);
-    if (failure.empty())
-        failure = "step " + std::to_string(index) + " (" + (steps[index].type.empty() ? "empty" : steps[index].type)
-                  + "): " + what;
+    verdict.fail("step " + std::to_string(index) + " (" + (steps[index].type.empty() ? "empty" : steps[index].type) + ")",
+                 what);
 }
 
 void TTestVariantViewThread::onUi(const std::function<void()>& call)
@@ -263,17 +253,6 @@ void TTestVariantViewThread::onUi(const std::function<void()>& call)
     std::string what;
     if (!runOnUiThread(call, &what))
         throw std::runtime_error(what);
-}
-
-void TTestVariantViewThread::sleepMs(int milliseconds)
-{
-    // In slices, so that a stop request is not kept waiting.
-    for (int left = milliseconds; left > 0 && !isStopRequested(); left -= kTickMs) {
-        if (pauseSleeper)
-            pauseSleeper(std::min(left, kTickMs));
-        else
-            QThread::msleep(static_cast<unsigned long>(std::min(left, kTickMs)));
-    }
 }
 
 void TTestVariantViewThread::Execute()
@@ -285,8 +264,7 @@ void TTestVariantViewThread::Execute()
     try {
         openEditorIfClosed();
     } catch (const std::exception& error) {
-        const std::lock_guard lock(failureLock);
-        failure = std::string("opening the motive editor: ") + error.what();
+        verdict.fail("opening the motive editor", error.what());
     }
 
     for (std::size_t i = 0; i < steps.size() && !isStopRequested(); ++i) {
@@ -341,10 +319,10 @@ void TTestVariantViewThread::Execute()
     synchronised([this] { helpService->enableWindows(true); });
     replayEnded = true;
     if (showsVerdict && !isStopRequested()) {
-        const std::string verdict = verdictText();
+        const std::string text = verdictText();
         const bool passed = hasPassed();
-        const std::string caption = passed ? name : (bundle ? bundle->getText("error") : "Error");
-        runOnUiThread([verdict, caption] { showMessage(verdict, caption); });
+        const std::string caption = passed ? getName() : (bundle ? bundle->getText("error") : "Error");
+        runOnUiThread([text, caption] { showMessage(text, caption); });
     }
 }
 
@@ -484,7 +462,7 @@ void TTestVariantViewThread::clickNavigation(int noteEntry, int chordEntry)
     });
     if (!pressedEntry)
         return;
-    sleepMs(kNavigationHoldMs);
+    pause(kNavigationHoldMs);
     onUi([this] {
         if (TVariantView* view = helpService->getEditorView())
             view->viewMouseUp();
@@ -506,7 +484,7 @@ void TTestVariantViewThread::clickButton(bool playButton)
     });
     if (button == nullptr)
         return;
-    sleepMs(kButtonHoldMs);
+    pause(kButtonHoldMs);
     onUi([this] {
         if (button)
             button->buttonUp();

@@ -10,6 +10,7 @@
 // for it), with the main and editor windows disabled; a key on the caption window
 // cancels it after the current step.
 
+#include "app/background/RunVerdict.h"
 #include "app/demo/DynamicHelpThread.h"
 #include "model/InstanceCounter.h"
 
@@ -71,14 +72,13 @@ public:
     // that a test can replay a known script through the menu.
     static void setFixedSeed(std::optional<unsigned> seed);
 
+    const std::string& getName() const { return verdict.getName(); }
     // After the end: every step went through and the replay was neither cancelled
     // nor stopped.
     bool hasPassed() const;
     std::string verdictText() const;
     // False: no verdict box at the end (the caller reads the verdict).
     void setShowsVerdict(bool shows) { showsVerdict = shows; }
-    // Replaces the sleep of the steps' holds (milliseconds), for tests.
-    void setPauseSleeper(std::function<void(int)> sleeper) { pauseSleeper = std::move(sleeper); }
 
     // One step's replay action. Throws what a call on the user-interface thread
     // threw, or a description of a state the step left wrong.
@@ -92,7 +92,6 @@ protected:
 private:
     // Runs call on the user-interface thread; what it threw is thrown here.
     void onUi(const std::function<void()>& call);
-    void sleepMs(int milliseconds);
     // Before the first step: a closed editor is opened on the first card, in the
     // script's first mode, so that the steps find a model to work on.
     void openEditorIfClosed();
@@ -112,10 +111,7 @@ private:
     bool showsVerdict = true;
     bool cancelledByKey = false;
     bool replayEnded = false;
-    std::function<void(int)> pauseSleeper;
     std::size_t stepsRun = 0;
-    mutable std::mutex failureLock;
-    std::string failure;  // the first step that went wrong, empty when none
-    std::string name;
+    TRunVerdict verdict;  // the first step that went wrong
     [[no_unique_address]] TInstanceCounter<"TTestVariantViewThread"> m_instances;
 };

@@ -110,7 +110,7 @@ void TEffectRun::runCycle(int r)
     TMotive current(generated);
     for (int i = 0; i < kDevelopmentSteps; ++i) {
         const int p = drawBelow(kEffectTestWayCount);
-        TEffectMotivePanel* panel = panels[static_cast<std::size_t>(p)];
+        TEffectMotivePanel* panel = panels[static_cast<std::size_t>(p)].get();
         report << "Panel: " << kPanelNames[p] << "->acceptMotive()\n" << dumpText(current) << "\n\n";
         panel->acceptMotive(current);
         if (p >= kFirstRelativeWay) {
@@ -129,7 +129,7 @@ void TEffectRun::runCycle(int r)
     }
     for (int i = 0; i < kMoreSteps; ++i) {
         const int p = drawBelow(kEffectTestWayCount);
-        TEffectMotivePanel* panel = panels[static_cast<std::size_t>(p)];
+        TEffectMotivePanel* panel = panels[static_cast<std::size_t>(p)].get();
         report << "Panel: " << kPanelNames[p] << "->moreEffect()\n";
         panel->moreEffect();
         checkResults(r, i, panel);
@@ -188,11 +188,10 @@ void randomChordsForMotive(const TScheme& scheme, TMotive& m)
     randomChords(scheme.standardChords, m.chords, m.getMeasureCount(), m.measure);
 }
 
-bool testEffect(const TEffectTestPanels& panels, const std::string& reportPath, std::string& failure)
+bool testEffect(const TEffectTestPanels& panels, const std::string& reportPath, TRunVerdict& verdict)
 {
     std::ofstream report(reportPath, std::ios::binary | std::ios::trunc);
     bool passed = true;
-    failure.clear();
     try {
         TEffectRun run(panels, report);
         for (int r = 0; r < kCycles; ++r)
@@ -200,12 +199,12 @@ bool testEffect(const TEffectTestPanels& panels, const std::string& reportPath, 
     } catch (const TCheckFailed& failed) {
         std::cout << "Warning" << std::endl;
         passed = false;
-        failure = failed.step + ": " + failed.fault;
+        verdict.fail(failed.step, failed.fault);
     } catch (const std::exception& error) {
         // Anything else that went wrong is a failure too, never a pass.
         std::cout << "Warning" << std::endl;
         passed = false;
-        failure = error.what();
+        verdict.fail("the run", error.what());
     }
     traceTestMessage("testEffect");
     return passed;

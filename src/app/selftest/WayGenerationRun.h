@@ -3,9 +3,11 @@
 // through the main window's thirteen way panels at random, every motive checked
 // against the rules of a well-formed motive, every step written to a report.
 
+#include "app/background/RunVerdict.h"
 #include "model/Motives.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ class TMeasure;
 class TScheme;
 
 inline constexpr int kEffectTestWayCount = 13;
-using TEffectTestPanels = std::array<TEffectMotivePanel*, kEffectTestWayCount>;
+using TEffectTestPanels = std::array<std::unique_ptr<TEffectMotivePanel>, kEffectTestWayCount>;
 
 // What breaks the rules in m (pitch range, raised-seventh sign, notes inside the
 // content, a bar line crossed only by a note that ends on it, no overlaps); empty
@@ -30,6 +32,6 @@ void randomChordsForMotive(const TScheme& scheme, TMotive& m);
 
 // 100 cycles of generation and development on the panels (in their order of
 // creation), reported to reportPath (a report that cannot be written is lost, the
-// test runs all the same). True when every motive passed; otherwise failure names
-// the step and what broke, and the cycles stop there.
-bool testEffect(const TEffectTestPanels& panels, const std::string& reportPath, std::string& failure);
+// test runs all the same). True when every motive passed; otherwise the verdict
+// fails at the step with what broke, and the cycles stop there.
+bool testEffect(const TEffectTestPanels& panels, const std::string& reportPath, TRunVerdict& verdict);

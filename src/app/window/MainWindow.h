@@ -3,29 +3,32 @@
 // the scheme, the MIDI output, the live motive player, the message bundle, the
 // configuration and the instrument set), builds the controls, serves every
 // component through the interface it was given, and tears everything down in a
-// fixed order.
+// fixed order. The header is grouped by concern; each group names the file that
+// implements it.
 
-#include "app/window/Config.h"
+#include "app/background/RunSlot.h"
 #include "app/demo/DynamicHelpThread.h"
-#include "app/window/MainWindowButtonListeners.h"
+#include "app/window/Config.h"
 #include "app/window/ForHelpService.h"
+#include "app/window/MainWindowButtonListeners.h"
 #include "app/window/MessagePanel.h"
+#include "editor/period/NavigationTree.h"
+#include "editor/period/PeriodPanel.h"
 #include "editor/services/BaseActionInterface.h"
 #include "editor/services/BaseService.h"
+#include "editor/services/PeriodPanelScrollerListener.h"
+#include "editor/variantview/ViewCompanions.h"
+#include "editor/ways/PanelChooser.h"
 #include "editor/widgets/ButtonGroupPanels.h"
 #include "editor/widgets/Buttons.h"
 #include "editor/widgets/InputPanels.h"
-#include "editor/period/NavigationTree.h"
-#include "editor/ways/PanelChooser.h"
-#include "editor/period/PeriodPanel.h"
-#include "editor/services/PeriodPanelScrollerListener.h"
-#include "editor/variantview/ViewCompanions.h"
 #include "engine/Scheme.h"
 #include "engine/VariantModelAssistant.h"
 #include "model/Composition.h"
 #include "model/InstanceCounter.h"
 #include "model/MessageBundle.h"
 #include "model/Player.h"
+#include "model/ProgramFolders.h"
 #include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
 
@@ -49,20 +52,11 @@ class QSlider;
 class TEffectMotivePanel;
 class TNewDialog;
 class TRawPanel;
-class TSelfTestThread;
-class TTestVariantViewThread;
 class TTheoryForm;
 class TWMotiveEditor;
+struct TPieceOutline;
 
-// Folders, filters and names the main window's parts share.
-inline constexpr const char* kDocumentFolder = "mvos/";
-inline constexpr const char* kDocumentFilter = "(*.mvo)|*.mvo|Any file|*.*";
-inline constexpr const char* kMidiFolder = "mids/";
-inline constexpr const char* kMidiExtension = "mid";
-inline constexpr const char* kMidiFilter = "(*.mid)|*.mid|Any file|*.*";
-inline constexpr const char* kLogFolder = "logs/";  // the self-tests' reports
 inline constexpr const char* kEmptySetName = "";
-inline constexpr const char* kDefaultSetName = "Default";
 
 class TMainWindow : public QMainWindow,
                     public TBaseService,
@@ -82,6 +76,8 @@ public:
     static constexpr int kPeriodPanelWidth = 856;
     static constexpr int kWayCount = 13;
 
+    // ---- Construction and teardown (MainWindow.cpp)
+
     // Each step of construction and teardown names itself here when set (tests
     // follow the order through it).
     static inline void (*stepTrace)(const char* step) = nullptr;
@@ -95,87 +91,16 @@ public:
     void openConfiguredMidiDevice();
     // The device dialog: the chosen index, or -1 when the user cancels.
     int chooseMidiDevice(int currentDevice);
-    void loadConfiguredInstrumentSet();
     void showCursorDelay();
-    void applyInstrumentSet();
     void loadCustomCursors();
     void connectListeners();
     void createPostMessagePanel();
-    // The manual window, made on first use.
-    void ensureTheoryForm();
-    void deleteTheoryForm();
-    void createTempoPanel();
-    // The way panels (MainWindowWays.cpp).
-    void createWayPanels();
-    void createWayChoosers();
-    void createHowToPanel();
-    // Lays the tabs first..last out in columns of two from x; the x after them.
-    int layoutChooserColumns(QWidget* panel, int first, int last, int x);
-    void collectWayResults();
-    void updateWayPanelsContext();
-    void deleteWayPanels();
-    void createEditorToolPanel();
-    // Picture buttons of the how-to panel and the editor tool panel, with their
-    // hint and listener.
-    static constexpr int kHowToTop = 18;  // on the way tabs' panel
-    static constexpr int kHowToWidth = 70;
-    static constexpr int kHowToHeight = 21;
-    static constexpr int kHelpWidth = 25;  // and as high
-    TRealButton* placePictureButton(QWidget* panel, const TRect& picture, const QRect& place, const char* hintKey,
-                                    TButtonListener* listener);
-    TRealButton* placeHowToButton(QWidget* panel, int left, int top, const char* hintKey,
-                                  TButtonListener* listener);
-    TRealButton* placeHelpButton(QWidget* panel, int left, int top, TButtonListener* listener);
-    // The navigation tree, then the default piece, which builds the period panel.
-    void createNavigationTree();
-    // Actions, menus and toolbar (MainWindowActions.cpp). Menu items, toolbar
-    // buttons and the shortcut all end in the same action.
-    void createActions();
-    void createMenus();
-    void createToolbar();
-    void placeToolbarButton(TFlatButton* button, int left, int width, const char* hintKey, int top = 0);
-    void createInstrumentSetButtons();
-    // The action of an instrument-set button.
-    QAction* instrSetAction(TInstrSetAction which) const;
-    // Instrument sets (MainWindowInstruments.cpp): the set actions, the set combo
-    // box (the user's choices only) and the set editor on a name, after which the
-    // configured set is loaded again.
-    void NewInstrExecute();
-    void ModifyInstrExecute();
-    void DeleteInstrExecute();
-    void instrListChange();
-    void connectInstrumentList();
-    void editInstrumentSet(const std::string& name);
-    // The Test menu's items whose self-tests are not the action interface's.
-    void testInstruments1Click();
-    void generateFromNoteClick();
-    void generateFromChordClick();
-    void generateFromChordNoChangeModeClick();
+    // The demonstration or self-test in the run slot is asked to stop and joined.
+    void stopBackgroundRun();
 
-    // The piece and its documents. Every path that would drop unsaved work asks
-    // first (Save, Discard, Cancel); a failed open keeps the piece on screen.
-    void createDefaultDocument();
-    void buildPeriod(const std::vector<int>& phraseCounts, const std::vector<int>& motiveCounts,
-                     const std::vector<std::uint8_t>& letters, const TKey& key, const TMeasure& measure,
-                     short anacrusis, int tempo);
-    // New's OK: the piece the New dialog was set up for, with its first chords.
-    void buildNewPiece(const TNewDialog& dialog);
-    void setUpDocumentDialog(QFileDialog& dialog);
-    // The piece as the cards show it, written as a standard MIDI file; a failure is
-    // reported and leaves no file behind.
-    bool exportMidiFile(const std::string& fileName);
-    // True when no file of that name exists or the user agrees to replace it.
-    bool confirmOverwrite(const std::string& fileName);
-    bool saveDocument(const std::string& fileName);
-    bool openDocument(const std::string& fileName);
-    // The piece differs from what was last saved, opened or built.
-    bool isModified() const;
-    void rebuildPeriodPanel();
-    void deletePeriodPanel();
-    // The canvas of the piece's first card; null while the piece has no card.
-    TUMotiveCanvas* firstCardCanvas();
-    // The first card's motive gets automatic chords; nothing without a card.
-    void generateFirstChords();
+    // ---- The service faces (MainWindowServices.cpp): what the components, the
+    // timer thread's messages, the variant models and the background runs ask of
+    // the window.
 
     // TPeriodDataListener
     void periodChanged() override;
@@ -183,8 +108,6 @@ public:
     void nameChanged(std::string name) override;
     // TTempPanelListener
     void tempoChosen(int tempo) override;
-    // TButtonListener
-    void buttonPressed(QWidget* sender) override;
 
     // TBaseService
     TPlayer* getPlayer() override { return &player; }
@@ -223,54 +146,21 @@ public:
 
     // TPlayEnabler: told on the player's timer thread too.
     void setPlayEnabled(bool enabled) override { playEnabled = enabled; }
+    // TMotivePlayerStopListener: told on the player's timer thread too.
+    void playbackStopped() override { playing = false; }
 
-    // TBaseActionInterface
-    void doNew() override;
-    void doSave() override;
-    void doSaveAs() override;
-    void doOpen() override;
-    void doExportToMid() override;
-    // Appends every card's motive, in period order, behind what is still queued.
-    void doPlayAll() override;
-    void doStopPlay() override;
-    // Another MIDI output; on failure the configured device is opened again.
-    void doNewMidiDevice() override;
-    void doDemoSelectNotes() override;
-    void doDemoSelectChord() override;
-    void doDemoSimpleEffect() override;
-    void doDemoRelEffect() override;
-    void doUniversalTest() override;
-    void doScrollTest() override;
-    void doNewDialogTest() override;
-    void doSaveOpenTest() override;
-    void doEffectTest() override;
-    void doAbout() override;
-    void showMainWindow() override { setVisible(true); }
-    // The home page in the user's browser: the local manual's contents.
-    void openHomePage() override;
-    void showHelpChapter(std::string chapterKey) override;
-    void showTheoryForm() override;
-    // Demonstrations (MainWindowDemos.cpp): one at a time; the previous one is
-    // stopped and joined first, and so is a running one when the window closes.
-    void startDemo(std::unique_ptr<TDynamicHelpThread> demo);
-    void stopAndDeleteDemo();
-    // The Test menu's threaded self-tests (MainWindowSelfTests.cpp): started and
-    // kept here, one at a time and never beside a demonstration; stopped and
-    // joined when the window closes. False when the test could not start.
-    bool startSelfTest(std::unique_ptr<TSelfTestThread> test);
-    void stopSelfTests();
-    bool isSelfTestRunning() const;
-    // The variant-view self-test of the three "generate from ..." items
-    // (MainWindowVariantViewTest.cpp): counted as a self-test by the above.
-    void startVariantViewTest(const std::string& name, bool fromNote, bool allowModeChange);
-    void stopVariantViewTest();
-    // Drags are recorded and replayed at this track-bar level.
-    static constexpr int kDemoCursorDelayLevel = 4;
+    // TVariantModelAsistent (the rest are the TBaseService operations above)
+    void setContrastMotive(const TMotive* motive) override;
+    void rhythmSchemeFromMotive(const TMotive* motive, int position, int start) override;
 
-    // TForHelpService
+    // TPlaybackRoutes: the message panel's addressees by canvas id.
+    TProcessPlayingInterface* noteTarget(int canvasId) override;
+    void showMotivePlaying(int canvasId, bool started) override;
+    bool isPlayEnabled() override { return playEnabled; }
+    void viewTimerTick() override;
+
+    // TForHelpService (the documents are below, with the others)
     std::vector<TUMotiveSet*> getMotiveCards() override;
-    bool saveToFile(const std::string& fileName) override;
-    bool openFromFile(const std::string& fileName) override;
     QWidget* getMainWindow() override { return this; }
     TVariantView* getEditorView() override;
     void enableWindows(bool enabled) override;
@@ -294,18 +184,161 @@ public:
     void playPhrase(int n) override;
     void resetEditorView() override;
 
-    // TMotivePlayerStopListener: told on the player's timer thread too.
-    void playbackStopped() override { playing = false; }
+    // The canvas of the piece's first card; null while the piece has no card.
+    TUMotiveCanvas* firstCardCanvas();
+    // The first card's motive gets automatic chords; nothing without a card.
+    void generateFirstChords();
 
-    // TVariantModelAsistent (the rest are the TBaseService operations above)
-    void setContrastMotive(const TMotive* motive) override;
-    void rhythmSchemeFromMotive(const TMotive* motive, int position, int start) override;
+    // ---- Documents (MainWindowDocuments.cpp): the default piece, New, Open, Save
+    // and Save As, and the export as a standard MIDI file. Every path that would
+    // drop unsaved work asks first (Save, Discard, Cancel); a failed open keeps
+    // the piece on screen.
 
-    // TPlaybackRoutes: the message panel's addressees by canvas id.
-    TProcessPlayingInterface* noteTarget(int canvasId) override;
-    void showMotivePlaying(int canvasId, bool started) override;
-    bool isPlayEnabled() override { return playEnabled; }
-    void viewTimerTick() override;
+    void doNew() override;
+    void doSave() override;
+    void doSaveAs() override;
+    void doOpen() override;
+    void doExportToMid() override;
+    void createDefaultDocument();
+    // The piece of that outline, with empty motives, in place of the one there.
+    void buildPeriod(const TPieceOutline& outline);
+    // New's OK: the piece the New dialog was set up for, with its first chords.
+    void buildNewPiece(const TNewDialog& dialog);
+    void setUpDocumentDialog(QFileDialog& dialog);
+    // The piece as the cards show it, written as a standard MIDI file; a failure is
+    // reported and leaves no file behind.
+    bool exportMidiFile(const std::string& fileName);
+    // True when no file of that name exists or the user agrees to replace it.
+    bool confirmOverwrite(const std::string& fileName);
+    bool saveDocument(const std::string& fileName);
+    bool openDocument(const std::string& fileName);
+    // TForHelpService
+    bool saveToFile(const std::string& fileName) override;
+    bool openFromFile(const std::string& fileName) override;
+    // The piece differs from what was last saved, opened or built.
+    bool isModified() const;
+    // False when the user cancels; true once the changes are saved or dropped.
+    bool keepChangesOrDrop();
+
+    // ---- Layout (MainWindowLayout.cpp): the controls at their places, the way
+    // panels with their tabs, and the period panel, rebuilt with every piece.
+
+    void createFormControls();
+    void createTempoPanel();
+    void createWayPanels();
+    void createWayChoosers();
+    void createHowToPanel();
+    // Lays the tabs first..last out in columns of two from x; the x after them.
+    int layoutChooserColumns(QWidget* panel, int first, int last, int x);
+    void collectWayResults();
+    void updateWayPanelsContext();
+    void deleteWayPanels();
+    void createEditorToolPanel();
+    // Picture buttons of the how-to panel and the editor tool panel, with their
+    // hint and listener.
+    static constexpr int kHowToTop = 18;  // on the way tabs' panel
+    static constexpr int kHowToWidth = 70;
+    static constexpr int kHowToHeight = 21;
+    static constexpr int kHelpWidth = 25;  // and as high
+    TRealButton* placePictureButton(QWidget* panel, const TRect& picture, const QRect& place, const char* hintKey,
+                                    TButtonListener* listener);
+    TRealButton* placeHowToButton(QWidget* panel, int left, int top, const char* hintKey,
+                                  TButtonListener* listener);
+    TRealButton* placeHelpButton(QWidget* panel, int left, int top, TButtonListener* listener);
+    // The navigation tree, then the default piece, which builds the period panel.
+    void createNavigationTree();
+    void rebuildPeriodPanel();
+    void deletePeriodPanel();
+
+    // ---- Actions and menus (MainWindowActions.cpp): one QAction per user action,
+    // shared by menu item, shortcut and toolbar button, and the operations of the
+    // Tools and Help menus and the toolbar.
+
+    void createActions();
+    void createMenus();
+    void createToolbar();
+    void placeToolbarButton(TFlatButton* button, int left, int width, const char* hintKey, int top = 0);
+    // TButtonListener: the toolbar's buttons by id.
+    void buttonPressed(QWidget* sender) override;
+    // Appends every card's motive, in period order, behind what is still queued.
+    void doPlayAll() override;
+    void doStopPlay() override;
+    // Another MIDI output; on failure the configured device is opened again.
+    void doNewMidiDevice() override;
+    void doAbout() override;
+    void showMainWindow() override { setVisible(true); }
+    // The home page in the user's browser: the local manual's contents.
+    void openHomePage() override;
+    void showHelpChapter(std::string chapterKey) override;
+    void showTheoryForm() override;
+    // The manual window, made on first use.
+    void ensureTheoryForm();
+    void deleteTheoryForm();
+
+    // ---- Instrument sets (MainWindowInstruments.cpp): the set actions, the set
+    // combo box (the user's choices only) and the set editor on a name, after which
+    // the configured set is loaded again.
+
+    void NewInstrExecute();
+    void ModifyInstrExecute();
+    void DeleteInstrExecute();
+    void createInstrumentSetButtons();
+    // The action of an instrument-set button.
+    QAction* instrSetAction(TInstrSetAction which) const;
+    void loadConfiguredInstrumentSet();
+    void applyInstrumentSet();
+    void instrListChange();
+    void connectInstrumentList();
+    void editInstrumentSet(const std::string& name);
+
+    // ---- Demonstrations (MainWindowDemos.cpp): the Demo menu's and the how-to
+    // buttons' operations. A demonstration takes the run slot; what ran there
+    // before is stopped and joined first.
+
+    void doDemoSelectNotes() override;
+    void doDemoSelectChord() override;
+    void doDemoSimpleEffect() override;
+    void doDemoRelEffect() override;
+    void startDemo(std::unique_ptr<TDynamicHelpThread> demo);
+    // Drags are recorded and replayed at this track-bar level.
+    static constexpr int kDemoCursorDelayLevel = 4;
+
+    // ---- The Test menu's launchers (MainWindowTestMenu.cpp). The self-tests live
+    // in a library of their own that only the program links (app/selftest); it
+    // installs what each item runs. A threaded self-test takes the run slot, one at
+    // a time and never beside a demonstration.
+
+    enum class TTestMenuItem {
+        Universal, Scroll, NewDialog, SaveOpen, Effect, Instruments, FromNote, FromChord, FromChordNoModeChange
+    };
+    static constexpr std::size_t kTestMenuItemCount = 9;
+    using TTestMenuRuns = std::array<std::function<void(TMainWindow&)>, kTestMenuItemCount>;
+    void installTestMenu(TTestMenuRuns runs) { testMenuRuns = std::move(runs); }
+    void doUniversalTest() override;
+    void doScrollTest() override;
+    void doNewDialogTest() override;
+    void doSaveOpenTest() override;
+    void doEffectTest() override;
+    void testInstruments1Click();
+    void generateFromNoteClick();
+    void generateFromChordClick();
+    void generateFromChordNoChangeModeClick();
+    // False, with a message naming what runs, while a demonstration or self-test
+    // runs; otherwise the finished one is dropped and a self-test may start.
+    bool maySelfTestStart(const std::string& name);
+    // Starts the self-test in the run slot (a QThread with getName() and
+    // requestStop()). False when it could not start.
+    template <class Run>
+    bool startSelfTest(std::unique_ptr<Run> test)
+    {
+        if (!maySelfTestStart(test->getName()))
+            return false;
+        backgroundRun.start(std::move(test), TRunSlot::TKind::SelfTest);
+        return true;
+    }
+    bool isSelfTestRunning() const;
+
+    // ---- Members
 
     // Controls of the window's own form.
     QWidget* client = nullptr;  // the client area under the menu
@@ -316,7 +349,6 @@ public:
     QLabel* tempoLabel = nullptr;
     QWidget* editorToolPanel = nullptr;
     QWidget* howToPanel = nullptr;
-
     // The actions of the window; children, shared by menu, shortcut and toolbar.
     QAction* newAction = nullptr;
     QAction* saveAction = nullptr;
@@ -371,9 +403,9 @@ public:
     std::unique_ptr<TMessagePanel> messagePanel;
     std::unique_ptr<TNavigationTree> navigationTree;  // child; deleted in the teardown's order
     // The way panels in creation order (sequence up, sequence down, variation, repeat,
-    // piece, rhythm, other, then the relative ones in the same order); children,
-    // deleted first in the teardown.
-    std::array<TEffectMotivePanel*, kWayCount> wayPanels{};
+    // piece, rhythm, other, then the relative ones in the same order); children
+    // owned here, deleted first in the teardown.
+    std::array<std::unique_ptr<TEffectMotivePanel>, kWayCount> wayPanels;
     TMotivePanelChooserGroup chooserGroup;  // the way tabs
     std::vector<TRawPanel*> wayResults;     // the 39 results in canvas-id order; not owned
     std::unique_ptr<TPeriodPanel> periodPanel;        // child; replaced with every new piece
@@ -398,30 +430,33 @@ public:
     std::string savedDocument;  // the document text last saved, opened or built
     // A window of its own, like the editor; made on first use.
     std::unique_ptr<TTheoryForm> theoryForm;
-    std::unique_ptr<TDynamicHelpThread> demoThread;  // the last demonstration, joined before it goes
-    std::unique_ptr<TSelfTestThread> selfTest;       // the last self-test, joined before it goes
-    std::unique_ptr<TTestVariantViewThread> variantViewTest;  // likewise, for the variant view
+    // The demonstration or self-test that runs, or the last one, joined before it goes.
+    TRunSlot backgroundRun;
+    TTestMenuRuns testMenuRuns;  // installed by the program's self-test library
 
 protected:
-    // Asks before unsaved work goes; closing the main window ends the run.
+    // Asks before unsaved work goes; closing the main window ends the run
+    // (MainWindow.cpp).
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Construction and teardown
+    void trace(const char* step) const;
+    void cursorDelayTrackBarChange(int level);
+    // Documents
     void markSaved();
-    // An action that runs body when triggered; what body throws is reported, not
-    // passed on to the event loop.
-    QAction* makeAction(const char* caption, void (TMainWindow::*body)());
-    QAction* makeAction(const char* caption, std::function<void()> body);
-    QAction* makeChapterAction(const char* caption, const char* chapterKey);
     // Our own file dialog in that folder of the program folder (made when missing).
     void setUpFileDialog(QFileDialog& dialog, const char* folderName, const char* nameFilters,
                          const char* extension);
-    // False when the user cancels; true once the changes are saved or dropped.
-    bool keepChangesOrDrop();
-    void trace(const char* step) const;
-    void createFormControls();
-    void cursorDelayTrackBarChange(int level);
-    // The canvas showing the motive: the registered one, then the cards'.
+    // Actions and menus. An action that runs body when triggered; what body throws
+    // is reported, not passed on to the event loop.
+    QAction* makeAction(const char* caption, void (TMainWindow::*body)());
+    QAction* makeAction(const char* caption, std::function<void()> body);
+    QAction* makeChapterAction(const char* caption, const char* chapterKey);
+    // The Test menu's item runs what the self-test library installed for it.
+    void runTestMenuItem(TTestMenuItem item);
+    // Service faces: the canvas showing the motive (the registered one, then the
+    // cards'), the cards and way results by motive, index and canvas id.
     TUMotiveCanvas* canvasOf(const TMotive* motive);
     TUMotiveSet* cardOf(const TMotive* motive) const;
     TUMotiveSet* cardAt(int index) const;
@@ -433,13 +468,6 @@ private:
 
     [[no_unique_address]] TInstanceCounter<"TMainWindow"> m_instances;
 };
-
-// The instrument-set self-test: random sets written to files of a scratch folder
-// under the program folder and read back. A mismatch is reported in the message
-// box with its pass, and ends the test with false.
-inline constexpr const char* kInstrumentSetTestFolder = "instruments_test/";
-inline constexpr int kInstrumentSetTestPasses = 50;
-bool testInstrumentSets(TMainWindow& window);
 
 // The main window of the run, set by the program entry; the self-tests of the
 // Test menu reach the window through it.

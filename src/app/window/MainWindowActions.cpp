@@ -1,13 +1,11 @@
 // TMainWindow's actions, menus and toolbar: one QAction per user action, shared by
 // the menu item, the shortcut and the toolbar button, so all three end in the same
-// operation.
+// operation; and the operations of the Tools and Help menus and the play buttons.
 
 #include "app/window/MainWindow.h"
 
 #include "app/dialogs/AboutForm.h"
-#include "app/selftest/WayGenerationRun.h"
 #include "app/dialogs/TheoryForm.h"
-
 #include "editor/widgets/Buttons.h"
 #include "model/Utilities.h"
 #include "platform/qt/Browser.h"
@@ -17,7 +15,6 @@
 #include <QMenuBar>
 
 #include <exception>
-#include <filesystem>
 
 namespace {
 
@@ -38,25 +35,12 @@ constexpr TToolbarButton kSaveButton{1, 61, 28, {253, 261, 271, 279}, "save"};
 constexpr TToolbarButton kPlayButton{3, 110, 27, {319, 241, 328, 258}, "play"};
 constexpr TToolbarButton kStopButton{4, 138, 27, {526, 237, 541, 252}, "stop"};
 
-// An instrument-set button, one pixel lower than the others.
-struct TSetButton {
-    int left;
-    int width;
-    TRect picture;
-    const char* hintKey;
-};
-constexpr int kSetButtonTop = 1;
-constexpr TSetButton kModifySetButton{843, 22, {186, 239, 200, 257}, "modify instr set"};
-constexpr TSetButton kDeleteSetButton{865, 24, {203, 239, 221, 257}, "delete instr set"};
-constexpr TSetButton kNewSetButton{889, 22, {186, 259, 200, 277}, "new instr set"};
-
 }  // namespace
 
 QAction* TMainWindow::makeAction(const char* caption, void (TMainWindow::*body)())
 {
     return makeAction(caption, std::function<void()>([this, body] { (this->*body)(); }));
 }
-
 QAction* TMainWindow::makeAction(const char* caption, std::function<void()> body)
 {
     auto* action = new QAction(QString::fromUtf8(caption), this);
@@ -76,42 +60,6 @@ QAction* TMainWindow::makeAction(const char* caption, std::function<void()> body
 QAction* TMainWindow::makeChapterAction(const char* caption, const char* chapterKey)
 {
     return makeAction(caption, std::function<void()>([this, chapterKey] { showHelpChapter(chapterKey); }));
-}
-
-void TMainWindow::doAbout()
-{
-    motivePlayer.stopPlaying();
-    TAbout about(this, this, this);
-    about.exec();
-}
-
-void TMainWindow::openHomePage()
-{
-    platform::openInBrowser(homePageUrl(&bundle));
-}
-
-void TMainWindow::showTheoryForm()
-{
-    if (theoryForm)
-        theoryForm->show();
-}
-
-void TMainWindow::doEffectTest()
-{
-    const std::string folder = programFolder() + kLogFolder;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    std::string failure;
-    const bool passed = testEffect(wayPanels, folder + kEffectReport, failure);
-    // The test leaves foreign keys and meters on the results: back to the piece's,
-    // so that none of them can be dropped into it.
-    updateWayPanelsContext();
-    const std::string report = std::string(kLogFolder) + kEffectReport;
-    if (passed)
-        showMessage("The self-test \"test effect\" passed. Its report is " + report + ".", "test effect");
-    else
-        showMessage("The self-test \"test effect\" failed at " + failure + ". Its report is " + report + ".",
-                    bundle.getText("error"));
 }
 
 void TMainWindow::createActions()
@@ -201,42 +149,6 @@ void TMainWindow::createToolbar()
     make(kStopButton);
 }
 
-void TMainWindow::createInstrumentSetButtons()
-{
-    auto make = [this](const TSetButton& spec, TButtonListener* listener) {
-        auto* button = new TFlatButton(client, spec.picture);
-        placeToolbarButton(button, spec.left, spec.width, spec.hintKey, kSetButtonTop);
-        button->pressListener = listener;
-        return button;
-    };
-    modifySetButton = make(kModifySetButton, &modifySetListener);
-    deleteSetButton = make(kDeleteSetButton, &deleteSetListener);
-    newSetButton = make(kNewSetButton, &newSetListener);
-}
-
-QAction* TMainWindow::instrSetAction(TInstrSetAction which) const
-{
-    switch (which) {
-    case TInstrSetAction::New:
-        return newInstr;
-    case TInstrSetAction::Modify:
-        return modifyInstr;
-    case TInstrSetAction::Delete:
-        return deleteInstr;
-    }
-    return nullptr;
-}
-
-template <TInstrSetAction Action, ClassName TraceName>
-void TInstrSetButtonListener<Action, TraceName>::buttonPressed(QWidget*)
-{
-    window->instrSetAction(Action)->trigger();
-}
-
-template class TInstrSetButtonListener<TInstrSetAction::New, "TNewInstrSetListener">;
-template class TInstrSetButtonListener<TInstrSetAction::Modify, "TModifyInstrSetListener">;
-template class TInstrSetButtonListener<TInstrSetAction::Delete, "TDeleteInstrSetListener">;
-
 void TMainWindow::buttonPressed(QWidget* sender)
 {
     const auto* button = dynamic_cast<TFlatButtonWithID*>(sender);
@@ -274,4 +186,39 @@ void TMainWindow::doNewMidiDevice()
         applyInstrumentSet();
     } catch (int) {
     }
+}
+
+void TMainWindow::doAbout()
+{
+    motivePlayer.stopPlaying();
+    TAbout about(this, this, this);
+    about.exec();
+}
+
+void TMainWindow::openHomePage()
+{
+    platform::openInBrowser(homePageUrl(&bundle));
+}
+
+void TMainWindow::showHelpChapter(std::string chapterKey)
+{
+    ensureTheoryForm();
+    theoryForm->showChapter(chapterKey);
+}
+
+void TMainWindow::showTheoryForm()
+{
+    if (theoryForm)
+        theoryForm->show();
+}
+
+void TMainWindow::ensureTheoryForm()
+{
+    if (!theoryForm)
+        theoryForm = std::make_unique<TTheoryForm>(nullptr, this);
+}
+
+void TMainWindow::deleteTheoryForm()
+{
+    theoryForm.reset();
 }

@@ -5,13 +5,12 @@
 #include "app/window/MainWindow.h"
 
 #include "app/dialogs/NewDialog.h"
+#include "app/outline/PieceOutline.h"
 #include "editor/period/UMotiveSet.h"
 #include "model/DocumentFile.h"
-#include "sound/MidiFileExport.h"
 #include "model/Utilities.h"
+#include "sound/MidiFileExport.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,6 +22,7 @@ namespace {
 
 constexpr const char* kUntitled = "Untitled";
 constexpr const char* kDocumentExtension = "mvo";
+constexpr const char* kMidiExtension = "mid";
 // The document filter in the file dialogs' notation.
 constexpr const char* kDocumentNameFilters = "(*.mvo);;Any file (*)";
 constexpr const char* kMidiNameFilters = "(*.mid);;Any file (*)";
@@ -33,36 +33,35 @@ constexpr const char* kUnsavedQuestion = "The piece has changes that are not sav
 void TMainWindow::createDefaultDocument()
 {
     // Sentences A B | A1 B1 of two motives each, in G minor, 2/4 with an eighth's upbeat.
-    const std::vector<std::uint8_t> letters{phraseLetterCode("A"), phraseLetterCode("B"), phraseLetterCode("A1"),
-                                            phraseLetterCode("B1")};
-    buildPeriod({2, 2}, {2, 2, 2, 2}, letters, TKey(-2, true), TMeasure(2, 120), 60, 100);
+    TPieceOutline outline;
+    outline.phraseCounts = {2, 2};
+    outline.motiveCounts = {2, 2, 2, 2};
+    outline.letters = {phraseLetterCode("A"), phraseLetterCode("B"), phraseLetterCode("A1"), phraseLetterCode("B1")};
+    outline.key = TKey(-2, true);
+    outline.measure = TMeasure(2, 120);
+    outline.anacrusis = 60;
+    outline.tempo = 100;
+    buildPeriod(outline);
 }
 
-void TMainWindow::buildPeriod(const std::vector<int>& phraseCounts, const std::vector<int>& motiveCounts,
-                              const std::vector<std::uint8_t>& letters, const TKey& key, const TMeasure& measure,
-                              short anacrusis, int tempo)
+void TMainWindow::buildPeriod(const TPieceOutline& outline)
 {
     // The cards point into the motives about to go.
     motivePlayer.stopPlaying();
     deletePeriodPanel();
-    periodData.clearSentences();
-    std::size_t next = 0;
-    for (const int phrases : phraseCounts) {
-        TSentenceData sentence;
-        for (int i = 0; i < phrases; ++i, ++next)
-            sentence.phrases.emplace_back(motiveCounts.at(next), letters.at(next), key, measure, anacrusis);
-        periodData.sentences.push_back(std::move(sentence));
-    }
-    periodData.key = key;
-    periodData.measure = measure;
-    periodData.zatakt = anacrusis;
-    periodData.setTempo(tempo);
+    ::buildPeriod(periodData, outline);
     periodData.setName(kUntitled);
     periodData.notifyChanged();
     markSaved();
 }
 
-// Unsaved work
+void TMainWindow::buildNewPiece(const TNewDialog& dialog)
+{
+    buildPeriod(dialog.getOutline());
+    generateFirstChords();
+    // The first chords are part of the new piece, not a change to it.
+    markSaved();
+}
 
 void TMainWindow::markSaved()
 {
@@ -92,22 +91,6 @@ bool TMainWindow::keepChangesOrDrop()
         return false;
     }
 }
-
-void TMainWindow::closeEvent(QCloseEvent* event)
-{
-    stopSelfTests();
-    stopAndDeleteDemo();
-    motivePlayer.stopPlaying();
-    if (!keepChangesOrDrop()) {
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
-    // Also while the motive editor, a window of its own, is shown.
-    QCoreApplication::quit();
-}
-
-// The actions
 
 void TMainWindow::doNew()
 {
@@ -225,7 +208,15 @@ bool TMainWindow::openDocument(const std::string& fileName)
     return true;
 }
 
-// Standard MIDI file export
+bool TMainWindow::saveToFile(const std::string& fileName)
+{
+    return saveDocument(fileName);
+}
+
+bool TMainWindow::openFromFile(const std::string& fileName)
+{
+    return openDocument(fileName);
+}
 
 void TMainWindow::doExportToMid()
 {
@@ -247,14 +238,4 @@ bool TMainWindow::exportMidiFile(const std::string& fileName)
     for (TUMotiveSet* card : getMotiveCards())
         motives.push_back(card->getMotive());
     return ::exportMidiFile(fileName, periodData, motives, instrumentConf, bundle);
-}
-
-bool TMainWindow::saveToFile(const std::string& fileName)
-{
-    return saveDocument(fileName);
-}
-
-bool TMainWindow::openFromFile(const std::string& fileName)
-{
-    return openDocument(fileName);
 }

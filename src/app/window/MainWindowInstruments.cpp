@@ -1,5 +1,5 @@
-// TMainWindow's instrument sets: the New, Edit and Delete set actions, the set
-// combo box and the self-test that writes random sets and reads them back.
+// TMainWindow's instrument sets: the New, Edit and Delete set actions with their
+// buttons, the set combo box and the configured set.
 
 #include "app/window/MainWindow.h"
 
@@ -9,10 +9,27 @@
 #include "editor/widgets/InstrumentConfListControls.h"
 #include "model/Utilities.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QMessageBox>
 
 #include <filesystem>
+
+namespace {
+
+// An instrument-set button, one pixel lower than the others.
+struct TSetButton {
+    int left;
+    int width;
+    TRect picture;
+    const char* hintKey;
+};
+constexpr int kSetButtonTop = 1;
+constexpr TSetButton kModifySetButton{843, 22, {186, 239, 200, 257}, "modify instr set"};
+constexpr TSetButton kDeleteSetButton{865, 24, {203, 239, 221, 257}, "delete instr set"};
+constexpr TSetButton kNewSetButton{889, 22, {186, 259, 200, 277}, "new instr set"};
+
+}  // namespace
 
 void TMainWindow::NewInstrExecute()
 {
@@ -93,32 +110,60 @@ void TMainWindow::connectInstrumentList()
             [this] { runReporting(&bundle, [this] { instrListChange(); }); });
 }
 
-void TMainWindow::testInstruments1Click()
+void TMainWindow::loadConfiguredInstrumentSet()
 {
-    testInstrumentSets(*this);
+    const TInstrConfList sets;
+    fillComboBox(sets, *instrList);
+    if (config.hasInstrumentSetName() && instrumentConf.load(config.instrumentSetName, bundle)) {
+        instrumentConf.applyToPlayer(player);
+        selectIn(sets, *instrList, config.instrumentSetName);
+        return;
+    }
+    const bool loadFailed = config.hasInstrumentSetName();
+    instrumentConf.resetToDefaults();
+    instrumentConf.applyToPlayer(player);
+    instrList->setCurrentIndex(-1);
+    if (loadFailed)
+        config.setInstrumentSetName(kEmptySetName);
 }
 
-bool testInstrumentSets(TMainWindow& window)
+void TMainWindow::applyInstrumentSet()
 {
-    namespace fs = std::filesystem;
-    const TMessageBundle& bundle = *window.getMessageBundle();
-    // A folder of its own: the user's sets, whatever their names, stay untouched.
-    const std::string folder = programFolder() + kInstrumentSetTestFolder;
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    for (int pass = 0; pass < kInstrumentSetTestPasses; ++pass) {
-        TInstrumentConf written;
-        written.randomize();
-        const std::string path = folder + "instr_" + intToString(pass) + bundle.getText("instr file extension");
-        written.saveToFile(path, bundle);
-        TInstrumentConf read;
-        read.loadFromFile(path, bundle);
-        if (!(read == written)) {
-            showMessage("The instrument-set self-test failed in pass " + intToString(pass) + ": the set read from\n"
-                            + path + "\ndiffers from the set written.",
-                        bundle.getText("error"));
-            return false;
-        }
-    }
-    return true;
+    instrumentConf.applyToPlayer(player);
 }
+
+void TMainWindow::createInstrumentSetButtons()
+{
+    auto make = [this](const TSetButton& spec, TButtonListener* listener) {
+        auto* button = new TFlatButton(client, spec.picture);
+        placeToolbarButton(button, spec.left, spec.width, spec.hintKey, kSetButtonTop);
+        button->pressListener = listener;
+        return button;
+    };
+    modifySetButton = make(kModifySetButton, &modifySetListener);
+    deleteSetButton = make(kDeleteSetButton, &deleteSetListener);
+    newSetButton = make(kNewSetButton, &newSetListener);
+}
+
+QAction* TMainWindow::instrSetAction(TInstrSetAction which) const
+{
+    switch (which) {
+    case TInstrSetAction::New:
+        return newInstr;
+    case TInstrSetAction::Modify:
+        return modifyInstr;
+    case TInstrSetAction::Delete:
+        return deleteInstr;
+    }
+    return nullptr;
+}
+
+template <TInstrSetAction Action, ClassName TraceName>
+void TInstrSetButtonListener<Action, TraceName>::buttonPressed(QWidget*)
+{
+    window->instrSetAction(Action)->trigger();
+}
+
+template class TInstrSetButtonListener<TInstrSetAction::New, "TNewInstrSetListener">;
+template class TInstrSetButtonListener<TInstrSetAction::Modify, "TModifyInstrSetListener">;
+template class TInstrSetButtonListener<TInstrSetAction::Delete, "TDeleteInstrSetListener">;

@@ -85,7 +85,7 @@ protected:
     void TearDown() override
     {
         if (window) {
-            window->stopAndDeleteDemo();
+            window->stopBackgroundRun();
             window->motivePlayer.stopPlaying();
             window.reset();
         }

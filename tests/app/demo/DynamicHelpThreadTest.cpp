@@ -277,7 +277,7 @@ protected:
     }
     void TearDown() override
     {
-        window->stopAndDeleteDemo();
+        window->stopBackgroundRun();
         OpenMainWindowTest::TearDown();
     }
 
@@ -516,7 +516,7 @@ TEST_F(DemonstrationEnd, StoppingARunningDemonstrationJoinsItAndGivesThePieceBac
     });
     window->startDemo(std::move(owned));
     ASSERT_TRUE(waitFor([&] { return holding.load(); }, 10000));
-    window->stopAndDeleteDemo();
+    window->stopBackgroundRun();
     EXPECT_TRUE(ended);
     expectWindowsBack();
     expectUsersPieceBack();
@@ -547,12 +547,12 @@ TEST_F(DemonstrationEnd, TheMenuAndTheHowToButtonsStartTheirDemonstrations)
         EXPECT_TRUE(action->isEnabled());
     for (const TStart& start : starts) {
         start.start();
-        ASSERT_NE(window->demoThread, nullptr);
-        EXPECT_TRUE(start.isRightKind(window->demoThread.get()));
+        ASSERT_NE(window->backgroundRun.current<TDynamicHelpThread>(), nullptr);
+        EXPECT_TRUE(start.isRightKind(window->backgroundRun.current<TDynamicHelpThread>()));
         // Running: the caption window is up and the windows are disabled.
         EXPECT_TRUE(waitFor([] { return THelpForm::keyHookOwner() != nullptr; }, 10000));
         EXPECT_TRUE(waitFor([&] { return !window->isEnabled(); }, 10000));
-        window->stopAndDeleteDemo();
+        window->stopBackgroundRun();
         expectWindowsBack();
         expectUsersPieceBack();
     }

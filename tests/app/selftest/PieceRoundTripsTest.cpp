@@ -241,8 +241,8 @@ TEST_F(PieceSelfTestRun, TheMenuItemsStartTheirTestsAndAskBeforeUnsavedWorkGoes)
         ASSERT_NE(item, nullptr);
         item->trigger();
         ASSERT_TRUE(window->isSelfTestRunning());
-        EXPECT_EQ(window->selfTest->getName(), name);
-        window->stopSelfTests();
+        EXPECT_EQ(window->backgroundRun.current<TSelfTestThread>()->getName(), name);
+        window->stopBackgroundRun();
         EXPECT_FALSE(window->isSelfTestRunning());
     }
 

@@ -275,8 +275,7 @@ protected:
     void TearDown() override
     {
         TTestVariantViewThread::setFixedSeed(std::nullopt);
-        window->stopSelfTests();
-        window->stopAndDeleteDemo();
+        window->stopBackgroundRun();
         window->motivePlayer.stopPlaying();
         OpenMainWindowTest::TearDown();
         platform::replacePointerDevice(std::move(previous));
@@ -341,7 +340,7 @@ TEST_F(VariantViewSelfTest, AScriptThatCannotBeWrittenStopsTheMenuItemWithAMessa
     window->generateFromNoteClick();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].first.find("logs/varian_view_test.txt could not be written"), std::string::npos);
-    EXPECT_EQ(window->variantViewTest, nullptr);
+    EXPECT_EQ(window->backgroundRun.current<TTestVariantViewThread>(), nullptr);
     std::filesystem::remove(programFolder() + "logs");
 }
 
@@ -362,7 +361,7 @@ TEST_F(VariantViewSelfTest, AStepThatThrowsIsReportedByIndexAndTheReplayGoesOnTo
 {
     TTestVariantViewThread::setFixedSeed(3u);
     TBrokenStepTest test(window.get(), window.get(), "generate from note");
-    test.setPauseSleeper([](int) {});
+    test.setSleeper([](int) {});
     std::string reason;
     ASSERT_TRUE(test.generateScript(true, true, reason));
     test.start();
@@ -401,7 +400,7 @@ TEST_F(VariantViewSelfTest, AnEditorLeftOnAFreedMotiveFailsTheStepAndEndsTheRepl
 {
     TTestVariantViewThread::setFixedSeed(3u);
     TRebuildingStepTest test(window.get());
-    test.setPauseSleeper([](int) {});
+    test.setSleeper([](int) {});
     std::string reason;
     ASSERT_TRUE(test.generateScript(true, true, reason));
     ASSERT_GT(test.getSteps().size(), 6u);
@@ -431,7 +430,7 @@ TEST_F(VariantViewSelfTest, AReleaseThatLeavesThePressHeldFailsTheVerdictAtThatS
 {
     TTestVariantViewThread::setFixedSeed(3u);
     TLostReleaseTest test(window.get(), window.get(), "generate from note");
-    test.setPauseSleeper([](int) {});
+    test.setSleeper([](int) {});
     std::string reason;
     ASSERT_TRUE(test.generateScript(true, true, reason));
     test.start();
@@ -461,7 +460,7 @@ TEST_P(VariantViewSelfTestItems, ReplaysOfManyScriptsPassWithoutHolds)
     for (unsigned seed = 2; seed <= 5; ++seed) {
         TTestVariantViewThread::setFixedSeed(seed);
         TTestVariantViewThread test(window.get(), window.get(), GetParam().name);
-        test.setPauseSleeper([](int) {});
+        test.setSleeper([](int) {});
         test.setShowsVerdict(false);
         std::string reason;
         ASSERT_TRUE(test.generateScript(fromNote, allowModeChange, reason));
@@ -484,7 +483,7 @@ TEST_F(VariantViewSelfTest, ANavigationEntryTheViewDoesNotHaveIsSkipped)
 {
     TTestVariantViewThread test(window.get(), window.get());
     std::vector<int> pauses;
-    test.setPauseSleeper([&pauses](int ms) { pauses.push_back(ms); });
+    test.setSleeper([&pauses](int ms) { pauses.push_back(ms); });
     TDo step;
     step.type = "PRESS_TO_START";
 
@@ -529,7 +528,7 @@ TEST_F(VariantViewSelfTest, AKeyOnTheCaptionCancelsTheReplayAfterItsStepAndSaysS
 {
     TTestVariantViewThread::setFixedSeed(4u);
     TTestVariantViewThread test(window.get(), window.get(), "generate from note");
-    test.setPauseSleeper([](int) { QThread::msleep(20); });
+    test.setSleeper([](int) { QThread::msleep(20); });
     std::string reason;
     ASSERT_TRUE(test.generateScript(true, true, reason));
     test.start();
@@ -569,16 +568,16 @@ TEST_F(VariantViewSelfTest, ItDoesNotStartBesideADemonstrationOrItselfAndStopsWi
     window->startDemo(std::move(demo));
     ASSERT_TRUE(waitFor([waiting] { return waiting->running.load(); }));
     window->generateFromNoteClick();
-    EXPECT_EQ(window->variantViewTest, nullptr);
+    EXPECT_EQ(window->backgroundRun.current<TTestVariantViewThread>(), nullptr);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first,
               "The self-test \"generate from note\" waits until the running demonstration has ended.");
-    window->stopAndDeleteDemo();
+    window->stopBackgroundRun();
 
     // Real holds: the replay is still running when the second item is chosen.
     messages.messages.clear();
     window->generateFromNoteClick();
-    ASSERT_NE(window->variantViewTest, nullptr);
+    ASSERT_NE(window->backgroundRun.current<TTestVariantViewThread>(), nullptr);
     EXPECT_TRUE(window->isSelfTestRunning());
     window->generateFromChordClick();
     ASSERT_EQ(messages.messages.size(), 1u);

@@ -66,6 +66,7 @@ protected:
         fs::remove_all(programFolder() + "logs");
         writeFile(configPath(), configText(0, "", 6));
         window = std::make_unique<TMainWindow>();
+        installSelfTests(*window);
         window->show();
         waitFor([this] { return window->isVisible(); });
     }
@@ -73,7 +74,7 @@ protected:
     {
         TTestVariantViewThread::setFixedSeed(std::nullopt);
         if (window) {
-            window->stopSelfTests();
+            window->stopBackgroundRun();
             window->motivePlayer.stopPlaying();
             window.reset();
         }
@@ -94,8 +95,8 @@ TEST_P(VariantViewSelfTestOnX11, TheMenuItemReplaysItsScriptOnTheRealViewAndPass
     QAction* item = testMenuItem(*window, GetParam().text);
     ASSERT_NE(item, nullptr);
     item->trigger();
-    ASSERT_NE(window->variantViewTest, nullptr);
-    TTestVariantViewThread* test = window->variantViewTest.get();
+    ASSERT_NE(window->backgroundRun.current<TTestVariantViewThread>(), nullptr);
+    TTestVariantViewThread* test = window->backgroundRun.current<TTestVariantViewThread>();
 
     // The steps act on a model: the test opens the editor on the first card.
     EXPECT_TRUE(waitFor([this] { return window->getEditorView()->getModel() != nullptr; }, 20000));

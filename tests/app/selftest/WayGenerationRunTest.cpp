@@ -115,7 +115,7 @@ TEST_F(EffectSelfTestRun, AWholeRunPassesReportsEveryStepAndGivesThePanelsBackTo
     EXPECT_EQ(report.substr(report.size() - 11), "\nresult=1\n\n");
 
     // No result keeps a foreign key or meter that could be dropped into the piece.
-    for (TEffectMotivePanel* panel : window->wayPanels) {
+    for (const auto& panel : window->wayPanels) {
         for (int j = 0; j < TEffectMotivePanel::kResultCount; ++j) {
             const TMotive& result = panel->getResult(j)->getMotive();
             EXPECT_EQ(result.measure.getLength(), window->periodData.measure.getLength());

@@ -1,6 +1,7 @@
 #include "app/window/Config.h"
 
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "sound/InstrumentConf.h"
 

@@ -4,6 +4,7 @@
 #include "app/instruments/InstrumentForm.h"
 #include "app/instruments/InstrumentTestSupport.h"
 #include "app/MainWindowFixture.h"
+#include "app/selftest/InstrumentSetRoundTrips.h"
 #include "app/instruments/NewInstrumentForm.h"
 #include "editor/widgets/InstrumentConfListControls.h"
 #include "support/MessageRecorder.h"
@@ -71,6 +72,7 @@ protected:
     {
         writeFile(configPath(), configText(0, configuredSet, 4));
         window = std::make_unique<TMainWindow>();
+        installSelfTests(*window);
     }
     std::vector<std::string> listed() const
     {

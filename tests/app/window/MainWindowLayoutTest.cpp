@@ -38,7 +38,7 @@ TEST_F(MainWindowLayoutTest, AreasAndControlsStandAtTheirPlaces)
     };
     const TMainWindow& w = *window;
     const Row rows[] = {
-        {"way panel", w.wayPanels[0], {3, 38, 1011, 215}},
+        {"way panel", w.wayPanels[0].get(), {3, 38, 1011, 215}},
         {"way tabs", w.howToPanel, {3, 258, 1011, 57}},
         {"navigation tree", w.navigationTree.get(), {3, 321, 150, 255}},
         {"period panel", w.periodPanel.get(), {158, 321, 856, 255}},

@@ -2,6 +2,7 @@
 // runs, the device choice, and the toolbar buttons' places and presses.
 
 #include "app/dialogs/AboutForm.h"
+#include "app/selftest/InstrumentSetRoundTrips.h"
 #include "app/MainWindowFixture.h"
 #include "app/NewDialogDriver.h"
 #include "app/instruments/NewInstrumentForm.h"

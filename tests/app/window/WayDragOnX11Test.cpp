@@ -105,7 +105,7 @@ TEST_F(WayDragOnX11, ACardDraggedOntoSequenceUpAndAResultDraggedBackOntoAnotherC
     ASSERT_TRUE(dragWithHand(middleOf(first->dragGrip), middleOf(sequenceUpTab)));
     screenshot("card-on-sequence-up.png");
     EXPECT_TRUE(waitFor([&] { return sequenceUpTab->isPressed(); })) << "the drop chose the tab";
-    TEffectMotivePanel* sequenceUp = window->wayPanels[0];
+    TEffectMotivePanel* sequenceUp = window->wayPanels[0].get();
     // Each result is the card's notes shifted up by one, two and three steps.
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);

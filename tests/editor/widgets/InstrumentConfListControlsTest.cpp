@@ -2,6 +2,7 @@
 
 #include "editor/EditorFixture.h"
 
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "sound/InstrumentConf.h"
 

@@ -1,0 +1,17 @@
+#include "app/background/StopAwarePause.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+void TStopAwarePause::pause(int milliseconds)
+{
+    if (stopRequested)
+        return;
+    if (sleeper) {
+        sleeper(milliseconds);
+        return;
+    }
+    for (int left = milliseconds; left > 0 && !stopRequested; left -= kSliceMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, kSliceMs)));
+}

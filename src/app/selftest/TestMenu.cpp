@@ -1,0 +1,73 @@
+#include "app/selftest/TestMenu.h"
+
+#include "app/background/RunVerdict.h"
+#include "app/selftest/CanvasEditingRuns.h"
+#include "app/selftest/InstrumentSetRoundTrips.h"
+#include "app/selftest/PieceRoundTrips.h"
+#include "app/selftest/TestVariantViewThread.h"
+#include "app/selftest/WayGenerationRun.h"
+#include "app/window/MainWindow.h"
+#include "model/Utilities.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kEffectReport = "effects.txt";  // under logs/
+
+// The way self-test runs on the user-interface thread and says its verdict at once.
+void runEffectTest(TMainWindow& window)
+{
+    const std::string folder = programFolder() + kLogFolder;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    TRunVerdict verdict("test effect");
+    verdict.setFile("report", std::string(kLogFolder) + kEffectReport);
+    const bool passed = testEffect(window.wayPanels, folder + kEffectReport, verdict);
+    // The test leaves foreign keys and meters on the results: back to the piece's,
+    // so that none of them can be dropped into it.
+    window.updateWayPanelsContext();
+    showMessage(verdict.text("passed."), passed ? "test effect" : window.getMessageBundle()->getText("error"));
+}
+
+// The variant-view self-test draws its script before it starts; a script that
+// cannot be written is reported and nothing runs.
+void runVariantViewTest(TMainWindow& window, const std::string& name, bool fromNote, bool allowModeChange)
+{
+    if (!window.maySelfTestStart(name))
+        return;
+    auto test = std::make_unique<TTestVariantViewThread>(&window, &window, name);
+    std::string reason;
+    if (!test->generateScript(fromNote, allowModeChange, reason)) {
+        showMessage("The self-test \"" + name + "\" could not start: " + reason + ".",
+                    window.getMessageBundle()->getText("error"));
+        return;
+    }
+    window.motivePlayer.stopPlaying();
+    window.startSelfTest(std::move(test));
+}
+
+// The two that replace the piece ask about unsaved work first, as New and Open do.
+template <class Run>
+void runReplacingThePiece(TMainWindow& window)
+{
+    if (window.isSelfTestRunning() || window.keepChangesOrDrop())
+        window.startSelfTest(std::make_unique<Run>(window));
+}
+
+}  // namespace
+
+void installSelfTests(TMainWindow& window)
+{
+    window.installTestMenu({
+        [](TMainWindow& w) { w.startSelfTest(std::make_unique<TTestUniversal>(w)); },
+        [](TMainWindow& w) { w.startSelfTest(std::make_unique<TScrollChecker>(w)); },
+        runReplacingThePiece<TNewDialogTestThread>,
+        runReplacingThePiece<TSaveOpenDialogTestThread>,
+        runEffectTest,
+        [](TMainWindow& w) { testInstrumentSets(w); },
+        [](TMainWindow& w) { runVariantViewTest(w, "generate from note", true, true); },
+        [](TMainWindow& w) { runVariantViewTest(w, "generate from chord", false, true); },
+        [](TMainWindow& w) { runVariantViewTest(w, "generate from chord, no change mode", false, false); },
+    });
+}
