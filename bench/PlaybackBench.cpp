@@ -1,4 +1,4 @@
-// The playback clock against the wall clock, and the cost of one player tick.
+// The playback clock against the machine's own absolute sleep, and the cost of one player tick.
 
 #include "model/Player.h"
 #include "sound/InstrumentConf.h"
@@ -9,9 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,43 +24,78 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Lateness of every tick behind its deadline (start + n * period) over 5 s.
+double microseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// p50, p99 and the worst of a set of lateness figures, under `prefix`.
+void report(benchmark::State& state, const std::string& prefix, std::vector<double> lateness)
+{
+    std::sort(lateness.begin(), lateness.end());
+    state.counters[prefix + "_p50_us"] = lateness[lateness.size() / 2];
+    state.counters[prefix + "_p99_us"] = lateness[lateness.size() * 99 / 100];
+    state.counters[prefix + "_max_us"] = lateness.back();
+}
+
+// Lateness of every tick behind its deadline (start + n * period) over 5 s: the
+// playback clock ("clock_") beside the machine's own absolute sleep ("sleep_", a bare
+// clock_nanosleep(TIMER_ABSTIME) loop) in the same run. The two run side by side,
+// half a period apart so that they never wake together, and count their deadlines
+// alike, from the moment before they start.
 void BM_TimerLateness(benchmark::State& state)
 {
     const auto periodMs = static_cast<std::uint32_t>(state.range(0));
     const auto period = std::chrono::milliseconds(periodMs);
     const int ticks = static_cast<int>(5000 / periodMs);
     for (auto _ : state) {
-        std::vector<double> lateness;
-        lateness.reserve(ticks);
+        std::vector<double> clockLateness;
+        std::vector<double> sleepLateness;
+        clockLateness.reserve(ticks);
+        sleepLateness.reserve(ticks);
         std::mutex mutex;
-        Clock::time_point start;
+        Clock::time_point clockStart;
         TRealTimer timer;
         timer.setInterval(periodMs);
         timer.setHandler([&](TRealTimer*) {
             const auto now = Clock::now();
             std::lock_guard lock(mutex);
-            if (static_cast<int>(lateness.size()) >= ticks)
+            if (static_cast<int>(clockLateness.size()) >= ticks)
                 return;
-            const auto deadline = start + period * static_cast<int>(lateness.size() + 1);
-            lateness.push_back(std::chrono::duration<double, std::micro>(now - deadline).count());
+            const auto deadline = clockStart + period * static_cast<int>(clockLateness.size() + 1);
+            clockLateness.push_back(microseconds(now - deadline));
         });
-        start = Clock::now();
+        clockStart = Clock::now();
         timer.startTimer();
+
+        // steady_clock counts CLOCK_MONOTONIC, so its time points are the sleep's deadlines.
+        const Clock::time_point sleepStart = Clock::now() + period / 2;
+        std::thread sleeper([&] {
+            for (int n = 1; n <= ticks; ++n) {
+                const auto deadline = sleepStart + period * n;
+                const auto sinceEpoch = deadline.time_since_epoch();
+                const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+                const timespec until{static_cast<std::time_t>(seconds.count()),
+                                     static_cast<long>(std::chrono::nanoseconds(sinceEpoch - seconds).count())};
+                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+                }
+                sleepLateness.push_back(microseconds(Clock::now() - deadline));
+            }
+        });
+        sleeper.join();
         for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                if (static_cast<int>(clockLateness.size()) >= ticks)
+                    break;
+            }
             std::this_thread::sleep_for(period);
-            std::lock_guard lock(mutex);
-            if (static_cast<int>(lateness.size()) >= ticks)
-                break;
         }
         timer.stopTimer();
-        std::vector<double> sorted = lateness;
-        std::sort(sorted.begin(), sorted.end());
-        state.counters["p50_us"] = sorted[sorted.size() / 2];
-        state.counters["p99_us"] = sorted[sorted.size() * 99 / 100];
-        state.counters["max_us"] = sorted.back();
-        state.counters["last_tick_drift_us"] = lateness.back();
-        state.counters["ticks"] = static_cast<double>(lateness.size());
+        report(state, "clock", clockLateness);
+        report(state, "sleep", sleepLateness);
+        state.counters["clock_last_us"] = clockLateness.back();  // grows if the clock drifts
+        state.counters["ticks"] = static_cast<double>(ticks);
     }
 }
 BENCHMARK(BM_TimerLateness)->Arg(100)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -1,8 +1,15 @@
 #include "platform/PeriodicTimer.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
+#include <climits>
+#include <cstdint>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -13,15 +20,52 @@ namespace platform {
 
 namespace {
 
+// Deadlines are points of CLOCK_MONOTONIC, the clock the kernel's absolute sleeps take.
+std::chrono::nanoseconds monotonicNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // One timer thread. Its state outlives the service's record of it for as long as
 // the thread runs.
 struct Run {
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool stopped = false;
+    // 0 while running, 1 once stopped; the word the thread sleeps on.
+    alignas(4) std::uint32_t stopped = 0;
     std::atomic<bool> finished{false};  // the thread has left its loop for good
     std::thread thread;
+
+    bool isStopped() { return std::atomic_ref(stopped).load(std::memory_order_acquire) != 0; }
+
+    void stop()
+    {
+        std::atomic_ref(stopped).store(1, std::memory_order_release);
+        syscall(SYS_futex, &stopped, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+    }
+
+    // Sleeps until the absolute deadline, as clock_nanosleep(TIMER_ABSTIME) would,
+    // on the stop word: the kernel compares the word before it sleeps, so a stop
+    // that comes between the check and the sleep is never lost, and a stop during
+    // the sleep wakes it at once. True when the deadline came, false once stopped.
+    bool sleepUntil(std::chrono::nanoseconds deadline)
+    {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(deadline);
+        const timespec until{static_cast<std::time_t>(seconds.count()),
+                             static_cast<long>((deadline - seconds).count())};
+        while (!isStopped()) {
+            // The bitset wait takes an absolute time on CLOCK_MONOTONIC.
+            const long result = syscall(SYS_futex, &stopped, FUTEX_WAIT_BITSET_PRIVATE, 0, &until, nullptr,
+                                        FUTEX_BITSET_MATCH_ANY);
+            if (result == -1 && errno == ETIMEDOUT)
+                return !isStopped();
+            // Woken, interrupted or the word already changed: look again.
+        }
+        return false;
+    }
 };
+
+static_assert(std::atomic_ref<std::uint32_t>::is_always_lock_free);
 
 class ThreadTimerService : public TimerService {
 public:
@@ -33,7 +77,7 @@ public:
             runs.swap(m_runs);
         }
         for (auto& [id, run] : runs) {
-            stop(*run);
+            run->stop();
             finish(*run);
         }
     }
@@ -42,21 +86,16 @@ public:
     {
         reapFinished();
         auto run = std::make_shared<Run>();
-        const auto period = std::chrono::milliseconds(periodMs == 0 ? 1 : periodMs);
+        const std::chrono::nanoseconds period = std::chrono::milliseconds(periodMs == 0 ? 1 : periodMs);
+        // Counted from here, not from when the new thread first runs: its start-up
+        // would otherwise make every call late.
+        const std::chrono::nanoseconds origin = monotonicNow();
         try {
             // The thread shares its Run, so a thread released from inside its own
             // tick (and detached) still finds it when the tick returns.
-            run->thread = std::thread([run, period, tick = std::move(tick)] {
-                auto deadline = std::chrono::steady_clock::now() + period;
-                for (;;) {
-                    {
-                        std::unique_lock lock(run->mutex);
-                        if (run->wake.wait_until(lock, deadline, [&run] { return run->stopped; }))
-                            break;
-                    }
+            run->thread = std::thread([run, origin, period, tick = std::move(tick)] {
+                for (auto deadline = origin + period; run->sleepUntil(deadline); deadline += period)
                     tick();
-                    deadline += period;
-                }
                 run->finished = true;
             });
         } catch (const std::system_error&) {
@@ -71,7 +110,7 @@ public:
     void kill(unsigned id) override
     {
         if (auto run = find(id))
-            stop(*run);
+            run->stop();
     }
 
     void release(unsigned id) override
@@ -85,7 +124,7 @@ public:
             run = std::move(found->second);
             m_runs.erase(found);
         }
-        stop(*run);
+        run->stop();
         finish(*run);
     }
 
@@ -116,15 +155,6 @@ private:
         std::lock_guard lock(m_mutex);
         const auto found = m_runs.find(id);
         return found == m_runs.end() ? nullptr : found->second;
-    }
-
-    static void stop(Run& run)
-    {
-        {
-            std::lock_guard lock(run.mutex);
-            run.stopped = true;
-        }
-        run.wake.notify_all();
     }
 
     // Joins the thread, or lets it end on its own when this is that thread.

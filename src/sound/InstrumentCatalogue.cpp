@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -13,11 +14,10 @@ constexpr const char* kCategoryElement = "CATEGORY";
 constexpr const char* kPitchElement = "PITCH";
 constexpr const char* kNameAttribute = "NAME";
 constexpr const char* kIndexAttribute = "INDEX";
-// nameOf reaches an entry by a data byte 0..127 less the category's first number, so
-// no entry past the 128th is ever named; the categories are capped as generously
-// (the shipped catalogues have a few dozen), so that a huge file costs no more.
-constexpr std::size_t kMaxEntries = 128;
+// The numbering rule bounds a category to 128 entries; the categories are capped as
+// generously (the shipped catalogues have a few dozen), so that a huge file costs no more.
 constexpr std::size_t kMaxCategories = 128;
+constexpr int kLastNumber = 127;  // the last MIDI data byte
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void TPitch::load(const platform::XmlNode& element)
                 throw platform::EConvertError(platform::excerpt(text));
             const int value = toInt(text);
             // Numbers beyond a MIDI data byte could never be sent.
-            if (value < 0 || value > 127)
+            if (value < 0 || value > kLastNumber)
                 throw platform::EConvertError(text);
             number = value;
         }
@@ -54,8 +54,13 @@ void TPitchCategory::load(const platform::XmlNode& element)
         const platform::XmlNode child = element.child(i);
         if (!child.isElement() || child.name() != kPitchElement)
             continue;
-        if (entries.size() == kMaxEntries)
-            break;
+        // Entry i stands for the first entry's number + i: an entry past the last data
+        // byte would stand for a number no device takes, so it is as wrong as INDEX="128".
+        if (!entries.empty()) {
+            const int number = entries.front().number + static_cast<int>(entries.size());
+            if (number > kLastNumber)
+                throw platform::EConvertError(std::to_string(number));
+        }
         // Read before appending: an entry cut short by an error is not kept.
         TPitch entry;
         entry.load(child);

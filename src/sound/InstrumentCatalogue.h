@@ -30,8 +30,9 @@ private:
 // own number says, so a catalogue lists each category ascending and without gaps.
 class TPitchCategory {
 public:
-    // Replaces the entries with the PITCH children of a CATEGORY element. On an
-    // error the entries read before it stay.
+    // Replaces the entries with the PITCH children of a CATEGORY element. An entry
+    // that would stand for a number past 127 raises platform::EConvertError, as an
+    // unreadable INDEX does; on an error the entries read before it stay.
     void load(const platform::XmlNode& element);
 
     std::string name;

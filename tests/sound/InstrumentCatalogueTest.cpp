@@ -119,6 +119,40 @@ TEST_F(InstrumentCatalogueTest, AnUnreadableIndexEndsTheLoad)
     }
 }
 
+// Entry i of a category stands for the first entry's number + i, whatever its own
+// INDEX says: a run that would pass 127 breaks the load at the entry standing for 128,
+// as an unreadable INDEX does, so no category hands out a number beyond a data byte.
+TEST_F(InstrumentCatalogueTest, ARunPastTheLastProgramEndsTheLoad)
+{
+    const struct {
+        int first;          // INDEX of the first entry; the others repeat it
+        int count;          // entries listed
+        std::size_t kept;   // 128 - first at most
+        bool loadEnds;      // the category after it is never read
+    } cases[] = {
+        {127, 1, 1, false}, {127, 2, 1, true},  {120, 8, 8, false},
+        {120, 9, 8, true},  {0, 128, 128, false}, {0, 129, 128, true}, {0, 1000, 128, true},
+    };
+    for (const auto& c : cases) {
+        std::string text = "<INSTRUMENTS><CATEGORY NAME=\"Run\">";
+        for (int i = 0; i < c.count; ++i)
+            text += pitch("r" + std::to_string(c.first + i), std::to_string(c.first));
+        text += "</CATEGORY>" + category("After", "a", 0, 0) + "</INSTRUMENTS>";
+        TInstrumentSet set;
+        set.load(put("run.xml", text));
+        const std::string label = std::to_string(c.first) + " x" + std::to_string(c.count);
+
+        ASSERT_EQ(set.categories.size(), c.loadEnds ? 1u : 2u) << label;
+        const TPitchCategory& run = set.categories.front();
+        EXPECT_EQ(run.firstNumber, c.first) << label;
+        ASSERT_EQ(run.entries.size(), c.kept) << label;
+        // The largest number a chooser can take from the category is still a data byte.
+        EXPECT_LE(run.firstNumber + static_cast<int>(run.entries.size()) - 1, 127) << label;
+        EXPECT_EQ(set.nameOf(127), "r127") << label;  // every row reaches 127
+        EXPECT_EQ(set.nameOf(128), "") << label;
+    }
+}
+
 TEST_F(InstrumentCatalogueTest, LoadingReplacesTheCategories)
 {
     const std::string good = put("good.xml", "<CATALOGUE>" + category("Only", "x", 3, 4) + "</CATALOGUE>");
@@ -217,10 +251,11 @@ TEST_F(InstrumentCatalogueTest, MutatedCataloguesGiveOnlyNamesOfTheFile)
     }
 }
 
-// A category past 128 entries or a catalogue past 128 categories costs no more.
+// A catalogue past 128 categories costs no more. (A category past 128 entries
+// passes 127: ARunPastTheLastProgramEndsTheLoad.)
 TEST_F(InstrumentCatalogueTest, LongCataloguesAreCut)
 {
-    std::string text = "<INSTRUMENTS>" + category("Many", "p", 0, 999);
+    std::string text = "<INSTRUMENTS>" + category("Many", "p", 0, 127);
     for (int c = 0; c < 300; ++c)
         text += category("C" + std::to_string(c), "q", 5, 5);
     TInstrumentSet set;
