@@ -1,7 +1,8 @@
 #pragma once
-// Chords of functional harmony inside a key: the 29 kinds of the catalogue, their
-// four-part voicings, the voice-leading check between neighbouring chords, the
-// chord-tone queries over the key's 42 positions and the chord preview.
+// TChord, TChordArrangement, TDoubling: chords of functional harmony inside a
+// key: the 29 kinds of the catalogue, their four-part voicings, the voice-leading
+// check between neighbouring chords, the chord-tone queries over the key's 42
+// positions and the chord preview.
 
 #include "model/InstanceCounter.h"
 #include "platform/Types.h"

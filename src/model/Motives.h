@@ -1,5 +1,5 @@
 #pragma once
-// The motive: one measure of melody (two with an anacrusis) and one chord per
+// TMotive and its listener: one measure of melody (two with an anacrusis) and one chord per
 // measure, with the list searches and conversions that the engine and the editor
 // share.
 

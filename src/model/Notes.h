@@ -1,7 +1,7 @@
 #pragma once
-// Time, pitch and the note record. Time runs in ticks (a sixteenth is 30); pitch is
-// a diatonic position 0..41 in the key's pitch table, -1 for none. Rhythm lists are
-// durations in time order, rests negative.
+// TNote, the note record, with time and pitch. Time runs in ticks (a sixteenth
+// is 30); pitch is a diatonic position 0..41 in the key's pitch table, -1 for
+// none. Rhythm lists are durations in time order, rests negative.
 
 #include "model/InstanceCounter.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The About box: the program's name, its version, the home-page link and Ok. The
+// TAbout, the About box: the program's name, its version, the home-page link and Ok. The
 // main window makes one per showing, runs it modally and frees it.
 
 #include "model/InstanceCounter.h"

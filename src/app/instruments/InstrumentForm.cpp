@@ -86,7 +86,7 @@ template class TInstrFormActionListener<"TSaveActionListener">;
 void TPlayButtonListener::buttonPressed(QWidget*)
 {
     runReporting(window->service->getMessageBundle(), [this] {
-        window->service->getMotivePlayer()->playMotive(window->testMotive, window->testCanvas);
+        window->service->getMotivePlayer()->playMotive(window->testMotive, window->testCanvas.get());
     });
 }
 
@@ -155,8 +155,7 @@ TInstrForm::~TInstrForm()
 {
     stopPlaying();
     service->setCurrentCanvas(nullptr);
-    delete testCanvas;
-    testCanvas = nullptr;
+    testCanvas.reset();
     set->listener = nullptr;
     service->setActiveControl(nullptr);
 }
@@ -254,11 +253,11 @@ void TInstrForm::createToolbar()
 
 void TInstrForm::createTestArea()
 {
-    testCanvas = new TUMotiveCanvas(testPanel, &testMotive, service);
+    testCanvas = std::make_unique<TUMotiveCanvas>(testPanel, &testMotive, service);
     // The id of the registered canvas, by which the sounding-note marks reach it.
     testCanvas->setCanvasId(kCurrentCanvasId);
     testCanvas->setGeometry(QRect(kTestCanvasPlace, QSize(testCanvas->getPreferredWidth(), TMotiveCanvas::kCanvasHeight)));
-    service->setCurrentCanvas(testCanvas);
+    service->setCurrentCanvas(testCanvas.get());
     testCanvas->setHistoryButtonsShown(false);
     testCanvas->setDropEnabled(false);
     testCanvas->generateChords();

@@ -15,6 +15,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -136,7 +137,7 @@ public:
     TMetronomeVolumeController metronomeVolume{this, kMetronomeVolumeSpec};
     TMetronomeMuteController metronomeMute{this, kMetronomeMuteSpec};
     TPlayButtonListener playListener{this};
-    TUMotiveCanvas* testCanvas = nullptr;  // child of the "Test:" box; freed first
+    std::unique_ptr<TUMotiveCanvas> testCanvas;  // child of the "Test:" box; freed first
     TMotive testMotive;
     std::string setName;  // the name the set is saved under; read after OK
 

@@ -1,5 +1,5 @@
 #pragma once
-// The program's own mouse cursors, by the screen cursor ids the controls ask for.
+// TCursorShape and the program's own mouse cursors, by the screen cursor ids the controls ask for.
 
 #include <QCursor>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Every picture of the glyph table once, with its group, its name and how the
+// TGlyphEntry: every picture of the glyph table once, with its group, its name and how the
 // program draws it: the sheet's generator paints by it and the sheet's checks walk it.
 
 #include "editor/drawing/Glyphs.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Where every picture lies on the glyph sheet "glyphs.bmp", and the lookups the
+// TGlyphRects: where every picture lies on the glyph sheet "glyphs.bmp", and the lookups the
 // painters, strategies and buttons use to find one.
 //
 // A rectangle is (left, top, right, bottom) in sheet pixels. Drawing copies from

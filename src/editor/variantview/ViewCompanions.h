@@ -1,7 +1,8 @@
 #pragma once
 // What surrounds the variant view: the face it shows the canvas editing modes
 // (TColorPanelListener) and the listeners of the four buttons of the motive
-// editor window.
+// editor window (TCloseButtonListener, TModeButtonListener, TSGIPlayButtonListener,
+// THelpButtonListener).
 
 #include "editor/services/BaseActionInterface.h"
 #include "editor/widgets/Buttons.h"

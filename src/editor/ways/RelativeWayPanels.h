@@ -1,5 +1,5 @@
 #pragma once
-// The six relative way panels. Each supplies only fillPanels: the engine's relative
+// The six relative way panels (THarm...Panel over THarmWayPanel). Each supplies only fillPanels: the engine's relative
 // way (engine/WayResults.h) rebuilds the three result motives in place from the
 // kept relations, over each result's own chords.
 

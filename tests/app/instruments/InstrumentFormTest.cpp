@@ -124,7 +124,7 @@ TEST_F(InstrFormTest, ShowsTheDefaultSetRowByRow)
 
 TEST_F(InstrFormTest, TheTestStaffIsTheCurrentCanvasWithChordsAndNoHistoryButtons)
 {
-    TUMotiveCanvas* canvas = form->testCanvas;
+    TUMotiveCanvas* canvas = form->testCanvas.get();
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(window->currentCanvas, canvas);
     EXPECT_EQ(canvas->parentWidget(), form->testPanel);
