@@ -175,7 +175,7 @@ public:
     const std::vector<TChord>& getCandidates() const { return candidates; }
     const TSelectedChord& getSelection() const { return selection; }
     const TChord& getCurrentChord() const { return currentChord; }
-    TChordMenuController& getMenu() { return menu; }
+    TChordMenuController& getMenuController() override { return menu; }
 
 private:
     TVariantModel& model() const;

@@ -143,7 +143,7 @@ public:
     int getCandidatesPosition() const { return candidatesPosition; }
     int getHoveredRow() const { return hoveredRow; }
     TPreviewStepper& getPreviewStepper() { return previewStepper; }
-    TNoteMenuController& getMenuController() { return menu; }
+    TNoteMenuController& getMenuController() override { return menu; }
     TVariantView& getView() const { return *view; }
 
 private:
