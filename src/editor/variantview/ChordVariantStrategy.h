@@ -37,6 +37,7 @@ inline constexpr int kCellHeight = 30;
 inline constexpr int kMarkerStep = 15;     // one voicing column
 inline constexpr int kMarkerWidth = 8;
 inline constexpr int kMarkerHitHeight = 10;
+inline constexpr int kBassStep = 10;       // one bass alternative below a chosen voicing
 inline constexpr int kStripTop = viewgeometry::kStripTop;
 // Clip ids: the half's band (or the whole view), the selected chord, the chosen voicing.
 inline constexpr int kBandClip = 0;
@@ -147,9 +148,7 @@ public:
     TChordVariantStrategy(const TChordVariantStrategy&) = delete;
     TChordVariantStrategy& operator=(const TChordVariantStrategy&) = delete;
 
-    // clip 3: the chord is confirmed and the pointer freed; clip 2: back to the band.
-    void edgePushed(int clipId, int directionKey, bool sameRowOnly) override;
-    void paintHalf(int half) override;
+    // -- The candidates and the half's state (ChordVariantStrategy.cpp).
     void clearVariants() override;
     bool computeVariants(int position) override;
     void deactivateHalf(int half) override;
@@ -157,11 +156,11 @@ public:
     bool isEmpty() const override { return candidates.empty(); }
     int rowAt(int) override { return -1; }
     void applySelection() override {}
+
+    // -- The clips and the pointer (ChordVariantStrategyPointer.cpp).
+    // clip 3: the chord is confirmed and the pointer freed; clip 2: back to the band.
+    void edgePushed(int clipId, int directionKey, bool sameRowOnly) override;
     void setUpClips() override;
-    void paintInactiveHalf(int) override {}
-    void delayedRedraw(int) override {}
-    void highlightRow(int, int) override {}
-    void repaintHalf(int) override {}
     void mouseMoveWithButton(Qt::KeyboardModifiers shift, int x, int y, int half) override;
     bool mouseDown(int x, int y, int half, bool switched) override;
     void mouseUp(int half) override;
@@ -172,23 +171,23 @@ public:
     int getBackwardPushStart() const override { return 0; }
     int getPushStepMargin() const override { return 0; }
 
+    // -- Painting (ChordVariantStrategyPainting.cpp).
+    void paintHalf(int half) override;
+    void paintInactiveHalf(int) override {}
+    void delayedRedraw(int) override {}
+    void highlightRow(int, int) override {}
+    void repaintHalf(int) override {}
+
     const std::vector<TChord>& getCandidates() const { return candidates; }
     const TSelectedChord& getSelection() const { return selection; }
     const TChord& getCurrentChord() const { return currentChord; }
-    TChordMenuController& getMenu() { return menu; }
+    TChordMenuController& getMenuController() override { return menu; }
 
 private:
+    // -- The candidates and the selection.
     TVariantModel& model() const;
     TClipMaker& clips() const;
-    // Screen rectangle of view-client x from left to right (exclusive), full height.
-    void addViewBandClip(int id, int left, int right, const std::vector<TClipMaker::TDirection>& directions);
-    // Clip 0 := the band next to the middle line that the grid's columns cover; activated.
-    void setUpHalfClip(int half);
-    void setUpChordClip(int half);
-    void setUpVoicingClip(int half);
-    // The exit toward the middle line: the right edge of half 0, the left of half 1.
-    TClipMaker::TDirection pushTowardMiddle(int half) const;
-
+    void loadCurrentChord();
     // The candidate becomes the selected chord; the voicing choice is dropped.
     void selectChord(int index, int row, int half);
     // Selection by the column under the pointer below the grid.
@@ -202,14 +201,23 @@ private:
     // hovered one; false, with none hovered, otherwise.
     bool hoverMarkerNear(int x, int y, int half);
     void rememberPoint(int x, int y);
-
     void pickChord();
     void applyChord();
-    void loadCurrentChord();
+
+    // -- The clips.
+    // Screen rectangle of view-client x from left to right (exclusive), full height.
+    void addViewBandClip(int id, int left, int right, const std::vector<TClipMaker::TDirection>& directions);
+    // Clip 0 := the band next to the middle line that the grid's columns cover; activated.
+    void setUpHalfClip(int half);
+    void setUpChordClip(int half);
+    void setUpVoicingClip(int half);
+    // The exit toward the middle line: the right edge of half 0, the left of half 1.
+    TClipMaker::TDirection pushTowardMiddle(int half) const;
+
+    // -- Painting.
     // The push gauge of clip 3 drawn straight onto the view.
     void redrawVoicingEdge(int half);
     void redrawAfterEdge(int half);
-
     void drawCells(QPainter& canvas, int half) const;
     void drawVoiceBands(QPainter& canvas) const;
     void drawColumn(QPainter& canvas, int half) const;

@@ -105,8 +105,7 @@ public:
     TNoteVariantStrategy(const TNoteVariantStrategy&) = delete;
     TNoteVariantStrategy& operator=(const TNoteVariantStrategy&) = delete;
 
-    void edgePushed(int clipId, int directionKey, bool sameRowOnly) override;
-    void paintHalf(int half) override;
+    // -- The candidates and the half's state (NoteVariantStrategy.cpp).
     void clearVariants() override;
     bool computeVariants(int position) override;
     void deactivateHalf(int half) override;
@@ -114,20 +113,18 @@ public:
     bool isEmpty() const override { return candidates.empty(); }
     int rowAt(int y) override;
     void applySelection() override;
+    // After the entered note changed: the waiting half shows what follows it.
+    void lookAhead();
+
+    // -- The clip and the pointer (NoteVariantStrategyPointer.cpp).
+    void edgePushed(int clipId, int directionKey, bool sameRowOnly) override;
     void setUpClips() override;
-    void paintInactiveHalf(int half) override;
-    void delayedRedraw(int half) override;
-    void highlightRow(int half, int pitch) override;
-    void repaintHalf(int half) override;
     void mouseMoveWithButton(Qt::KeyboardModifiers shift, int x, int y, int half) override;
     bool mouseDown(int x, int y, int half, bool switched) override;
     void mouseUp(int half) override;
     void menuHover(int x, int y) override;
     void timerTick() override;
     // getTimerPeriod and the three push values come from the platform subclasses.
-
-    // After the entered note changed: the waiting half shows what follows it.
-    void lookAhead();
     // The note clip of the current press: full width at the entered length, a
     // lengthening edge outside while the note may still grow.
     void activateForPress(int half);
@@ -136,6 +133,13 @@ public:
     // longest candidate.
     void setUpNoteClip(int length, int half, bool withPassEdge);
 
+    // -- Painting (NoteVariantStrategyPainting.cpp).
+    void paintHalf(int half) override;
+    void paintInactiveHalf(int half) override;
+    void delayedRedraw(int half) override;
+    void highlightRow(int half, int pitch) override;
+    void repaintHalf(int half) override;
+
     const variant_set& getCandidates() const { return candidates; }
     const TNote& getEnteredNote() const { return enteredNote; }
     const TScVariant& getChosen() const { return chosen; }
@@ -143,10 +147,11 @@ public:
     int getCandidatesPosition() const { return candidatesPosition; }
     int getHoveredRow() const { return hoveredRow; }
     TPreviewStepper& getPreviewStepper() { return previewStepper; }
-    TNoteMenuController& getMenuController() { return menu; }
+    TNoteMenuController& getMenuController() override { return menu; }
     TVariantView& getView() const { return *view; }
 
 private:
+    // -- The candidates.
     TVariantModel* model() const;
     const TScVariant* candidateAt(int pitch) const;
     // Enters the candidate with the duration at the model position and tells the model.
@@ -154,6 +159,8 @@ private:
     // Enters the candidate nearest the click; false when there is none.
     bool pickAt(int x, int y, int half);
     void pickRowDirectly(int y);
+
+    // -- The clip and the pointer.
     // Row tracking and edge pushing shared by mouse moves and timer ticks.
     void trackPointer(int viewX, int viewY);
     // The lengthening edge of the half: away from the middle line.
@@ -161,6 +168,8 @@ private:
     // The pass edge of the current clip: toward the middle line of the current half.
     int passKey() const;
     bool noteClipCurrent() const;
+
+    // -- Painting.
     // Draws the half; the waiting column only when asked.
     void paintHalfInto(QPainter& canvas, int half, bool withWaitingColumn);
     void drawWaitingColumn(QPainter& canvas, int half, int columnLeft);

@@ -12,6 +12,8 @@
 
 #include <Qt>
 
+class TMenuController;
+
 class TVariantStrategy : public TClipMakerListener {
 public:
     // edgePushed (from TClipMakerListener): a push counter of the current clip
@@ -49,6 +51,8 @@ public:
     virtual void mouseUp(int half) = 0;
     // A move without a press: the menu's hint. x is half-local; (-1, -1) the default hint.
     virtual void menuHover(int x, int y) = 0;
+    // The half's in-view menu, which the strategy owns.
+    virtual TMenuController& getMenuController() = 0;
     // The view timer's interval in ms while this strategy is current.
     virtual int getTimerPeriod() const = 0;
     // One view-timer tick: edge pushing and delayed previews go on while the mouse rests.

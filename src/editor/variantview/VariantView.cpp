@@ -2,7 +2,7 @@
 
 #include "editor/services/BaseService.h"
 #include "editor/drawing/Bitmaps.h"
-#include "editor/variantview/ChordVariantStrategy.h"
+#include "editor/variantview/MenuControllers.h"
 #include "editor/drawing/Glyphs.h"
 #include "editor/variantview/NoteVariantStrategy.h"
 #include "editor/variantview/VariantStrategy.h"
@@ -586,20 +586,11 @@ QPoint TVariantView::getCandidatePoint(int noteItemIndex, int chordItemIndex)
     const QPoint none(-1, -1);
     if (!model)
         return none;
-    const TMenuController* menu = nullptr;
-    int index = 0;
-    if (model->isChordModel()) {
-        auto* strategy = dynamic_cast<TChordVariantStrategy*>(getCurrentStrategy());
-        menu = strategy ? &strategy->getMenu() : nullptr;
-        index = chordItemIndex;
-    } else {
-        auto* strategy = dynamic_cast<TNoteVariantStrategy*>(getCurrentStrategy());
-        menu = strategy ? &strategy->getMenuController() : nullptr;
-        index = noteItemIndex;
-    }
-    if (!menu)
+    TVariantStrategy* strategy = getCurrentStrategy();
+    if (!strategy)
         return none;
-    const std::vector<TRectWithCheck>& items = menu->getItems();
+    const int index = model->isChordModel() ? chordItemIndex : noteItemIndex;
+    const std::vector<TRectWithCheck>& items = strategy->getMenuController().getItems();
     if (index < 0 || index >= static_cast<int>(items.size()))
         return none;
     const TRectWithCheck& item = items[static_cast<std::size_t>(index)];

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 TEffectMotivePanel::TEffectMotivePanel(QWidget* owner, TScheme* scheme, TBaseService* service, bool withMore)
     : TMotivePanelBase(owner, scheme, service),
@@ -115,6 +116,15 @@ void TEffectMotivePanel::playAll()
 {
     for (int i = 0; i < kResultCount; ++i)
         playResult(i);
+}
+
+void TEffectMotivePanel::keepSourceMotive(TMotive& copy)
+{
+    sourceMotive.key = copy.key;
+    sourceMotive.measure = copy.measure;
+    sourceMotive.notes = std::move(copy.notes);
+    sourceMotive.chords = std::move(copy.chords);
+    sourceMotive.zatakt = copy.zatakt;
 }
 
 void TEffectMotivePanel::clearResultHistories()

@@ -39,7 +39,7 @@ public:
     TEffectMotivePanel(QWidget* owner, TScheme* scheme, TBaseService* service, bool withMore);
     ~TEffectMotivePanel() override;
 
-    // -- TMotivePanelBase. acceptMotive stays with the ways.
+    // -- TMotivePanelBase. takeMotive stays with the ways.
     bool canAcceptMotive() override { return true; }
     // The results take the format, are laid out again and emptied, their undo
     // histories cleared.
@@ -73,6 +73,9 @@ public:
 
     // -- Operations the ways use.
     void setSourceMotive(const TMotive& m) { sourceMotive = m; }
+    // The same for the copy acceptMotive hands over, without copying it again: its
+    // lists move into the kept source, which keeps its own listener and history id.
+    void keepSourceMotive(TMotive& copy);
     const TMotive& getSourceMotive() const { return sourceMotive; }
     // Empties the three results and forgets their undo histories.
     void clearResultHistories();

@@ -1,9 +1,7 @@
 #include "editor/ways/HarmEffectPanel.h"
 
-#include "editor/services/BaseService.h"
 #include "editor/ways/RawPanel.h"
 #include "engine/Scheme.h"
-#include "sound/MotivePlayer.h"
 
 #include <vector>
 
@@ -24,11 +22,9 @@ void THarmEffectPanel::setFormat(const TMeasure& measure, const TKey& key, short
     relations.clear();
 }
 
-void THarmEffectPanel::acceptMotive(TMotive& source)
+void THarmEffectPanel::takeMotive(TMotive& copy)
 {
-    if (TMotivePlayer* player = service->getMotivePlayer())
-        player->stopPlaying();
-    setSourceMotive(source);
+    keepSourceMotive(copy);
     clearResultHistories();
     analyseSource(sourceMotive);
     for (int i = 0; i < kResultCount; ++i)

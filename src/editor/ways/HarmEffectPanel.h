@@ -22,9 +22,6 @@ public:
     // The base's, then the relations are forgotten: nothing regenerates until a new
     // source arrives.
     void setFormat(const TMeasure& measure, const TKey& key, short anacrusis) override;
-    // Keeps the source (chords included) and its relations, shows it on the three
-    // results and, when it can, regenerates them. Plays nothing.
-    void acceptMotive(TMotive& source) override;
     // Snapshots, regenerates and plays, when result 0 can be regenerated.
     void moreEffect() override;
     // A result's chords go to all three; then the melodies are regenerated.
@@ -50,6 +47,9 @@ public:
     const TWayRelations& getRelations() const { return relations; }
 
 protected:
+    // Keeps the copy (chords included) and its relations, shows it on the three
+    // results and, when it can, regenerates them. Plays nothing.
+    void takeMotive(TMotive& copy) override;
     // The three result motives, for the engine's relative ways to rebuild in place.
     TWayResultRefs resultMotives();
 

@@ -1,6 +1,9 @@
 #include "editor/ways/MotivePanelBase.h"
 
+#include "editor/services/BaseService.h"
+#include "model/Motives.h"
 #include "platform/qt/QtColor.h"
+#include "sound/MotivePlayer.h"
 
 #include <QPalette>
 
@@ -14,3 +17,11 @@ TMotivePanelBase::TMotivePanelBase(QWidget* owner, TScheme* scheme, TBaseService
 }
 
 TMotivePanelBase::~TMotivePanelBase() = default;
+
+void TMotivePanelBase::acceptMotive(const TMotive& source)
+{
+    TMotive copy(source);
+    if (TMotivePlayer* player = service->getMotivePlayer())
+        player->stopPlaying();
+    takeMotive(copy);
+}

@@ -181,9 +181,8 @@ void TMotivePanelChooserGroup::chooserDragDrop(TPanelChooser* sender, TDragged* 
     TMotivePanelBase* panel = getMotivePanel(sender);
     if (panel == nullptr || !panel->canAcceptMotive())
         return;
-    // The source may be one of the way's own results, which acceptMotive empties
-    // first: the way works on a copy taken before anything changes.
-    TMotive motive(*from->getMotive());
-    panel->acceptMotive(motive);
+    // The source may be one of the way's own results: acceptMotive copies it
+    // before anything changes.
+    panel->acceptMotive(*from->getMotive());
     TPanelChooserGroup::choose(sender);
 }

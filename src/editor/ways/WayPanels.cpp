@@ -1,22 +1,9 @@
 #include "editor/ways/WayPanels.h"
 
-#include "editor/services/BaseService.h"
 #include "editor/ways/RawPanel.h"
 #include "engine/Scheme.h"
-#include "sound/MotivePlayer.h"
 
 #include <vector>
-
-namespace {
-
-// A new source replaces the results: what still sounds of the old ones stops.
-void stopPlaying(TBaseService* service)
-{
-    if (TMotivePlayer* player = service->getMotivePlayer())
-        player->stopPlaying();
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Shifts
@@ -26,12 +13,10 @@ TBaseRepeatMotivePanel::TBaseRepeatMotivePanel(QWidget* owner, TScheme* scheme, 
 {
 }
 
-void TBaseRepeatMotivePanel::acceptMotive(TMotive& source)
+void TBaseRepeatMotivePanel::takeMotive(TMotive& copy)
 {
-    stopPlaying(service);
-    const TMotive working(source);
     clearResultHistories();
-    shiftResults(working, getSteps(), kResultCount);
+    shiftResults(copy, getSteps(), kResultCount);
 }
 
 void TBaseRepeatMotivePanel::shiftResults(const TMotive& source, const std::array<int, kResultCount>& newSteps,
@@ -59,10 +44,9 @@ TRandomWayPanel::TRandomWayPanel(QWidget* owner, TScheme* scheme, TBaseService* 
 {
 }
 
-void TRandomWayPanel::acceptMotive(TMotive& source)
+void TRandomWayPanel::takeMotive(TMotive& copy)
 {
-    stopPlaying(service);
-    setSourceMotive(source);
+    keepSourceMotive(copy);
     clearResultHistories();
     sourceMotive.clearChords();
     computeFromSource();
@@ -113,13 +97,11 @@ TOtherEffectsPanel::TOtherEffectsPanel(QWidget* owner, TScheme* scheme, TBaseSer
 {
 }
 
-void TOtherEffectsPanel::acceptMotive(TMotive& source)
+void TOtherEffectsPanel::takeMotive(TMotive& copy)
 {
-    stopPlaying(service);
-    TMotive working(source);
-    working.chords.clear();
+    copy.chords.clear();
     clearResultHistories();
-    fillResults(working);
+    fillResults(copy);
 }
 
 void TOtherEffectsPanel::computeResult(int resultIndex, const TMotive& source, TMotive& result)

@@ -16,7 +16,6 @@ class TBaseRepeatMotivePanel : public TEffectMotivePanel {
 public:
     TBaseRepeatMotivePanel(QWidget* owner, TScheme* scheme, TBaseService* service);
 
-    void acceptMotive(TMotive& source) override;
     // The first `count` results from the source shifted by steps[i] positions.
     void shiftResults(const TMotive& source, const std::array<int, kResultCount>& steps, int count);
     // The step of the result being computed, for computeResult.
@@ -24,6 +23,10 @@ public:
     virtual std::array<int, kResultCount> getSteps() const = 0;
     // The source shifted by the result's step, with fold-back at the melody range.
     void computeResult(int resultIndex, const TMotive& source, TMotive& result) override;
+
+protected:
+    // Results shifted from the copy.
+    void takeMotive(TMotive& copy) override;
 
 private:
     std::array<int, kResultCount> steps{};
@@ -55,7 +58,6 @@ class TRandomWayPanel : public TEffectMotivePanel {
 public:
     TRandomWayPanel(QWidget* owner, TScheme* scheme, TBaseService* service);
 
-    void acceptMotive(TMotive& source) override;
     // An undo snapshot of each result, new results from the kept source, all played.
     void moreEffect() override;
     // Whether the kept source gives results at all; a source that does not leaves
@@ -66,6 +68,8 @@ public:
     void finishResult(int resultIndex, TMotive& result) override;
 
 protected:
+    // The copy is kept without its chords and the results are drawn from it.
+    void takeMotive(TMotive& copy) override;
     void computeFromSource();
     const TWayMotives& getTaken() const { return taken; }
 
@@ -99,7 +103,10 @@ class TOtherEffectsPanel : public TEffectMotivePanel {
 public:
     TOtherEffectsPanel(QWidget* owner, TScheme* scheme, TBaseService* service);
 
-    void acceptMotive(TMotive& source) override;
     void computeResult(int resultIndex, const TMotive& source, TMotive& result) override;
     static int getOtherType(int resultIndex) { return kOtherTypes[static_cast<std::size_t>(resultIndex)]; }
+
+protected:
+    // The copy loses its chords and the results are computed from it.
+    void takeMotive(TMotive& copy) override;
 };

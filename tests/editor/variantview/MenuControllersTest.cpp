@@ -149,7 +149,7 @@ TEST_F(MenuTest, ChordMenuStandsByTheOuterEdgeOfWhicheverHalfIsCurrent)
     for (const Case c : {Case{0, 0}, Case{1, 181}}) {
         SCOPED_TRACE(c.half);
         chordsCurrentIn(c.half);
-        const std::vector<TRectWithCheck>& items = chordStrategy(c.half).getMenu().getItems();
+        const std::vector<TRectWithCheck>& items = chordStrategy(c.half).getMenuController().getItems();
         ASSERT_EQ(items.size(), 3u);
         const int tops[] = {316, 354, 392};
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -162,14 +162,14 @@ TEST_F(MenuTest, ChordMenuStandsByTheOuterEdgeOfWhicheverHalfIsCurrent)
             EXPECT_TRUE(shown == picture) << "item " << i;
         }
         // The waiting half shows no menu.
-        EXPECT_TRUE(chordStrategy(1 - c.half).getMenu().getItems().empty());
+        EXPECT_TRUE(chordStrategy(1 - c.half).getMenuController().getItems().empty());
     }
 }
 
 TEST_F(MenuTest, ChordMenuWorksInTheRightHalfWhileChordsAreOffered)
 {
     chordsCurrentIn(1);
-    TChordMenuController& menu = chordStrategy(1).getMenu();
+    TChordMenuController& menu = chordStrategy(1).getMenuController();
 
     hoverAt(kMiddle + 181 + 30, 392 + 20);
     EXPECT_EQ(rig->service.captions.back(), "to the next motive");
@@ -178,9 +178,9 @@ TEST_F(MenuTest, ChordMenuWorksInTheRightHalfWhileChordsAreOffered)
     press(next.x(), next.y());
     EXPECT_FALSE(view().isPressing());  // a menu click starts no press
     EXPECT_EQ(model().getMotive(), &nextMotive);
-    EXPECT_EQ(chordStrategy(1).getMenu().getHighlightedItem(), TChordMenuController::kNextMotive);
+    EXPECT_EQ(chordStrategy(1).getMenuController().getHighlightedItem(), TChordMenuController::kNextMotive);
     release();
-    EXPECT_EQ(chordStrategy(1).getMenu().getHighlightedItem(), -1);
+    EXPECT_EQ(chordStrategy(1).getMenuController().getHighlightedItem(), -1);
     // Both halves started afresh in the next motive: the current one empty, the other offering.
     EXPECT_TRUE(view().isHalfEmpty(1));
     EXPECT_FALSE(view().isHalfEmpty(0));
@@ -198,7 +198,7 @@ TEST_F(MenuTest, ChordMenuIsHitBeforeTheChordColumnDrawnOverIt)
         clickAt(kMiddle + cell.left + 5, cell.top + 5);
         const TSelectedChord& selection = chordStrategy(1).getSelection();
         ASSERT_EQ(selection.index, i);
-        const auto& items = chordStrategy(1).getMenu().getItems();
+        const auto& items = chordStrategy(1).getMenuController().getItems();
         for (std::size_t item = 0; item < items.size() && !overlap; ++item) {
             const TRectWithCheck& column = selection.columnUpper;
             const TRectWithCheck& r = items[item];
@@ -217,7 +217,7 @@ TEST_F(MenuTest, ChordMenuIsHitBeforeTheChordColumnDrawnOverIt)
 
     press(overlap->x(), overlap->y());
     EXPECT_FALSE(view().isPressing());
-    EXPECT_EQ(chordStrategy(1).getMenu().getHighlightedItem(), overlappedItem);
+    EXPECT_EQ(chordStrategy(1).getMenuController().getHighlightedItem(), overlappedItem);
     EXPECT_TRUE(rig->motive.chords.empty());
     release();
 }
@@ -319,7 +319,7 @@ TEST_F(MenuTest, HintsOfEveryItemAndTheDefaults)
 
     rig->showChords();
     EXPECT_EQ(rig->service.captions.back(), "chord editor");
-    TChordMenuController& chords = chordStrategy(0).getMenu();
+    TChordMenuController& chords = chordStrategy(0).getMenuController();
     const char* chordHints[] = {"to the previous motive", "to the start of motive", "to the next motive"};
     for (int item = 0; item < TChordMenuController::kItemCount; ++item) {
         chords.showHint(item);

@@ -211,6 +211,35 @@ TEST_F(PanelChooserTest, DropOnATabHandsTheMotiveToItsWayAndShowsIt)
     EXPECT_EQ(panels[0]->accepted, 0);
 }
 
+TEST_F(PanelChooserTest, ADropOnAnAcceptingWayStopsThePlayerBeforeTheWayTakesTheMotive)
+{
+    struct Row {
+        const char* what;
+        int onto;
+        bool taken;
+        bool playingAfter;
+    };
+    const Row rows[] = {
+        {"accepting way", 1, true, false},
+        {"refusing way", 2, false, true},
+    };
+    group.chooserDragDrop(choosers[0], cardGrip, 0, 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ShiftWayPanel& panel = *panels[static_cast<std::size_t>(row.onto)];
+        panels[0]->playAll();
+        ASSERT_TRUE(service.motivePlayer.isPlaying());
+        panel.playingWhenTaken = true;
+        group.chooserDragDrop(choosers[static_cast<std::size_t>(row.onto)], cardGrip, 0, 0);
+        EXPECT_EQ(panel.accepted, row.taken ? 1 : 0);
+        if (row.taken) {
+            EXPECT_FALSE(panel.playingWhenTaken) << "the way computes after the player stopped";
+        }
+        EXPECT_EQ(service.motivePlayer.isPlaying(), row.playingAfter);
+        service.motivePlayer.stopPlaying();
+    }
+}
+
 TEST_F(PanelChooserTest, AResultDroppedBackOnAWayTabIsCopiedBeforeTheWayEmptiesItsResults)
 {
     struct Row {

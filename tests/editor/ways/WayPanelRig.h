@@ -23,7 +23,7 @@
 namespace way_rig {
 
 // As the ways that keep nothing do: empty the results, then compute them from the
-// source handed over (by reference: a result of this very panel may be it).
+// copy acceptMotive hands over (the source may be a result of this very panel).
 class ShiftWayPanel : public TEffectMotivePanel {
 public:
     ShiftWayPanel(QWidget* owner, TBaseService* service, bool withMore = false)
@@ -31,9 +31,10 @@ public:
     {
     }
 
-    void acceptMotive(TMotive& source) override
+    void takeMotive(TMotive& source) override
     {
         ++accepted;
+        playingWhenTaken = getService()->getMotivePlayer()->isPlaying();
         clearResultHistories();
         fillResults(source);
     }
@@ -47,6 +48,7 @@ public:
 
     int accepted = 0;
     int moreCount = 0;
+    bool playingWhenTaken = false;
 };
 
 // A way drawing one note per candidate: pitch 13 + the draw, at tick 0.
@@ -57,7 +59,7 @@ public:
     {
     }
 
-    void acceptMotive(TMotive& source) override
+    void takeMotive(TMotive& source) override
     {
         clearResultHistories();
         TMotive kept(source);
