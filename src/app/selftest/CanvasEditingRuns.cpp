@@ -1,8 +1,9 @@
 #include "app/selftest/CanvasEditingRuns.h"
 
+#include "app/selftest/SelfTestLength.h"
+#include "app/selftest/SelfTestRandom.h"
 #include "app/selftest/WayGenerationRun.h"
 #include "app/window/MainWindow.h"
-#include "app/selftest/SelfTestRandom.h"
 #include "editor/ways/EffectMotivePanel.h"
 #include "editor/ways/PanelChooser.h"
 #include "editor/period/PlayPanel.h"
@@ -67,8 +68,9 @@ TTestUniversal::TTestUniversal(TMainWindow& window) : TSelfTestThread("universal
 
 void TTestUniversal::Execute()
 {
-    for (int i = 0; i < kSteps && !isStopRequested(); ++i) {
-        if (!synchronised("step " + std::to_string(i + 1) + " of " + std::to_string(kSteps), [this] { randomStep(); }))
+    const int steps = selfTestCycles(kSteps);
+    for (int i = 0; i < steps && !isStopRequested(); ++i) {
+        if (!synchronised("step " + std::to_string(i + 1) + " of " + std::to_string(steps), [this] { randomStep(); }))
             return;
         pause(drawBelow(kMaxPauseMs));
     }
@@ -136,8 +138,9 @@ void TScrollChecker::Execute()
     });
     if (!played)
         return;
-    for (int i = 0; i < kScrolls && !isStopRequested(); ++i) {
-        if (!synchronised("scroll " + std::to_string(i + 1) + " of " + std::to_string(kScrolls),
+    const int scrolls = selfTestCycles(kScrolls);
+    for (int i = 0; i < scrolls && !isStopRequested(); ++i) {
+        if (!synchronised("scroll " + std::to_string(i + 1) + " of " + std::to_string(scrolls),
                           [this] { randomScroll(); }))
             return;
         pause(kPauseMs);

@@ -1,6 +1,7 @@
 #include "app/selftest/PieceRoundTrips.h"
 
 #include "app/selftest/CanvasEditingRuns.h"
+#include "app/selftest/SelfTestLength.h"
 #include "app/window/MainWindow.h"
 #include "app/dialogs/NewDialog.h"
 #include "app/outline/PieceOutline.h"
@@ -173,8 +174,9 @@ TNewDialogTestThread::TNewDialogTestThread(TMainWindow& window) : TSelfTestThrea
 
 void TNewDialogTestThread::Execute()
 {
-    for (int i = 0; i < kIterations && !isStopRequested(); ++i) {
-        if (!synchronised("piece " + std::to_string(i + 1) + " of " + std::to_string(kIterations),
+    const int pieces = selfTestCycles(kIterations);
+    for (int i = 0; i < pieces && !isStopRequested(); ++i) {
+        if (!synchronised("piece " + std::to_string(i + 1) + " of " + std::to_string(pieces),
                           [this] { runStep(); }))
             return;
         pause(kPauseMs);
@@ -209,8 +211,9 @@ TSaveOpenDialogTestThread::TSaveOpenDialogTestThread(TMainWindow& window)
 
 void TSaveOpenDialogTestThread::Execute()
 {
-    for (int i = 0; i < kIterations && !isStopRequested(); ++i) {
-        if (!synchronised("piece " + std::to_string(i + 1) + " of " + std::to_string(kIterations),
+    const int pieces = selfTestCycles(kIterations);
+    for (int i = 0; i < pieces && !isStopRequested(); ++i) {
+        if (!synchronised("piece " + std::to_string(i + 1) + " of " + std::to_string(pieces),
                           [this] { runStep(); }))
             return;
         pause(kPauseMs);

@@ -1,7 +1,7 @@
 #include "app/selftest/WayGenerationRun.h"
 
+#include "app/selftest/SelfTestLength.h"
 #include "app/selftest/SelfTestRandom.h"
-
 #include "editor/ways/EffectMotivePanel.h"
 #include "editor/ways/HarmEffectPanel.h"
 #include "editor/ways/RawPanel.h"
@@ -27,7 +27,6 @@ constexpr const char* kPanelNames[kEffectTestWayCount] = {
 };
 constexpr int kFirstRelativeWay = 7;
 
-constexpr int kCycles = 100;
 constexpr int kDevelopmentSteps = 20;
 constexpr int kMoreSteps = 5;
 constexpr int kRhythmLength = 10;
@@ -194,7 +193,8 @@ bool testEffect(const TEffectTestPanels& panels, const std::string& reportPath, 
     bool passed = true;
     try {
         TEffectRun run(panels, report);
-        for (int r = 0; r < kCycles; ++r)
+        const int cycles = selfTestCycles(kEffectTestCycles);
+        for (int r = 0; r < cycles; ++r)
             run.runCycle(r);
     } catch (const TCheckFailed& failed) {
         std::cout << "Warning" << std::endl;

@@ -17,6 +17,7 @@ class TMeasure;
 class TScheme;
 
 inline constexpr int kEffectTestWayCount = 13;
+inline constexpr int kEffectTestCycles = 100;
 using TEffectTestPanels = std::array<std::unique_ptr<TEffectMotivePanel>, kEffectTestWayCount>;
 
 // What breaks the rules in m (pitch range, raised-seventh sign, notes inside the
@@ -30,7 +31,7 @@ void randomChords(const std::vector<TChord>& standardChords, TChordList& out, in
 // One random standard chord for each measure of m, into m's own chords.
 void randomChordsForMotive(const TScheme& scheme, TMotive& m);
 
-// 100 cycles of generation and development on the panels (in their order of
+// 100 cycles (selfTestCycles) of generation and development on the panels (in their order of
 // creation), reported to reportPath (a report that cannot be written is lost, the
 // test runs all the same). True when every motive passed; otherwise the verdict
 // fails at the step with what broke, and the cycles stop there.

@@ -2,6 +2,7 @@
 // their verdicts, their pauses, and what they leave behind.
 
 #include "app/selftest/CanvasEditingRuns.h"
+#include "app/selftest/SelfTestLength.h"
 #include "app/MainWindowFixture.h"
 #include "app/selftest/SelfTestRunner.h"
 
@@ -29,7 +30,7 @@ namespace {
 
 using CanvasSelfTestRun = OpenMainWindowTest;
 
-TEST_F(CanvasSelfTestRun, TheUniversalTestEditsTheFirstTwoCardsThreeHundredTimesAndPasses)
+TEST_F(CanvasSelfTestRun, TheUniversalTestEditsTheFirstTwoCardsStepByStepAndPasses)
 {
     const std::vector<TUMotiveSet*> cards = window->getMotiveCards();
     ASSERT_GE(cards.size(), 2u);
@@ -39,7 +40,7 @@ TEST_F(CanvasSelfTestRun, TheUniversalTestEditsTheFirstTwoCardsThreeHundredTimes
     EXPECT_TRUE(run.passed) << run.failure;
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_EQ(run.messages[0].first, "The self-test \"universal test\" passed.");
-    ASSERT_EQ(run.pauses.size(), 300u);
+    ASSERT_EQ(run.pauses.size(), static_cast<std::size_t>(selfTestCycles(TTestUniversal::kSteps)));
     EXPECT_TRUE(std::all_of(run.pauses.begin(), run.pauses.end(), [](int ms) { return ms >= 0 && ms < 500; }));
     // The pauses are drawn, not one fixed value.
     EXPECT_GT(std::count_if(run.pauses.begin(), run.pauses.end(), [&run](int ms) { return ms != run.pauses[0]; }), 0);
@@ -91,7 +92,7 @@ TEST_F(CanvasSelfTestRun, TheScrollTestQueuesThePieceTenTimesThenScrollsTheStrip
     EXPECT_TRUE(run.passed) << run.failure;
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_EQ(run.messages[0].first, "The self-test \"scrool test\" passed.");
-    EXPECT_EQ(run.pauses, std::vector<int>(300, 100));
+    EXPECT_EQ(run.pauses, std::vector<int>(selfTestCycles(TScrollChecker::kScrolls), TScrollChecker::kPauseMs));
     EXPECT_EQ(window->motivePlayer.getQueueEnd(), tenPlays);
     // The strip stands where the last scroll put it.
     const int position = window->periodPanel->getScrollPosition();

@@ -3,6 +3,7 @@
 // run must report rather than pass over.
 
 #include "app/selftest/PieceRoundTrips.h"
+#include "app/selftest/SelfTestLength.h"
 #include "app/MainWindowFixture.h"
 #include "app/selftest/SelfTestRunner.h"
 
@@ -121,7 +122,7 @@ int totalMotives(const TPeriodData& piece)
     return motives;
 }
 
-TEST_F(PieceSelfTestRun, TheNewDialogTestBuildsAHundredRandomPiecesAndPasses)
+TEST_F(PieceSelfTestRun, TheNewDialogTestBuildsItsRandomPiecesAndPasses)
 {
     // The hidden dialogs neither hide nor show the manual window.
     window->showHelpChapter("introduction_manual");
@@ -130,7 +131,7 @@ TEST_F(PieceSelfTestRun, TheNewDialogTestBuildsAHundredRandomPiecesAndPasses)
     EXPECT_TRUE(window->isTheoryFormVisible());
     window->closeTheoryForm();
     EXPECT_TRUE(run.passed) << run.failure;
-    EXPECT_EQ(run.pauses, std::vector<int>(100, 500));
+    EXPECT_EQ(run.pauses, std::vector<int>(selfTestCycles(TNewDialogTestThread::kIterations), 500));
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_EQ(run.messages[0].first, "The self-test \"new dialog\" passed.");
 
@@ -149,7 +150,7 @@ TEST_F(PieceSelfTestRun, TheNewDialogTestBuildsAHundredRandomPiecesAndPasses)
     EXPECT_EQ(window->getMotiveCardCount(), totalMotives(piece));
 }
 
-TEST_F(PieceSelfTestRun, TheSaveOpenTestRoundTripsFiftyPiecesInItsScratchFolderAndLeavesTheUsersFilesAlone)
+TEST_F(PieceSelfTestRun, TheSaveOpenTestRoundTripsItsPiecesInItsScratchFolderAndLeavesTheUsersFilesAlone)
 {
     // A user's own documents of the same names.
     const std::string userFolder = programFolder() + "mvos/";
@@ -160,21 +161,22 @@ TEST_F(PieceSelfTestRun, TheSaveOpenTestRoundTripsFiftyPiecesInItsScratchFolderA
 
     const SelfTestRun run = runSelfTestOnce<TSaveOpenDialogTestThread>(*window, 20261212);
     EXPECT_TRUE(run.passed) << run.failure;
-    EXPECT_EQ(run.pauses, std::vector<int>(50, 50));
+    EXPECT_EQ(run.pauses, std::vector<int>(selfTestCycles(TSaveOpenDialogTestThread::kIterations), 50));
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_EQ(run.messages[0].first, "The self-test \"save open test\" passed.");
 
     EXPECT_EQ(readFile(userFolder + "test0.mvo"), "mine");
     EXPECT_EQ(readFile(programFolder() + "mids/test0.mid"), "mine too");
     const std::string scratch = programFolder() + TSaveOpenDialogTestThread::kScratchFolder;
-    for (int k = 0; k < 50; ++k) {
+    const int pieces = selfTestCycles(TSaveOpenDialogTestThread::kIterations);
+    for (int k = 0; k < pieces; ++k) {
         const std::string name = scratch + "test" + std::to_string(k);
         EXPECT_TRUE(std::filesystem::is_regular_file(name + ".mvo")) << k;
         EXPECT_EQ(readFile(name + ".mid").substr(0, 4), "MThd") << k;
     }
-    EXPECT_FALSE(std::filesystem::exists(scratch + "test50.mvo"));
+    EXPECT_FALSE(std::filesystem::exists(scratch + "test" + std::to_string(pieces) + ".mvo"));
     // The last piece is the one opened, melodies and chords included.
-    EXPECT_EQ(readFile(scratch + "test49.mvo"), documentText(window->periodData));
+    EXPECT_EQ(readFile(scratch + "test" + std::to_string(pieces - 1) + ".mvo"), documentText(window->periodData));
     bool anyNotes = false;
     for (TUMotiveSet* card : window->getMotiveCards())
         anyNotes = anyNotes || !card->getMotive()->notes.empty();
@@ -189,9 +191,11 @@ TEST_F(PieceSelfTestRun, AFailedSaveOrExportEndsTheSaveOpenTestAtThatPiece)
         const char* blocked;
         const char* failure;
     };
+    const std::string firstPiece =
+        "piece 1 of " + std::to_string(selfTestCycles(TSaveOpenDialogTestThread::kIterations)) + ": ";
     const Case cases[] = {
-        {"test0.mvo", "piece 1 of 50: saving "},
-        {"test0.mid", "piece 1 of 50: exporting "},
+        {"test0.mvo", "saving "},
+        {"test0.mid", "exporting "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blocked);
@@ -201,7 +205,7 @@ TEST_F(PieceSelfTestRun, AFailedSaveOrExportEndsTheSaveOpenTestAtThatPiece)
         const SelfTestRun run = runSelfTestOnce<TSaveOpenDialogTestThread>(*window, 7);
         std::filesystem::remove_all(scratch);
         EXPECT_FALSE(run.passed);
-        EXPECT_EQ(run.failure.rfind(c.failure, 0), 0u) << run.failure;
+        EXPECT_EQ(run.failure.rfind(firstPiece + c.failure, 0), 0u) << run.failure;
         EXPECT_EQ(run.pauses.size(), 0u);
         // The operation's own message, then the verdict naming the piece.
         ASSERT_EQ(run.messages.size(), 2u);

@@ -2,6 +2,7 @@
 // whole run on the main window's real way panels.
 
 #include "app/selftest/WayGenerationRun.h"
+#include "app/selftest/SelfTestLength.h"
 #include "app/MainWindowFixture.h"
 
 #include "editor/ways/EffectMotivePanel.h"
@@ -109,8 +110,10 @@ TEST_F(EffectSelfTestRun, AWholeRunPassesReportsEveryStepAndGivesThePanelsBackTo
     EXPECT_EQ(report.rfind("Check generation\nMOTIVE:\n", 0), 0u);
     EXPECT_NE(report.find("->acceptMotive()\n"), std::string::npos);
     EXPECT_NE(report.find("->fillPanels()\n"), std::string::npos);
-    EXPECT_NE(report.find("r=99 i=19 j=2MOTIVE:"), std::string::npos);
-    EXPECT_NE(report.find("r=99 i=4 j=2MOTIVE:"), std::string::npos);
+    // Every cycle ran to its last development step.
+    const std::string lastCycle = "r=" + std::to_string(selfTestCycles(kEffectTestCycles) - 1);
+    EXPECT_NE(report.find(lastCycle + " i=19 j=2MOTIVE:"), std::string::npos);
+    EXPECT_NE(report.find(lastCycle + " i=4 j=2MOTIVE:"), std::string::npos);
     EXPECT_EQ(report.find("result=0"), std::string::npos);
     EXPECT_EQ(report.substr(report.size() - 11), "\nresult=1\n\n");
 
