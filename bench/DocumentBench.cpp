@@ -1,11 +1,17 @@
 // Writing and reading a whole piece: 2 sentences of 4 phrases of 4 motives, every
-// motive two measures of 3/4 with a chord each and a full melody.
+// motive two measures of 3/4 with a chord each and a full melody; and opening
+// and saving documents of 207 motives, 1,000 motives and as many as a document may
+// hold.
 
 #include "model/Composition.h"
 #include "model/DocumentFile.h"
+#include "model/MessageBundle.h"
 
 #include <benchmark/benchmark.h>
 
+#include "model/Utilities.h"
+
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -50,12 +56,77 @@ void BM_ReadDocument(benchmark::State& state)
     const std::string text = documentText(largePeriod());
     for (auto _ : state) {
         TPeriodData period;
-        std::string reason;
-        if (!readDocumentText(period, text, reason))
-            throw std::runtime_error(reason);
+        const TDocumentResult result = readDocumentText(period, text);
+        if (!result.ok)
+            throw std::runtime_error(result.reason);
         benchmark::DoNotOptimize(period.sentences.data());
     }
 }
 BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
+
+// `motives` motives in phrases of four and sentences of four phrases, in 2/4 with an
+// eighth's anacrusis: every motive two measures with a chord each and two notes,
+// some 580 bytes of document.
+TPeriodData pieceOfMotives(int motives)
+{
+    TPeriodData period;
+    period.key = TKey(-2, true);
+    period.zatakt = 60;
+    TChord first = createDominantFourChord();
+    TChord second = createTonicThreeChord();
+    second.time = 240;
+    const int voices[4] = {27, 22, 18, 11};
+    first.setVoices(voices);
+    second.setVoices(voices);
+    while (motives > 0) {
+        TSentenceData sentence;
+        for (int p = 0; p < 4 && motives > 0; ++p) {
+            const int count = std::min(4, motives);
+            motives -= count;
+            sentence.phrases.emplace_back(count, static_cast<std::uint8_t>(5 + p), period.key, period.measure,
+                                          period.zatakt);
+            for (TMotive& motive : sentence.phrases.back().motives) {
+                motive.chords = {first, second};
+                motive.notes = {TNote(180, 20, 120), TNote(300, 22, 120)};
+            }
+        }
+        period.sentences.push_back(std::move(sentence));
+    }
+    return period;
+}
+
+// Opening a document file through the model, as the window does. The last size is
+// kMaxDocumentParts motives, the most a document may hold.
+void BM_OpenDocumentFile(benchmark::State& state)
+{
+    const std::string path = programFolder() + "bench-open.mvo";
+    const std::string text = documentText(pieceOfMotives(static_cast<int>(state.range(0))));
+    std::ofstream(path, std::ios::binary) << text;
+    for (auto _ : state) {
+        TPeriodData period;
+        const TDocumentResult result = readPeriodFile(path, period);
+        if (!result.ok)
+            throw std::runtime_error(result.reason);
+        benchmark::DoNotOptimize(period.sentences.data());
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_OpenDocumentFile)->Arg(207)->Arg(1000)->Arg(kMaxDocumentParts)->Unit(benchmark::kMillisecond);
+
+// Saving the same pieces: the text is read back by the readers' rules before the
+// file is written.
+void BM_SaveDocumentFile(benchmark::State& state)
+{
+    const std::string path = programFolder() + "bench-save.mvo";
+    TPeriodData period = pieceOfMotives(static_cast<int>(state.range(0)));
+    const TEngMessageBundle bundle;
+    for (auto _ : state) {
+        std::string message;
+        std::string reason;
+        if (!saveDocument(period, path, bundle, message, reason))
+            throw std::runtime_error(reason);
+    }
+}
+BENCHMARK(BM_SaveDocumentFile)->Arg(207)->Arg(1000)->Arg(kMaxDocumentParts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,7 @@
 namespace platform {
 class XmlNode;
 }
+struct TSkippedElements;
 
 // Phrase letter codes: 0 none, 1..4 sentence numbers, 5..15 "A".."E", "A1".."E1", "A2".
 inline constexpr std::uint8_t LETTER_A = 5;
@@ -83,8 +84,10 @@ public:
     void writeXml(std::ostream& out, int level) const;
     void writeTempo(std::ostream& out, int level) const;
     void writeZatakt(std::ostream& out, int level) const;
-    // Reads the piece of a document element; tells nobody.
-    void readXml(const platform::XmlNode& node);
+    // Reads the piece of a document element; tells nobody. Raises EDocumentError for
+    // a document that is not a piece; the elements no reader knows are passed over
+    // and, when `skipped` is given, listed there.
+    void readXml(const platform::XmlNode& node, TSkippedElements* skipped = nullptr);
     void readTempo(const platform::XmlNode& node);
     void readZatakt(const platform::XmlNode& node);
 

@@ -3,16 +3,78 @@
 #include "model/CommonConsts.h"
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
-#include "platform/Convert.h"
+#include "model/Utilities.h"
 #include "platform/SafeFile.h"
 #include "platform/XmlDocument.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
 // Reasons are shown to the user: none may carry a whole huge value.
 constexpr std::size_t kLongestReason = 300;
+
+std::string sentenceOf(const std::string& problem, const std::string& place)
+{
+    return problem + (place.empty() ? "" : " (" + place + ")") + ".";
+}
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The reading layer's reason for a file it could not take, as a sentence.
+std::string fileReason(const std::string& error)
+{
+    constexpr std::string_view cannotOpen = "cannot open the file: ";
+    constexpr std::string_view cannotRead = "cannot read the file: ";
+    if (startsWith(error, cannotOpen))
+        return "The file cannot be opened (" + error.substr(cannotOpen.size()) + ").";
+    if (startsWith(error, cannotRead))
+        return "The file cannot be read (" + error.substr(cannotRead.size()) + ").";
+    if (error.find("larger than") != std::string::npos || error.find("more than") != std::string::npos)
+        return "The file is far larger than any piece (" + error + ").";
+    return "The file cannot be read (" + error + ").";
+}
+
+// The XML layer's reason for a text it could not parse, as a sentence; a byte
+// offset becomes the line of `text` it lies on.
+std::string parseReason(const std::string& error, std::string_view text)
+{
+    constexpr std::string_view notWellFormed = "not well-formed XML";
+    if (error == "no root element") {
+        const bool blank =
+            std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+        return blank ? "The file is empty." : "The file is not a well-formed XML document (it holds no element).";
+    }
+    if (!startsWith(error, notWellFormed))
+        return fileReason(error);
+    std::string detail = error.substr(notWellFormed.size());
+    constexpr std::string_view atByte = " at byte ";
+    if (startsWith(detail, atByte)) {
+        const std::size_t colon = detail.find(": ");
+        std::size_t offset = 0;
+        std::from_chars(detail.data() + atByte.size(), detail.data() + detail.size(), offset);
+        offset = std::min(offset, text.size());
+        const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n') + 1;
+        detail = "line " + std::to_string(line) + (colon == std::string::npos ? "" : detail.substr(colon));
+    } else if (startsWith(detail, ": ")) {
+        detail = detail.substr(2);
+    }
+    return "The file is not a well-formed XML document (" + detail + ").";
+}
+
+TDocumentResult refused(std::string reason)
+{
+    TDocumentResult result;
+    result.reason = std::move(reason);
+    return result;
+}
 
 void takeSettings(TPeriodData& to, const TPeriodData& from)
 {
@@ -22,25 +84,56 @@ void takeSettings(TPeriodData& to, const TPeriodData& from)
     to.tempo = from.tempo;
 }
 
-// Reads into `read`, a period of its own, so that nothing of a document that fails
-// reaches the piece in use.
-bool readInto(TPeriodData& read, const platform::XmlDocument& document, std::string& reason)
+// Reads `text` into `read`, a period of its own, so that nothing of a document that
+// fails reaches the piece in use. Opening, the check before saving and reading a
+// text all go through here.
+TDocumentResult readInto(TPeriodData& read, const std::string& text)
 {
-    const platform::XmlNode root = document.documentElement();
-    if (root.name() != TAG_PERIOD) {
-        reason = "the document element is " + platform::excerpt(root.name()) + ", not " + std::string(TAG_PERIOD);
-        return false;
-    }
+    std::string error;
+    const auto document = platform::XmlDocument::loadText(text, error);
+    if (!document)
+        return refused(parseReason(error, text));
+    const platform::XmlNode root = document->documentElement();
+    if (root.name() != TAG_PERIOD)
+        return refused("The file does not hold a piece: it begins with " + platform::excerpt(root.name()) +
+                       ", where a piece begins with " + std::string(TAG_PERIOD) + ".");
+    TDocumentResult result;
     try {
-        read.readXml(root);
-    } catch (const std::exception& error) {
-        reason = platform::excerpt(error.what(), kLongestReason);
-        return false;
+        read.readXml(root, &result.skipped);
+    } catch (const EDocumentError& refusal) {
+        return refused(refusal.what());
+    } catch (const std::exception& failure) {
+        return refused("The file cannot be read (" + platform::excerpt(failure.what(), kLongestReason) + ").");
     }
-    return true;
+    result.ok = true;
+    return result;
 }
 
 }  // namespace
+
+EDocumentError::EDocumentError(const std::string& problem, const std::string& place)
+    : std::runtime_error(sentenceOf(problem, place)), m_problem(problem), m_place(place)
+{
+}
+
+EDocumentError EDocumentError::within(const std::string& outer) const
+{
+    return EDocumentError(m_problem, m_place.empty() ? outer : outer + ", " + m_place);
+}
+
+std::string TSkippedElements::text() const
+{
+    std::string out;
+    for (const TSkippedElement& element : listed) {
+        if (!out.empty())
+            out += "; ";
+        out += element.name + " (" + element.place + ")";
+    }
+    const int more = count - static_cast<int>(listed.size());
+    if (more > 0)
+        out += "; and " + intToString(more) + " more";
+    return out;
+}
 
 std::string documentText(const TPeriodData& period)
 {
@@ -49,31 +142,38 @@ std::string documentText(const TPeriodData& period)
     return out.str();
 }
 
-bool readDocumentText(TPeriodData& period, const std::string& text, std::string& reason)
+TDocumentResult readDocumentText(TPeriodData& period, const std::string& text)
 {
-    const auto document = platform::XmlDocument::loadText(text, reason);
-    if (!document)
-        return false;
     TPeriodData read;
     takeSettings(read, period);
-    if (!readInto(read, *document, reason))
-        return false;
+    TDocumentResult result = readInto(read, text);
+    if (!result.ok)
+        return result;
     read.name = period.name;
     replacePiece(period, read);
-    return true;
+    return result;
+}
+
+TDocumentResult readPeriodFile(const std::string& path, TPeriodData& out)
+{
+    std::string text;
+    std::string error;
+    if (!platform::readXmlFile(path, text, error))
+        return refused(fileReason(error));
+    TPeriodData read;
+    TDocumentResult result = readInto(read, text);
+    if (!result.ok)
+        return result;
+    read.name = path;
+    replacePiece(out, read);
+    return result;
 }
 
 bool readPeriodFile(const std::string& path, TPeriodData& out, std::string& reason)
 {
-    const auto document = platform::XmlDocument::loadFile(path, reason);
-    if (!document)
-        return false;
-    TPeriodData read;
-    if (!readInto(read, *document, reason))
-        return false;
-    read.name = path;
-    replacePiece(out, read);
-    return true;
+    TDocumentResult result = readPeriodFile(path, out);
+    reason = std::move(result.reason);
+    return result.ok;
 }
 
 void replacePiece(TPeriodData& live, TPeriodData& read)
@@ -94,24 +194,31 @@ std::string openErrorMessage(const TMessageBundle& bundle, const std::string& pa
 bool saveDocument(TPeriodData& period, const std::string& path, const TMessageBundle& bundle, std::string& message,
                   std::string& reason)
 {
-    if (!platform::writeFileAtomically(path, documentText(period), reason)) {
-        message = bundle.getText("save error") + "\n" + path;
-        return false;
+    const std::string text = documentText(period);
+    // Read as Open would read the file, from a period of default settings.
+    TPeriodData check;
+    TDocumentResult checked = readInto(check, text);
+    std::string error;
+    if (!checked.ok) {
+        reason = std::move(checked.reason);
+    } else if (!platform::writeFileAtomically(path, text, error)) {
+        reason = "The file cannot be written (" + error + ").";
+    } else {
+        period.setName(path);
+        return true;
     }
-    period.setName(path);
-    return true;
+    message = bundle.getText("save error") + "\n" + path;
+    return false;
 }
 
-bool openDocument(TPeriodData& period, const std::string& path, const TMessageBundle& bundle, std::string& message,
-                  std::string& reason)
+TDocumentResult openDocument(TPeriodData& period, const std::string& path)
 {
     TPeriodData read;
-    if (!readPeriodFile(path, read, reason)) {
-        message = openErrorMessage(bundle, path);
-        return false;
-    }
+    TDocumentResult result = readPeriodFile(path, read);
+    if (!result.ok)
+        return result;
     replacePiece(period, read);
     period.notifyNameChanged();
     period.notifyChanged();
-    return true;
+    return result;
 }

@@ -1,18 +1,34 @@
 #pragma once
 // Pieces on disk: the document text of a period, and saving and opening that never
 // lose what the user has. A failed save leaves the old file whole; a failed open
-// leaves the piece in memory as it was.
+// leaves the piece in memory as it was. Every refusal says why, in a sentence meant
+// for the musician; an open that passed over parts of the document says which.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class TPeriodData;
 class TMessageBundle;
 
-// A document that is well-formed XML but not a piece this program can hold.
+// A document that is well-formed XML but not a piece this program can hold. The
+// problem is one clause without a full stop ("A note lies outside its motive's
+// measure"); the place says where ("sentence 1, phrase 2, motive 1, note 3"), ""
+// for the piece as a whole. what() is the sentence of both.
 class EDocumentError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EDocumentError(const std::string& problem, const std::string& place = "");
+
+    const std::string& problem() const { return m_problem; }
+    const std::string& place() const { return m_place; }
+    // The same problem as the container around it reports it: `outer` ("motive 2")
+    // goes before the place.
+    EDocumentError within(const std::string& outer) const;
+
+private:
+    std::string m_problem;
+    std::string m_place;
 };
 
 // The most sentences, and the most phrases and motives in all, a document may hold:
@@ -21,21 +37,50 @@ public:
 // itself is bounded by platform::kMaxXmlBytes.
 inline constexpr int kMaxDocumentParts = 10000;
 
+// An element of a document that no reader knows, passed over when reading.
+struct TSkippedElement {
+    std::string name;   // its tag, cut short when long
+    std::string place;  // where it stood: "the period", "sentence 1, phrase 2, motive 1, notes"
+};
+
+// The elements an open passed over: the first kListed of them, and how many in all.
+// Saving the piece read writes none of them back.
+struct TSkippedElements {
+    static constexpr std::size_t kListed = 10;
+
+    bool empty() const { return count == 0; }
+    // "SENTENSE (the period); NOTR (sentence 1, phrase 1, motive 2, notes)", with
+    // "and 5 more" when not all are listed; "" when none.
+    std::string text() const;
+
+    std::vector<TSkippedElement> listed;
+    int count = 0;
+};
+
+// What reading a document came to. Refused: `reason` says why, a sentence a musician
+// understands ("The file is not a well-formed XML document (line 3: ...).").
+// Accepted: `skipped` lists what the piece read leaves out.
+struct TDocumentResult {
+    bool ok = false;
+    std::string reason;
+    TSkippedElements skipped;
+};
+
 // The whole document of the period as the writers put it.
 std::string documentText(const TPeriodData& period);
 
-// Reads a document's text into the period, starting from the period's settings. On
-// failure returns false with `reason` set and the period untouched. The sentences
-// are replaced by fresh ones (motives without listener, history id -1). Tells nobody
-// and does not change the name.
-bool readDocumentText(TPeriodData& period, const std::string& text, std::string& reason);
+// Reads a document's text into the period, starting from the period's settings.
+// Refused, the period is untouched. The sentences are replaced by fresh ones (motives
+// without listener, history id -1). Tells nobody and does not change the name.
+TDocumentResult readDocumentText(TPeriodData& period, const std::string& text);
 
 // Reads the piece of `path` into `out` and names it `path`: the settings, sentences
 // and name of `out` are replaced (its motives by fresh ones without listener and
-// with history id -1); its listener stays and is told nothing. On failure returns
-// false with `reason` (what was wrong, quoting at most a short excerpt of a bad
-// value) and leaves `out` untouched. Meant for a period of its own, which
-// replacePiece then moves into the live one.
+// with history id -1); its listener stays and is told nothing. Refused, `out` is
+// untouched. Meant for a period of its own, which replacePiece then moves into the
+// live one.
+TDocumentResult readPeriodFile(const std::string& path, TPeriodData& out);
+// The same for callers that need only the verdict and the reason.
 bool readPeriodFile(const std::string& path, TPeriodData& out, std::string& reason);
 
 // Moves the piece of `read` (settings, sentences and name) into `live`. The motive
@@ -47,14 +92,15 @@ void replacePiece(TPeriodData& live, TPeriodData& read);
 // "Unable to open file" (the bundle's "open error"), a line break and the path.
 std::string openErrorMessage(const TMessageBundle& bundle, const std::string& path);
 
-// Saves the period to `path` and takes `path` as its name. On failure returns false;
-// `message` holds the text to show (the bundle's "save error", a line break and the
-// path) and `reason` what went wrong.
+// Saves the period to `path` and takes `path` as its name. The text is first read
+// back by the readers' own rules: a piece that would not open again is not written.
+// On failure returns false, writes nothing, keeps the old file and the name;
+// `message` holds the text to show (the bundle's "save error", a line break and
+// the path) and `reason` why, a sentence as for reading.
 bool saveDocument(TPeriodData& period, const std::string& path, const TMessageBundle& bundle,
                   std::string& message, std::string& reason);
 
 // Reads the piece of `path` into the period (readPeriodFile, then replacePiece),
-// then tells the listener of the name and of the change. On failure returns false
-// with `message` (openErrorMessage) and `reason`; the period is unchanged.
-bool openDocument(TPeriodData& period, const std::string& path, const TMessageBundle& bundle,
-                  std::string& message, std::string& reason);
+// then tells the listener of the name and of the change. Refused, the period is
+// unchanged and nobody is told.
+TDocumentResult openDocument(TPeriodData& period, const std::string& path);

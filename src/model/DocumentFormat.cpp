@@ -1,6 +1,8 @@
 // Writing and reading of the document elements of every model class. Readers check
-// what they read: a value the program could not have written raises
-// EDocumentError, a number that is not a number platform::EConvertError. What a
+// what they read: a value the program could not have written raises EDocumentError
+// with a reason for the musician, and every container on the way out adds its place.
+// Before anything is built, a survey of the period's structure refuses empty
+// containers and oversized documents and lists the elements no reader knows. What a
 // reader accepts, the writers write back so that it reads again to the same piece.
 
 #include "model/Chords.h"
@@ -13,10 +15,13 @@
 #include "model/Notes.h"
 #include "model/Utilities.h"
 #include "model/XmlWriting.h"
+#include "platform/Convert.h"
 #include "platform/XmlDocument.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -24,51 +29,88 @@ constexpr int kLowestPosition = -1;  // -1: no pitch / voice not set
 constexpr int kHighestPosition = TKey::kPositionCount - 1;
 constexpr int kLowestTempo = 50;
 constexpr int kHighestTempo = 150;
-constexpr int kGrid = 30;  // ticks of a sixteenth: every time and duration is a multiple
+constexpr int kGrid = 30;        // ticks of a sixteenth: every time and duration is a multiple
+constexpr int kWholeNote = 480;  // ticks
 // "-2147483648" is the longest decimal an int can hold; a longer text is refused
 // before conversion so that no report copies a huge value.
 constexpr std::size_t kLongestNumber = 11;
+constexpr std::size_t kLongestDurationName = 32;  // the names are shorter
 
-void require(bool condition, const std::string& what)
+// Reasons are built only on the way out: reading a valid document composes no text.
+[[noreturn]] void refuse(const std::string& problem)
 {
-    if (!condition)
-        throw EDocumentError(what);
+    throw EDocumentError(problem);
 }
 
-std::string describe(std::string_view element, std::string_view attribute, const std::string& value)
+// What the file holds, quoted after the musician's name for it: `A note's pitch "42"`.
+std::string quoted(std::string_view noun, std::string_view value)
 {
-    return std::string(element) + " " + std::string(attribute) + "=\"" + platform::excerpt(value) + "\"";
+    return std::string(noun) + " \"" + platform::excerpt(value) + "\"";
+}
+
+bool isDecimal(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A decimal integer of int range.
-int readNumber(std::string_view element, const std::string& attributeName, const std::string& text)
+int readNumber(std::string_view noun, const std::string& text)
 {
-    require(text.size() <= kLongestNumber, describe(element, attributeName, text) + ": not a number in range");
-    return toInt(text);
+    if (text.size() <= kLongestNumber) {
+        try {
+            return toInt(text);
+        } catch (const platform::EConvertError&) {
+        }
+    }
+    refuse(quoted(noun, text) + (isDecimal(text) ? " is far out of range" : " is not a whole number"));
 }
 
-int readNumber(std::string_view element, const platform::XmlNode& attribute)
+int readPosition(std::string_view noun, const std::string& text)
 {
-    return readNumber(element, attribute.name(), attribute.value());
-}
-
-int readPosition(std::string_view element, const platform::XmlNode& attribute)
-{
-    const int position = readNumber(element, attribute);
-    require(position >= kLowestPosition && position <= kHighestPosition,
-            describe(element, attribute.name(), attribute.value()) + ": a position lies in -1..41");
+    const int position = readNumber(noun, text);
+    if (position < kLowestPosition || position > kHighestPosition)
+        refuse(quoted(noun, text) + " lies outside the staff positions 0 to 41");
     return position;
 }
 
 // A duration name or decimal ticks, checked before it is taken to 16 bits.
-int readTicks(std::string_view element, const platform::XmlNode& attribute)
+int readTicks(std::string_view noun, const std::string& text)
 {
-    const std::string text = attribute.value();
-    require(text.size() <= 32, describe(element, attribute.name(), text) + ": no duration");  // names are shorter
-    const int ticks = durationTicksFromName(text);
-    require(ticks >= std::numeric_limits<short>::min() && ticks <= std::numeric_limits<short>::max(),
-            describe(element, attribute.name(), attribute.value()) + ": out of range");
+    int ticks = 0;
+    bool converted = text.size() <= kLongestDurationName;
+    if (converted) {
+        try {
+            ticks = durationTicksFromName(text);
+        } catch (const platform::EConvertError&) {
+            converted = false;
+        }
+    }
+    if (!converted)
+        refuse(quoted(noun, text) +
+               (isDecimal(text) ? " is far out of range" : " is neither a note value nor a number"));
+    if (ticks < std::numeric_limits<short>::min() || ticks > std::numeric_limits<short>::max())
+        refuse(quoted(noun, text) + " is far out of range");
     return ticks;
+}
+
+// "3/4", or the beats and ticks of a beat that is no note value.
+std::string meterText(int beats, int beatTicks)
+{
+    if (beatTicks > 0 && kWholeNote % beatTicks == 0)
+        return intToString(beats) + "/" + intToString(kWholeNote / beatTicks);
+    return intToString(beats) + " beats of " + intToString(beatTicks) + " ticks";
+}
+
+// An anacrusis lies on the sixteenth grid and is shorter than a measure.
+void checkAnacrusis(short zatakt, const TMeasure& measure)
+{
+    if (zatakt < 0 || zatakt % kGrid != 0)
+        refuse("The anacrusis is not a whole number of sixteenths");
+    if (zatakt >= measure.getLength())
+        refuse("The anacrusis is as long as a measure of " +
+               meterText(measure.getBeatsPerMeasure(), measure.getBeatValue()) + " or longer");
 }
 
 template <typename Handle>
@@ -76,7 +118,7 @@ void forEachAttribute(const platform::XmlNode& node, Handle handle)
 {
     for (int i = 0; i < node.attributeCount(); ++i) {
         const platform::XmlNode attribute = node.attribute(i);
-        handle(attribute.name(), attribute);
+        handle(attribute.name(), attribute.value());
     }
 }
 
@@ -88,6 +130,210 @@ void forEachElement(const platform::XmlNode& node, Handle handle)
         if (child.isElement())
             handle(child.name(), child);
     }
+}
+
+int countElements(const platform::XmlNode& node, std::string_view tag)
+{
+    int count = 0;
+    forEachElement(node, [&](const std::string& name, const platform::XmlNode&) { count += name == tag ? 1 : 0; });
+    return count;
+}
+
+// Runs `read`, which reads the numbered element; a refusal leaves with the element's
+// place in front of its own ("note 3", then "motive 1, note 3" one level out).
+template <typename Read>
+void readAt(const std::string_view part, std::size_t number, Read read)
+{
+    try {
+        read();
+    } catch (const EDocumentError& error) {
+        throw error.within(std::string(part) + " " + intToString(static_cast<int>(number)));
+    }
+}
+
+// Where an element stands in the period, in the words of the reasons: "sentence 1,
+// phrase 2, motive 1, note 3". Numbers count from 1; 0 leaves a level out.
+struct Place {
+    int sentence = 0;
+    int phrase = 0;
+    int motive = 0;
+    std::string_view part;  // "notes", "note", "the key"...; empty: none
+    int item = 0;           // the number after the part; 0: none
+
+    Place with(int Place::*level, int number) const
+    {
+        Place inner = *this;
+        inner.*level = number;
+        return inner;
+    }
+    Place at(std::string_view partName, int number = 0) const
+    {
+        Place inner = *this;
+        inner.part = partName;
+        inner.item = number;
+        return inner;
+    }
+
+    // "" for the period itself.
+    std::string text() const
+    {
+        std::string out;
+        const auto add = [&](std::string_view word, int number) {
+            if (!out.empty())
+                out += ", ";
+            out += word;
+            if (number > 0) {
+                out += ' ';
+                out += intToString(number);
+            }
+        };
+        if (sentence > 0)
+            add("sentence", sentence);
+        if (phrase > 0)
+            add("phrase", phrase);
+        if (motive > 0)
+            add("motive", motive);
+        if (!part.empty())
+            add(part, item);
+        return out;
+    }
+};
+
+// The structure of a period, walked before anything is built: counts its parts,
+// refuses a container without any, and lists every element no reader knows.
+class Survey {
+public:
+    explicit Survey(TSkippedElements* skipped) : m_skipped(skipped) {}
+
+    void period(const platform::XmlNode& node)
+    {
+        std::string unknown;
+        forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
+            if (name == TAG_SENTENCE)
+                sentence(child, Place{}.with(&Place::sentence, ++sentences));
+            else if (name == TAG_MEASURE)
+                leaf(child, Place{}.at("the meter"));
+            else if (name == TAG_KEY)
+                leaf(child, Place{}.at("the key"));
+            else if (name == TAG_TEMP)
+                leaf(child, Place{}.at("the tempo"));
+            else if (name == TAG_MOTIVE_TYPE)
+                leaf(child, Place{}.at("the anacrusis"));
+            else
+                skip(name, Place{}, unknown);
+        });
+        if (sentences == 0)
+            refuseEmpty("The piece has no sentence", unknown, Place{});
+    }
+
+    int sentences = 0;
+    int phrases = 0;  // in all sentences
+    int motives = 0;  // in all phrases
+
+private:
+    void sentence(const platform::XmlNode& node, const Place& place)
+    {
+        int count = 0;
+        std::string unknown;
+        forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
+            if (name == TAG_PHRASE) {
+                ++phrases;
+                phrase(child, place.with(&Place::phrase, ++count));
+            } else {
+                skip(name, place, unknown);
+            }
+        });
+        if (count == 0)
+            refuseEmpty("A sentence has no phrase", unknown, place);
+    }
+
+    void phrase(const platform::XmlNode& node, const Place& place)
+    {
+        int count = 0;
+        std::string unknown;
+        forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
+            if (name == TAG_MOTIVE) {
+                ++motives;
+                motive(child, place.with(&Place::motive, ++count));
+            } else {
+                skip(name, place, unknown);
+            }
+        });
+        if (count == 0)
+            refuseEmpty("A phrase has no motive", unknown, place);
+    }
+
+    // A motive may lack its lists (they stay empty) but not hold one twice: the
+    // reader would keep only the last.
+    void motive(const platform::XmlNode& node, const Place& place)
+    {
+        bool chords = false;
+        bool notes = false;
+        std::string unknown;
+        forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
+            if (name == TAG_CHORDS) {
+                if (std::exchange(chords, true))
+                    throw EDocumentError("A motive has two chord lists", place.text());
+                list(child, place.at("chords"), TAG_CHORD, "chord");
+            } else if (name == TAG_NOTES) {
+                if (std::exchange(notes, true))
+                    throw EDocumentError("A motive has two note lists", place.text());
+                list(child, place.at("notes"), TAG_NOTE, "note");
+            } else {
+                skip(name, place, unknown);
+            }
+        });
+    }
+
+    void list(const platform::XmlNode& node, const Place& place, std::string_view tag, std::string_view itemWord)
+    {
+        int count = 0;
+        std::string unknown;
+        forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
+            if (name == tag)
+                leaf(child, place.at(itemWord, ++count));
+            else
+                skip(name, place, unknown);
+        });
+    }
+
+    // The elements the writers put out empty: whatever they hold is unknown.
+    void leaf(const platform::XmlNode& node, const Place& place)
+    {
+        std::string unknown;
+        forEachElement(node, [&](const std::string& name, const platform::XmlNode&) { skip(name, place, unknown); });
+    }
+
+    // Counts every element passed over, lists the first few and keeps the first
+    // name met in its container for refuseEmpty.
+    void skip(const std::string& name, const Place& place, std::string& firstUnknown)
+    {
+        if (firstUnknown.empty())
+            firstUnknown = platform::excerpt(name);
+        if (!m_skipped)
+            return;
+        ++m_skipped->count;
+        if (m_skipped->listed.size() < TSkippedElements::kListed) {
+            const std::string where = place.text();
+            m_skipped->listed.push_back({platform::excerpt(name), where.empty() ? "the period" : where});
+        }
+    }
+
+    [[noreturn]] static void refuseEmpty(const std::string& problem, const std::string& unknown, const Place& place)
+    {
+        const std::string instead =
+            unknown.empty() ? "" : "; it holds " + unknown + ", which this program does not know";
+        throw EDocumentError(problem + instead, place.text());
+    }
+
+    TSkippedElements* m_skipped;
+};
+
+void checkCap(int count, std::string_view parts)
+{
+    if (count > kMaxDocumentParts)
+        refuse("The piece has " + intToString(count) + " " + std::string(parts) + "; a piece may have at most " +
+               intToString(kMaxDocumentParts));
 }
 
 }  // namespace
@@ -103,16 +349,16 @@ void TKey::writeXml(std::ostream& out, int level) const
 
 void TKey::readXml(const platform::XmlNode& node)
 {
-    forEachAttribute(node, [&](const std::string& name, const platform::XmlNode& attribute) {
+    forEachAttribute(node, [&](const std::string& name, const std::string& value) {
         if (name == ATTR_SIGN) {
-            const int signature = readNumber(TAG_KEY, attribute);
-            require(signature >= -7 && signature <= 7,
-                    describe(TAG_KEY, ATTR_SIGN, attribute.value()) + ": a signature lies in -7..7");
+            const int signature = readNumber("The key signature", value);
+            if (signature < -7 || signature > 7)
+                refuse(quoted("The key signature", value) + " is not between 7 flats (-7) and 7 sharps (7)");
             m_signature = signature;
         } else if (name == ATTR_LAD) {
-            if (attribute.value() == VALUE_MAJOR)
+            if (value == VALUE_MAJOR)
                 m_mode = 0;
-            else if (attribute.value() == VALUE_MINOR)
+            else if (value == VALUE_MINOR)
                 m_mode = 1;
         }
     });
@@ -128,15 +374,15 @@ void TMeasure::writeXml(std::ostream& out, int level) const
 
 void TMeasure::readXml(const platform::XmlNode& node)
 {
-    forEachAttribute(node, [&](const std::string& name, const platform::XmlNode& attribute) {
+    forEachAttribute(node, [&](const std::string& name, const std::string& value) {
         if (name == ATTR_BEATS_PER_MEASURE)
-            m_beatsPerMeasure = readNumber(TAG_MEASURE, attribute);
+            m_beatsPerMeasure = readNumber("The number of beats per measure", value);
         else if (name == ATTR_BEAT_VALUE)
-            m_beatValue = static_cast<short>(readTicks(TAG_MEASURE, attribute));
+            m_beatValue = static_cast<short>(readTicks("The beat value", value));
     });
     const bool offered = (m_beatsPerMeasure == 2 || m_beatsPerMeasure == 3) && (m_beatValue == 120 || m_beatValue == 60);
-    require(offered, "MEASURE " + intToString(m_beatsPerMeasure) + "/" + intToString(m_beatValue) +
-                         ": the meter is one of 2/4, 3/4, 2/8, 3/8");
+    if (!offered)
+        refuse("The meter " + meterText(m_beatsPerMeasure, m_beatValue) + " is not one of 2/4, 3/4, 2/8 and 3/8");
 }
 
 // Notes and chords
@@ -154,26 +400,29 @@ void TNote::writeXml(std::ostream& out, int level) const
 void TNote::readXml(const platform::XmlNode& node)
 {
     // The motive's reader bounds time and duration by the motive, without overflow.
-    forEachAttribute(node, [&](const std::string& name, const platform::XmlNode& attribute) {
+    forEachAttribute(node, [&](const std::string& name, const std::string& value) {
         if (name == ATTR_TIME) {
-            time = readNumber(TAG_NOTE, attribute);
-            require(time >= 0 && time % kGrid == 0,
-                    describe(TAG_NOTE, ATTR_TIME, attribute.value()) + ": a time is a multiple of 30, not negative");
+            time = readNumber("A note's start", value);
+            if (time < 0)
+                refuse("A note starts before its motive");
+            if (time % kGrid != 0)
+                refuse(quoted("A note's start", value) + " does not fall on a sixteenth");
         } else if (name == ATTR_PITCH) {
-            pitch = readPosition(TAG_NOTE, attribute);
+            pitch = readPosition("A note's pitch", value);
         } else if (name == ATTR_DURATION) {
             // Rests live only in rhythm lists; the program never stores one as a note.
-            const int ticks = readTicks(TAG_NOTE, attribute);
-            require(ticks > 0 && ticks % kGrid == 0,
-                    describe(TAG_NOTE, ATTR_DURATION, attribute.value()) + ": a duration is a positive multiple of 30");
+            const int ticks = readTicks("A note's length", value);
+            if (ticks <= 0 || ticks % kGrid != 0)
+                refuse(quoted("A note's length", value) + " is not a whole number of sixteenths");
             duration = static_cast<short>(ticks);
         } else if (name == ATTR_SIGN) {
-            sign = attribute.value() == VALUE_SHARP ? 1 : 0;
+            sign = value == VALUE_SHARP ? 1 : 0;
         } else if (name == ATTR_CHORDING_NOTE) {
-            chording = attribute.value() == VALUE_YES;
+            chording = value == VALUE_YES;
         }
     });
-    require(pitch != NO_PITCH, "NOTE at " + intToString(time) + " without a pitch");
+    if (pitch == NO_PITCH)
+        refuse("A note has no pitch");
     sounding = false;
 }
 
@@ -191,27 +440,29 @@ void TChord::writeXml(std::ostream& out, int level) const
 void TChord::readXml(const platform::XmlNode& node)
 {
     bool kindRead = false;
-    forEachAttribute(node, [&](const std::string& attributeName, const platform::XmlNode& attribute) {
+    forEachAttribute(node, [&](const std::string& attributeName, const std::string& value) {
         if (attributeName == ATTR_CHORD_TYPE) {
             // The kind replaces the whole chord, so it comes first in a document. A name
             // of no kind gives the default chord (named ""), which is written back as "".
-            *this = createChordOfKind(attribute.value());
+            *this = createChordOfKind(value);
             kindRead = true;
         } else if (attributeName == ATTR_TIME) {
             // The motive's reader checks that it starts one of the motive's measures.
-            time = readNumber(TAG_CHORD, attribute);
-            require(time >= 0, describe(TAG_CHORD, ATTR_TIME, attribute.value()) + ": a time is not negative");
+            time = readNumber("A chord's start", value);
+            if (time < 0)
+                refuse("A chord starts before its motive");
         } else if (attributeName == ATTR_BASS) {
-            voices[BASS] = readPosition(TAG_CHORD, attribute);
+            voices[BASS] = readPosition("A chord's bass", value);
         } else if (attributeName == ATTR_TENOR) {
-            voices[TENOR] = readPosition(TAG_CHORD, attribute);
+            voices[TENOR] = readPosition("A chord's tenor", value);
         } else if (attributeName == ATTR_ALT) {
-            voices[ALT] = readPosition(TAG_CHORD, attribute);
+            voices[ALT] = readPosition("A chord's alto", value);
         } else if (attributeName == ATTR_SOPRANO) {
-            voices[SOPRANO] = readPosition(TAG_CHORD, attribute);
+            voices[SOPRANO] = readPosition("A chord's soprano", value);
         }
     });
-    require(kindRead, "CHORD without CHORD_TYPE");
+    if (!kindRead)
+        refuse("A chord does not name its kind");
 }
 
 // Motive
@@ -232,11 +483,9 @@ void TMotive::writeXml(std::ostream& out, int level) const
 
 void TMotive::readXml(const platform::XmlNode& node)
 {
-    // The settings the motive was made with come from the period read so far; a
-    // document that changes them between sentences must still give sound motives.
-    const int length = measure.getLength();
-    require(zatakt >= 0 && zatakt < length && zatakt % 30 == 0,
-            "MOTIVE with an anacrusis of " + intToString(zatakt) + " in a measure of " + intToString(length));
+    // The settings the motive was made with come from the period read so far, which
+    // checks them; a motive read alone checks them itself.
+    checkAnacrusis(zatakt, measure);
     forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
         if (name == TAG_CHORDS)
             readChords(child);
@@ -248,40 +497,50 @@ void TMotive::readXml(const platform::XmlNode& node)
 void TMotive::readChords(const platform::XmlNode& node)
 {
     chords.clear();
+    const int length = measure.getLength();
+    const int end = getMeasureCount() * length;
     forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
         if (name != TAG_CHORD)
             return;
-        TChord chord;
-        chord.readXml(child);
-        // A chord harmonises one of the motive's measures from its first tick.
-        require(chord.time < getMeasureCount() * measure.getLength() && measure.isBarStart(chord.time),
-                "CHORD at " + intToString(chord.time) + ": not the start of a measure of its motive");
-        require(chords.empty() || chord.time > chords.back().time,
-                "CHORD at " + intToString(chord.time) + ": chords come in time order, one per measure");
-        chords.push_back(std::move(chord));
+        readAt("chord", chords.size() + 1, [&] {
+            TChord chord;
+            chord.readXml(child);
+            // A chord harmonises one of the motive's measures from its first tick.
+            if (chord.time >= end || !measure.isBarStart(chord.time))
+                refuse("A chord does not start at the beginning of one of its motive's measures");
+            if (!chords.empty() && chord.time == chords.back().time)
+                refuse("Two chords fall in the same measure");
+            if (!chords.empty() && chord.time < chords.back().time)
+                refuse("The chords are not in time order");
+            chords.push_back(std::move(chord));
+        });
     });
 }
 
 void TMotive::readNotes(const platform::XmlNode& node)
 {
     notes.clear();
+    const int start = getStartTime();
+    const int end = getEndTime();
     forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
         if (name != TAG_NOTE)
             return;
-        TNote note;
-        note.readXml(child);
-        // Notes lie in the motive's one measure of content. Compared without adding to
-        // the read time, which may be anything up to the largest int.
-        const int start = getStartTime();
-        const int end = getEndTime();
-        require(note.time >= start && note.time < end && note.duration <= end - note.time,
-                "NOTE at " + intToString(note.time) + ": outside its motive");
-        if (!notes.empty()) {
-            const TNote& previous = notes.back();
-            require(note.time - previous.time >= previous.duration,
-                    "NOTE at " + intToString(note.time) + ": notes come in time order without overlap");
-        }
-        notes.push_back(note);
+        readAt("note", notes.size() + 1, [&] {
+            TNote note;
+            note.readXml(child);
+            // Notes lie in the motive's one measure of content. Compared without adding to
+            // the read time, which may be anything up to the largest int.
+            if (note.time < start || note.time >= end || note.duration > end - note.time)
+                refuse("A note lies outside its motive's measure");
+            if (!notes.empty()) {
+                const TNote& previous = notes.back();
+                if (note.time < previous.time)
+                    refuse("The notes are not in time order");
+                if (note.time - previous.time < previous.duration)
+                    refuse("A note begins before the previous note ends");
+            }
+            notes.push_back(note);
+        });
     });
 }
 
@@ -298,6 +557,8 @@ void TPhraseData::writeXml(std::ostream& out, int level) const
 void TPhraseData::readXml(const platform::XmlNode& node, const TKey& key, const TMeasure& measure, short zatakt)
 {
     motives.clear();
+    // Reserved, so that no motive read is copied when the list grows.
+    motives.reserve(static_cast<std::size_t>(countElements(node, TAG_MOTIVE)));
     count = 0;
     if (const auto suffix = node.attributeValue(std::string(ATTR_SUFFIX)))
         letter = phraseLetterCode(*suffix);
@@ -306,7 +567,7 @@ void TPhraseData::readXml(const platform::XmlNode& node, const TKey& key, const 
             return;
         ++count;
         motives.emplace_back(key, measure, zatakt);
-        motives.back().readXml(child);
+        readAt("motive", motives.size(), [&] { motives.back().readXml(child); });
     });
 }
 
@@ -321,11 +582,12 @@ void TSentenceData::writeXml(std::ostream& out, int level) const
 void TSentenceData::readXml(const platform::XmlNode& node, const TKey& key, const TMeasure& measure, short zatakt)
 {
     phrases.clear();
+    phrases.reserve(static_cast<std::size_t>(countElements(node, TAG_PHRASE)));
     forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
         if (name != TAG_PHRASE)
             return;
         phrases.emplace_back();
-        phrases.back().readXml(child, key, measure, zatakt);
+        readAt("phrase", phrases.size(), [&] { phrases.back().readXml(child, key, measure, zatakt); });
     });
 }
 
@@ -352,37 +614,28 @@ void TPeriodData::writeZatakt(std::ostream& out, int level) const
     writeEmptyElement(out, level, TAG_MOTIVE_TYPE, {{ATTR_VALUE, durationName(zatakt)}});
 }
 
-void TPeriodData::readXml(const platform::XmlNode& node)
+void TPeriodData::readXml(const platform::XmlNode& node, TSkippedElements* skipped)
 {
-    // Counted before anything is built, so that a document of a million empty motives
-    // costs a walk over its elements, not their memory.
-    int sentenceCount = 0;
-    int phraseCount = 0;
-    int motiveCount = 0;
-    forEachElement(node, [&](const std::string& name, const platform::XmlNode& sentence) {
-        if (name != TAG_SENTENCE)
-            return;
-        ++sentenceCount;
-        forEachElement(sentence, [&](const std::string& phraseName, const platform::XmlNode& phrase) {
-            if (phraseName != TAG_PHRASE)
-                return;
-            ++phraseCount;
-            forEachElement(phrase, [&](const std::string& motiveName, const platform::XmlNode&) {
-                motiveCount += motiveName == TAG_MOTIVE ? 1 : 0;
-            });
-        });
-    });
-    require(sentenceCount <= kMaxDocumentParts && phraseCount <= kMaxDocumentParts &&
-                motiveCount <= kMaxDocumentParts,
-            "PERIOD of " + intToString(sentenceCount) + " sentences, " + intToString(phraseCount) + " phrases and " +
-                intToString(motiveCount) + " motives: at most " + intToString(kMaxDocumentParts) + " of each");
+    // The structure first, before anything is built: a document of a million empty
+    // motives then costs a walk over its elements, not their memory.
+    Survey survey(skipped);
+    survey.period(node);
+    checkCap(survey.sentences, "sentences");
+    checkCap(survey.phrases, "phrases");
+    checkCap(survey.motives, "motives");
 
     clearSentences();
+    sentences.reserve(static_cast<std::size_t>(survey.sentences));
     forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
         // The writer puts the settings first; read after a sentence they would not
         // apply to it here but would on reopening the saved copy.
-        const bool setting = name == TAG_MEASURE || name == TAG_KEY || name == TAG_MOTIVE_TYPE || name == TAG_TEMP;
-        require(!setting || sentences.empty(), name + " after a SENTENCE: the settings come first");
+        const std::string_view setting = name == TAG_MEASURE     ? "The meter"
+                                         : name == TAG_KEY        ? "The key"
+                                         : name == TAG_MOTIVE_TYPE ? "The anacrusis"
+                                         : name == TAG_TEMP       ? "The tempo"
+                                                                  : "";
+        if (!setting.empty() && !sentences.empty())
+            refuse(std::string(setting) + " is given after a sentence; the settings come before the sentences");
         if (name == TAG_MEASURE) {
             measure.readXml(child);
         } else if (name == TAG_KEY) {
@@ -392,28 +645,34 @@ void TPeriodData::readXml(const platform::XmlNode& node)
         } else if (name == TAG_TEMP) {
             readTempo(child);
         } else if (name == TAG_SENTENCE) {
+            if (sentences.empty())  // the settings are complete
+                checkAnacrusis(zatakt, measure);
             sentences.emplace_back();
-            sentences.back().readXml(child, key, measure, zatakt);
+            readAt("sentence", sentences.size(), [&] { sentences.back().readXml(child, key, measure, zatakt); });
         }
     });
-    require(zatakt >= 0 && zatakt < measure.getLength() && zatakt % 30 == 0,
-            "MOTIVE_TYPE " + intToString(zatakt) + ": the anacrusis is shorter than a measure");
 }
 
 void TPeriodData::readTempo(const platform::XmlNode& node)
 {
     const std::string value = node.attributeValue(std::string(ATTR_VALUE)).value_or("");
-    const int newTempo = readNumber(TAG_TEMP, std::string(ATTR_VALUE), value);
-    require(newTempo >= kLowestTempo && newTempo <= kHighestTempo,
-            describe(TAG_TEMP, ATTR_VALUE, value) + ": the tempo lies in 50..150");
+    if (value.empty())
+        refuse("The tempo is missing");
+    const int newTempo = readNumber("The tempo", value);
+    if (newTempo < kLowestTempo || newTempo > kHighestTempo)
+        refuse(quoted("The tempo", value) + " is not between 50 and 150");
     tempo = newTempo;
 }
 
 void TPeriodData::readZatakt(const platform::XmlNode& node)
 {
     zatakt = 0;
-    forEachAttribute(node, [&](const std::string& name, const platform::XmlNode& attribute) {
-        if (name == ATTR_VALUE)
-            zatakt = static_cast<short>(readTicks(TAG_MOTIVE_TYPE, attribute));
+    forEachAttribute(node, [&](const std::string& name, const std::string& value) {
+        if (name != ATTR_VALUE)
+            return;
+        const int ticks = readTicks("The anacrusis", value);
+        if (ticks < 0 || ticks % kGrid != 0)
+            refuse(quoted("The anacrusis", value) + " is not a whole number of sixteenths");
+        zatakt = static_cast<short>(ticks);
     });
 }

@@ -258,10 +258,15 @@ XmlDocument::XmlDocument(std::unique_ptr<XmlTree> tree) : m_tree(std::move(tree)
 
 XmlDocument::~XmlDocument() = default;
 
+bool readXmlFile(const std::string& path, std::string& text, std::string& error)
+{
+    return readWholeFile(path, text, error);
+}
+
 std::unique_ptr<XmlDocument> XmlDocument::loadFile(const std::string& path, std::string& error)
 {
     std::string content;
-    if (!readWholeFile(path, content, error))
+    if (!readXmlFile(path, content, error))
         return nullptr;
     return loadText(content, error);
 }

@@ -23,6 +23,12 @@ inline constexpr std::size_t kMaxXmlTags = 1000000;
 // so that a huge bad value is never copied into a report.
 std::string excerpt(std::string_view text, std::size_t limit = 40);
 
+// Reads the whole text of a file as XmlDocument::loadFile does: opened without
+// blocking, read only when it is a regular file of at most kMaxXmlBytes. On failure
+// returns false with `error` set ("cannot open the file: ...", "cannot read the
+// file: ...", "the file is larger than ...").
+bool readXmlFile(const std::string& path, std::string& text, std::string& error);
+
 struct XmlTree;
 
 // A cheap copyable handle to an element, a text node or an attribute of a loaded

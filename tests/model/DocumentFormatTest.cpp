@@ -2,11 +2,13 @@
 
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
+#include "platform/XmlDocument.h"
 
 #include "support/LineMutations.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -120,6 +122,24 @@ struct LivePiece {
     std::string before;
 };
 
+// A reason is one sentence for the user, shown on a line of its own: a capital
+// first, a full stop last, no line break.
+void expectSentence(const std::string& reason, const std::string& where)
+{
+    ASSERT_FALSE(reason.empty()) << where;
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(reason.front()))) << where << ": " << reason;
+    EXPECT_EQ(reason.back(), '.') << where << ": " << reason;
+    EXPECT_EQ(reason.find('\n'), std::string::npos) << where << ": " << reason;
+}
+
+// `text` with its first `from` replaced by `to`.
+std::string replacedIn(std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 TEST(DocumentFormat, WritesTheExampleExactly)
 {
     EXPECT_EQ(documentText(examplePeriod()), kExampleText);
@@ -164,8 +184,9 @@ TEST(DocumentFormat, RoundTripIsByteIdentical)
     for (const TPeriodData& original : {examplePeriod(), fullPeriod()}) {
         const std::string text = documentText(original);
         TPeriodData read;
-        std::string reason;
-        ASSERT_TRUE(readDocumentText(read, text, reason)) << reason;
+        const TDocumentResult result = readDocumentText(read, text);
+        ASSERT_TRUE(result.ok) << result.reason;
+        EXPECT_TRUE(result.skipped.empty()) << result.skipped.text();
         EXPECT_EQ(documentText(read), text);
         EXPECT_EQ(read.key, original.key);
         EXPECT_EQ(read.measure.getLength(), original.measure.getLength());
@@ -202,8 +223,10 @@ TEST(DocumentFormat, ReadsWhatTheReadersAreLenientAbout)
         "<CHORD CHORD_TYPE=\"TONIC_NINTH_CHORD\" TIME=\"240\" BASS=\"3\" ALT=\"9\"/>"
         "</CHORDS><UNKNOWN/></MOTIVE></PHRASE></SENTENCE>"
         "</PERIOD>";
-    std::string reason;
-    ASSERT_TRUE(readDocumentText(period, text, reason)) << reason;
+    const TDocumentResult result = readDocumentText(period, text);
+    ASSERT_TRUE(result.ok) << result.reason;
+    // Unknown attributes, comments and text go unmentioned; an unknown element is listed.
+    EXPECT_EQ(result.skipped.text(), "UNKNOWN (sentence 1, phrase 1, motive 1)");
     // LAD of another word keeps the mode the period had; the motives take the key read.
     EXPECT_EQ(period.key, TKey(-1, true));
     EXPECT_EQ(period.sentences[0].phrases[0].motives[0].key, TKey(-1, true));
@@ -224,7 +247,9 @@ TEST(DocumentFormat, ReadsWhatTheReadersAreLenientAbout)
     // What was accepted is written so that it reads again to the same text.
     const std::string saved = documentText(period);
     TPeriodData again;
-    ASSERT_TRUE(readDocumentText(again, saved, reason)) << reason;
+    const TDocumentResult reread = readDocumentText(again, saved);
+    ASSERT_TRUE(reread.ok) << reread.reason;
+    EXPECT_TRUE(reread.skipped.empty());
     EXPECT_EQ(documentText(again), saved);
 }
 
@@ -306,11 +331,193 @@ TEST(DocumentFormat, RefusesBadDocumentsAndKeepsThePiece)
     for (const auto& c : cases) {
         TPeriodData period = fullPeriod();
         const std::string before = documentText(period);
-        std::string reason;
-        EXPECT_FALSE(readDocumentText(period, c.text, reason)) << c.what;
-        EXPECT_FALSE(reason.empty()) << c.what;
+        const TDocumentResult result = readDocumentText(period, c.text);
+        EXPECT_FALSE(result.ok) << c.what;
+        expectSentence(result.reason, c.what);
         EXPECT_EQ(documentText(period), before) << c.what;
     }
+}
+
+// Each refusal says what is wrong in the musician's words and where: sentence,
+// phrase and motive counted from 1, and the note or chord within the motive.
+TEST(DocumentFormat, ReasonsSayWhatAndWhere)
+{
+    const std::string example = documentText(examplePeriod());
+    const std::string full = documentText(fullPeriod());
+    // fullPeriod's phrases are A, B in sentence 1 and A1, B1 in sentence 2; each has
+    // two motives of two measures of 3/4 from an anacrusis of a quarter, the first
+    // with its chords at 0 and 360 and notes at 240, 510 and 540.
+    // `text` without what lies from `from` up to `to`, the first of them after `after`.
+    auto cut = [](std::string text, const std::string& after, const std::string& from, const std::string& to) {
+        const auto begin = text.find(from, text.find(after));
+        const auto end = text.find(to, begin);
+        EXPECT_NE(end, std::string::npos) << from;
+        return end == std::string::npos ? text : text.erase(begin, end - begin);
+    };
+    std::string unordered = replacedIn(full, "TIME=\"0\" BASS", "TIME=\"360\" BASS");
+    unordered = replacedIn(unordered, "TONIC_SIXTH_CHORD\" TIME=\"360\"", "TONIC_SIXTH_CHORD\" TIME=\"0\"");
+    std::string lastMotiveOverlap = full;
+    lastMotiveOverlap.replace(lastMotiveOverlap.rfind("TIME=\"510\""), 10, "TIME=\"480\"");
+    std::string renamed = replacedIn(example, "<SENTENCE>", "<SENTENSE>");
+    renamed = replacedIn(renamed, "</SENTENCE>", "</SENTENSE>");
+    const std::string secondChordAtZero =
+        "    <CHORD CHORD_TYPE=\"TONIC_THREE_CHORD\" TIME=\"0\" BASS=\"10\" TENOR=\"14\" ALT=\"19\" SOPRANO=\"24\"/>\n"
+        "                </CHORDS>";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"empty", "", "The file is empty."},
+        {"blank", " \n\t\n", "The file is empty."},
+        {"text, no element", "hello",
+         "The file is not a well-formed XML document (line 1: text outside the root element)."},
+        {"unclosed on line 3", "<PERIOD>\n    <SENTENCE>\n</PERIOD>",
+         "The file is not a well-formed XML document (line 3: start-end tags mismatch)."},
+        {"other root", "<INSTRUMENT_CONF></INSTRUMENT_CONF>",
+         "The file does not hold a piece: it begins with INSTRUMENT_CONF, where a piece begins with PERIOD."},
+        {"root alone", "<PERIOD/>", "The piece has no sentence."},
+        {"settings alone", cut(example, "", "    <SENTENCE>", "</PERIOD>"), "The piece has no sentence."},
+        {"sentence misspelt", renamed,
+         "The piece has no sentence; it holds SENTENSE, which this program does not know."},
+        {"sentence without phrase", cut(full, "", "        <PHRASE SUFFIX=\"A1\">", "    </SENTENCE>"),
+         "A sentence has no phrase (sentence 2)."},
+        {"phrase without motive", cut(full, "<PHRASE SUFFIX=\"B\">", "            <MOTIVE>", "        </PHRASE>"),
+         "A phrase has no motive (sentence 1, phrase 2)."},
+        {"two note lists", replacedIn(example, "</NOTES>", "</NOTES><NOTES></NOTES>"),
+         "A motive has two note lists (sentence 1, phrase 1, motive 1)."},
+        {"two chord lists", replacedIn(example, "</CHORDS>", "</CHORDS><CHORDS></CHORDS>"),
+         "A motive has two chord lists (sentence 1, phrase 1, motive 1)."},
+        {"note past the motive's end", replacedIn(example, "DURATION=\"EIGHTH\"", "DURATION=\"HALF\""),
+         "A note lies outside its motive's measure (sentence 1, phrase 1, motive 1, note 2)."},
+        {"overlap in the last motive", lastMotiveOverlap,
+         "A note begins before the previous note ends (sentence 2, phrase 2, motive 1, note 2)."},
+        {"two notes at once", replacedIn(example, "TIME=\"120\" PITCH", "TIME=\"0\" PITCH"),
+         "A note begins before the previous note ends (sentence 1, phrase 1, motive 1, note 2)."},
+        {"notes out of order",
+         replacedIn(replacedIn(example, "TIME=\"0\" PITCH", "TIME=\"180\" PITCH"), "DURATION=\"QUARTER\"",
+                    "DURATION=\"EIGHTH\""),
+         "The notes are not in time order (sentence 1, phrase 1, motive 1, note 2)."},
+        {"pitch above the staff", replacedIn(example, "PITCH=\"24\"", "PITCH=\"42\""),
+         "A note's pitch \"42\" lies outside the staff positions 0 to 41 (sentence 1, phrase 1, motive 1, note 1)."},
+        {"pitch no number", replacedIn(example, "PITCH=\"24\"", "PITCH=\"x\""),
+         "A note's pitch \"x\" is not a whole number (sentence 1, phrase 1, motive 1, note 1)."},
+        {"length no note value", replacedIn(example, "DURATION=\"EIGHTH\"", "DURATION=\"QUAVER\""),
+         "A note's length \"QUAVER\" is neither a note value nor a number (sentence 1, phrase 1, motive 1, note 2)."},
+        {"note off the grid", replacedIn(example, "TIME=\"120\" PITCH", "TIME=\"135\" PITCH"),
+         "A note's start \"135\" does not fall on a sixteenth (sentence 1, phrase 1, motive 1, note 2)."},
+        {"two chords at the same time", replacedIn(example, "                </CHORDS>", secondChordAtZero),
+         "Two chords fall in the same measure (sentence 1, phrase 1, motive 1, chord 2)."},
+        {"chords out of order", unordered,
+         "The chords are not in time order (sentence 1, phrase 1, motive 1, chord 2)."},
+        {"chord inside a measure", replacedIn(example, "TIME=\"0\" BASS", "TIME=\"120\" BASS"),
+         "A chord does not start at the beginning of one of its motive's measures "
+         "(sentence 1, phrase 1, motive 1, chord 1)."},
+        {"chord without kind", replacedIn(example, "CHORD_TYPE=\"TONIC_THREE_CHORD\" ", ""),
+         "A chord does not name its kind (sentence 1, phrase 1, motive 1, chord 1)."},
+        {"tempo too slow", replacedIn(example, "<TEMP VALUE=\"100\"/>", "<TEMP VALUE=\"10\"/>"),
+         "The tempo \"10\" is not between 50 and 150."},
+        {"tempo missing", replacedIn(example, "<TEMP VALUE=\"100\"/>", "<TEMP/>"), "The tempo is missing."},
+        {"odd meter", replacedIn(example, "BEATS_PER_MEASURE=\"2\"", "BEATS_PER_MEASURE=\"5\""),
+         "The meter 5/4 is not one of 2/4, 3/4, 2/8 and 3/8."},
+        {"signature of nine", replacedIn(example, "SIGN=\"-2\"", "SIGN=\"9\""),
+         "The key signature \"9\" is not between 7 flats (-7) and 7 sharps (7)."},
+        {"anacrusis of a measure", replacedIn(example, "<MOTIVE_TYPE VALUE=\"0\"/>", "<MOTIVE_TYPE VALUE=\"HALF\"/>"),
+         "The anacrusis is as long as a measure of 2/4 or longer."},
+        {"tempo after a sentence", replacedIn(example, "</PERIOD>", "<TEMP VALUE=\"100\"/></PERIOD>"),
+         "The tempo is given after a sentence; the settings come before the sentences."},
+    };
+    for (const auto& c : cases) {
+        TPeriodData period = fullPeriod();
+        const std::string before = documentText(period);
+        const TDocumentResult result = readDocumentText(period, c.text);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_EQ(result.reason, c.reason) << c.what;
+        EXPECT_EQ(documentText(period), before) << c.what;
+    }
+}
+
+// Elements no reader knows are passed over, wherever they stand, and listed with
+// their place; what the readers know is read as if they were not there.
+TEST(DocumentFormat, UnknownElementsAreSkippedAndListed)
+{
+    const std::string full = documentText(fullPeriod());
+    std::string text = full;
+    auto insertAfter = [&](const std::string& marker, const std::string& element) {
+        const auto at = text.find(marker);
+        ASSERT_NE(at, std::string::npos) << marker;
+        text.insert(at + marker.size(), element);
+    };
+    insertAfter("<PERIOD>", "<TITLE/>");
+    text = replacedIn(text, "<KEY LAD=\"MAJOR\" SIGN=\"3\"/>", "<KEY LAD=\"MAJOR\" SIGN=\"3\"><MODE/></KEY>");
+    insertAfter("<SENTENCE>", "<COMMENTARY/>");
+    insertAfter("<PHRASE SUFFIX=\"B\">", "<CADENCE/>");
+    insertAfter("<PHRASE SUFFIX=\"A1\">\n            <MOTIVE>", "<LYRICS/>");
+    insertAfter("<PHRASE SUFFIX=\"B1\">\n            <MOTIVE>\n                <CHORDS>", "<CHORDX/>");
+    const std::string lastNotes = "<PHRASE SUFFIX=\"B1\">";
+    text.insert(text.find("<NOTES>", text.find(lastNotes)) + 7,
+                "<NOTR TIME=\"240\" PITCH=\"20\" DURATION=\"270\" SIGN=\"NONE\" CHORDING_NOTE=\"YES\"/>");
+    const std::string lastNote = "CHORDING_NOTE=\"YES\"/>\n                </NOTES>";
+    text.replace(text.rfind(lastNote), lastNote.size(), "CHORDING_NOTE=\"YES\"><GRACE/></NOTE></NOTES>");
+
+    TPeriodData period;
+    const TDocumentResult result = readDocumentText(period, text);
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(documentText(period), full);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"TITLE", "the period"},
+        {"MODE", "the key"},
+        {"COMMENTARY", "sentence 1"},
+        {"CADENCE", "sentence 1, phrase 2"},
+        {"LYRICS", "sentence 2, phrase 1, motive 1"},
+        {"CHORDX", "sentence 2, phrase 2, motive 1, chords"},
+        {"NOTR", "sentence 2, phrase 2, motive 1, notes"},
+        {"GRACE", "sentence 2, phrase 2, motive 1, note 3"},
+    };
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const TSkippedElement& element : result.skipped.listed)
+        listed.emplace_back(element.name, element.place);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(result.skipped.count, 8);
+    EXPECT_EQ(result.skipped.text(),
+              "TITLE (the period); MODE (the key); COMMENTARY (sentence 1); CADENCE (sentence 1, phrase 2); "
+              "LYRICS (sentence 2, phrase 1, motive 1); CHORDX (sentence 2, phrase 2, motive 1, chords); "
+              "NOTR (sentence 2, phrase 2, motive 1, notes); GRACE (sentence 2, phrase 2, motive 1, note 3)");
+
+    // Lost work that used to open without a word: a misspelt sentence or note.
+    const std::string example = documentText(examplePeriod());
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t sentences;
+        std::size_t notes;  // of the first motive
+        std::string skipped;
+    } renamed[] = {
+        {"sentence", replacedIn(replacedIn(full, "<SENTENCE>", "<SENTENSE>"), "</SENTENCE>", "</SENTENSE>"), 1, 3,
+         "SENTENSE (the period)"},
+        {"note", replacedIn(example, "<NOTE TIME=\"120\"", "<NOTR TIME=\"120\""), 1, 1,
+         "NOTR (sentence 1, phrase 1, motive 1, notes)"},
+    };
+    for (const auto& c : renamed) {
+        TPeriodData read;
+        const TDocumentResult opened = readDocumentText(read, c.text);
+        ASSERT_TRUE(opened.ok) << c.what << ": " << opened.reason;
+        ASSERT_EQ(read.sentences.size(), c.sentences) << c.what;
+        EXPECT_EQ(read.sentences[0].phrases[0].motives[0].notes.size(), c.notes) << c.what;
+        EXPECT_EQ(opened.skipped.text(), c.skipped) << c.what;
+    }
+
+    // A flood of them: the first few are listed, all are counted.
+    std::string flood = example;
+    for (int i = 0; i < 15; ++i)
+        flood = replacedIn(flood, "<PERIOD>", "<PERIOD><X" + std::to_string(i) + "/>");
+    TPeriodData read;
+    const TDocumentResult flooded = readDocumentText(read, flood);
+    ASSERT_TRUE(flooded.ok) << flooded.reason;
+    EXPECT_EQ(flooded.skipped.listed.size(), TSkippedElements::kListed);
+    EXPECT_EQ(flooded.skipped.count, 15);
+    EXPECT_EQ(flooded.skipped.listed.front().name, "X14");
+    EXPECT_TRUE(flooded.skipped.text().ends_with("X5 (the period); and 5 more")) << flooded.skipped.text();
 }
 
 // A bad value of any length is quoted in the reason by a short excerpt only.
@@ -335,10 +542,10 @@ TEST(DocumentFormat, ReasonsQuoteShortExcerpts)
         if (c.from == "PERIOD>")
             text.replace(text.rfind("PERIOD>"), 7, hugeWord + ">");
         TPeriodData period;
-        std::string reason;
-        EXPECT_FALSE(readDocumentText(period, text, reason)) << c.what;
-        EXPECT_FALSE(reason.empty()) << c.what;
-        EXPECT_LT(reason.size(), 400u) << c.what << ": " << reason.substr(0, 400);
+        const TDocumentResult result = readDocumentText(period, text);
+        EXPECT_FALSE(result.ok) << c.what;
+        expectSentence(result.reason, c.what);
+        EXPECT_LT(result.reason.size(), 400u) << c.what << ": " << result.reason.substr(0, 400);
     }
 }
 
@@ -356,25 +563,30 @@ TEST(DocumentFormat, StructureIsCapped)
         return text + "</PERIOD>";
     };
     const int cap = kMaxDocumentParts;
+    // Every sentence needs a phrase and every phrase a motive, so a sentence over the
+    // cap brings a phrase and a motive over it too: the sentences are counted first.
     const struct {
         const char* what;
         std::string text;
-        bool accepted;
+        std::string reason;  // "" when accepted
     } cases[] = {
-        {"motives at the cap", document(2, 2, cap / 4), true},
-        {"one motive more", document(1, 1, cap + 1), false},
-        {"motives over the cap spread out", document(cap / 10, 2, 6), false},
-        {"phrases at the cap", document(1, cap, 0), true},
-        {"one phrase more", document(1, cap + 1, 0), false},
-        {"sentences at the cap", document(cap, 0, 0), true},
-        {"one sentence more", document(cap + 1, 0, 0), false},
+        {"motives at the cap", document(2, 2, cap / 4), ""},
+        {"one motive more", document(1, 1, cap + 1), "The piece has 10001 motives; a piece may have at most 10000."},
+        {"motives over the cap spread out", document(cap / 10, 2, 6),
+         "The piece has 12000 motives; a piece may have at most 10000."},
+        {"phrases at the cap", document(1, cap, 1), ""},
+        {"one phrase more", document(1, cap + 1, 1), "The piece has 10001 phrases; a piece may have at most 10000."},
+        {"sentences at the cap", document(cap, 1, 1), ""},
+        {"one sentence more", document(cap + 1, 1, 1),
+         "The piece has 10001 sentences; a piece may have at most 10000."},
     };
     for (const auto& c : cases) {
         TPeriodData period = examplePeriod();
         const std::string before = documentText(period);
-        std::string reason;
-        EXPECT_EQ(readDocumentText(period, c.text, reason), c.accepted) << c.what << ": " << reason;
-        if (!c.accepted) {
+        const TDocumentResult result = readDocumentText(period, c.text);
+        EXPECT_EQ(result.ok, c.reason.empty()) << c.what << ": " << result.reason;
+        EXPECT_EQ(result.reason, c.reason) << c.what;
+        if (!result.ok) {
             EXPECT_EQ(documentText(period), before) << c.what;
         }
     }
@@ -420,14 +632,16 @@ TEST(DocumentFormat, MutatedDocumentsNeverCrash)
         }
         TPeriodData period = examplePeriod();
         const std::string before = documentText(period);
-        std::string reason;
-        if (readDocumentText(period, text, reason)) {
+        const TDocumentResult result = readDocumentText(period, text);
+        if (result.ok) {
             ++accepted;
             TPeriodData again;
-            std::string secondReason;
-            EXPECT_TRUE(readDocumentText(again, documentText(period), secondReason)) << secondReason;
+            const TDocumentResult reread = readDocumentText(again, documentText(period));
+            EXPECT_TRUE(reread.ok) << reread.reason;
+            EXPECT_TRUE(reread.skipped.empty()) << reread.skipped.text();
             EXPECT_EQ(documentText(again), documentText(period));
         } else {
+            expectSentence(result.reason, "round " + std::to_string(round));
             EXPECT_EQ(documentText(period), before) << "round " << round;
         }
     }
@@ -443,12 +657,14 @@ void expectFileRoundTrip(const std::string& text, int round)
     { std::ofstream(folder / "in.mvo", std::ios::binary) << text; }
     TEngMessageBundle bundle;
     LivePiece live(examplePeriod());
-    std::string message, reason;
-    if (openDocument(live.period, (folder / "in.mvo").string(), bundle, message, reason)) {
+    if (openDocument(live.period, (folder / "in.mvo").string()).ok) {
         const std::string saved = (folder / "saved.mvo").string();
+        std::string message, reason;
         ASSERT_TRUE(saveDocument(live.period, saved, bundle, message, reason)) << reason;
         TPeriodData reopened;
-        ASSERT_TRUE(openDocument(reopened, saved, bundle, message, reason)) << "round " << round << ": " << reason;
+        const TDocumentResult result = openDocument(reopened, saved);
+        ASSERT_TRUE(result.ok) << "round " << round << ": " << result.reason;
+        EXPECT_TRUE(result.skipped.empty()) << "round " << round << ": " << result.skipped.text();
         EXPECT_EQ(documentText(reopened), documentText(live.period)) << "round " << round;
     } else {
         live.expectUntouched("round " + std::to_string(round));
@@ -483,16 +699,18 @@ TEST(DocumentFormat, StructureAwareMutationsKeepThePieceOrRoundTrip)
 
         TPeriodData period = examplePeriod();
         const std::string before = documentText(period);
-        std::string reason;
-        if (readDocumentText(period, text, reason)) {
+        const TDocumentResult result = readDocumentText(period, text);
+        if (result.ok) {
             ++accepted;
             const std::string saved = documentText(period);
             TPeriodData reopened;
-            std::string again;
-            ASSERT_TRUE(readDocumentText(reopened, saved, again)) << "round " << round << ": " << again << "\n" << text;
+            const TDocumentResult again = readDocumentText(reopened, saved);
+            ASSERT_TRUE(again.ok) << "round " << round << ": " << again.reason << "\n" << text;
+            ASSERT_TRUE(again.skipped.empty()) << "round " << round << ": " << again.skipped.text();
             ASSERT_EQ(documentText(reopened), saved) << "round " << round << "\n" << text;
         } else {
             ++refused;
+            expectSentence(result.reason, "round " + std::to_string(round));
             ASSERT_EQ(documentText(period), before) << "round " << round;
         }
         // Now and then the same through files, as the main window opens and saves.
@@ -537,8 +755,8 @@ TEST(DocumentFormat, ReadingGivesFreshMotives)
     };
 
     TPeriodData period = livePeriod();
-    std::string reason;
-    ASSERT_TRUE(readDocumentText(period, text, reason)) << reason;
+    const TDocumentResult result = readDocumentText(period, text);
+    ASSERT_TRUE(result.ok) << result.reason;
     expectFresh(period, "text");
 
     const fs::path path = fs::temp_directory_path() / ("motivo-fresh-" + std::to_string(::getpid()) + ".mvo");
@@ -548,6 +766,7 @@ TEST(DocumentFormat, ReadingGivesFreshMotives)
     NameListener periodListener;
     live.listener = &periodListener;
     TPeriodData read = livePeriod();  // even a period that held motives reads fresh ones
+    std::string reason;
     ASSERT_TRUE(readPeriodFile(path.string(), read, reason)) << reason;
     expectFresh(read, "read");
     EXPECT_EQ(read.name, path.string());
@@ -561,9 +780,8 @@ TEST(DocumentFormat, ReadingGivesFreshMotives)
 
     TPeriodData opened = livePeriod();
     opened.listener = &periodListener;
-    std::string message;
-    TEngMessageBundle bundle;
-    ASSERT_TRUE(openDocument(opened, path.string(), bundle, message, reason)) << reason;
+    const TDocumentResult openResult = openDocument(opened, path.string());
+    ASSERT_TRUE(openResult.ok) << openResult.reason;
     expectFresh(opened, "opened");
     EXPECT_EQ(opened.listener, &periodListener);
     fs::remove(path);
@@ -605,14 +823,31 @@ TEST_F(DocumentFileTest, SaveAndOpenAgain)
     TPeriodData opened;
     opened.listener = &listener;
     listener.events.clear();
-    ASSERT_TRUE(openDocument(opened, path, bundle, message, reason)) << reason;
+    const TDocumentResult result = openDocument(opened, path);
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_TRUE(result.skipped.empty()) << result.skipped.text();
     EXPECT_EQ(documentText(opened), documentText(period));
     EXPECT_EQ(opened.name, path);
     EXPECT_EQ(opened.listener, &listener);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"name " + path, "changed"}));
 }
 
-// Keys and tempi at the ends of their ranges open and are saved again unchanged.
+// A file with an element no reader knows opens, and says what it passed over.
+TEST_F(DocumentFileTest, OpenSaysWhatItPassedOver)
+{
+    const fs::path path = folder / "misspelt.mvo";
+    { std::ofstream(path, std::ios::binary) << replacedIn(kExampleText, "<NOTE TIME=\"120\"", "<NOTR TIME=\"120\""); }
+    LivePiece live(fullPeriod());
+    const TDocumentResult result = openDocument(live.period, path.string());
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(result.skipped.text(), "NOTR (sentence 1, phrase 1, motive 1, notes)");
+    EXPECT_EQ(live.period.sentences[0].phrases[0].motives[0].notes.size(), 1u);
+    EXPECT_EQ(live.period.name, path.string());
+    EXPECT_EQ(live.listener.events, (std::vector<std::string>{"name " + path.string(), "changed"}));
+}
+
+// Keys, tempi and staff positions at the ends of their ranges open and are saved
+// again unchanged.
 TEST_F(DocumentFileTest, EdgesOfTheRangesOpenAndSaveUnchanged)
 {
     const std::string example = kExampleText;
@@ -634,13 +869,21 @@ TEST_F(DocumentFileTest, EdgesOfTheRangesOpenAndSaveUnchanged)
         {"seven flats", replaced(key, "<KEY LAD=\"MINOR\" SIGN=\"-7\"/>"), TKey(-7, true), 100},
         {"slowest tempo", replaced(tempo, "<TEMP VALUE=\"50\"/>"), TKey(-2, true), 50},
         {"fastest tempo", replaced(tempo, "<TEMP VALUE=\"150\"/>"), TKey(-2, true), 150},
+        // Staff positions run 0..41; a voice may be -1, not set.
+        {"highest pitch", replaced("PITCH=\"24\"", "PITCH=\"41\""), TKey(-2, true), 100},
+        {"lowest pitch", replaced("PITCH=\"24\"", "PITCH=\"0\""), TKey(-2, true), 100},
+        {"highest voice", replaced("SOPRANO=\"24\"", "SOPRANO=\"41\""), TKey(-2, true), 100},
+        {"lowest voice", replaced("BASS=\"10\"", "BASS=\"0\""), TKey(-2, true), 100},
+        {"voice not set", replaced("TENOR=\"14\"", "TENOR=\"-1\""), TKey(-2, true), 100},
     };
     for (const auto& c : cases) {
         const fs::path path = folder / "edge.mvo";
         { std::ofstream(path, std::ios::binary) << c.text; }
         TPeriodData period;
+        const TDocumentResult result = openDocument(period, path.string());
+        ASSERT_TRUE(result.ok) << c.what << ": " << result.reason;
+        EXPECT_TRUE(result.skipped.empty()) << c.what;
         std::string message, reason;
-        ASSERT_TRUE(openDocument(period, path.string(), bundle, message, reason)) << c.what << ": " << reason;
         EXPECT_EQ(period.key, c.key) << c.what;
         EXPECT_EQ(period.tempo, c.tempo) << c.what;
         ASSERT_EQ(period.sentences.size(), 1u) << c.what;
@@ -660,9 +903,12 @@ TEST_F(DocumentFileTest, FailedSaveKeepsTheOldFile)
     const std::string missing = (folder / "no such folder" / "piece.mvo").string();
     EXPECT_FALSE(saveDocument(period, missing, bundle, message, reason));
     EXPECT_EQ(message, "The error occurs while saving of the file\n" + missing);
-    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(reason.starts_with("The file cannot be written (")) << reason;
+    EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
+    expectSentence(reason, missing);
     EXPECT_EQ(period.name, "Untitled");
     EXPECT_FALSE(saveDocument(period, folder.string(), bundle, message, reason));  // a folder, not a file
+    EXPECT_EQ(reason, "The file cannot be written (" + folder.string() + " is a folder).");
     EXPECT_EQ(contents(path), "old piece");
 }
 
@@ -679,13 +925,71 @@ TEST_F(DocumentFileTest, FailedOpenKeepsThePiece)
     fs::create_symlink("/dev/zero", endless);
     const fs::path selfLink = folder / "self.mvo";
     fs::create_symlink(selfLink, selfLink);
-    for (const fs::path& path : {configuration, broken, folder / "missing.mvo", pipe, endless, selfLink, folder}) {
+    const fs::path huge = folder / "huge.mvo";
+    { std::ofstream(huge) << "<PERIOD>"; }
+    fs::resize_file(huge, platform::kMaxXmlBytes + 1);
+    EXPECT_EQ(openErrorMessage(bundle, broken.string()), "Unable to open file\n" + broken.string());
+    const struct {
+        fs::path path;
+        std::string reason;
+    } cases[] = {
+        {configuration, "The file does not hold a piece: it begins with CONFIG, where a piece begins with PERIOD."},
+        {broken, "The piece has no sentence."},  // the structure is checked before the values
+        {folder / "missing.mvo", "The file cannot be opened (No such file or directory)."},
+        {pipe, "The file cannot be read (not a regular file)."},
+        {endless, "The file cannot be read (not a regular file)."},
+        {selfLink, "The file cannot be opened (Too many levels of symbolic links)."},
+        {folder, "The file cannot be read (Is a directory)."},
+        {huge, "The file is far larger than any piece (the file is larger than 16 MB)."},
+    };
+    for (const auto& c : cases) {
         LivePiece live(fullPeriod());
-        std::string message, reason;
-        EXPECT_FALSE(openDocument(live.period, path.string(), bundle, message, reason)) << path;
-        EXPECT_EQ(message, "Unable to open file\n" + path.string());
-        EXPECT_FALSE(reason.empty());
-        live.expectUntouched(path.string());
+        const TDocumentResult result = openDocument(live.period, c.path.string());
+        EXPECT_FALSE(result.ok) << c.path;
+        EXPECT_EQ(result.reason, c.reason) << c.path;
+        live.expectUntouched(c.path.string());
+    }
+}
+
+// A piece the readers would refuse is not saved: Open would refuse the file it
+// leaves. Nothing is written, the old file and the name stay, and the reason says why.
+TEST_F(DocumentFileTest, SaveRefusesAPieceThatWouldNotOpen)
+{
+    // The example is one motive of 2/4 without anacrusis: its measure ends at 240.
+    TPeriodData noteTooLong = examplePeriod();
+    noteTooLong.sentences[0].phrases[0].motives[0].notes.emplace_back(180, 20, 120);
+    TPeriodData twoChords = examplePeriod();
+    twoChords.sentences[0].phrases[0].motives[0].chords.push_back(createTonicSixthChord());
+    TPeriodData emptyPhrase = fullPeriod();
+    emptyPhrase.sentences[1].phrases[0].motives.clear();
+    const struct {
+        const char* what;
+        TPeriodData period;
+        std::string reason;
+    } cases[] = {
+        {"note past the measure", noteTooLong,
+         "A note lies outside its motive's measure (sentence 1, phrase 1, motive 1, note 3)."},
+        {"two chords in a measure", twoChords,
+         "Two chords fall in the same measure (sentence 1, phrase 1, motive 1, chord 2)."},
+        {"phrase without motive", emptyPhrase, "A phrase has no motive (sentence 2, phrase 1)."},
+        {"no sentence", TPeriodData(), "The piece has no sentence."},
+    };
+    const fs::path existing = folder / "piece.mvo";
+    const fs::path fresh = folder / "new.mvo";
+    for (const auto& c : cases) {
+        { std::ofstream(existing) << "old piece"; }
+        for (const fs::path& path : {existing, fresh}) {
+            TPeriodData period = c.period;
+            period.name = "mine.mvo";
+            std::string message, reason;
+            EXPECT_FALSE(saveDocument(period, path.string(), bundle, message, reason)) << c.what;
+            EXPECT_EQ(message, "The error occurs while saving of the file\n" + path.string()) << c.what;
+            EXPECT_EQ(reason, c.reason) << c.what;
+            EXPECT_EQ(period.name, "mine.mvo") << c.what;
+        }
+        EXPECT_EQ(contents(existing), "old piece") << c.what;
+        EXPECT_FALSE(fs::exists(fresh)) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.what;
     }
 }
 
