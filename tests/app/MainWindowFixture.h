@@ -4,6 +4,7 @@
 // a fixture with the glyph sheet in place, no configuration or saved sets yet and
 // MIDI going to recording devices.
 
+#include "platform/qt/UiThreadCalls.h"
 #include "app/selftest/TestMenu.h"
 #include "app/window/MainWindow.h"
 #include "editor/drawing/GlyphSheetFixture.h"
@@ -65,6 +66,17 @@ void whenDialogOpens(std::function<void(std::type_identity_t<Dialog>&)> answer)
         }
     });
     poll->start(5);
+}
+
+// Waits (serving the run's calls) until the background run has finished, then
+// joins it, so that what it wrote is seen here; false when it is still running
+// after timeoutMs.
+inline bool waitForRunEnd(QThread& run, int timeoutMs)
+{
+    if (!testing_support::waitFor([&run] { return run.isFinished(); }, timeoutMs))
+        return false;
+    platform::joinServingUiCalls(run);
+    return true;
 }
 
 class MainWindowTest : public ::testing::Test {

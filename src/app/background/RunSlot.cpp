@@ -1,13 +1,13 @@
 #include "app/background/RunSlot.h"
 
-#include "app/background/UiThread.h"
+#include "platform/qt/UiThreadCalls.h"
 
 void TRunSlot::stopAndJoin()
 {
     if (!thread)
         return;
     requestStop();
-    joinServingUiCalls(*thread);
+    platform::joinServingUiCalls(*thread);
     thread.reset();
     requestStop = nullptr;
 }

@@ -1,7 +1,7 @@
 #include "app/demo/DynamicHelpThread.h"
 
 #include "app/window/ForHelpService.h"
-#include "app/background/UiThread.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "editor/services/BaseService.h"
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/variantview/VariantView.h"
@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QMetaObject>
 
 TDynamicHelpThread::TDynamicHelpThread(TBaseService* service, TForHelpService* helpService)
     : service(service), helpService(helpService), bundle(service ? service->getMessageBundle() : nullptr)
@@ -33,7 +32,7 @@ TDynamicHelpThread::~TDynamicHelpThread()
 
 void TDynamicHelpThread::joinThread()
 {
-    joinServingUiCalls(*this);
+    platform::joinServingUiCalls(*this);
 }
 
 void TDynamicHelpThread::run()
@@ -46,11 +45,12 @@ void TDynamicHelpThread::run()
         if (!ended)
             endDemo();
     }
+    platform::announceRunEnd(*this);
 }
 
 bool TDynamicHelpThread::synchronised(const std::function<void()>& call)
 {
-    const bool ok = runOnUiThread(call);
+    const bool ok = platform::runOnUiThread(call);
     if (!ok)
         faulted = true;
     return ok;
@@ -64,10 +64,7 @@ void TDynamicHelpThread::sleepTick()
 void TDynamicHelpThread::postWarp(QPoint point)
 {
     const platform::ScreenPoint at{point.x(), point.y()};
-    if (QThread::currentThread() == qApp->thread())
-        platform::setCursorPos(at);
-    else
-        QMetaObject::invokeMethod(qApp, [at] { platform::setCursorPos(at); }, Qt::QueuedConnection);
+    platform::postToUiThread([at] { platform::setCursorPos(at); });
 }
 
 QPoint TDynamicHelpThread::readPointer()

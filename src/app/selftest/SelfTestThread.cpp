@@ -1,6 +1,6 @@
 #include "app/selftest/SelfTestThread.h"
 
-#include "app/background/UiThread.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "model/Utilities.h"
 
 #include <exception>
@@ -12,7 +12,7 @@ TSelfTestThread::~TSelfTestThread()
     // Normally joined already; one still running would call into a deleted object.
     if (isRunning()) {
         requestStop();
-        joinServingUiCalls(*this);
+        platform::joinServingUiCalls(*this);
     }
 }
 
@@ -24,7 +24,7 @@ std::string TSelfTestThread::verdictText() const
 bool TSelfTestThread::synchronised(const std::string& step, const std::function<void()>& call)
 {
     std::string what;
-    const bool ok = runOnUiThread(call, &what);
+    const bool ok = platform::runOnUiThread(call, &what);
     if (!ok)
         fail(step, what);
     return ok;
@@ -44,6 +44,7 @@ void TSelfTestThread::run()
     if (showsVerdict && !isStopRequested()) {
         const bool passed = hasPassed();
         const std::string text = verdictText();
-        runOnUiThread([passed, text] { showMessage(text, passed ? "Self-test" : "Error"); });
+        platform::runOnUiThread([passed, text] { showMessage(text, passed ? "Self-test" : "Error"); });
     }
+    platform::announceRunEnd(*this);
 }

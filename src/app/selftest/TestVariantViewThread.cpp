@@ -3,7 +3,7 @@
 #include "app/window/ForHelpService.h"
 #include "app/demo/HelpForm.h"
 #include "app/window/MainWindow.h"
-#include "app/background/UiThread.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "editor/services/BaseService.h"
 #include "editor/widgets/Buttons.h"
 #include "editor/variantview/EditorWindow.h"
@@ -251,7 +251,7 @@ void TTestVariantViewThread::recordFailure(std::size_t index, const std::string&
 void TTestVariantViewThread::onUi(const std::function<void()>& call)
 {
     std::string what;
-    if (!runOnUiThread(call, &what))
+    if (!platform::runOnUiThread(call, &what))
         throw std::runtime_error(what);
 }
 
@@ -283,7 +283,7 @@ void TTestVariantViewThread::Execute()
         if (!what.empty()) {
             recordFailure(i, what);
             const std::string caption = bundle ? bundle->getText("error") : "Error";
-            runOnUiThread(
+            platform::runOnUiThread(
                 [i, caption] { showMessage("error at " + std::to_string(i) + "step.", caption); });
         }
         // Any further step would work on freed memory.
@@ -322,7 +322,7 @@ void TTestVariantViewThread::Execute()
         const std::string text = verdictText();
         const bool passed = hasPassed();
         const std::string caption = passed ? getName() : (bundle ? bundle->getText("error") : "Error");
-        runOnUiThread([text, caption] { showMessage(text, caption); });
+        platform::runOnUiThread([text, caption] { showMessage(text, caption); });
     }
 }
 

@@ -6,9 +6,9 @@
 #include "editor/drawing/Glyphs.h"
 #include "engine/AutomaticChords.h"
 #include "model/Utilities.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "sound/MotivePlayer.h"
 
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -323,7 +323,7 @@ void TUMotiveCanvas::postSoundingEvent(int motiveId, int noteIndex, bool on)
     QWidget* panel = service->getPostMessagePanel();
     if (panel == nullptr)
         return;
-    QCoreApplication::postEvent(panel, new TNotePlayingEvent(on, canvasId.load(), noteIndex, motiveId));
+    platform::postEventToUiThread(panel, std::make_unique<TNotePlayingEvent>(on, canvasId.load(), noteIndex, motiveId));
 }
 
 void TUMotiveCanvas::noteStartedPlaying(int motiveId, int noteIndex)

@@ -3,8 +3,8 @@
 #include "editor/services/BaseService.h"
 #include "editor/services/PlaybackEvents.h"
 #include "platform/qt/QtColor.h"
+#include "platform/qt/UiThreadCalls.h"
 
-#include <QCoreApplication>
 
 TUMotiveSet::TUMotiveSet(QWidget* owner, TMotive* motive, TBaseService* service)
     : QWidget(owner), service(service)
@@ -79,7 +79,7 @@ void TUMotiveSet::postPlayState(bool started)
 {
     // Off the UI thread, possibly under the player's lock: post, never send.
     if (QWidget* panel = service->getPostMessagePanel())
-        QCoreApplication::postEvent(panel, new TMotivePlayingEvent(started, canvas->getCanvasId()));
+        platform::postEventToUiThread(panel, std::make_unique<TMotivePlayingEvent>(started, canvas->getCanvasId()));
 }
 
 void TUMotiveSet::canvasSelected(TUMotiveCanvas*)

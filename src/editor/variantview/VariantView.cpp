@@ -12,10 +12,10 @@
 #include "model/Utilities.h"
 #include "platform/Exception.h"
 #include "platform/qt/PointerConfinement.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "sound/MotivePlayer.h"
 #include "sound/Timer.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -553,7 +553,7 @@ void TVariantView::onViewTimer()
     if (tickPending.exchange(true))
         return;
     QObject* panel = baseService->getPostMessagePanel();
-    QCoreApplication::postEvent(panel ? panel : static_cast<QObject*>(this), new QEvent(kTimerTickEvent));
+    platform::postEventToUiThread(panel ? panel : static_cast<QObject*>(this), std::make_unique<QEvent>(kTimerTickEvent));
 }
 
 void TVariantView::timerTick()

@@ -4,8 +4,8 @@
 #include "editor/services/PlaybackEvents.h"
 #include "model/Composition.h"
 #include "platform/qt/QtColor.h"
+#include "platform/qt/UiThreadCalls.h"
 
-#include <QCoreApplication>
 #include <QPalette>
 
 namespace {
@@ -59,7 +59,7 @@ void TRawPanel::postPlayState(bool started)
 {
     // Off the UI thread, possibly under the player's lock: post, never send.
     if (QWidget* panel = service->getPostMessagePanel())
-        QCoreApplication::postEvent(panel, new TMotivePlayingEvent(started, canvas->getCanvasId()));
+        platform::postEventToUiThread(panel, std::make_unique<TMotivePlayingEvent>(started, canvas->getCanvasId()));
 }
 
 void TRawPanel::showPlaying()

@@ -1,8 +1,9 @@
 #include "platform/qt/QtMessageBox.h"
 
+#include "platform/qt/UiThreadCalls.h"
+
 #include <QApplication>
 #include <QMessageBox>
-#include <QThread>
 
 #include <iostream>
 
@@ -28,10 +29,7 @@ void showQtMessageBox(const std::string& text, const std::string& caption)
     }
     const QString qtext = QString::fromStdString(text);
     const QString qcaption = QString::fromStdString(caption);
-    if (QThread::currentThread() == app->thread())
-        showOnGuiThread(qtext, qcaption);
-    else
-        QMetaObject::invokeMethod(app, [&] { showOnGuiThread(qtext, qcaption); }, Qt::BlockingQueuedConnection);
+    runOnUiThread([&] { showOnGuiThread(qtext, qcaption); });
 }
 
 MessageBoxHandler installQtMessageBox()

@@ -5,7 +5,7 @@
 #include "app/background/RunSlot.h"
 
 #include "app/background/StopAwarePause.h"
-#include "app/background/UiThread.h"
+#include "platform/qt/UiThreadCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,10 @@ protected:
     {
         started = true;
         while (!pauses.isStopRequested()) {
-            runOnUiThread([this] { ++calls; });
+            platform::runOnUiThread([this] { ++calls; });
             pauses.pause(5);
         }
+        platform::announceRunEnd(*this);
     }
 
 private:

@@ -120,7 +120,7 @@ TEST_P(DemosOnX11, EntersItsMotivesAndGivesTheUsersPieceBack)
     };
     TDynamicHelpThread* running = demo.get();
     window->startDemo(std::move(demo));
-    ASSERT_TRUE(waitFor([&] { return running->isFinished(); }, 240000));
+    ASSERT_TRUE(waitForRunEnd(*running, 240000));
 
     EXPECT_FALSE(running->hasFailed());
     EXPECT_FALSE(running->wasCancelled());

@@ -286,7 +286,7 @@ protected:
         auto demo = std::make_unique<TScriptedDemo>(window.get(), std::move(steps));
         TScriptedDemo* running = demo.get();
         window->startDemo(std::move(demo));
-        EXPECT_TRUE(waitFor([running] { return running->isFinished(); }, 20000));
+        EXPECT_TRUE(waitForRunEnd(*running, 20000));
         return running;
     }
 
@@ -359,7 +359,7 @@ TEST_F(DemonstrationEnd, AKeyPressedDuringTheDemonstrationEndsItCancelled)
     window->startDemo(std::move(owned));
     ASSERT_TRUE(waitFor([&] { return waiting.load(); }, 10000));
     pressKeyOnCaption(demo);
-    ASSERT_TRUE(waitFor([demo] { return demo->isFinished(); }, 10000));
+    ASSERT_TRUE(waitForRunEnd(*demo, 10000));
     EXPECT_TRUE(demo->wasCancelled());
     EXPECT_FALSE(demo->hasFailed());
     expectWindowsBack();
@@ -473,7 +473,7 @@ TEST_F(DemonstrationEnd, AKeyEndsTheWaitForPlayback)
     window->startDemo(std::move(owned));
     ASSERT_TRUE(waitFor([&] { return waiting.load(); }, 10000));
     pressKeyOnCaption(demo);
-    ASSERT_TRUE(waitFor([demo] { return demo->isFinished(); }, 10000));
+    ASSERT_TRUE(waitForRunEnd(*demo, 10000));
     EXPECT_TRUE(playing);
     EXPECT_TRUE(stillPlaying);
     EXPECT_TRUE(demo->wasCancelled());
@@ -576,7 +576,7 @@ TEST_F(DemonstrationEnd, TheChordDemonstrationFailsOnAPieceOfOneCard)
     owned->onDemoEnding = [&] { cardsDuring = window->getMotiveCardCount(); };
     TDynamicHelpThread* demo = owned.get();
     window->startDemo(std::move(owned));
-    ASSERT_TRUE(waitFor([demo] { return demo->isFinished(); }, 20000));
+    ASSERT_TRUE(waitForRunEnd(*demo, 20000));
     EXPECT_EQ(cardsDuring, 1);
     EXPECT_TRUE(demo->hasFailed());
     ASSERT_EQ(messages.messages.size(), 1u);

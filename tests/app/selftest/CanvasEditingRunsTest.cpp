@@ -6,7 +6,7 @@
 #include "app/MainWindowFixture.h"
 #include "app/selftest/SelfTestRunner.h"
 
-#include "app/background/UiThread.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "model/Random.h"
 #include "editor/ways/EffectMotivePanel.h"
 #include "editor/ways/RawPanel.h"

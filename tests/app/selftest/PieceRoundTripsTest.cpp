@@ -8,7 +8,7 @@
 #include "app/selftest/SelfTestRunner.h"
 
 #include "app/selftest/CanvasEditingRuns.h"
-#include "app/background/UiThread.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "editor/period/UMotiveSet.h"
 #include "editor/variantview/VariantView.h"
 #include "model/DocumentFile.h"

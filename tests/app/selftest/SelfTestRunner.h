@@ -4,7 +4,7 @@
 
 #include "app/window/MainWindow.h"
 #include "app/selftest/SelfTestThread.h"
-#include "app/background/UiThread.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ SelfTestRun runSelfTestOnce(TMainWindow& window, unsigned seed)
     testing_support::MessageRecorder messages;
     std::srand(seed);
     EXPECT_TRUE(window.startSelfTest(std::move(test)));
-    joinServingUiCalls(*started);
+    platform::joinServingUiCalls(*started);
     run.passed = started->hasPassed();
     run.failure = started->getFailure();
     run.messages = messages.messages;

@@ -2,7 +2,7 @@
 // verdict it shows, and stopping.
 
 #include "app/selftest/SelfTestThread.h"
-#include "app/background/UiThread.h"
+#include "platform/qt/UiThreadCalls.h"
 
 #include "support/MessageRecorder.h"
 
@@ -40,7 +40,7 @@ std::vector<testing_support::Message> runToEnd(ScriptedTest& test)
 {
     testing_support::MessageRecorder messages;
     test.start();
-    joinServingUiCalls(test);
+    platform::joinServingUiCalls(test);
     return messages.messages;
 }
 
@@ -90,7 +90,7 @@ TEST(SelfTestThread, AStopCutsThePauseShortAndShowsNoVerdict)
     testing_support::MessageRecorder messages;
     test.start();
     test.requestStop();
-    joinServingUiCalls(test);
+    platform::joinServingUiCalls(test);
     EXPECT_TRUE(test.hasEnded());
     EXPECT_FALSE(test.hasPassed());
     EXPECT_TRUE(messages.messages.empty());

@@ -8,7 +8,7 @@
 #include "app/demo/HelpForm.h"
 #include "app/window/MainWindow.h"
 #include "app/selftest/TestVariantViewThread.h"
-#include "app/background/UiThread.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "editor/variantview/EditorWindow.h"
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/period/UMotiveSet.h"
@@ -365,7 +365,7 @@ TEST_F(VariantViewSelfTest, AStepThatThrowsIsReportedByIndexAndTheReplayGoesOnTo
     std::string reason;
     ASSERT_TRUE(test.generateScript(true, true, reason));
     test.start();
-    joinServingUiCalls(test);
+    platform::joinServingUiCalls(test);
 
     EXPECT_EQ(test.calls.load(), test.getSteps().size());
     ASSERT_EQ(messages.messages.size(), 2u);
@@ -387,7 +387,7 @@ public:
     void executeStep(const TDo& step) override
     {
         if (calls++ == 5) {
-            runOnUiThread([this] { window->createDefaultDocument(); });
+            platform::runOnUiThread([this] { window->createDefaultDocument(); });
             return;
         }
         TTestVariantViewThread::executeStep(step);
@@ -405,7 +405,7 @@ TEST_F(VariantViewSelfTest, AnEditorLeftOnAFreedMotiveFailsTheStepAndEndsTheRepl
     ASSERT_TRUE(test.generateScript(true, true, reason));
     ASSERT_GT(test.getSteps().size(), 6u);
     test.start();
-    joinServingUiCalls(test);
+    platform::joinServingUiCalls(test);
 
     EXPECT_EQ(test.calls.load(), 6u);
     ASSERT_EQ(messages.messages.size(), 2u);
@@ -434,7 +434,7 @@ TEST_F(VariantViewSelfTest, AReleaseThatLeavesThePressHeldFailsTheVerdictAtThatS
     std::string reason;
     ASSERT_TRUE(test.generateScript(true, true, reason));
     test.start();
-    joinServingUiCalls(test);
+    platform::joinServingUiCalls(test);
 
     EXPECT_FALSE(test.hasPassed());
     ASSERT_GE(messages.messages.size(), 2u);
@@ -465,7 +465,7 @@ TEST_P(VariantViewSelfTestItems, ReplaysOfManyScriptsPassWithoutHolds)
         std::string reason;
         ASSERT_TRUE(test.generateScript(fromNote, allowModeChange, reason));
         test.start();
-        joinServingUiCalls(test);
+        platform::joinServingUiCalls(test);
         EXPECT_TRUE(test.hasPassed()) << "seed " << seed << ": " << test.verdictText();
         expectLeftAsFound();
     }
@@ -535,7 +535,7 @@ TEST_F(VariantViewSelfTest, AKeyOnTheCaptionCancelsTheReplayAfterItsStepAndSaysS
     ASSERT_TRUE(waitFor([this, &test] { return test.getHelpWindow() != nullptr && view()->getModel() != nullptr; }, 20000));
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(test.getHelpWindow(), &key);
-    joinServingUiCalls(test);
+    platform::joinServingUiCalls(test);
 
     EXPECT_FALSE(test.hasPassed());
     ASSERT_EQ(messages.messages.size(), 1u);

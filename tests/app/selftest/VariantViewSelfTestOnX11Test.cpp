@@ -107,7 +107,7 @@ TEST_P(VariantViewSelfTestOnX11, TheMenuItemReplaysItsScriptOnTheRealViewAndPass
         waitFor([] { return false; }, 1500);
         std::system(("import -window root '" + std::string(shot) + "' 2>/dev/null").c_str());
     }
-    ASSERT_TRUE(waitFor([test] { return test->isFinished(); }, 240000));
+    ASSERT_TRUE(waitForRunEnd(*test, 240000));
 
     EXPECT_TRUE(test->hasPassed()) << test->verdictText();
     ASSERT_EQ(messages.messages.size(), 1u);

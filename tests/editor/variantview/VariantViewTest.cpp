@@ -4,6 +4,7 @@
 #include "editor/variantview/ChordVariantStrategy.h"
 #include "editor/variantview/NoteVariantStrategy.h"
 #include "editor/variantview/VariantView.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "sound/Timer.h"
 #include "support/ManualTimer.h"
 #include "support/RecordingMidi.h"
@@ -288,13 +289,13 @@ TEST_F(VariantViewTest, TimerTicksWaitOneAtATimeInTheQueue)
 
     for (int i = 0; i < 100; ++i)
         timers.service().fire();
-    QCoreApplication::sendPostedEvents(&panel, TVariantView::kTimerTickEvent);
+    platform::deliverQueuedUiCalls();
     EXPECT_EQ(panel.ticks, 1);
 
     for (int round = 0; round < 3; ++round) {
         timers.service().fire();
         timers.service().fire();
-        QCoreApplication::sendPostedEvents(&panel, TVariantView::kTimerTickEvent);
+        platform::deliverQueuedUiCalls();
     }
     EXPECT_EQ(panel.ticks, 4);
 }
@@ -308,7 +309,7 @@ TEST_F(VariantViewTest, WithoutAPanelTheViewTakesItsOwnTicks)
     const int ticksPerStage = strategy.getPreviewStepper().getTicksPerStage();
     for (int i = 0; i < ticksPerStage; ++i) {
         timers.service().fire();
-        QCoreApplication::sendPostedEvents(rig->view, TVariantView::kTimerTickEvent);
+        platform::deliverQueuedUiCalls();
     }
     EXPECT_NE(strategy.getPreviewStepper().getStage(), 0);
 }
@@ -319,7 +320,7 @@ TEST_F(VariantViewTest, ATickWhileTheWindowIsHiddenStopsTheTimer)
     ASSERT_EQ(runningTimers(), 1);
     rig->window->hide();
     timers.service().fire();
-    QCoreApplication::sendPostedEvents(rig->view, TVariantView::kTimerTickEvent);
+    platform::deliverQueuedUiCalls();
     EXPECT_EQ(runningTimers(), 0);
 }
 
