@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -61,6 +62,9 @@ struct TUiCall {
 // see.
 std::mutex queueLock;
 std::deque<std::function<void()>> queued;
+std::condition_variable queueChanged;  // a call was queued (for a join that serves them)
+// A join looks at its worker this often when no call comes.
+constexpr int kJoinPollMs = 5;
 std::atomic<int> wakeUpCounter{-1};  // the eventfd, once the application exists
 
 void runQueuedCalls()
@@ -115,6 +119,7 @@ void queueForUiThread(std::function<void()> call)
         const std::lock_guard guard(queueLock);
         queued.push_back(std::move(call));
     }
+    queueChanged.notify_all();
     const std::uint64_t one = 1;
     if (const int counter = wakeUpCounter; counter >= 0)
         [[maybe_unused]] const ssize_t written = write(counter, &one, sizeof one);
@@ -153,8 +158,8 @@ void postToUiThread(std::function<void()> call)
 void postEventToUiThread(QObject* receiver, std::unique_ptr<QEvent> event)
 {
     // Queued also on the user-interface thread: a sender may hold a lock the
-    // receiver's handler takes. The pointer is taken here, before the receiver can go: its owner stops this
-    // thread before deleting it.
+    // receiver's handler takes. The pointer is taken here, before the receiver can
+    // go: its owner stops this thread before deleting it.
     queueForUiThread([target = QPointer<QObject>(receiver), posted = std::shared_ptr<QEvent>(std::move(event))] {
         if (target)
             QCoreApplication::sendEvent(target, posted.get());
@@ -168,12 +173,14 @@ void deliverQueuedUiCalls()
 
 void joinServingUiCalls(QThread& thread)
 {
-    if (thread.isRunning()) {
-        QEventLoop loop;
-        QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
-        // Finished between the test and the connection: no signal would come.
-        if (thread.isRunning())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Every call of the worker comes through the queue: serve it until the worker
+    // has finished. (Waiting on Qt's own signal for that would share Qt's
+    // bookkeeping between the threads, which the thread checkers cannot follow.)
+    while (!thread.isFinished() && thread.isRunning()) {
+        runQueuedCalls();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        std::unique_lock guard(queueLock);
+        queueChanged.wait_for(guard, std::chrono::milliseconds(kJoinPollMs), [] { return !queued.empty(); });
     }
     thread.wait();
 #if defined(__SANITIZE_THREAD__)
