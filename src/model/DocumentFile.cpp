@@ -211,13 +211,16 @@ bool saveDocument(TPeriodData& period, const std::string& path, const TMessageBu
     return false;
 }
 
-TDocumentResult openDocument(TPeriodData& period, const std::string& path)
+TDocumentResult openDocument(TPeriodData& period, const std::string& path, const std::function<void()>& beforeReplace)
 {
     TPeriodData read;
     TDocumentResult result = readPeriodFile(path, read);
     if (!result.ok)
         return result;
+    if (beforeReplace)
+        beforeReplace();
     replacePiece(period, read);
+    period.notifyTempoChanged();
     period.notifyNameChanged();
     period.notifyChanged();
     return result;

@@ -5,6 +5,7 @@
 // for the musician; an open that passed over parts of the document says which.
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,7 +101,10 @@ std::string openErrorMessage(const TMessageBundle& bundle, const std::string& pa
 bool saveDocument(TPeriodData& period, const std::string& path, const TMessageBundle& bundle,
                   std::string& message, std::string& reason);
 
-// Reads the piece of `path` into the period (readPeriodFile, then replacePiece),
-// then tells the listener of the name and of the change. Refused, the period is
-// unchanged and nobody is told.
-TDocumentResult openDocument(TPeriodData& period, const std::string& path);
+// Opens the piece of `path` in the period: reads it (readPeriodFile); accepted,
+// runs beforeReplace (the window lets go of what points into the old piece), moves
+// the piece in (replacePiece) and tells the listener of the tempo, the name and
+// the change. Refused, the period is unchanged, beforeReplace does not run and
+// nobody is told.
+TDocumentResult openDocument(TPeriodData& period, const std::string& path,
+                             const std::function<void()>& beforeReplace = {});

@@ -122,7 +122,8 @@ bool writeMidiFile(const std::string& fileName, const std::string& bytes, const 
     std::string error;
     if (platform::writeFileAtomically(fileName, bytes, error))
         return true;
-    showMessage(bundle.getText("save error") + "\n" + fileName, bundle.getText("error"));
+    showMessage(bundle.getText("save error") + "\n" + fileName + "\nThe file cannot be written (" + error + ").",
+                bundle.getText("error"));
     return false;
 }
 
@@ -132,8 +133,10 @@ bool exportMidiFile(const std::string& fileName, const TPeriodData& piece, const
     std::string bytes;
     try {
         bytes = buildMidiFile(piece, motives, instruments);
-    } catch (const std::exception&) {
-        showMessage(bundle.getText("save error") + "\n" + fileName, bundle.getText("error"));
+    } catch (const std::exception& failure) {
+        showMessage(bundle.getText("save error") + "\n" + fileName + "\nThe piece cannot be written as a MIDI file ("
+                        + failure.what() + ").",
+                    bundle.getText("error"));
         return false;
     }
     return writeMidiFile(fileName, bytes, bundle);

@@ -96,6 +96,11 @@ void TMotivePlayer::setTempo(int tempo)
         m_timer->setInterval(static_cast<std::uint32_t>(std::max(1, 200 - tempo)));
 }
 
+int TMotivePlayer::getTickPeriodMs() const
+{
+    return m_timer ? static_cast<int>(m_timer->getInterval()) : 0;
+}
+
 bool TMotivePlayer::isPlaying() const
 {
     auto guard = takeLock();

@@ -84,6 +84,8 @@ public:
 
     // Timer period 200 - tempo ms from the next start.
     void setTempo(int tempo);
+    // That period in ms; 0 offline.
+    int getTickPeriodMs() const;
     // Set before playback starts: the timer thread calls the stop listener unlocked.
     void setPlayEnabler(TPlayEnabler* enabler) { m_playEnabler = enabler; }
     void setStopListener(TMotivePlayerStopListener* listener) { m_stopListener = listener; }

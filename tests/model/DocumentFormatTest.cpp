@@ -823,13 +823,19 @@ TEST_F(DocumentFileTest, SaveAndOpenAgain)
     TPeriodData opened;
     opened.listener = &listener;
     listener.events.clear();
-    const TDocumentResult result = openDocument(opened, path);
+    const std::string before = documentText(opened);
+    std::string seenByHook;
+    const TDocumentResult result =
+        openDocument(opened, path, [&] { seenByHook = documentText(opened) + " / " + std::to_string(listener.events.size()); });
     ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_TRUE(result.skipped.empty()) << result.skipped.text();
+    // The hook ran once the file was read, before the old piece went and before anybody was told.
+    EXPECT_EQ(seenByHook, before + " / 0");
     EXPECT_EQ(documentText(opened), documentText(period));
     EXPECT_EQ(opened.name, path);
     EXPECT_EQ(opened.listener, &listener);
-    EXPECT_EQ(listener.events, (std::vector<std::string>{"name " + path, "changed"}));
+    // The tempo first, so that the player plays the opened piece at its own tempo.
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"tempo", "name " + path, "changed"}));
 }
 
 // A file with an element no reader knows opens, and says what it passed over.
@@ -843,7 +849,7 @@ TEST_F(DocumentFileTest, OpenSaysWhatItPassedOver)
     EXPECT_EQ(result.skipped.text(), "NOTR (sentence 1, phrase 1, motive 1, notes)");
     EXPECT_EQ(live.period.sentences[0].phrases[0].motives[0].notes.size(), 1u);
     EXPECT_EQ(live.period.name, path.string());
-    EXPECT_EQ(live.listener.events, (std::vector<std::string>{"name " + path.string(), "changed"}));
+    EXPECT_EQ(live.listener.events, (std::vector<std::string>{"tempo", "name " + path.string(), "changed"}));
 }
 
 // Keys, tempi and staff positions at the ends of their ranges open and are saved
@@ -944,8 +950,10 @@ TEST_F(DocumentFileTest, FailedOpenKeepsThePiece)
     };
     for (const auto& c : cases) {
         LivePiece live(fullPeriod());
-        const TDocumentResult result = openDocument(live.period, c.path.string());
+        bool hookRan = false;
+        const TDocumentResult result = openDocument(live.period, c.path.string(), [&hookRan] { hookRan = true; });
         EXPECT_FALSE(result.ok) << c.path;
+        EXPECT_FALSE(hookRan) << c.path;
         EXPECT_EQ(result.reason, c.reason) << c.path;
         live.expectUntouched(c.path.string());
     }

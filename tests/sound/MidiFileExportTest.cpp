@@ -578,12 +578,26 @@ TEST(MidiFileExport, WritesTheFileAndReportsAFailedWriteWithoutLeavingAFile)
     const std::string missing = (folder / "absent" / "piece.mid").string();
     const fs::path taken = folder / "taken.mid";
     fs::create_directories(taken);
-    for (const std::string& path : {missing, taken.string()}) {
-        SCOPED_TRACE(path);
+    const struct {
+        std::string path;
+        std::string why;  // what the reason line must say
+    } failures[] = {
+        {missing, "No such file or directory"},
+        {taken.string(), "is a folder"},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.path);
         testing_support::MessageRecorder recorder;
-        EXPECT_FALSE(exportMidiFile(path, piece, motives, TInstrumentConf(), bundle));
+        EXPECT_FALSE(exportMidiFile(failure.path, piece, motives, TInstrumentConf(), bundle));
         ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_EQ(recorder.messages[0].first, "The error occurs while saving of the file\n" + path);
+        // The first lines as ever, then why on a line of its own.
+        const std::string firstLines = "The error occurs while saving of the file\n" + failure.path + "\n";
+        const std::string& text = recorder.messages[0].first;
+        ASSERT_EQ(text.rfind(firstLines, 0), 0u) << text;
+        const std::string reason = text.substr(firstLines.size());
+        EXPECT_EQ(reason.rfind("The file cannot be written (", 0), 0u) << reason;
+        EXPECT_NE(reason.find(failure.why), std::string::npos) << reason;
+        EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
         EXPECT_EQ(recorder.messages[0].second, "Error");
     }
     EXPECT_FALSE(fs::exists(missing));

@@ -121,12 +121,13 @@ void TMainWindow::trace(const char* step) const
 
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
-    stopBackgroundRun();
-    motivePlayer.stopPlaying();
+    // Asked first: nothing stops unless the window really closes.
     if (!keepChangesOrDrop()) {
         event->ignore();
         return;
     }
+    stopBackgroundRun();
+    motivePlayer.stopPlaying();
     QMainWindow::closeEvent(event);
     // Also while the motive editor, a window of its own, is shown.
     QCoreApplication::quit();
@@ -135,6 +136,11 @@ void TMainWindow::closeEvent(QCloseEvent* event)
 void TMainWindow::stopBackgroundRun()
 {
     backgroundRun.stopAndJoin();
+}
+
+bool TMainWindow::isDemonstrationRunning() const
+{
+    return backgroundRun.isRunning() && backgroundRun.kind() == TRunSlot::TKind::Demonstration;
 }
 
 void TMainWindow::cursorDelayTrackBarChange(int level)

@@ -97,6 +97,7 @@ public:
     void createPostMessagePanel();
     // The demonstration or self-test in the run slot is asked to stop and joined.
     void stopBackgroundRun();
+    bool isDemonstrationRunning() const;
 
     // ---- The service faces (MainWindowServices.cpp): what the components, the
     // timer thread's messages, the variant models and the background runs ask of
@@ -210,7 +211,11 @@ public:
     bool exportMidiFile(const std::string& fileName);
     // True when no file of that name exists or the user agrees to replace it.
     bool confirmOverwrite(const std::string& fileName);
+    // Saves over a file opened with parts the program does not know only when the
+    // user agrees; a failure says why and keeps the old file.
     bool saveDocument(const std::string& fileName);
+    // A file opened with parts the program does not know is reported; the piece
+    // counts as changed. A refused file says why and keeps the piece on screen.
     bool openDocument(const std::string& fileName);
     // TForHelpService
     bool saveToFile(const std::string& fileName) override;
@@ -428,6 +433,8 @@ public:
     TDeleteInstrSetListener deleteSetListener{this};
     std::atomic<bool> playEnabled = true;
     std::string savedDocument;  // the document text last saved, opened or built
+    std::string incompleteFile;  // opened with parts left out: saving over it asks first
+    bool demonstrationTookChangedPiece = false;  // the piece a running demonstration put aside
     // A window of its own, like the editor; made on first use.
     std::unique_ptr<TTheoryForm> theoryForm;
     // The demonstration or self-test that runs, or the last one, joined before it goes.
@@ -445,6 +452,7 @@ private:
     void cursorDelayTrackBarChange(int level);
     // Documents
     void markSaved();
+    bool confirmSavingOverIncompleteFile(const std::string& fileName);
     // Our own file dialog in that folder of the program folder (made when missing).
     void setUpFileDialog(QFileDialog& dialog, const char* folderName, const char* nameFilters,
                          const char* extension);

@@ -27,6 +27,20 @@ constexpr const char* kMidiExtension = "mid";
 constexpr const char* kDocumentNameFilters = "(*.mvo);;Any file (*)";
 constexpr const char* kMidiNameFilters = "(*.mid);;Any file (*)";
 constexpr const char* kUnsavedQuestion = "The piece has changes that are not saved. Save them?";
+constexpr const char* kIncompleteFileReport =
+    "The piece was opened, but the file holds parts this program does not know. They are left out of the piece; "
+    "saving over the file asks first:";
+constexpr const char* kIncompleteFileQuestion =
+    "holds parts of the piece this program does not know. Saving over it leaves them out. Save anyway?";
+
+// The two names stand for the same file (a file that does not exist yet is
+// compared by its name).
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(a, b, error);
+    return error ? std::filesystem::absolute(a, error) == std::filesystem::absolute(b, error) : same;
+}
 
 }  // namespace
 
@@ -70,11 +84,17 @@ void TMainWindow::markSaved()
 
 bool TMainWindow::isModified() const
 {
+    // While a demonstration runs, its own piece is on screen: the user's piece,
+    // put aside, is as changed as it was when the demonstration began.
+    if (isDemonstrationRunning())
+        return demonstrationTookChangedPiece;
     return documentText(periodData) != savedDocument;
 }
 
 bool TMainWindow::keepChangesOrDrop()
 {
+    // Asked before anything stops: Cancel leaves playback, a demonstration or a
+    // self-test going.
     if (!isModified())
         return true;
     QMessageBox question(QMessageBox::Question, QString::fromStdString(bundle.getText("confirm")),
@@ -83,6 +103,9 @@ bool TMainWindow::keepChangesOrDrop()
     question.setDefaultButton(QMessageBox::Save);
     switch (question.exec()) {
     case QMessageBox::Save:
+        // The piece a demonstration put aside comes back before it is saved.
+        if (isDemonstrationRunning())
+            stopBackgroundRun();
         doSave();
         return !isModified();
     case QMessageBox::Discard:
@@ -94,9 +117,9 @@ bool TMainWindow::keepChangesOrDrop()
 
 void TMainWindow::doNew()
 {
-    motivePlayer.stopPlaying();
     if (!keepChangesOrDrop())
         return;
+    motivePlayer.stopPlaying();
     // The manual window comes back when the dialog shows, above the main window.
     const bool manualWasVisible = isTheoryFormVisible();
     if (manualWasVisible)
@@ -133,9 +156,9 @@ void TMainWindow::doSaveAs()
 
 void TMainWindow::doOpen()
 {
-    motivePlayer.stopPlaying();
     if (!keepChangesOrDrop())
         return;
+    motivePlayer.stopPlaying();
     show();
     QFileDialog dialog(this);
     setUpDocumentDialog(dialog);
@@ -177,34 +200,53 @@ bool TMainWindow::confirmOverwrite(const std::string& fileName)
 
 bool TMainWindow::saveDocument(const std::string& fileName)
 {
+    const bool overIncompleteFile = !incompleteFile.empty() && sameFile(fileName, incompleteFile);
+    if (overIncompleteFile && !confirmSavingOverIncompleteFile(fileName))
+        return false;
     std::string message;
     std::string reason;
     if (!::saveDocument(periodData, fileName, bundle, message, reason)) {
-        showMessage(message, bundle.getText("error"));
+        // The old file stays as it was.
+        showMessage(message + "\n" + reason, bundle.getText("error"));
         return false;
     }
+    if (overIncompleteFile)
+        incompleteFile.clear();
     markSaved();
     return true;
 }
 
+bool TMainWindow::confirmSavingOverIncompleteFile(const std::string& fileName)
+{
+    const std::string text = bundle.getText("the file") + "\n" + fileName + "\n" + kIncompleteFileQuestion;
+    QMessageBox question(QMessageBox::Warning, QString::fromStdString(bundle.getText("warning")),
+                         QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel, this);
+    question.setDefaultButton(QMessageBox::Cancel);
+    return question.exec() == QMessageBox::Ok;
+}
+
 bool TMainWindow::openDocument(const std::string& fileName)
 {
-    TPeriodData read;
-    std::string reason;
-    if (!readPeriodFile(fileName, read, reason)) {
+    // The cards point into the motives about to go, and the player plays them; the
+    // read motives come in whole, with no listener and no history of their own.
+    const TDocumentResult result = ::openDocument(periodData, fileName, [this] {
+        motivePlayer.stopPlaying();
+        deletePeriodPanel();
+    });
+    if (!result.ok) {
         // The piece on screen stays as it was.
-        showMessage(openErrorMessage(bundle, fileName), bundle.getText("error"));
+        showMessage(openErrorMessage(bundle, fileName) + "\n" + result.reason, bundle.getText("error"));
         return false;
     }
-    // The cards point into the motives about to go; the read motives come in
-    // whole, with no listener and no history of their own.
-    motivePlayer.stopPlaying();
-    deletePeriodPanel();
-    replacePiece(periodData, read);
-    periodData.notifyTempoChanged();
-    periodData.notifyNameChanged();
-    periodData.notifyChanged();
     markSaved();
+    incompleteFile.clear();
+    if (!result.skipped.empty()) {
+        // What was left out is lost once the piece is saved over its file: the
+        // piece counts as changed, and saving over that file asks first.
+        incompleteFile = fileName;
+        savedDocument.clear();
+        showMessage(std::string(kIncompleteFileReport) + "\n" + result.skipped.text(), bundle.getText("warning"));
+    }
     return true;
 }
 

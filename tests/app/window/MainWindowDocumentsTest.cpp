@@ -4,6 +4,8 @@
 
 #include "app/window/MainWindow.h"
 
+#include "app/selftest/SelfTestThread.h"
+
 #include "model/DocumentFile.h"
 #include "sound/MidiFileExport.h"
 #include "model/Utilities.h"
@@ -19,7 +21,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +52,33 @@ void answerQuestion(QMessageBox::StandardButton answer, std::string* text = null
         box.button(answer)->click();
     });
 }
+
+// While it lives, every dialog other than a message box is cancelled: the first
+// `expected` of them quietly, any further one counted, so that a step that should
+// not have gone so far fails instead of waiting for an answer.
+class DialogsThatMustNotOpen {
+public:
+    explicit DialogsThatMustNotOpen(int expected) : expected(expected)
+    {
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || qobject_cast<QMessageBox*>(dialog) != nullptr)
+                return;
+            if (this->expected > 0)
+                --this->expected;
+            else
+                ++opened;
+            dialog->reject();
+        });
+        poll.start(5);
+    }
+    int opened = 0;
+
+private:
+    int expected;
+
+    QTimer poll;
+};
 
 class MainWindowDocumentsTest : public OpenMainWindowTest {
 protected:
@@ -150,19 +182,114 @@ TEST_F(MainWindowDocumentsTest, OpenReadsThePieceAndItsName)
 
 TEST_F(MainWindowDocumentsTest, FailedOpenKeepsThePieceAndSaysWhy)
 {
-    window->periodData.setTempo(130);
-    const std::string before = documentText(window->periodData);
-    const std::string path = programFolder() + "broken.mvo";
-    writeFile(path, "not a document");
+    const std::string good = documentText(window->periodData);
+    auto renamed = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"not XML", "not a document", "The file is not a well-formed XML document (line 1: text outside the root element)."},
+        {"an empty period", "<PERIOD/>", "The piece has no sentence."},
+        {"sentences misspelt", renamed("SENTENCE", "SENTENSE"),
+         "The piece has no sentence; it holds SENTENSE, which this program does not know."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->createDefaultDocument();
+        window->periodData.setTempo(130);
+        const std::string before = documentText(window->periodData);
+        const std::string path = programFolder() + "broken.mvo";
+        writeFile(path, c.text);
+
+        MessageRecorder messages;
+        EXPECT_FALSE(window->openDocument(path));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        // The first lines as ever, then why on a line of its own.
+        EXPECT_EQ(messages.messages[0].first, "Unable to open file\n" + path + "\n" + c.reason);
+        EXPECT_EQ(messages.messages[0].second, "Error");
+        EXPECT_EQ(documentText(window->periodData), before);
+        EXPECT_EQ(caption(), title("Untitled"));
+        EXPECT_TRUE(window->isModified());
+    }
+}
+
+// A file with parts the program does not know opens without them, says so, counts
+// as changed, and is never saved over without the user's consent.
+TEST_F(MainWindowDocumentsTest, AFileWithUnknownPartsIsReportedAndNotSavedOverWithoutAsking)
+{
+    const std::string path = programFolder() + "mvos/odd.mvo";
+    std::filesystem::create_directories(programFolder() + "mvos");
+    std::string text = documentText(window->periodData);
+    text.replace(text.find("</PERIOD>"), 0, "    <DYNAMICS VALUE=\"p\"/>\n");
+    writeFile(path, text);
 
     MessageRecorder messages;
-    EXPECT_FALSE(window->openDocument(path));
+    ASSERT_TRUE(window->openDocument(path));
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].first.rfind("Unable to open file\n" + path, 0), 0u);
-    EXPECT_EQ(messages.messages[0].second, "Error");
-    EXPECT_EQ(documentText(window->periodData), before);
+    EXPECT_NE(messages.messages[0].first.find("DYNAMICS (the period)"), std::string::npos) << messages.messages[0].first;
+    EXPECT_EQ(messages.messages[0].second, "Warning");
+    EXPECT_EQ(window->getMotiveCardCount(), 8);
+    EXPECT_TRUE(window->isModified());  // closing, New and Open will ask
+
+    // Save over it: Cancel keeps the file whole.
+    std::string question;
+    answerQuestion(QMessageBox::Cancel, &question);
+    window->doSave();
+    EXPECT_NE(question.find(path), std::string::npos);
+    EXPECT_NE(question.find("Save anyway?"), std::string::npos);
+    EXPECT_EQ(readFile(path), text);
+    EXPECT_TRUE(window->isModified());
+
+    // Saved elsewhere: no question, and the odd file is still guarded.
+    const std::string copy = programFolder() + "mvos/copy.mvo";
+    EXPECT_TRUE(window->saveDocument(copy));
+    EXPECT_EQ(readFile(path), text);
+    answerQuestion(QMessageBox::Cancel);
+    EXPECT_FALSE(window->saveDocument(path));
+    EXPECT_EQ(readFile(path), text);
+
+    // Agreed to: written as the program writes it, and asked no more.
+    answerQuestion(QMessageBox::Ok);
+    EXPECT_TRUE(window->saveDocument(path));
+    EXPECT_EQ(readFile(path), documentText(window->periodData));
+    EXPECT_TRUE(window->saveDocument(path));
+}
+
+// A piece the program could not open again is never written, and the message says why.
+TEST_F(MainWindowDocumentsTest, ASaveThatWouldNotOpenAgainWritesNothingAndSaysWhy)
+{
+    const std::string path = programFolder() + "mvos/piece.mvo";
+    std::filesystem::create_directories(programFolder() + "mvos");
+    writeFile(path, "the old file");
+    // A note after the first motive's end (an upbeat and a measure of 2/4 take
+    // two measures' room: 0 to 480).
+    window->periodData.sentences[0].phrases[0].motives[0].notes.emplace_back(480, 20, 120);
+    MessageRecorder messages;
+    EXPECT_FALSE(window->saveDocument(path));
+    EXPECT_EQ(readFile(path), "the old file");
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].first, "The error occurs while saving of the file\n" + path + "\n"
+                                              "A note lies outside its motive's measure (sentence 1, phrase 1, motive 1, note 1).");
     EXPECT_EQ(caption(), title("Untitled"));
     EXPECT_TRUE(window->isModified());
+}
+
+TEST_F(MainWindowDocumentsTest, AfterOpenThePlayerPlaysAtTheOpenedPiecesTempo)
+{
+    TPeriodData saved(window->periodData);
+    saved.tempo = 60;
+    const std::string path = programFolder() + "slow.mvo";
+    writeFile(path, documentText(saved));
+    // The timer's period is 200 - tempo ms.
+    ASSERT_EQ(window->motivePlayer.getTickPeriodMs(), 100);
+    ASSERT_TRUE(window->openDocument(path));
+    EXPECT_EQ(window->motivePlayer.getTickPeriodMs(), 140);
 }
 
 TEST_F(MainWindowDocumentsTest, UnsavedWorkIsAskedForBeforeItGoes)
@@ -215,6 +342,90 @@ TEST_F(MainWindowDocumentsTest, ExportWritesThePieceAsTheCardsShowItIntoMids)
     EXPECT_EQ(readFile(path).substr(0, 4), "MThd");
     // Exporting saves nothing: the piece keeps its name.
     EXPECT_EQ(caption(), title("Untitled"));
+}
+
+// Answering Save keeps the work when the save does not happen: New, Open and
+// closing go no further.
+TEST_F(MainWindowDocumentsTest, SaveThatFailsOrIsCancelledKeepsTheWork)
+{
+    const std::string blocked = programFolder() + "mvos/blocked.mvo";
+    std::filesystem::create_directories(blocked);  // a folder where the file would go
+    enum class Way { SaveAsCancelled, SaveFails };
+    const struct {
+        const char* what;
+        std::function<bool(TMainWindow&)> action;  // true when the piece went or the window closed
+    } actions[] = {
+        {"New", [](TMainWindow& w) { const int before = w.getMotiveCardCount(); w.doNew(); return w.getMotiveCardCount() != before || !w.isModified(); }},
+        {"Open", [](TMainWindow& w) { w.doOpen(); return !w.isModified(); }},
+        {"close", [](TMainWindow& w) { QCloseEvent close; QCoreApplication::sendEvent(&w, &close); return close.isAccepted(); }},
+    };
+    for (const auto& action : actions) {
+        for (const Way way : {Way::SaveAsCancelled, Way::SaveFails}) {
+            SCOPED_TRACE(std::string(action.what) + (way == Way::SaveFails ? ", the save fails" : ", Save As cancelled"));
+            window->createDefaultDocument();
+            if (way == Way::SaveFails)
+                window->periodData.setName(blocked);  // Save goes straight to a file it cannot write
+            window->periodData.setTempo(130);
+            const std::string work = documentText(window->periodData);
+            MessageRecorder messages;
+            answerQuestion(QMessageBox::Save);
+            // Save As's dialog is cancelled; nothing may open after it.
+            const DialogsThatMustNotOpen laterDialogs(way == Way::SaveAsCancelled ? 1 : 0);
+            EXPECT_FALSE(action.action(*window));
+            EXPECT_EQ(laterDialogs.opened, 0);  // no New dialog, no Open dialog
+            EXPECT_EQ(documentText(window->periodData), work);
+            EXPECT_TRUE(window->isModified());
+            EXPECT_EQ(messages.messages.size(), way == Way::SaveFails ? 1u : 0u);
+        }
+    }
+}
+
+// Nothing stops before the question is answered: Cancel leaves playback and a
+// running self-test or demonstration as they were.
+TEST_F(MainWindowDocumentsTest, ClosingAndCancellingStopsNothing)
+{
+    window->periodData.setTempo(130);
+    window->playPeriod();
+    ASSERT_TRUE(window->motivePlayer.isPlaying());
+    answerQuestion(QMessageBox::Cancel);
+    QCloseEvent cancelled;
+    QCoreApplication::sendEvent(window.get(), &cancelled);
+    EXPECT_FALSE(cancelled.isAccepted());
+    EXPECT_TRUE(window->motivePlayer.isPlaying());
+
+    // A self-test that waits for its stop.
+    std::atomic<bool> stopped{false};
+    class TWaitingTest : public TSelfTestThread {
+    public:
+        explicit TWaitingTest(std::atomic<bool>& stopped) : TSelfTestThread("waiting"), stopped(stopped) {}
+    protected:
+        void Execute() override
+        {
+            while (!isStopRequested())
+                pause(5);
+            stopped = true;
+        }
+    private:
+        std::atomic<bool>& stopped;
+    };
+    auto test = std::make_unique<TWaitingTest>(stopped);
+    test->setShowsVerdict(false);
+    ASSERT_TRUE(window->startSelfTest(std::move(test)));
+    answerQuestion(QMessageBox::Cancel);
+    QCloseEvent again;
+    QCoreApplication::sendEvent(window.get(), &again);
+    EXPECT_FALSE(again.isAccepted());
+    EXPECT_TRUE(window->isSelfTestRunning());
+    EXPECT_FALSE(stopped);
+
+    // Discard: now everything stops and the window closes.
+    answerQuestion(QMessageBox::Discard);
+    QCloseEvent discarded;
+    QCoreApplication::sendEvent(window.get(), &discarded);
+    EXPECT_TRUE(discarded.isAccepted());
+    EXPECT_FALSE(window->isSelfTestRunning());
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(window->motivePlayer.isPlaying());
 }
 
 TEST_F(MainWindowDocumentsTest, ClosingWithUnsavedWorkCanBeCancelled)
