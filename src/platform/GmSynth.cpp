@@ -2,8 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -153,6 +155,43 @@ void GmSynth::dispatch(const std::uint8_t* bytes, std::size_t size)
 void GmSynth::render(float* left, float* right, int frames)
 {
     fluid_synth_write_float(m_synth, frames, left, 0, 1, right, 0, 1);
+}
+
+void GmSynth::renderInterleaved(float* frames, int count)
+{
+    fluid_synth_write_float(m_synth, count, frames, 0, 2, frames, 1, 2);
+}
+
+int GmSynth::activeVoices() const
+{
+    return fluid_synth_get_active_voice_count(m_synth);
+}
+
+GmSynthSource::GmSynthSource(std::unique_ptr<GmSynth> synth) : m_synth(std::move(synth)) {}
+
+bool GmSynthSource::dispatch(const std::uint8_t* bytes, std::size_t size)
+{
+    std::lock_guard lock(m_mutex);
+    m_synth->dispatch(bytes, size);
+    m_silentFrames = 0;
+    return std::exchange(m_paused, false);
+}
+
+bool GmSynthSource::render(float* interleaved, int frames)
+{
+    std::lock_guard lock(m_mutex);
+    m_synth->renderInterleaved(interleaved, frames);
+    const float* const begin = interleaved;
+    const float* const end = interleaved + 2 * frames;
+    // A voice counts until its release has ended; the reverb and chorus ring on after
+    // it, and only the samples tell when they are done.
+    const bool silent = m_synth->activeVoices() == 0
+        && std::all_of(begin, end, [](float sample) { return std::abs(sample) < kSilentLevel; });
+    m_silentFrames = silent ? std::min(m_silentFrames + frames, kQuietFrames) : 0;
+    if (m_silentFrames < kQuietFrames)
+        return true;
+    m_paused = true;
+    return false;
 }
 
 }  // namespace platform
