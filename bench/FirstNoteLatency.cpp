@@ -9,7 +9,9 @@
 //
 // The recording's time line: every block parec hands over is stamped as it arrives;
 // a sample is never heard after the block that holds it arrived, so the earliest
-// stamp less the block's length in samples puts sample 0 on the clock. The null sink
+// stamp less the samples before it puts sample 0 on the clock. The sink's clock drifts
+// from ours (by up to 2 ms a second when a stream keeps it at a tiny latency), so each
+// note is placed by the blocks of the second around it. The null sink
 // mixes ahead of its clock by its latency (the recorder's 5 ms while it is alone),
 // so a sound card would play what the monitor shows up to that much later: the
 // figures say so.
@@ -44,6 +46,7 @@ constexpr std::int16_t kOnsetLevel = 1000;  // -30 dBFS: well above the previous
 constexpr int kFollowingNotes = 12;
 constexpr auto kNoteSpacing = std::chrono::milliseconds(300);
 constexpr auto kSettle = std::chrono::seconds(2);  // the sink takes the recorder's latency
+constexpr double kNotHeard = -1e9;
 
 // parec writing raw mono 16-bit samples into a pipe that a thread reads and stamps.
 class Recorder {
@@ -92,24 +95,31 @@ public:
 
     ~Recorder() { stop(); }
 
-    // The clock time of sample 0, from blocks that arrived after `from`.
-    Clock::time_point origin(Clock::time_point from) const
+    // The clock time of sample 0, from the blocks that arrived within `around` of
+    // `when`: the sink's clock may drift from ours over a long recording.
+    Clock::time_point origin(Clock::time_point when, Clock::duration around) const
     {
         std::lock_guard lock(m_mutex);
         auto best = Clock::time_point::max();
-        for (const auto& [count, when] : m_blocks)
-            if (when >= from)
-                best = std::min(best, when - samplesToDuration(count));
+        for (const auto& [count, arrived] : m_blocks)
+            if (arrived >= when - around && arrived <= when + around)
+                best = std::min(best, arrived - samplesToDuration(count));
         return best;
     }
 
-    // The first sample at or after `start` louder than the onset level, or -1.
+    // The first onset at or after `start`: a sample louder than the onset level after
+    // a quiet stretch, so that the tail of an earlier sound does not count. -1: none.
     long long onsetFrom(long long start) const
     {
+        constexpr long long kQuietStretch = kRate / 500;  // 2 ms
         std::lock_guard lock(m_mutex);
-        for (long long i = std::max(0LL, start); i < static_cast<long long>(m_samples.size()); ++i)
-            if (std::abs(m_samples[static_cast<std::size_t>(i)]) > kOnsetLevel)
+        long long quiet = 0;
+        for (long long i = std::max(0LL, start); i < static_cast<long long>(m_samples.size()); ++i) {
+            const bool loud = std::abs(m_samples[static_cast<std::size_t>(i)]) > kOnsetLevel;
+            if (loud && quiet >= kQuietStretch)
                 return i;
+            quiet = loud ? 0 : quiet + 1;
+        }
         return -1;
     }
 
@@ -165,7 +175,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::this_thread::sleep_for(kSettle);
-    const auto settled = Clock::now();
 
     // Device 0 as the program opens it: prepared ahead, then taken.
     platform::prepareBuiltInSynthesizer();
@@ -197,23 +206,23 @@ int main(int argc, char** argv)
     port.reset();
     recorder.stop();
 
-    const auto origin = recorder.origin(settled);
-    if (origin == Clock::time_point::max()) {
-        std::fprintf(stderr, "nothing was recorded\n");
-        return 1;
-    }
     std::vector<double> latencies;
     for (const auto when : sent) {
+        const auto origin = recorder.origin(when, std::chrono::milliseconds(500));
+        if (origin == Clock::time_point::max()) {
+            std::fprintf(stderr, "nothing was recorded\n");
+            return 1;
+        }
         // Search from a little before the send, so that an early onset would show.
         const auto from = std::chrono::duration<double>(when - origin - std::chrono::milliseconds(5)).count();
         const long long onset = recorder.onsetFrom(static_cast<long long>(from * kRate));
         if (onset < 0) {
-            latencies.push_back(-1);
+            latencies.push_back(kNotHeard);
             continue;
         }
         latencies.push_back(milliseconds(origin + Recorder::samplesToDuration(onset) - when));
     }
-    if (latencies.front() < 0) {
+    if (latencies.front() == kNotHeard) {
         std::printf("the first note was not heard\n");
         return 1;
     }
@@ -223,7 +232,7 @@ int main(int argc, char** argv)
     std::printf("the notes after it, every %lld ms (ms from send to sound):",
                 static_cast<long long>(kNoteSpacing.count()));
     for (std::size_t i = 1; i < latencies.size(); ++i)
-        std::printf(latencies[i] < 0 ? " -" : " %.1f", latencies[i]);
+        std::printf(latencies[i] == kNotHeard ? " -" : " %.1f", latencies[i]);
     std::printf("\n");
     return 0;
 }

@@ -5,11 +5,14 @@
 
 #include "platform/AudioOutput.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <fluidsynth.h>
 
@@ -46,17 +49,22 @@ private:
     fluid_synth_t* m_synth = nullptr;
 };
 
-// The synthesizer as its audio output pulls it. Rendering tells the output to pause
-// once every voice has ended and the effects' tails have died away for a moment; the
-// next message tells the caller to resume it. Messages and blocks arrive on different
-// threads and are taken in turn, so a message either sounds in the next block or, when
-// it came after the block that paused the output, resumes it.
+// The synthesizer as its audio output pulls it. Messages are stamped as they arrive
+// and played in the next block at the place their arrival time gives them after the
+// block before it began, so that every message lies the same distance from its sound
+// whatever the size of the output's blocks. Rendering tells the output to pause once
+// every voice has ended and the effects' tails have died away for a moment; the next
+// message tells the caller to resume it. A message either arrives before the block
+// that would pause the output, which then keeps running, or finds it paused.
 class GmSynthSource : public AudioSource {
 public:
-    explicit GmSynthSource(std::unique_ptr<GmSynth> synth);
+    using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
 
-    // Plays one message. True when the output was paused (or has not started yet):
-    // the caller resumes it.
+    explicit GmSynthSource(std::unique_ptr<GmSynth> synth, Now now = &Clock::now);
+
+    // Takes one message to play. True when the output was paused (or has not started
+    // yet): the caller resumes it. Never waits for a block being rendered.
     bool dispatch(const std::uint8_t* bytes, std::size_t size);
     bool render(float* interleaved, int frames) override;
 
@@ -68,12 +76,31 @@ public:
     // Silence this long, with no voice left, before the output may pause: a short
     // rest between notes keeps the stream running.
     static constexpr int kQuietFrames = static_cast<int>(GmSynth::kSampleRate / 2);
+    // Blocks further apart than this are not one stream's run: the messages go to the
+    // start of the later block.
+    static constexpr auto kLongestGap = std::chrono::milliseconds(250);
 
 private:
-    std::mutex m_mutex;
+    struct Message {
+        Clock::time_point arrived;
+        std::uint8_t bytes[3] = {};          // a short message
+        std::size_t size = 0;
+        std::vector<std::uint8_t> exclusive;  // a system-exclusive one, else empty
+    };
+    void play(const Message& message);
+
     std::unique_ptr<GmSynth> m_synth;
-    int m_silentFrames = 0;  // silent frames rendered since the last sound or message
-    bool m_paused = true;    // the output was told to pause and no message came since
+    Now m_now;
+
+    std::mutex m_mutex;               // guards the three below
+    std::vector<Message> m_waiting;   // arrived since the last block began
+    int m_silentFrames = 0;           // silent frames rendered since the last sound or message
+    bool m_paused = true;             // the output was told to pause and no message came since
+
+    // The rendering thread's own.
+    std::vector<Message> m_playing;
+    Clock::time_point m_lastBlock;    // when the block before began; none after a pause
+    bool m_running = false;
 };
 
 // True for the General MIDI System On message F0 7E <id> 09 01 F7.

@@ -1,5 +1,6 @@
 #include "platform/SystemMidiDriver.h"
 
+#include "platform/FluidAudioOutput.h"
 #include "platform/GmSynth.h"
 #include "platform/PulseAudioOutput.h"
 
@@ -41,19 +42,15 @@ public:
             return nullptr;
         auto source = std::make_unique<GmSynthSource>(std::move(synth));
         std::string pulseReason;
-        if (auto output = PulseAudioOutput::open(*source, kGmSynthName, GmSynth::kSampleRate, pulseReason))
-            return std::unique_ptr<GmSynthPort>(new GmSynthPort(std::move(source), std::move(output), nullptr));
-        fluid_settings_setstr(source->settings(), "audio.driver", "alsa");
-        if (fluid_audio_driver_t* alsa = new_fluid_audio_driver(source->settings(), source->synth()))
-            return std::unique_ptr<GmSynthPort>(new GmSynthPort(std::move(source), nullptr, alsa));
-        reason = "no audio output (neither PulseAudio nor ALSA opened)";
-        return nullptr;
-    }
-
-    ~GmSynthPort() override
-    {
-        if (m_alsa)
-            delete_fluid_audio_driver(m_alsa);  // stops the audio thread before the synth goes
+        std::unique_ptr<AudioOutput> output =
+            PulseAudioOutput::open(*source, kGmSynthName, GmSynth::kSampleRate, pulseReason);
+        if (!output)
+            output = FluidAudioOutput::open(*source, source->settings(), "alsa");
+        if (!output) {
+            reason = "no audio output (neither PulseAudio nor ALSA opened)";
+            return nullptr;
+        }
+        return std::unique_ptr<GmSynthPort>(new GmSynthPort(std::move(source), std::move(output)));
     }
 
     void sendShort(std::uint32_t packed) override
@@ -69,21 +66,19 @@ public:
     }
 
 private:
-    GmSynthPort(std::unique_ptr<GmSynthSource> source, std::unique_ptr<AudioOutput> output,
-                fluid_audio_driver_t* alsa)
-        : m_source(std::move(source)), m_output(std::move(output)), m_alsa(alsa)
+    GmSynthPort(std::unique_ptr<GmSynthSource> source, std::unique_ptr<AudioOutput> output)
+        : m_source(std::move(source)), m_output(std::move(output))
     {
     }
 
     void play(const std::uint8_t* bytes, std::size_t size)
     {
-        if (m_source->dispatch(bytes, size) && m_output)
+        if (m_source->dispatch(bytes, size))
             m_output->resume();
     }
 
     std::unique_ptr<GmSynthSource> m_source;
     std::unique_ptr<AudioOutput> m_output;  // goes first: its thread renders from the source
-    fluid_audio_driver_t* m_alsa = nullptr;
 };
 
 // The built-in synthesizer opened ahead of its first use, or why it did not open.

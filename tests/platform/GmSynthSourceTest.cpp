@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
@@ -214,6 +215,131 @@ TEST_F(GmSynthSourceTest, TheFirstBlockAfterAResumeHoldsTheNotesAttack)
     // The chorus's sweep and the reverb's remains differ from a fresh synthesizer's
     // by far less than a block that started late would.
     EXPECT_LT(difference, 0.02f * peak);
+}
+
+// A clock the test moves by hand.
+struct ManualClock {
+    platform::GmSynthSource::Clock::time_point now{};
+    void advance(double milliseconds)
+    {
+        now += std::chrono::duration_cast<platform::GmSynthSource::Clock::duration>(
+            std::chrono::duration<double, std::milli>(milliseconds));
+    }
+};
+
+// The first frame of a block at or above a level clearly meant as sound, or -1.
+int onsetOf(const std::vector<float>& interleaved)
+{
+    for (std::size_t i = 0; i < interleaved.size(); ++i)
+        if (std::abs(interleaved[i]) >= 1e-4f)
+            return static_cast<int>(i / 2);
+    return -1;
+}
+
+// A block stands for the time since the block before began: a note lands as far into
+// it as it arrived after that, not at its start. FluidSynth starts a voice at the next
+// 64 frames, so the onset lies within the 64 frames from the arrival's frame on, each
+// onset taken less the sample's own attack (a note started at frame 0 crosses the
+// onset level this late; the effects' state moves that by a frame or two).
+constexpr int kAttackSpread = 4;
+
+struct PlacementRow {
+    const char* what;
+    double arrivedMs;  // after the block before began; < 0: before it
+    double blockGapMs; // from the block before to this one
+    int expectedFrame;
+};
+
+TEST(GmSynthSourceTiming, ANoteLandsInItsBlockWhereItArrived)
+{
+    if (!std::filesystem::exists(platform::kGmSoundFontPath))
+        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+    const PlacementRow rows[] = {
+        {"at the block before's start", 0.0, 5.8, 0},
+        {"1.5 ms in", 1.5, 5.8, 66},
+        {"3 ms in", 3.0, 5.8, 132},
+        {"4 ms in", 4.0, 5.8, 176},
+        {"before the block before began: the start", -2.0, 5.8, 0},
+        {"past the block's own length: its end", 20.0, 30.0, kBlock},
+        {"after a gap no running stream has: the start", 3.0, 400.0, 0},
+    };
+    const std::uint8_t noteOn[] = {0x90, 60, 120};
+    int attack = -1;
+    {
+        std::string reason;
+        auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+        ASSERT_NE(synth, nullptr) << reason;
+        synth->dispatch(noteOn, sizeof noteOn);
+        std::vector<float> block(2 * kBlock);
+        synth->renderInterleaved(block.data(), kBlock);
+        attack = onsetOf(block);
+        ASSERT_GE(attack, 0);
+        ASSERT_LT(attack, 64);
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ManualClock clock;
+        std::string reason;
+        auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+        ASSERT_NE(synth, nullptr) << reason;
+        platform::GmSynthSource source(std::move(synth), [&clock] { return clock.now; });
+        std::vector<float> block(2 * kBlock);
+
+        const std::uint8_t volume[] = {0xB0, 7, 100};  // the default: starts the stream, changes nothing
+        source.dispatch(volume, sizeof volume);
+        clock.advance(100);
+        source.render(block.data(), kBlock);  // the block before, silent
+        ASSERT_EQ(onsetOf(block), -1);
+
+        clock.advance(row.arrivedMs);
+        source.dispatch(noteOn, sizeof noteOn);
+        clock.advance(row.blockGapMs - row.arrivedMs);
+        source.render(block.data(), kBlock);
+        const int onset = onsetOf(block);
+        if (row.expectedFrame >= kBlock) {
+            EXPECT_EQ(onset, -1) << "sounded in the block it came too late for";
+            source.render(block.data(), kBlock);
+            EXPECT_NEAR(onsetOf(block), attack, kAttackSpread) << "not at the start of the next block";
+            continue;
+        }
+        ASSERT_GE(onset, 0) << "no sound in its block";
+        EXPECT_GE(onset - attack, row.expectedFrame - kAttackSpread);
+        EXPECT_LT(onset - attack, row.expectedFrame + 64);
+    }
+}
+
+TEST(GmSynthSourceTiming, TheFirstBlockAfterAPauseStartsWithTheNote)
+{
+    if (!std::filesystem::exists(platform::kGmSoundFontPath))
+        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+    ManualClock clock;
+    std::string reason;
+    auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+    ASSERT_NE(synth, nullptr) << reason;
+    platform::GmSynthSource source(std::move(synth), [&clock] { return clock.now; });
+    std::vector<float> block(2 * kBlock);
+    const std::uint8_t noteOn[] = {0x90, 60, 120};
+    const std::uint8_t noteOff[] = {0x80, 60, 0};
+    source.dispatch(noteOn, sizeof noteOn);
+    source.dispatch(noteOff, sizeof noteOff);
+    // Blocks at their own pace until the output is told to pause.
+    while (source.render(block.data(), kBlock))
+        clock.advance(1000.0 * kBlock / 44100);
+
+    // The note's own attack, from frame 0 of a synthesizer of its own.
+    auto reference = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+    ASSERT_NE(reference, nullptr) << reason;
+    reference->dispatch(noteOn, sizeof noteOn);
+    std::vector<float> expected(2 * kBlock);
+    reference->renderInterleaved(expected.data(), kBlock);
+
+    // Silence, then a note 3 ms before the output's first block: no block began
+    // 3 ms before it, so the note starts it.
+    clock.advance(60000);
+    EXPECT_TRUE(source.dispatch(noteOn, sizeof noteOn));
+    clock.advance(3);
+    source.render(block.data(), kBlock);
+    EXPECT_NEAR(onsetOf(block), onsetOf(expected), kAttackSpread);
 }
 
 }  // namespace
