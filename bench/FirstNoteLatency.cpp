@@ -4,7 +4,7 @@
 // note's onset in the recording is set against the moment the note was sent. Notes
 // that follow at a steady pace show the distance the stream keeps while it runs.
 //
-// Usage: motivo_first_note_latency [silence seconds (60)] [monitor source (@DEFAULT_MONITOR@)]
+// Usage: motivo_first_note_latency [silence seconds (60)] [rounds (1)] [monitor source (@DEFAULT_MONITOR@)]
 // Needs a sound server: bench/idle.sh runs it against a private PulseAudio's null sink.
 //
 // The recording's time line: every block parec hands over is stamped as it arrives;
@@ -162,12 +162,46 @@ double milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+// One round: silence, then a first note and the notes after it. The sends' times.
+std::vector<Clock::time_point> playRound(platform::MidiOutPort& port, int silenceSeconds)
+{
+    // Claves on the drum channel: a short, sharp sound whose onset is plain to see.
+    constexpr int kDrums = 0x99;
+    constexpr int kClaves = 75;
+    std::this_thread::sleep_for(std::chrono::seconds(silenceSeconds));
+    std::vector<Clock::time_point> sent;
+    for (int i = 0; i <= kFollowingNotes; ++i) {
+        if (i > 0)
+            std::this_thread::sleep_until(sent.front() + i * kNoteSpacing);
+        sent.push_back(Clock::now());
+        port.sendShort(platform::packShortMessage(kDrums, kClaves, 110));
+        port.sendShort(platform::packShortMessage(kDrums & 0xEF, kClaves, 0));
+    }
+    return sent;
+}
+
+// From each send to its onset in the recording, in ms.
+std::vector<double> latenciesOf(const Recorder& recorder, const std::vector<Clock::time_point>& sent)
+{
+    std::vector<double> latencies;
+    for (const auto when : sent) {
+        const auto origin = recorder.origin(when, std::chrono::milliseconds(500));
+        // Search from a little before the send, so that an early onset would show.
+        const auto from = std::chrono::duration<double>(when - origin - std::chrono::milliseconds(5)).count();
+        const long long onset = origin == Clock::time_point::max() ? -1
+                                                                   : recorder.onsetFrom(static_cast<long long>(from * kRate));
+        latencies.push_back(onset < 0 ? kNotHeard : milliseconds(origin + Recorder::samplesToDuration(onset) - when));
+    }
+    return latencies;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int silenceSeconds = argc > 1 ? std::atoi(argv[1]) : 60;
-    const std::string monitor = argc > 2 ? argv[2] : "@DEFAULT_MONITOR@";
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    const std::string monitor = argc > 3 ? argv[3] : "@DEFAULT_MONITOR@";
 
     Recorder recorder;
     if (!recorder.start(monitor)) {
@@ -176,7 +210,7 @@ int main(int argc, char** argv)
     }
     std::this_thread::sleep_for(kSettle);
 
-    // Device 0 as the program opens it: prepared ahead, then taken.
+    // Device 0 as the program opens it: prepared ahead, then taken, then reset.
     platform::prepareBuiltInSynthesizer();
     std::string reason;
     auto port = platform::midiOutDriver().open(0, reason);
@@ -184,55 +218,34 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "device 0 does not open: %s\n", reason.c_str());
         return 1;
     }
-    // Claves on the drum channel: a short, sharp sound whose onset is plain to see.
-    constexpr int kDrums = 0x99;
-    constexpr int kClaves = 75;
     const std::uint8_t gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
     port->sendLong(gmOn, sizeof gmOn);
-
-    std::printf("device 0 open; %d s of silence\n", silenceSeconds);
+    std::printf("device 0 open; %d round(s) of %d s of silence, then a note and %d more every %lld ms\n", rounds,
+                silenceSeconds, kFollowingNotes, static_cast<long long>(kNoteSpacing.count()));
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::seconds(silenceSeconds));
 
-    std::vector<Clock::time_point> sent;
-    for (int i = 0; i <= kFollowingNotes; ++i) {
-        if (i > 0)
-            std::this_thread::sleep_until(sent.front() + i * kNoteSpacing);
-        sent.push_back(Clock::now());
-        port->sendShort(platform::packShortMessage(kDrums, kClaves, 110));
-        port->sendShort(platform::packShortMessage(kDrums & 0xEF, kClaves, 0));
-    }
+    std::vector<std::vector<Clock::time_point>> sent;
+    for (int round = 0; round < rounds; ++round)
+        sent.push_back(playRound(*port, silenceSeconds));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     port.reset();
     recorder.stop();
 
-    std::vector<double> latencies;
-    for (const auto when : sent) {
-        const auto origin = recorder.origin(when, std::chrono::milliseconds(500));
-        if (origin == Clock::time_point::max()) {
-            std::fprintf(stderr, "nothing was recorded\n");
-            return 1;
-        }
-        // Search from a little before the send, so that an early onset would show.
-        const auto from = std::chrono::duration<double>(when - origin - std::chrono::milliseconds(5)).count();
-        const long long onset = recorder.onsetFrom(static_cast<long long>(from * kRate));
-        if (onset < 0) {
-            latencies.push_back(kNotHeard);
-            continue;
-        }
-        latencies.push_back(milliseconds(origin + Recorder::samplesToDuration(onset) - when));
+    bool met = true;
+    for (const auto& round : sent) {
+        const auto latencies = latenciesOf(recorder, round);
+        const bool heard = latencies.front() != kNotHeard;
+        met = met && heard && latencies.front() <= 20;
+        if (heard)
+            std::printf("first note after %d s of silence: heard %.1f ms after it was sent; then:", silenceSeconds,
+                        latencies.front());
+        else
+            std::printf("first note after %d s of silence: NOT heard; then:", silenceSeconds);
+        for (std::size_t i = 1; i < latencies.size(); ++i)
+            std::printf(latencies[i] == kNotHeard ? " -" : " %.1f", latencies[i]);
+        std::printf("\n");
     }
-    if (latencies.front() == kNotHeard) {
-        std::printf("the first note was not heard\n");
-        return 1;
-    }
-    std::printf("first note after %d s of silence: heard %.1f ms after it was sent "
-                "(goal: within 20 ms: %s; a sound card adds at most the sink's %d ms)\n",
-                silenceSeconds, latencies.front(), latencies.front() <= 20 ? "met" : "NOT met", kRecorderLatencyMs);
-    std::printf("the notes after it, every %lld ms (ms from send to sound):",
-                static_cast<long long>(kNoteSpacing.count()));
-    for (std::size_t i = 1; i < latencies.size(); ++i)
-        std::printf(latencies[i] == kNotHeard ? " -" : " %.1f", latencies[i]);
-    std::printf("\n");
-    return 0;
+    std::printf("first notes within 20 ms of their send: %s (a sound card adds at most the sink's %d ms)\n",
+                met ? "met" : "NOT met", kRecorderLatencyMs);
+    return met ? 0 : 1;
 }

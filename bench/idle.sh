@@ -3,7 +3,7 @@
 # work for it included, beside a bare FluidSynth with the same sound font on the
 # same server; then how soon the built-in synthesizer sounds after a long silence.
 #
-# Usage: bench/idle.sh [path/to/motivo] [silence seconds before the first note (60)]
+# Usage: bench/idle.sh [path/to/motivo] [silence before a first note, s (60)] [rounds (2)]
 #   The program defaults to build/release/src/app/motivo (built here first); the
 #   first-note program is built in build/bench (or taken from $MOTIVO_LATENCY_BENCH).
 #
@@ -13,8 +13,8 @@
 #   idle            10 s with the main window open and nothing playing
 #   editor open     10 s with the mouse held on the first card's staff (the editor
 #                   opens while the button is down)
-#   playing         the default piece, started with the toolbar's green arrow,
-#                   from the click to the end of its sound, three times over
+#   playing         the whole default piece, started with the toolbar's green
+#                   arrow, from the click until its play bar goes, three times over
 #   bare FluidSynth 10 s of the fluidsynth program idling on the same server
 # The server's share is the whole PulseAudio process: alone it idles at 0.
 set -euo pipefail
@@ -24,6 +24,7 @@ source_dir=$PWD
 
 motivo=${1:-build/release/src/app/motivo}
 silence_s=${2:-60}
+rounds=${3:-2}
 window_s=10
 settle_s=5  # after the window maps: start-up's work and its messages' sound are over
 font=/usr/share/sounds/sf2/TimGM6mb.sf2
@@ -162,18 +163,29 @@ row "idle, editor open ($editor_name)" "$share_program%" "$share_server%" "$edit
     "at most 1%: $(verdict "$editor_total" 1)"
 stop_motivo
 
-# Playing: first once with the monitor recorded, which shows the sound and how long
-# it lasts; then three plays measured without the recorder's own load on the server.
-# The recorder starts first: the null sink mixes far ahead while nobody listens, and
-# a recorder that joins later finds its time line moved.
+# Playing. First once with the monitor recorded, which shows the sound and, with the
+# play bar's highlight (its colour on the bar's row, watched until it goes), how long
+# the piece plays; then three plays measured over that time, unwatched, without the
+# recorder's own load on the server. The recorder starts first: the null sink mixes
+# far ahead while nobody listens, and a recorder that joins later finds its time
+# line moved.
+highlight="#8080C5C5EEEE"
+playing() { import -window "$window" -crop 1016x4+0+350 txt:- 2>/dev/null | grep -c "$highlight" || true; }
 parec --latency-msec=20 -d bench_null.monitor --raw --format=s16le --rate=44100 --channels=1 >"$work/play.raw" &
 recorder=$!
 pids+=($recorder)
 start_motivo
 idle_bytes=$(stat -c %s "$work/play.raw")
 at 123 32  # the toolbar's green arrow
+click_time=$EPOCHREALTIME
 xdotool click 1
-sleep 8
+sleep 1
+for _ in $(seq 240); do
+    (($(playing) > 0)) || break
+    sleep 0.25
+done
+play_s=$(awk -v a="$click_time" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
+sleep 1
 kill "$recorder"
 wait "$recorder" 2>/dev/null || true
 # Samples as numbers: where the sound starts and ends after the click, its loudness,
@@ -191,7 +203,6 @@ if [[ $sound_start == -1 ]]; then
     echo "playing: NO sound on the sink's monitor" >&2
     exit 1
 fi
-play_s=$(awk -v e="$sound_end" 'BEGIN { printf "%.1f", e + 0.7 }')  # the click's delay and the closing tail
 played_program=0 played_server=0 played_s=0
 for _ in 1 2 3; do
     at 123 32
@@ -202,12 +213,13 @@ for _ in 1 2 3; do
     played_program=$((played_program + $(cpu_ticks "$program") - p0))
     played_server=$((played_server + $(cpu_ticks "$server") - s0))
     played_s=$(awk -v a="$played_s" -v b="$play_s" 'BEGIN { print a + b }')
-    sleep 1
+    sleep 2
 done
 share_program=$(percent "$played_program" "$played_s")
 share_server=$(percent "$played_server" "$played_s")
 play_total=$(sum "$share_program" "$share_server")
-row "playing the default piece" "$share_program%" "$share_server%" "$play_total%" "at most 5%: $(verdict "$play_total" 5)"
+row "playing the default piece (${play_s} s)" "$share_program%" "$share_server%" "$play_total%" \
+    "at most 5%: $(verdict "$play_total" 5)"
 stop_motivo
 
 # A bare FluidSynth: the same font on the same server, its shell reading a pipe that
@@ -238,8 +250,8 @@ if [[ $idle_streams == 0 ]]; then
 else
     echo "Motivo's streams on the server while idle: $idle_streams"
 fi
-echo "Sound on the monitor while playing: from ${sound_start} s to ${sound_end} s after the click, RMS $sound_rms;" \
-    "loudest sample while idle before it: $idle_peak"
+echo "Sound on the monitor while playing: from ${sound_start} s to ${sound_end} s after the click, RMS $sound_rms" \
+    "(of full scale); loudest sample while idle before it: $idle_peak"
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-"$latency_bench" "$silence_s"
+"$latency_bench" "$silence_s" "$rounds"
