@@ -49,13 +49,14 @@ private:
     fluid_synth_t* m_synth = nullptr;
 };
 
-// The synthesizer as its audio output pulls it. Messages are stamped as they arrive
-// and played in the next block at the place their arrival time gives them after the
-// block before it began, so that every message lies the same distance from its sound
-// whatever the size of the output's blocks. Rendering tells the output to pause once
-// every voice has ended and the effects' tails have died away for a moment; the next
-// message tells the caller to resume it. A message either arrives before the block
-// that would pause the output, which then keeps running, or finds it paused.
+// The synthesizer as its audio output pulls it. Messages are stamped as they arrive.
+// A block stands for the time since the block before it began, so each message plays
+// as far into the next block as it arrived after that one began: every message then
+// lies the same distance from its sound, whatever the size of the output's blocks.
+// Rendering tells the output to pause once every voice has ended and the effects'
+// tails have been silent for a moment; the next message tells the caller to resume
+// it. A message either arrives before the block that would pause the output, which
+// then keeps running, or finds it paused.
 class GmSynthSource : public AudioSource {
 public:
     using Clock = std::chrono::steady_clock;
