@@ -184,8 +184,10 @@ measure()
     run_type=$(xprop -id "$found" _NET_WM_WINDOW_TYPE 2>/dev/null \
         | sed -n 's/^[^=]*= _NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')
     run_type=${run_type:-none}
-    # The program's own stream on the null sink: device 0 opened for real.
-    if pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$pid\""; then
+    # The program's own connection to the sound server: device 0 opened for real. Its
+    # stream is made at the first sound and closed while nothing sounds, so the
+    # connection is what shows.
+    if pactl list clients 2>/dev/null | grep -q "application.process.id = \"$pid\""; then
         run_audio=yes
     else
         run_audio=no
@@ -275,7 +277,7 @@ else
     echo "Motivo's first window: its own (type ${types[motivo]%% *}, not a dialog), title \"${titles[motivo]}\""
 fi
 if [[ " ${audio[motivo]} " == *" no "* ]]; then
-    echo "Device 0 (built-in synthesizer): no audio stream in some runs (${audio[motivo]% })"
+    echo "Device 0 (built-in synthesizer): not connected to the sound server in some runs (${audio[motivo]% })"
 else
-    echo "Device 0 (built-in synthesizer): opened, its stream plays into the null sink in every run"
+    echo "Device 0 (built-in synthesizer): opened, connected to the sound server in every run"
 fi

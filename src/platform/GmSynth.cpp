@@ -2,8 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -153,6 +155,94 @@ void GmSynth::dispatch(const std::uint8_t* bytes, std::size_t size)
 void GmSynth::render(float* left, float* right, int frames)
 {
     fluid_synth_write_float(m_synth, frames, left, 0, 1, right, 0, 1);
+}
+
+void GmSynth::renderInterleaved(float* frames, int count)
+{
+    fluid_synth_write_float(m_synth, count, frames, 0, 2, frames, 1, 2);
+}
+
+int GmSynth::activeVoices() const
+{
+    return fluid_synth_get_active_voice_count(m_synth);
+}
+
+GmSynthSource::GmSynthSource(std::unique_ptr<GmSynth> synth, Now now)
+    : m_synth(std::move(synth)), m_now(std::move(now))
+{
+    // Enough for a busy tick of every channel: sends then never allocate.
+    m_waiting.reserve(256);
+    m_playing.reserve(256);
+}
+
+bool GmSynthSource::dispatch(const std::uint8_t* bytes, std::size_t size)
+{
+    if (size == 0)
+        return false;
+    const auto arrived = m_now();
+    std::lock_guard lock(m_mutex);
+    Message& message = m_waiting.emplace_back();
+    message.arrived = arrived;
+    if (size <= sizeof message.bytes) {
+        std::copy(bytes, bytes + size, message.bytes);
+        message.size = size;
+    } else {
+        message.exclusive.assign(bytes, bytes + size);
+    }
+    m_silentFrames = 0;
+    return std::exchange(m_paused, false);
+}
+
+void GmSynthSource::play(const Message& message)
+{
+    if (message.exclusive.empty())
+        m_synth->dispatch(message.bytes, message.size);
+    else
+        m_synth->dispatch(message.exclusive.data(), message.exclusive.size());
+}
+
+bool GmSynthSource::render(float* interleaved, int frames)
+{
+    const auto now = m_now();
+    {
+        std::lock_guard lock(m_mutex);
+        m_playing.swap(m_waiting);
+    }
+    // This block stands for the time since the block before began: a message lands as
+    // far into it as it arrived after that.
+    const bool timed = m_running && now - m_lastBlock <= kLongestGap;
+    int done = 0;
+    for (const Message& message : m_playing) {
+        int at = 0;
+        if (timed && message.arrived > m_lastBlock) {
+            const double seconds = std::chrono::duration<double>(message.arrived - m_lastBlock).count();
+            at = std::min(frames, static_cast<int>(seconds * GmSynth::kSampleRate));
+        }
+        if (at > done) {
+            m_synth->renderInterleaved(interleaved + 2 * done, at - done);
+            done = at;
+        }
+        play(message);
+    }
+    m_playing.clear();
+    if (done < frames)
+        m_synth->renderInterleaved(interleaved + 2 * done, frames - done);
+    m_lastBlock = now;
+    m_running = true;
+
+    // A voice counts until its release has ended; the reverb and chorus ring on after
+    // it, and only the samples tell when they are done.
+    const float* const begin = interleaved;
+    const float* const end = interleaved + 2 * frames;
+    const bool silent = m_synth->activeVoices() == 0
+        && std::all_of(begin, end, [](float sample) { return std::abs(sample) < kSilentLevel; });
+    std::lock_guard lock(m_mutex);
+    m_silentFrames = silent && m_waiting.empty() ? std::min(m_silentFrames + frames, kQuietFrames) : 0;
+    if (m_silentFrames < kQuietFrames)
+        return true;
+    m_paused = true;
+    m_running = false;
+    return false;
 }
 
 }  // namespace platform

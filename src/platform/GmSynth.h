@@ -1,12 +1,18 @@
 #pragma once
 // The built-in General MIDI synthesizer: FluidSynth with a GM sound font, so that a
 // new user hears sound without any MIDI set-up. The same object renders into a
-// buffer (tests) or feeds an audio driver (GmSynthPort).
+// buffer (tests) or, through GmSynthSource, feeds an audio output (GmSynthPort).
 
+#include "platform/AudioOutput.h"
+
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <fluidsynth.h>
 
@@ -27,6 +33,10 @@ public:
     void dispatch(const std::uint8_t* bytes, std::size_t size);
     // Renders `frames` stereo frames into the two buffers.
     void render(float* left, float* right, int frames);
+    // Renders `frames` interleaved stereo frames.
+    void renderInterleaved(float* frames, int count);
+    // Voices still sounding, releases included.
+    int activeVoices() const;
 
     fluid_settings_t* settings() const { return m_settings; }
     fluid_synth_t* synth() const { return m_synth; }
@@ -37,6 +47,61 @@ private:
     GmSynth(fluid_settings_t* settings, fluid_synth_t* synth);
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
+};
+
+// The synthesizer as its audio output pulls it. Messages are stamped as they arrive.
+// A block stands for the time since the block before it began, so each message plays
+// as far into the next block as it arrived after that one began: every message then
+// lies the same distance from its sound, whatever the size of the output's blocks.
+// Rendering tells the output to pause once every voice has ended and the effects'
+// tails have been silent for a moment; the next message tells the caller to resume
+// it. A message either arrives before the block that would pause the output, which
+// then keeps running, or finds it paused.
+class GmSynthSource : public AudioSource {
+public:
+    using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
+
+    explicit GmSynthSource(std::unique_ptr<GmSynth> synth, Now now = &Clock::now);
+
+    // Takes one message to play. True when the output was paused (or has not started
+    // yet): the caller resumes it. Never waits for a block being rendered.
+    bool dispatch(const std::uint8_t* bytes, std::size_t size);
+    bool render(float* interleaved, int frames) override;
+
+    fluid_settings_t* settings() const { return m_synth->settings(); }
+    fluid_synth_t* synth() const { return m_synth->synth(); }
+
+    // Below this level a sample is silence: under the least step of 16-bit audio.
+    static constexpr float kSilentLevel = 1e-5f;
+    // Silence this long, with no voice left, before the output may pause: a short
+    // rest between notes keeps the stream running.
+    static constexpr int kQuietFrames = static_cast<int>(GmSynth::kSampleRate / 2);
+    // Blocks further apart than this are not one stream's run: the messages go to the
+    // start of the later block.
+    static constexpr auto kLongestGap = std::chrono::milliseconds(250);
+
+private:
+    struct Message {
+        Clock::time_point arrived;
+        std::uint8_t bytes[3] = {};          // a short message
+        std::size_t size = 0;
+        std::vector<std::uint8_t> exclusive;  // a system-exclusive one, else empty
+    };
+    void play(const Message& message);
+
+    std::unique_ptr<GmSynth> m_synth;
+    Now m_now;
+
+    std::mutex m_mutex;               // guards the three below
+    std::vector<Message> m_waiting;   // arrived since the last block began
+    int m_silentFrames = 0;           // silent frames rendered since the last sound or message
+    bool m_paused = true;             // the output was told to pause and no message came since
+
+    // The rendering thread's own.
+    std::vector<Message> m_playing;
+    Clock::time_point m_lastBlock;    // when the block before began; none after a pause
+    bool m_running = false;
 };
 
 // True for the General MIDI System On message F0 7E <id> 09 01 F7.

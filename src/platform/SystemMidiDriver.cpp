@@ -1,6 +1,8 @@
 #include "platform/SystemMidiDriver.h"
 
+#include "platform/FluidAudioOutput.h"
 #include "platform/GmSynth.h"
+#include "platform/PulseAudioOutput.h"
 
 #include <alsa/asoundlib.h>
 #include <rtmidi/RtMidi.h>
@@ -27,7 +29,9 @@ void quietAlsa()
     std::call_once(once, [] { snd_lib_error_set_handler(ignoreAlsaMessage); });
 }
 
-// The GM synthesizer playing through FluidSynth's own audio driver.
+// The GM synthesizer playing through a PulseAudio stream of its own that pauses while
+// nothing sounds; without a PulseAudio server, through FluidSynth's ALSA driver,
+// which plays on without pause.
 class GmSynthPort : public MidiOutPort {
 public:
     static std::unique_ptr<GmSynthPort> open(std::string& reason)
@@ -36,43 +40,45 @@ public:
         auto synth = GmSynth::create(kGmSoundFontPath, reason);
         if (!synth)
             return nullptr;
-        // PulseAudio first (desktops and PipeWire), then plain ALSA.
-        for (const char* driverName : {"pulseaudio", "alsa"}) {
-            fluid_settings_setstr(synth->settings(), "audio.driver", driverName);
-            if (fluid_audio_driver_t* audio = new_fluid_audio_driver(synth->settings(), synth->synth()))
-                return std::unique_ptr<GmSynthPort>(new GmSynthPort(std::move(synth), audio));
+        auto source = std::make_unique<GmSynthSource>(std::move(synth));
+        std::string pulseReason;
+        std::unique_ptr<AudioOutput> output =
+            PulseAudioOutput::open(*source, kGmSynthName, GmSynth::kSampleRate, pulseReason);
+        if (!output)
+            output = FluidAudioOutput::open(*source, source->settings(), "alsa");
+        if (!output) {
+            reason = "no audio output (neither PulseAudio nor ALSA opened)";
+            return nullptr;
         }
-        reason = "no audio output (neither PulseAudio nor ALSA opened)";
-        return nullptr;
-    }
-
-    ~GmSynthPort() override
-    {
-        delete_fluid_audio_driver(m_audio);  // stops the audio thread before the synth goes
+        return std::unique_ptr<GmSynthPort>(new GmSynthPort(std::move(source), std::move(output)));
     }
 
     void sendShort(std::uint32_t packed) override
     {
         const auto message = shortMessageBytes(packed);
-        std::lock_guard lock(m_mutex);
-        m_synth->dispatch(message.data(), message.size);
+        play(message.data(), message.size);
     }
 
     bool sendLong(const std::uint8_t* bytes, std::size_t size) override
     {
-        std::lock_guard lock(m_mutex);
-        m_synth->dispatch(bytes, size);
+        play(bytes, size);
         return true;
     }
 
 private:
-    GmSynthPort(std::unique_ptr<GmSynth> synth, fluid_audio_driver_t* audio)
-        : m_synth(std::move(synth)), m_audio(audio)
+    GmSynthPort(std::unique_ptr<GmSynthSource> source, std::unique_ptr<AudioOutput> output)
+        : m_source(std::move(source)), m_output(std::move(output))
     {
     }
-    std::mutex m_mutex;
-    std::unique_ptr<GmSynth> m_synth;
-    fluid_audio_driver_t* m_audio = nullptr;
+
+    void play(const std::uint8_t* bytes, std::size_t size)
+    {
+        if (m_source->dispatch(bytes, size))
+            m_output->resume();
+    }
+
+    std::unique_ptr<GmSynthSource> m_source;
+    std::unique_ptr<AudioOutput> m_output;  // goes first: its thread renders from the source
 };
 
 // The built-in synthesizer opened ahead of its first use, or why it did not open.

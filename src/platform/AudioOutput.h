@@ -1,0 +1,27 @@
+#pragma once
+// An audio output that pulls stereo blocks from a source on a thread of its own and
+// stops pulling while the source has nothing to say, so that an idle program costs
+// neither it nor the sound server anything.
+
+namespace platform {
+
+// What an output plays. Rendered on the output's thread.
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+    // Fills `frames` interleaved stereo frames. False when these and all before them
+    // for a while were silent and nothing sounds any more: the output then pauses
+    // after writing them, until it is resumed.
+    virtual bool render(float* interleaved, int frames) = 0;
+};
+
+// A stream that starts paused: its first resume starts it.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // Pulls blocks again; the next block rendered after this call holds whatever the
+    // source was given before it. Any thread; does nothing while running.
+    virtual void resume() = 0;
+};
+
+}  // namespace platform

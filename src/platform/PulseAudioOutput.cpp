@@ -1,0 +1,224 @@
+#include "platform/PulseAudioOutput.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kClientName = "Motivo";
+constexpr std::size_t kFrameBytes = 2 * sizeof(float);
+
+// The loop's lock for one scope: the loop's thread holds it while it runs callbacks.
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop* loop) : m_loop(loop) { pa_threaded_mainloop_lock(m_loop); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(m_loop); }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* m_loop;
+};
+
+// The server answers later; nothing waits for the answer.
+void drop(pa_operation* operation)
+{
+    if (operation)
+        pa_operation_unref(operation);
+}
+
+}  // namespace
+
+std::unique_ptr<PulseAudioOutput> PulseAudioOutput::open(AudioSource& source, const char* streamName,
+                                                         double sampleRate, std::string& reason)
+{
+    std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(source, streamName, sampleRate));
+    if (!output->connect(reason))
+        return nullptr;
+    return output;
+}
+
+PulseAudioOutput::PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate)
+    : m_source(source), m_streamName(streamName), m_sampleRate(static_cast<unsigned>(sampleRate))
+{
+}
+
+PulseAudioOutput::~PulseAudioOutput()
+{
+    if (!m_loop)
+        return;
+    {
+        const LoopLock lock(m_loop);
+        closeStream();
+        if (m_context) {
+            pa_context_set_state_callback(m_context, nullptr, nullptr);
+            pa_context_disconnect(m_context);
+            pa_context_unref(m_context);
+        }
+    }
+    pa_threaded_mainloop_stop(m_loop);
+    pa_threaded_mainloop_free(m_loop);
+}
+
+bool PulseAudioOutput::connect(std::string& reason)
+{
+    m_loop = pa_threaded_mainloop_new();
+    if (!m_loop) {
+        reason = "PulseAudio: no main loop";
+        return false;
+    }
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), kClientName);
+    if (!m_context) {
+        reason = "PulseAudio: no context";
+        return false;
+    }
+    pa_context_set_state_callback(m_context, onContextState, this);
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
+        reason = std::string("PulseAudio: ") + pa_strerror(pa_context_errno(m_context));
+        return false;
+    }
+    if (pa_threaded_mainloop_start(m_loop) < 0) {
+        reason = "PulseAudio: the main loop does not start";
+        return false;
+    }
+    const LoopLock lock(m_loop);
+    for (;;) {
+        const pa_context_state_t state = pa_context_get_state(m_context);
+        if (state == PA_CONTEXT_READY)
+            return true;
+        if (!PA_CONTEXT_IS_GOOD(state)) {
+            reason = std::string("PulseAudio: ") + pa_strerror(pa_context_errno(m_context));
+            return false;
+        }
+        pa_threaded_mainloop_wait(m_loop);
+    }
+}
+
+void PulseAudioOutput::resume()
+{
+    const LoopLock lock(m_loop);
+    if (!m_stream)
+        openStream();
+}
+
+// The latency asked for is the whole way to the sink: the server shares it between
+// the sink's buffer and ours and sets the request size itself.
+void PulseAudioOutput::openStream()
+{
+    if (pa_context_get_state(m_context) != PA_CONTEXT_READY)
+        return;  // the server went away: silence, as with no server at start
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, m_sampleRate, 2};
+    m_stream = pa_stream_new(m_context, m_streamName.c_str(), &spec, nullptr);
+    if (!m_stream)
+        return;
+    pa_stream_set_state_callback(m_stream, onStreamState, this);
+    pa_stream_set_write_callback(m_stream, onWrite, this);
+    m_started = false;
+    m_latencyUs = kStartLatencyUs;
+    m_playedUs = 0;
+    m_nextStepUs = kLatencyStepEveryUs;
+    pa_buffer_attr attributes;
+    attributes.maxlength = static_cast<std::uint32_t>(-1);
+    attributes.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(m_latencyUs, &spec));
+    attributes.prebuf = static_cast<std::uint32_t>(-1);
+    attributes.minreq = static_cast<std::uint32_t>(-1);
+    attributes.fragsize = static_cast<std::uint32_t>(-1);
+    if (pa_stream_connect_playback(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+        closeStream();
+}
+
+// What is still queued is the silence the source rendered before it said it was quiet.
+void PulseAudioOutput::closeStream()
+{
+    if (!m_stream)
+        return;
+    pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    pa_stream_disconnect(m_stream);
+    pa_stream_unref(m_stream);
+    m_stream = nullptr;
+}
+
+// On the loop's thread. A new stream's first request is answered with silence: the
+// first note waits behind a full queue, as every note after it does, instead of
+// sounding ahead of them.
+void PulseAudioOutput::fill(std::size_t bytes)
+{
+    bytes -= bytes % kFrameBytes;
+    if (!m_started) {
+        m_started = true;
+        write(bytes, false);
+        return;
+    }
+    if (write(bytes, true))
+        widenLatency();
+}
+
+// Writes `bytes` of the source's frames, or of silence; false when the stream is gone.
+bool PulseAudioOutput::write(std::size_t bytes, bool render)
+{
+    while (bytes > 0) {
+        void* data = nullptr;
+        std::size_t size = bytes;
+        if (pa_stream_begin_write(m_stream, &data, &size) < 0 || !data)
+            return false;
+        size = std::min(size, bytes);
+        size -= size % kFrameBytes;
+        if (size == 0) {
+            pa_stream_cancel_write(m_stream);
+            return false;
+        }
+        auto* frames = static_cast<float*>(data);
+        const int count = static_cast<int>(size / kFrameBytes);
+        bool more = true;
+        if (render)
+            more = m_source.render(frames, count);
+        else
+            std::fill(frames, frames + 2 * count, 0.0f);
+        pa_stream_write(m_stream, data, size, nullptr, 0, PA_SEEK_RELATIVE);
+        if (!more) {
+            closeStream();
+            return false;
+        }
+        m_playedUs += static_cast<long long>(count) * 1000000 / m_sampleRate;
+        bytes -= size;
+    }
+    return true;
+}
+
+void PulseAudioOutput::widenLatency()
+{
+    if (m_latencyUs >= kSteadyLatencyUs || m_playedUs < m_nextStepUs)
+        return;
+    m_nextStepUs += kLatencyStepEveryUs;
+    m_latencyUs = std::min(m_latencyUs + kLatencyStepUs, kSteadyLatencyUs);
+    pa_buffer_attr attributes = *pa_stream_get_buffer_attr(m_stream);
+    attributes.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(m_latencyUs, pa_stream_get_sample_spec(m_stream)));
+    attributes.prebuf = static_cast<std::uint32_t>(-1);
+    attributes.minreq = static_cast<std::uint32_t>(-1);
+    drop(pa_stream_set_buffer_attr(m_stream, &attributes, nullptr, nullptr));
+}
+
+void PulseAudioOutput::onContextState(pa_context*, void* self)
+{
+    pa_threaded_mainloop_signal(static_cast<PulseAudioOutput*>(self)->m_loop, 0);
+}
+
+// A stream the server dropped (its sink gone) is let go; the next message makes another.
+void PulseAudioOutput::onStreamState(pa_stream* stream, void* self)
+{
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (stream == output->m_stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        output->closeStream();
+}
+
+void PulseAudioOutput::onWrite(pa_stream*, std::size_t bytes, void* self)
+{
+    static_cast<PulseAudioOutput*>(self)->fill(bytes);
+}
+
+}  // namespace platform

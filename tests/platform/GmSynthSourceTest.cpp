@@ -1,0 +1,345 @@
+// The built-in synthesizer's pause rule, rendered into buffers by a fake output that
+// pulls blocks the way a sound server's stream does: no audio device is needed.
+
+#include "platform/GmSynth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBlock = 256;  // frames a request asks for
+
+float peakOf(const std::vector<float>& interleaved)
+{
+    float peak = 0;
+    for (float sample : interleaved)
+        peak = std::max(peak, std::abs(sample));
+    return peak;
+}
+
+// An output that pulls one block per step while it runs, as a stream does, and pauses
+// when the source says it is quiet.
+class FakeOutput : public platform::AudioOutput {
+public:
+    explicit FakeOutput(platform::AudioSource& source) : m_source(source) {}
+
+    void resume() override { m_running = true; }
+    bool running() const { return m_running; }
+
+    // One request: the block rendered, or empty while paused.
+    std::vector<float> pull()
+    {
+        if (!m_running)
+            return {};
+        std::vector<float> block(2 * kBlock);
+        if (!m_source.render(block.data(), kBlock))
+            m_running = false;
+        return block;
+    }
+
+private:
+    platform::AudioSource& m_source;
+    bool m_running = false;  // a stream starts paused
+};
+
+// A source, its output, and the caller's half of the contract: a message that finds
+// the output paused resumes it.
+class GmSynthSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(platform::kGmSoundFontPath))
+            GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+        source = makeSource();
+        output = std::make_unique<FakeOutput>(*source);
+    }
+
+    static std::unique_ptr<platform::GmSynthSource> makeSource()
+    {
+        std::string reason;
+        auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+        EXPECT_NE(synth, nullptr) << reason;
+        return synth ? std::make_unique<platform::GmSynthSource>(std::move(synth)) : nullptr;
+    }
+
+    // Sends one message; true when it had to resume the output.
+    bool send(std::initializer_list<std::uint8_t> bytes)
+    {
+        const bool resumed = source->dispatch(bytes.begin(), bytes.size());
+        if (resumed)
+            output->resume();
+        return resumed;
+    }
+
+    // Pulls blocks until the output pauses (or `limit` frames), noting the last loud
+    // frame and the frame where the last voice ended. Returns the frames pulled.
+    struct Run {
+        int frames = 0;       // pulled until the pause
+        int lastLoud = -1;    // last frame with a sample at or above the silent level
+        int voicesEnd = -1;   // first frame of the first block rendered with no voice left
+        bool paused = false;
+    };
+    Run runUntilPause(int limit)
+    {
+        Run run;
+        while (run.frames < limit && output->running()) {
+            const auto block = output->pull();
+            for (int i = 0; i < kBlock; ++i)
+                if (std::abs(block[2 * i]) >= platform::GmSynthSource::kSilentLevel
+                    || std::abs(block[2 * i + 1]) >= platform::GmSynthSource::kSilentLevel)
+                    run.lastLoud = run.frames + i;
+            if (run.voicesEnd < 0 && fluid_synth_get_active_voice_count(source->synth()) == 0)
+                run.voicesEnd = run.frames;
+            run.frames += kBlock;
+        }
+        run.paused = !output->running();
+        return run;
+    }
+
+    std::unique_ptr<platform::GmSynthSource> source;
+    std::unique_ptr<FakeOutput> output;
+};
+
+TEST_F(GmSynthSourceTest, StartsPausedAndTheFirstMessageResumes)
+{
+    EXPECT_TRUE(output->pull().empty()) << "a stream must not run before anything was sent";
+    EXPECT_TRUE(send({0xC0, 19}));
+    EXPECT_FALSE(send({0xB0, 7, 100})) << "a running output needs no resume";
+}
+
+// Each row plays a note on a program and lets it go: the output keeps running while
+// the note or the effects after it still sound, and pauses only after a whole quiet
+// spell, soon after.
+struct TailRow {
+    const char* what;
+    int program;
+    int heldFrames;
+};
+
+TEST_F(GmSynthSourceTest, PausesOnlyAfterTheTailHasBeenSilentAWhile)
+{
+    const TailRow rows[] = {
+        {"piano, a short note", 0, 4410},
+        {"organ: no release of its own, the reverb rings on after its voice", 19, 22050},
+        {"strings, a long release", 48, 22050},
+    };
+    constexpr int kQuiet = platform::GmSynthSource::kQuietFrames;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        send({0xC0, std::uint8_t(row.program)});
+        send({0x90, 60, 110});
+        const Run held = runUntilPause(row.heldFrames);
+        EXPECT_FALSE(held.paused) << "paused while the note was held";
+        send({0x80, 60, 0});
+        const Run tail = runUntilPause(20 * 44100);
+        ASSERT_TRUE(tail.paused) << "never paused after the note ended";
+        ASSERT_GE(tail.lastLoud, 0) << "the note's release made no sound";
+        EXPECT_GE(tail.frames, tail.lastLoud + kQuiet) << "paused before the tail had been silent long enough";
+        EXPECT_GE(tail.frames, tail.voicesEnd + kQuiet) << "paused before the last voice had ended long enough";
+        EXPECT_LE(tail.frames, std::max(tail.lastLoud, tail.voicesEnd) + kQuiet + 2 * kBlock)
+            << "went on running long after the quiet spell";
+    }
+}
+
+TEST_F(GmSynthSourceTest, TheReverbTailOutlastsTheVoiceAndKeepsTheStreamRunning)
+{
+    // The organ's voice stops at its note-off; the reverb rings on after it. The
+    // stream must wait for the ringing, not for the voice alone.
+    send({0xC0, 19});
+    send({0x90, 60, 110});
+    runUntilPause(22050);
+    send({0x80, 60, 0});
+    const Run tail = runUntilPause(20 * 44100);
+    ASSERT_GE(tail.voicesEnd, 0);
+    ASSERT_GT(tail.lastLoud, tail.voicesEnd + kBlock) << "no tail after the voice: the case shows nothing";
+    EXPECT_GE(tail.frames, tail.lastLoud + platform::GmSynthSource::kQuietFrames);
+}
+
+TEST_F(GmSynthSourceTest, AMessageDuringTheQuietSpellStartsItAgain)
+{
+    send({0x90, 60, 100});
+    send({0x80, 60, 0});
+    // Until the note and its tail are silent.
+    while (output->running()
+           && (peakOf(output->pull()) >= platform::GmSynthSource::kSilentLevel
+               || fluid_synth_get_active_voice_count(source->synth()) > 0)) {
+    }
+    ASSERT_TRUE(output->running());
+
+    // Almost a whole quiet spell, then a controller: the spell counts from it.
+    constexpr int kQuiet = platform::GmSynthSource::kQuietFrames;
+    const Run almost = runUntilPause(kQuiet - 2 * kBlock);
+    ASSERT_FALSE(almost.paused);
+    EXPECT_FALSE(send({0xB0, 10, 40})) << "the output was running";
+    const Run after = runUntilPause(20 * 44100);
+    EXPECT_TRUE(after.paused);
+    EXPECT_GE(after.frames, kQuiet);
+    EXPECT_LE(after.frames, kQuiet + kBlock);
+}
+
+TEST_F(GmSynthSourceTest, TheFirstBlockAfterAResumeHoldsTheNotesAttack)
+{
+    // Sound, then silence until the output pauses.
+    send({0x90, 67, 100});
+    runUntilPause(4410);
+    send({0x80, 67, 0});
+    ASSERT_TRUE(runUntilPause(20 * 44100).paused);
+    EXPECT_TRUE(output->pull().empty()) << "nothing may be rendered while paused";
+
+    // The next note resumes the output before anything renders it: the first block
+    // is the note's beginning, as a synthesizer that never played renders it.
+    EXPECT_TRUE(send({0x90, 60, 100}));
+    const auto first = output->pull();
+    ASSERT_FALSE(first.empty());
+
+    auto fresh = makeSource();
+    ASSERT_NE(fresh, nullptr);
+    const std::uint8_t noteOn[] = {0x90, 60, 100};
+    fresh->dispatch(noteOn, sizeof noteOn);
+    std::vector<float> expected(2 * kBlock);
+    fresh->render(expected.data(), kBlock);
+
+    const float peak = peakOf(expected);
+    ASSERT_GT(peak, 0.01f) << "the note has no attack in its first block";
+    float difference = 0;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        difference = std::max(difference, std::abs(first[i] - expected[i]));
+    // The chorus's sweep and the reverb's remains differ from a fresh synthesizer's
+    // by far less than a block that started late would.
+    EXPECT_LT(difference, 0.02f * peak);
+}
+
+// A clock the test moves by hand.
+struct ManualClock {
+    platform::GmSynthSource::Clock::time_point now{};
+    void advance(double milliseconds)
+    {
+        now += std::chrono::duration_cast<platform::GmSynthSource::Clock::duration>(
+            std::chrono::duration<double, std::milli>(milliseconds));
+    }
+};
+
+// The first frame of a block at or above a level clearly meant as sound, or -1.
+int onsetOf(const std::vector<float>& interleaved)
+{
+    for (std::size_t i = 0; i < interleaved.size(); ++i)
+        if (std::abs(interleaved[i]) >= 1e-4f)
+            return static_cast<int>(i / 2);
+    return -1;
+}
+
+// A block stands for the time since the block before began: a note lands as far into
+// it as it arrived after that, not at its start. FluidSynth starts a voice at the next
+// 64 frames, so the onset lies within the 64 frames from the arrival's frame on, each
+// onset taken less the sample's own attack (a note started at frame 0 crosses the
+// onset level this late; the effects' state moves that by a frame or two).
+constexpr int kAttackSpread = 4;
+
+struct PlacementRow {
+    const char* what;
+    double arrivedMs;  // after the block before began; < 0: before it
+    double blockGapMs; // from the block before to this one
+    int expectedFrame;
+};
+
+TEST(GmSynthSourceTiming, ANoteLandsInItsBlockWhereItArrived)
+{
+    if (!std::filesystem::exists(platform::kGmSoundFontPath))
+        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+    const PlacementRow rows[] = {
+        {"at the block before's start", 0.0, 5.8, 0},
+        {"1.5 ms in", 1.5, 5.8, 66},
+        {"3 ms in", 3.0, 5.8, 132},
+        {"4 ms in", 4.0, 5.8, 176},
+        {"before the block before began: the start", -2.0, 5.8, 0},
+        {"past the block's own length: its end", 20.0, 30.0, kBlock},
+        {"after a gap no running stream has: the start", 3.0, 400.0, 0},
+    };
+    const std::uint8_t noteOn[] = {0x90, 60, 120};
+    int attack = -1;
+    {
+        std::string reason;
+        auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+        ASSERT_NE(synth, nullptr) << reason;
+        synth->dispatch(noteOn, sizeof noteOn);
+        std::vector<float> block(2 * kBlock);
+        synth->renderInterleaved(block.data(), kBlock);
+        attack = onsetOf(block);
+        ASSERT_GE(attack, 0);
+        ASSERT_LT(attack, 64);
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ManualClock clock;
+        std::string reason;
+        auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+        ASSERT_NE(synth, nullptr) << reason;
+        platform::GmSynthSource source(std::move(synth), [&clock] { return clock.now; });
+        std::vector<float> block(2 * kBlock);
+
+        const std::uint8_t volume[] = {0xB0, 7, 100};  // the default: starts the stream, changes nothing
+        source.dispatch(volume, sizeof volume);
+        clock.advance(100);
+        source.render(block.data(), kBlock);  // the block before, silent
+        ASSERT_EQ(onsetOf(block), -1);
+
+        clock.advance(row.arrivedMs);
+        source.dispatch(noteOn, sizeof noteOn);
+        clock.advance(row.blockGapMs - row.arrivedMs);
+        source.render(block.data(), kBlock);
+        const int onset = onsetOf(block);
+        if (row.expectedFrame >= kBlock) {
+            EXPECT_EQ(onset, -1) << "sounded in the block it came too late for";
+            source.render(block.data(), kBlock);
+            EXPECT_NEAR(onsetOf(block), attack, kAttackSpread) << "not at the start of the next block";
+            continue;
+        }
+        ASSERT_GE(onset, 0) << "no sound in its block";
+        EXPECT_GE(onset - attack, row.expectedFrame - kAttackSpread);
+        EXPECT_LT(onset - attack, row.expectedFrame + 64);
+    }
+}
+
+TEST(GmSynthSourceTiming, TheFirstBlockAfterAPauseStartsWithTheNote)
+{
+    if (!std::filesystem::exists(platform::kGmSoundFontPath))
+        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+    ManualClock clock;
+    std::string reason;
+    auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+    ASSERT_NE(synth, nullptr) << reason;
+    platform::GmSynthSource source(std::move(synth), [&clock] { return clock.now; });
+    std::vector<float> block(2 * kBlock);
+    const std::uint8_t noteOn[] = {0x90, 60, 120};
+    const std::uint8_t noteOff[] = {0x80, 60, 0};
+    source.dispatch(noteOn, sizeof noteOn);
+    source.dispatch(noteOff, sizeof noteOff);
+    // Blocks at their own pace until the output is told to pause.
+    while (source.render(block.data(), kBlock))
+        clock.advance(1000.0 * kBlock / 44100);
+
+    // The note's own attack, from frame 0 of a synthesizer of its own.
+    auto reference = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+    ASSERT_NE(reference, nullptr) << reason;
+    reference->dispatch(noteOn, sizeof noteOn);
+    std::vector<float> expected(2 * kBlock);
+    reference->renderInterleaved(expected.data(), kBlock);
+
+    // Silence, then a note 3 ms before the output's first block: no block began
+    // 3 ms before it, so the note starts it.
+    clock.advance(60000);
+    EXPECT_TRUE(source.dispatch(noteOn, sizeof noteOn));
+    clock.advance(3);
+    source.render(block.data(), kBlock);
+    EXPECT_NEAR(onsetOf(block), onsetOf(expected), kAttackSpread);
+}
+
+}  // namespace
