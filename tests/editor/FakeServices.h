@@ -146,6 +146,23 @@ public:
     int chordModelRequests = 0;
 };
 
+// The variant view as the canvas editing modes see it, reduced to what a test of a
+// pick needs: it keeps the model it is shown with until it is hidden, so the test
+// picks through that model as the view's strategies do.
+class TKeepingPopup : public TColorPanelListener {
+public:
+    bool hidePopup() override
+    {
+        model.reset();
+        return true;
+    }
+    void showPopup(TScheme*, std::unique_ptr<TVariantModel> shown, int, int) override { model = std::move(shown); }
+    void trackMouse(Qt::KeyboardModifiers, int, int) override {}
+    TVariantModel* getModel() override { return model.get(); }
+
+    std::unique_ptr<TVariantModel> model;
+};
+
 // The main window's side of an editor test: the fakes, one 2/4 motive in C major on
 // a card, and the pointer held in memory for the life of the object.
 class TFakeMainWindow {

@@ -32,6 +32,32 @@ constexpr int kLowestMelodyPosition = 13;
 constexpr int kHighestMelodyPosition = 34;
 constexpr int kChordRowHeight = 27;
 
+// A motive of another meter or anacrusis has another form: its notes and chords
+// would stand elsewhere in this one. The key may differ: pitches and chords are
+// degrees of the key, and the motive takes this one's.
+bool sameForm(const TMotive& a, const TMotive& b)
+{
+    return a.measure.getBeatsPerMeasure() == b.measure.getBeatsPerMeasure() &&
+           a.measure.getBeatValue() == b.measure.getBeatValue() && a.zatakt == b.zatakt;
+}
+
+// Keeps what lies inside the motive: notes that start within its one measure of
+// content, cut at its end; chords on the bar lines of its measures. Nothing is
+// extended.
+void cutToMotive(TMotive& motive)
+{
+    const int start = motive.getStartTime();
+    const int end = motive.getEndTime();
+    std::erase_if(motive.notes, [&](const TNote& note) { return note.time < start || note.time >= end; });
+    for (TNote& note : motive.notes)
+        if (note.duration > end - note.time)
+            note.duration = static_cast<short>(end - note.time);
+    const int chordsEnd = motive.getMeasureCount() * motive.measure.getLength();
+    std::erase_if(motive.chords, [&](const TChord& chord) {
+        return chord.time < 0 || chord.time >= chordsEnd || !motive.measure.isBarStart(chord.time);
+    });
+}
+
 }  // namespace
 
 TUMotiveCanvas::TUMotiveCanvas(QWidget* owner, TMotive* motive, TBaseService* service)
@@ -506,19 +532,21 @@ bool TUMotiveCanvas::isDropEnabled() const
 
 bool TUMotiveCanvas::canvasDragOver(const TDragged* source) const
 {
-    return source != nullptr && dynamic_cast<const TMotiveCanvas*>(source->draggedControl) != nullptr;
+    const auto* from = source != nullptr ? dynamic_cast<const TMotiveCanvas*>(source->draggedControl) : nullptr;
+    return from != nullptr && from->getMotive() != nullptr && sameForm(*from->getMotive(), *motive);
 }
 
 void TUMotiveCanvas::canvasDragDrop(TDragged* source, int, int)
 {
     const auto* from = source != nullptr ? dynamic_cast<const TUMotiveCanvas*>(source->draggedControl) : nullptr;
-    if (from == nullptr)
+    if (from == nullptr || !sameForm(*from->getMotive(), *motive))
         return;
     // A note-on of the old version still queued would take the staff back to it.
     if (player != nullptr)
         player->stopPlaying();
     takeSnapshot();
     motive->copyNotesAndChords(*from->getMotive());
+    cutToMotive(*motive);
     motive->notifyChanged();
     notifyCanvasSelected();
 }

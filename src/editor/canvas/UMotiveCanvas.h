@@ -154,10 +154,13 @@ public:
     // -- Dropping the motive of another canvas, dragged by its grip.
     void setDropEnabled(bool enabled);
     bool isDropEnabled() const;
-    // Whether a drag from that source may end here: a grip of any motive canvas.
+    // Whether a drag from that source may end here: a grip of any motive canvas
+    // whose motive has this one's meter and anacrusis (its key may differ).
     bool canvasDragOver(const TDragged* source) const;
-    // Takes the notes and chords of a universal canvas's motive; any other source
-    // changes nothing.
+    // Takes the notes and chords of a universal canvas's motive of the same meter
+    // and anacrusis, cut to this motive: notes starting outside its measure of
+    // content go, one running past its end is shortened, chords off its bar lines
+    // go. Any other source changes nothing.
     void canvasDragDrop(TDragged* source, int x, int y);
 
     // -- Painting, for the modes' paint.

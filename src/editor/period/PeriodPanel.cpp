@@ -11,6 +11,7 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 
@@ -108,7 +109,9 @@ void TPeriodPanel::buildFromPeriod(TPeriodData* period)
     stripWidth = x;
     strip->resize(x, kStripHeight);
     scrollBar->setGeometry(0, kStripHeight + kScrollGap, panelWidth, kScrollBarHeight);
-    scrollBar->setRange(0, stripWidth);
+    // The strip ends at the panel's right edge at the end of the range; a strip
+    // that fits does not scroll.
+    scrollBar->setRange(0, std::max(0, stripWidth - panelWidth));
     // Filled now, so that later walks (also playGroup from a self-test's thread) only read it.
     view.motiveSets();
 }
@@ -227,9 +230,11 @@ void TPeriodPanel::onScrollChange(int position)
 
 bool TPeriodPanel::treeItemSelected(int value)
 {
-    if (value == scrollBar->value())
+    // An item beyond the range's end is shown as far as the range goes.
+    const int position = std::clamp(value, scrollBar->minimum(), scrollBar->maximum());
+    if (position == scrollBar->value())
         return false;
-    scrollBar->setValue(value);
+    scrollBar->setValue(position);
     return true;
 }
 

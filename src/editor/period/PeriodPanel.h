@@ -68,7 +68,8 @@ public:
     void scrollToItem(int n);
     // Scrolls so that the card's canvas starts at that screen x, as far as the range allows.
     void alignMotiveSet(const TUMotiveSet* card, int screenX);
-    // The strip's scroll offset (0 .. the strip width).
+    // The strip's scroll offset: 0 .. (strip width - panel width), or 0 when the
+    // strip fits, so that the last card ends at the right edge at the range's end.
     int getScrollPosition() const;
     void setScrollPosition(int position);
 

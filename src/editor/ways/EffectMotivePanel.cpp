@@ -70,6 +70,12 @@ void TEffectMotivePanel::layoutControls()
 
 void TEffectMotivePanel::setFormat(const TMeasure& measure, const TKey& key, short anacrusis)
 {
+    // A source kept from the old piece is forgotten: "more" must not draw results
+    // in a format the new piece does not have.
+    sourceMotive.clear();
+    sourceMotive.key = key;
+    sourceMotive.measure = measure;
+    sourceMotive.zatakt = anacrusis;
     for (TRawPanel* result : results) {
         TMotive& motive = result->getMotive();
         motive.setZatakt(anacrusis);
@@ -172,21 +178,6 @@ void TEffectMotivePanel::fillResults(const TMotive& source)
         TMotive result(source.key, source.measure, source.zatakt);
         computeResult(i, source, result);
         showResult(i, result);
-    }
-}
-
-void TEffectMotivePanel::fillDistinctResults(const TMotive& source)
-{
-    TWayMotives accepted;
-    for (int i = 0; i < kResultCount; ++i) {
-        TMotive working(source.key, source.measure, source.zatakt);
-        drawDistinct(working, sourceMotive, accepted, [&](TMotive& candidate) {
-            candidate.notes.clear();
-            candidate.chords.clear();
-            computeResult(i, source, candidate);
-        });
-        accepted.push_back(working);
-        showResult(i, working);
     }
 }
 

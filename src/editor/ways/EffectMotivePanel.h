@@ -1,9 +1,9 @@
 #pragma once
 // TEffectMotivePanel: the common way panel. Three results side by side, each with a
 // play button under it, "play all" and, for the ways that draw at random, "more".
-// It lays the results out for the piece's meter, plays them, numbers their canvases
-// and keeps the results of one computation distinct; what a way computes comes from
-// its subclass through computeResult and finishResult.
+// It lays the results out for the piece's meter, plays them and numbers their
+// canvases; what a way computes comes from its subclass through computeResult and
+// finishResult (the random ways keep their three results distinct there).
 
 #include "editor/widgets/Buttons.h"
 #include "editor/ways/MotivePanelBase.h"
@@ -20,7 +20,6 @@ class TRawPanel;
 class TEffectMotivePanel : public TMotivePanelBase, public TButtonListener, public TUMotiveCanvasListener {
 public:
     static constexpr int kResultCount = kResultsPerWay;
-    static constexpr int kMaxDraws = kWayTries;  // candidates per result; the last is taken anyway
 
     // Button ids: 0..2 play result i.
     static constexpr int kMoreId = 3;
@@ -42,7 +41,8 @@ public:
     // -- TMotivePanelBase. takeMotive stays with the ways.
     bool canAcceptMotive() override { return true; }
     // The results take the format, are laid out again and emptied, their undo
-    // histories cleared.
+    // histories cleared; the kept source is forgotten (an empty motive in the new
+    // format), so "more" draws nothing until a motive is dropped again.
     void setFormat(const TMeasure& measure, const TKey& key, short anacrusis) override;
 
     // -- TButtonListener: play buttons 0..2, "more" (3) and "play all" (4).
@@ -85,11 +85,9 @@ public:
     // the engine's duplicate rule, as markAllChordTones is the engine's.
     bool isDuplicate(const TMotive& candidate, const std::vector<TMotive>& accepted) const;
     static void markAllChordTones(TNoteList& notes);
-    // Each result computed once by computeResult, finished and shown.
+    // Each result computed once by computeResult, finished and shown. A random way
+    // keeps its results distinct inside its computeResult (engine/WayResults.h).
     void fillResults(const TMotive& source);
-    // The same under the duplicate rule: up to kMaxDraws candidates per result until
-    // one differs from the kept source and the results taken before it.
-    void fillDistinctResults(const TMotive& source);
 
     // -- The main window's.
     // Result 0 shows m (the demonstrations).

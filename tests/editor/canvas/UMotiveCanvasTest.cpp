@@ -10,6 +10,7 @@
 #include "editor/services/PlaybackEvents.h"
 #include "model/Chords.h"
 #include "model/Utilities.h"
+#include "platform/XmlDocument.h"
 #include "platform/qt/QtColor.h"
 
 #include "support/ManualTimer.h"
@@ -25,6 +26,7 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,7 @@ TEST_F(UMotiveCanvasTest, PointsGiveTicksAndPositionsAndTicksGiveX)
     const TimeCase times[] = {
         {&plainCanvas, 0, 0},      {&plainCanvas, 30, 0},      {&plainCanvas, 31, 30},
         {&plainCanvas, 54, 60},    {&plainCanvas, 300, 210},   // beyond the last cell: the last sixteenth
+        {&plainCanvas, 191, 210},  {&plainCanvas, 192, 210},   // the last cell's last pixel, the first past it
         {&upbeatCanvas, 0, 180},   // before the anacrusis: its start
         {&upbeatCanvas, 40, 210},  {&upbeatCanvas, 65, 210},   // the anacrusis's last sixteenth
         {&upbeatCanvas, 66, 240},  {&upbeatCanvas, 100, 270},  {&upbeatCanvas, 250, 390}, {&upbeatCanvas, 399, 390},
@@ -216,25 +219,29 @@ TEST_F(UMotiveCanvasTest, PointsGiveTicksAndPositionsAndTicksGiveX)
 
 TEST_F(UMotiveCanvasTest, PopupOpensBesideTheCanvasOnTheSideWhereItFits)
 {
-    // A 224 x 180 canvas, a 490 wide popup, a screen 800 wide from x 0 (or 1000).
+    // A 224 x 180 canvas, a 490 wide popup, a screen 800 wide from x 0 (or 1000);
+    // on the 1400 wide screen both sides have room.
     struct Case {
         const char* name;
         int originX;
         int screenLeft;
+        int screenWidth;
         int x;
     };
     const Case cases[] = {
-        {"fits on the right", 50, 0, 274},
-        {"touches the right edge", 86, 0, 310},
-        {"flips to the left", 600, 0, 110},
-        {"flips onto a second screen's left part", 1600, 1000, 1110},
-        {"fits nowhere, sticks out less on the right: left edge", 300, 0, 0},
-        {"fits nowhere, would hide as much on the left: right edge", 200, 0, 310},
+        {"fits on the right", 50, 0, 800, 274},
+        {"touches the right edge", 86, 0, 800, 310},
+        {"touches the right edge, room on the left too", 686, 0, 1400, 910},
+        {"one pixel over the right edge: flips", 687, 0, 1400, 197},
+        {"flips to the left", 600, 0, 800, 110},
+        {"flips onto a second screen's left part", 1600, 1000, 800, 1110},
+        {"fits nowhere, sticks out less on the right: left edge", 300, 0, 800, 0},
+        {"fits nowhere, would hide as much on the left: right edge", 200, 0, 800, 310},
     };
     for (const Case& c : cases) {
         int x = -1;
         int y = -1;
-        TUMotiveCanvas::placePopup(c.originX, 40, 224, 180, 490, c.screenLeft, 800, x, y);
+        TUMotiveCanvas::placePopup(c.originX, 40, 224, 180, 490, c.screenLeft, c.screenWidth, x, y);
         EXPECT_EQ(x, c.x) << c.name;
         EXPECT_EQ(y, 40 + 153) << c.name;
     }
@@ -930,6 +937,101 @@ TEST_F(UMotiveCanvasTest, ADropCopiesTheSourcesMotiveAfterASnapshot)
     EXPECT_TRUE(target.notes.empty());
     EXPECT_TRUE(target.chords.empty());
     EXPECT_EQ(targetCanvas.getHistorySize(), 2);
+}
+
+// What a dropped motive leaves on the target: a motive of another form (meter or
+// anacrusis) is refused, as it would change the target's form; one of the same form
+// is cut to the target's motive, never extended. Afterwards the target's motive is
+// one a saved piece can hold: it reads back as the document reader reads a motive.
+TEST_F(UMotiveCanvasTest, ADropKeepsTheTargetsFormAndNothingOutsideItsMotive)
+{
+    auto chordAt = [](int time) {
+        TChord chord = createTonicThreeChord();
+        chord.time = time;
+        return chord;
+    };
+    // The target: 2/4 with an anacrusis of an eighth, content from 180 to 420,
+    // chords on the bar lines 0 and 240.
+    const TMeasure twoFour(2, 120);
+    const TNoteList targetNotes{TNote(180, 20, 60), TNote(240, 21, 120)};
+    struct Row {
+        const char* what;
+        TMeasure measure;
+        short zatakt;
+        TNoteList notes;
+        TChordList chords;
+        bool accepted;
+        TNoteList expectedNotes;  // on acceptance
+        std::vector<int> expectedChordTimes;
+    };
+    const Row rows[] = {
+        {"a 3/4 result without anacrusis, ending at 360", TMeasure(3, 120), 0,
+         {TNote(0, 22, 120), TNote(240, 23, 120)}, {chordAt(0)}, false, {}, {}},
+        {"the same meter, no anacrusis", twoFour, 0, {TNote(0, 22, 120)}, {chordAt(0)}, false, {}, {}},
+        {"the same meter, an anacrusis of a quarter", twoFour, 120, {TNote(120, 22, 120)}, {}, false, {}, {}},
+        {"3/8 with the same anacrusis", TMeasure(3, 60), 60, {TNote(120, 22, 60)}, {}, false, {}, {}},
+        {"the same form, all inside", twoFour, 60,
+         {TNote(180, 24, 60), TNote(240, 25, 60), TNote(300, 26, 120)}, {chordAt(0), chordAt(240)}, true,
+         {TNote(180, 24, 60), TNote(240, 25, 60), TNote(300, 26, 120)}, {0, 240}},
+        {"the same form, notes and chords outside", twoFour, 60,
+         {TNote(120, 23, 60), TNote(180, 24, 60), TNote(360, 25, 120), TNote(420, 26, 60)},
+         {chordAt(0), chordAt(120), chordAt(240), chordAt(480)}, true,
+         {TNote(180, 24, 60), TNote(360, 25, 60)}, {0, 240}},
+        {"the same form, one note running past the end", twoFour, 60, {TNote(240, 24, 240)}, {chordAt(240)}, true,
+         {TNote(240, 24, 180)}, {240}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TMotive source(TKey(1, false), row.measure, row.zatakt);
+        source.notes = row.notes;
+        source.chords = row.chords;
+        TMotive target(TKey(-2, true), twoFour, 60);
+        target.notes = targetNotes;
+        target.chords = {chordAt(0)};
+        TUMotiveCanvas sourceCanvas(nullptr, &source, &main.service);
+        TUMotiveCanvas targetCanvas(nullptr, &target, &main.service);
+        RecordingListener listener;
+        targetCanvas.addCanvasListener(&listener);
+        TDragged grip(nullptr, &sourceCanvas);
+
+        EXPECT_EQ(targetCanvas.canvasDragOver(&grip), row.accepted);
+        targetCanvas.canvasDragDrop(&grip, 10, 10);
+        EXPECT_EQ(target.measure.getLength(), 240) << "the target keeps its form";
+        EXPECT_EQ(target.zatakt, 60);
+        EXPECT_EQ(target.key.getSignature(), -2);
+        if (row.accepted) {
+            EXPECT_EQ(target.notes, row.expectedNotes);
+            std::vector<int> chordTimes;
+            for (const TChord& chord : target.chords)
+                chordTimes.push_back(chord.time);
+            EXPECT_EQ(chordTimes, row.expectedChordTimes);
+            EXPECT_EQ(targetCanvas.getHistorySize(), 1);
+            EXPECT_EQ(listener.events, std::vector<std::string>{" selected"});
+        } else {
+            EXPECT_EQ(target.notes, targetNotes) << "a refused drop changes nothing";
+            EXPECT_EQ(target.chords.size(), 1u);
+            EXPECT_EQ(targetCanvas.getHistorySize(), 0);
+            EXPECT_TRUE(listener.events.empty());
+        }
+        EXPECT_EQ(source.notes, row.notes) << "the source is not cut";
+
+        for (const TNote& note : target.notes) {
+            EXPECT_GE(note.time, target.getStartTime());
+            EXPECT_LE(note.time + note.duration, target.getEndTime());
+        }
+        for (const TChord& chord : target.chords) {
+            EXPECT_TRUE(target.measure.isBarStart(chord.time));
+            EXPECT_LT(chord.time, target.getMeasureCount() * target.measure.getLength());
+        }
+        std::ostringstream saved;
+        target.writeXml(saved, 0);
+        std::string error;
+        const auto document = platform::XmlDocument::loadText(saved.str(), error);
+        ASSERT_NE(document, nullptr) << error;
+        TMotive opened(target.key, target.measure, target.zatakt);
+        EXPECT_NO_THROW(opened.readXml(document->documentElement()));
+        EXPECT_EQ(opened, target);
+    }
 }
 
 TEST_F(UMotiveCanvasTest, ANoteOnQueuedBeforeADropDoesNotTakeTheStaffBack)

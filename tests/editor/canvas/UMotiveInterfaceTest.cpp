@@ -274,7 +274,8 @@ TEST_F(UMotiveInterfaceTest, NoteEntryModelPreparesTheSchemeByNoteAndRhythmMode)
         {3, 3, 60, earlier, 1, {60, 120, -60}, true, 1, 60},
         {4, 3, 90, earlier, 2, {60, 120, -60}, true, 1, 90},   // inside the note: its index
         {4, 3, -1, earlier, 2, {60, 120, -60}, true, 0, 0},    // no edit line: the start
-        {3, 3, 210, earlier, 1, {60, 120, -60}, true, 0, 210},  // over the rest: cursor 0
+        {3, 3, 180, earlier, 1, {60, 120, -60}, true, 2, 180},       // at the rest: the rest's index
+        {3, 3, 210, earlier, 1, {60, 120, -30, -30}, true, 3, 210},  // inside it: what remains of it
         {3, 7, 0, earlier, 1, {90}, true, 0, 0},                // unknown rhythm mode
     };
     auto canvas = makeCanvas(motive);
@@ -304,6 +305,46 @@ TEST_F(UMotiveInterfaceTest, NoteEntryModelPreparesTheSchemeByNoteAndRhythmMode)
         EXPECT_EQ(scheme().rhythmCursor, c.rhythmCursor) << row;
         EXPECT_EQ(scheme().turnCursor, 0) << row;
         EXPECT_EQ(scheme().contrastMotive.notes.size(), 2u) << row << ": the motive is the contrast";
+    }
+}
+
+// What the popup offers first in rhythm mode 3: the value of the motive's rhythm
+// under the edit line, a rest as much as a note. A line inside a rest offers what
+// remains of the rest, so that entry goes on where the next note begins.
+TEST_F(UMotiveInterfaceTest, RhythmModeThreeOffersTheValueUnderTheEditLineRestsIncluded)
+{
+    // A rest of a quarter between two eighths: rhythm 60, -120, 60 over the measure.
+    motive.notes = {TNote(0, 20, 60), TNote(180, 22, 60)};
+    auto canvas = makeCanvas(motive);
+    canvas->setNoteMode(2);
+    canvas->setRhythmMode(3);
+    struct Case {
+        int editTime;
+        short offered;  // the one duration offered; negative for the rest
+    };
+    const Case cases[] = {
+        {0, 60},      // the first note
+        {60, -120},   // the rest, not the first note's eighth
+        {120, -60},   // the second half of the rest
+        {90, -90},    // from a sixteenth into the rest to its end
+        {180, 60},    // the note after the rest
+    };
+    static const TChord noChord;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editTime);
+        canvas->setEditTime(c.editTime);
+        const std::unique_ptr<TVariantModel> model = canvas->createNoteModeModel();
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->getPosition(), c.editTime);
+        variant_set offered;
+        scheme().getNoteVariants(&motive.notes, noChord, false, false, kTwoFour.isBarStart(c.editTime), offered,
+                                 &kTwoFour, &kCMajor, c.editTime, motive.getEndTime());
+        ASSERT_FALSE(offered.empty());
+        for (const TScVariant& candidate : offered)
+            EXPECT_EQ(candidate.durations, TRhythmList{c.offered}) << "pitch " << candidate.pitch;
+        if (c.offered < 0) {
+            EXPECT_EQ(offered.size(), 1u) << "only the rest is offered";
+        }
     }
 }
 

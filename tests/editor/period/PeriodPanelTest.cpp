@@ -68,7 +68,7 @@ TEST_F(PeriodPanelTest, StripAndScrollBarGeometry)
     EXPECT_EQ(bar.orientation(), Qt::Horizontal);
     EXPECT_EQ(bar.geometry(), QRect(0, 239, period_rig::kPanelWidth, 16));
     EXPECT_EQ(bar.minimum(), 0);
-    EXPECT_EQ(bar.maximum(), panel.getStripWidth());
+    EXPECT_EQ(bar.maximum(), panel.getStripWidth() - period_rig::kPanelWidth);
     EXPECT_EQ(bar.singleStep(), 5);
     EXPECT_EQ(bar.pageStep(), 50);
     for (TUMotiveSet* card : panel.getView().getMotiveSets())
@@ -273,6 +273,103 @@ TEST_F(PeriodPanelTest, ScrollingMovesTheStripAndTellsTheListener)
     // As far as the range allows.
     panel.alignMotiveSet(rig.card(0), panelScreenX + 5000);
     EXPECT_EQ(panel.getStrip()->x(), 0);
+}
+
+// The range's ends: at its start the key box stands at the left edge, at its end the
+// last card ends at the right edge, and no position shows less of the strip.
+TEST_F(PeriodPanelTest, TheScrollRangeEndsWhereTheLastCardMeetsTheRightEdge)
+{
+    TPeriodPanel& panel = rig.build();
+    const int stripWidth = panel.getStripWidth();
+    ASSERT_GT(stripWidth, period_rig::kPanelWidth);
+    const int end = stripWidth - period_rig::kPanelWidth;
+    const TUMotiveSet* last = rig.card(7);
+    ASSERT_EQ(last->x() + last->width(), stripWidth) << "the last card ends the strip";
+
+    struct Row {
+        const char* what;
+        int requested;
+        int position;
+    };
+    const Row rows[] = {
+        {"the start", 0, 0},
+        {"before the start", -40, 0},
+        {"the end", end, end},
+        {"past the end", end + 1, end},
+        {"the old end, the strip's width", stripWidth, end},
+        {"one short of the end", end - 1, end - 1},
+        {"one after the start", 1, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        panel.setScrollPosition(row.position == 0 ? 1 : 0);  // from elsewhere
+        panel.setScrollPosition(row.requested);
+        EXPECT_EQ(panel.getScrollPosition(), row.position);
+        EXPECT_EQ(panel.getStrip()->x(), -row.position);
+    }
+    panel.setScrollPosition(0);
+    EXPECT_EQ(panel.getView().keyBox->mapTo(&panel, QPoint(0, 0)).x(), 0);
+    panel.setScrollPosition(end);
+    EXPECT_EQ(last->mapTo(&panel, QPoint(last->width(), 0)).x(), period_rig::kPanelWidth)
+        << "the last card's right edge at the panel's";
+
+    // The navigation tree asks for an item past the end: the strip goes to the end,
+    // and asking again finds it there.
+    CountingScroller scroller;
+    panel.setScrollerListener(&scroller);
+    panel.setScrollPosition(0);
+    scroller.count = 0;
+    const int lastCardItem = 14;  // the period, two sentences of two phrases, eight cards
+    ASSERT_GT(panel.getView().getItemLeft(lastCardItem), end);
+    panel.scrollToItem(lastCardItem);
+    EXPECT_EQ(panel.getScrollPosition(), end);
+    EXPECT_EQ(scroller.count, 1);
+    EXPECT_FALSE(panel.treeItemSelected(panel.getView().getItemLeft(lastCardItem)));
+    EXPECT_EQ(scroller.count, 1);
+}
+
+TEST_F(PeriodPanelTest, AStripNarrowerThanThePanelDoesNotScroll)
+{
+    period_rig::buildPiece(rig.period, 1, 2);
+    TPeriodPanel& panel = rig.build();
+    ASSERT_LT(panel.getStripWidth(), period_rig::kPanelWidth);
+    EXPECT_EQ(panel.getScrollBar()->maximum(), 0);
+    for (int requested : {1, 100, panel.getStripWidth()}) {
+        panel.setScrollPosition(requested);
+        EXPECT_EQ(panel.getStrip()->x(), 0) << requested;
+    }
+    panel.showCard(rig.card(1));
+    EXPECT_EQ(panel.getStrip()->x(), 0);
+}
+
+// showCard at the edges: a card that just fits stays where it is; one cut by a
+// single pixel on either side is scrolled to.
+TEST_F(PeriodPanelTest, ShowCardScrollsOnlyToACardThatDoesNotFit)
+{
+    TPeriodPanel& panel = rig.build();
+    const TUMotiveSet* card = rig.card(2);
+    const int fitsRight = card->x() + card->width() - period_rig::kPanelWidth;  // right edges meet
+    const int fitsLeft = card->x();                                               // left edges meet
+    ASSERT_GT(fitsRight, 0);
+    ASSERT_LE(fitsLeft, panel.getScrollBar()->maximum());
+    struct Row {
+        const char* what;
+        int from;
+        int to;
+    };
+    const Row rows[] = {
+        {"right edges meet", fitsRight, fitsRight},
+        {"one pixel cut at the right", fitsRight - 1, card->x()},
+        {"left edges meet", fitsLeft, fitsLeft},
+        {"one pixel cut at the left", fitsLeft + 1, card->x()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        panel.setScrollPosition(row.from);
+        ASSERT_EQ(panel.getScrollPosition(), row.from);
+        panel.showCard(rig.card(2));
+        EXPECT_EQ(panel.getScrollPosition(), row.to);
+    }
 }
 
 TEST_F(PeriodPanelTest, PanelDeletedMidPlaybackThenPieceClearedIsClean)

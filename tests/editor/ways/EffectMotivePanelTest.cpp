@@ -5,11 +5,13 @@
 
 #include "editor/drawing/Glyphs.h"
 #include "editor/services/PlaybackEvents.h"
+#include "editor/ways/WayPanels.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -149,40 +151,51 @@ TEST_F(EffectMotivePanelTest, PlayButtonsQueueTheirResultsAndPlayAllSkipsEmptyOn
     EXPECT_EQ(panel.moreCount, 1);
 }
 
-TEST_F(EffectMotivePanelTest, DuplicateRuleDrawsAtMostTenCandidatesPerResult)
+// The duplicate rule on the ways that draw at random, with the draws fixed. The
+// piece way removes rand() % (n - 1) + 1 of the n notes, each the note at index
+// rand() % (notes left); the rhythm way draws its mode, and a rhythm of one value
+// stays as it is in either mode, so each of its candidates is one draw and equals
+// the source. A candidate equal to the source or to an earlier result is drawn
+// again, ten candidates at most; the tenth is taken all the same.
+TEST_F(EffectMotivePanelTest, RandomWaysDrawAgainWhileAResultEqualsTheSourceOrAnEarlierOne)
 {
-    // The source is one note at 20, which is draw 7.
+    const TNoteList three = sourceMotive().notes;  // (0,60,p20)(60,60,p22)(120,120,p33)
+    const TNoteList half{TNote(0, 20, 240)};
+    const std::vector<int> zeros{0};
     struct Row {
         const char* what;
+        bool piece;  // otherwise rhythm
+        TNoteList notes;
         std::vector<int> draws;
-        std::vector<int> pitches;  // of results 0, 1, 2
+        std::vector<std::vector<int>> pitches;  // of results 0, 1, 2
         std::size_t drawn;
     };
-    const std::vector<int> tenOnes(10, 1);
-    std::vector<int> allDuplicates{1};
-    allDuplicates.insert(allDuplicates.end(), tenOnes.begin(), tenOnes.end());
-    allDuplicates.push_back(2);
-    std::vector<int> sourceTenTimes(10, 7);
-    sourceTenTimes.insert(sourceTenTimes.end(), {1, 2});
     const Row rows[] = {
-        {"all distinct", {1, 2, 3}, {14, 15, 16}, 3},
-        {"first equals the source once", {7, 1, 2, 3}, {14, 15, 16}, 4},
-        {"second equals the first twice", {1, 1, 1, 2, 3}, {14, 15, 16}, 5},
-        {"ten duplicates: the tenth taken", allDuplicates, {14, 14, 15}, 12},
-        {"ten times the source: taken", sourceTenTimes, {20, 14, 15}, 12},
+        {"piece, all distinct", true, three, {1, 0, 0, 0, 0, 1, 1, 1}, {{33}, {22, 33}, {20}}, 8},
+        {"piece, equal to earlier results", true, three, {0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 2},
+         {{22, 33}, {20, 33}, {20, 22}}, 12},
+        {"piece, ten duplicates: the tenth taken", true, three, zeros, {{22, 33}, {22, 33}, {22, 33}}, 2 + 20 + 20},
+        {"rhythm, every candidate the source", false, half, {0, 1}, {{20}, {20}, {20}}, 30},
     };
-    DrawingWayPanel panel(&host, &service);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        ScriptedDraws draws(row.draws);
+        std::unique_ptr<TEffectMotivePanel> panel;
+        if (row.piece)
+            panel = std::make_unique<TPieceMotivePanel>(&host, service.getScheme(), &service);
+        else
+            panel = std::make_unique<TNewRythmMotivePanel>(&host, service.getScheme(), &service);
         TMotive source(TKey(0, false), TMeasure(2, 120), 0);
-        source.notes = {TNote(0, 20, 60)};
-        panel.acceptMotive(source);
+        source.notes = row.notes;
+        for (TNote& note : source.notes)
+            note.chording = false;
+        ScriptedDraws draws(row.draws);
+        panel->acceptMotive(source);
         EXPECT_EQ(draws.drawn(), row.drawn);
         for (int i = 0; i < 3; ++i) {
-            const TMotive& result = panel.getResult(i)->getMotive();
-            EXPECT_EQ(pitchesOf(result), std::vector<int>{row.pitches[static_cast<std::size_t>(i)]}) << i;
-            EXPECT_TRUE(result.notes.front().chording) << "finished after the duplicate test";
+            const TMotive& result = panel->getResult(i)->getMotive();
+            EXPECT_EQ(pitchesOf(result), row.pitches[static_cast<std::size_t>(i)]) << i;
+            for (const TNote& note : result.notes)
+                EXPECT_TRUE(note.chording) << i << ": finished after the duplicate test";
         }
     }
 }

@@ -112,43 +112,88 @@ TEST_F(RelativeWayPanelsTest, ASourceWithCompleteChordsFillsAllThreeResultsAtOnc
     }
 }
 
-TEST_F(RelativeWayPanelsTest, AChordPickedOnAResultGoesToAllThreeAndRegeneratesThem)
+// The user's way: a press on a result (chord mode 2) opens the chord popup over a
+// model of that result, and every chord picked through the model, as the view's
+// chord strategy picks it (on the bar of the model's position, then on to the next
+// bar), reaches all three results; once each measure has its chord the melodies
+// are regenerated over them. The source has an anacrusis, so there are two bars.
+TEST_F(RelativeWayPanelsTest, ChordsPickedThroughAResultsPopupReachAllThreeAndTheirMelodiesFollow)
 {
     struct Row {
         std::string way;
         Maker make;
+        bool keepsRhythm;
     };
     const Row rows[] = {
-        {"rel. sequence up", maker<THarmSequenceUpPanel>()},
-        {"rel. repeat", maker<THarmRepeatPanel>()},
-        {"rel. rhythm", maker<THarmRhythmPanel>()},
+        {"rel. sequence up", maker<THarmSequenceUpPanel>(), true},
+        {"rel. repeat", maker<THarmRepeatPanel>(), true},
+        {"rel. rhythm", maker<THarmRhythmPanel>(), false},
     };
+    const TMeasure twoFour(2, 120);
+    const TKey cMajor(0, false);
+    const short anacrusis = 60;  // content from 180 to 420, bars at 0 and 240
+    editor_fakes::TKeepingPopup popup;
+    service.editorListener = &popup;
+    const TShiftState left{Qt::LeftButton};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.way);
         engine_test::ScopedSeed seed(7);
         std::unique_ptr<THarmEffectPanel> panel = row.make();
-        TMotive source = risingSource(false);
+        panel->setFormat(twoFour, cMajor, anacrusis);
+        TMotive source(cMajor, twoFour, anacrusis);
+        source.notes = {TNote(180, 20, 60), TNote(240, 22, 60), TNote(300, 24, 60), TNote(360, 22, 60)};
         panel->acceptMotive(source);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(panel->getResult(i)->getMotive(), source) << "shown unchanged until chords are picked";
+            ASSERT_EQ(panel->getResult(i)->getMotive(), source) << "shown unchanged until chords are picked";
 
-        TUMotiveCanvas* picked = panel->getResult(1)->getCanvas();
-        picked->notifyCanvasSelected();
-        panel->getResult(1)->getMotive().chords = {chordAt(createDominantThreeChord(), 0)};
-        picked->notifyChordsChanged();
-        for (int i = 0; i < 3; ++i) {
-            const TMotive& result = panel->getResult(i)->getMotive();
-            EXPECT_EQ(result.chords, panel->getResult(1)->getMotive().chords) << i;
-            ASSERT_FALSE(result.notes.empty()) << i << " regenerated over the picked chord";
-            // Regenerated over the dominant: the first note (the anchor, moved or
-            // not) is one of its tones.
-            EXPECT_TRUE(result.chords.front().isChordTone(result.notes.front().pitch, result.key)) << i;
+        TUMotiveCanvas* pressed = panel->getResult(1)->getCanvas();
+        ASSERT_EQ(pressed->getChordMode(), 2);
+        pressed->canvasMouseDown(Qt::LeftButton, left, 60, 60);
+        ASSERT_NE(popup.model, nullptr) << "the press opens the chord popup";
+        TVariantModel& model = *popup.model;
+        EXPECT_EQ(model.getMotive(), &panel->getResult(1)->getMotive());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(panel->getResult(i)->getMotive().isEmpty()) << i << ": the press empties the results";
+
+        const TChord picks[] = {createTonicThreeChord(), createDominantThreeChord()};
+        for (const TChord& pick : picks) {
+            TChord chord = engine_test::voiced(pick);
+            chord.time = twoFour.floorToBar(model.getPosition());
+            chord.duration = static_cast<short>(twoFour.getLength());
+            model.addChord(chord);
+            model.setPosition(chord.time + twoFour.getLength());
         }
-        if (row.way != "rel. rhythm") {
-            for (int i = 0; i < 3; ++i)
-                EXPECT_EQ(timesOf(panel->getResult(i)->getMotive()), timesOf(source)) << "the source's rhythm";
+        pressed->canvasMouseUp(Qt::LeftButton, left, 60, 60);
+        EXPECT_EQ(popup.model, nullptr) << "the release closes the popup";
+
+        const TChordList& picked = panel->getResult(1)->getMotive().chords;
+        ASSERT_EQ(picked.size(), 2u);
+        EXPECT_EQ(picked.front().time, 0);
+        EXPECT_EQ(picked.back().time, 240);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const TMotive& result = panel->getResult(i)->getMotive();
+            EXPECT_EQ(result.chords, picked);
+            ASSERT_FALSE(result.notes.empty()) << "regenerated over the picked chords";
+            for (const TNote& note : result.notes) {
+                EXPECT_GE(note.time, result.getStartTime());
+                EXPECT_LE(note.time + note.duration, result.getEndTime());
+            }
+            // Each bar's first note (its anchor, moved or not) is a tone of the bar's chord.
+            for (const TChord& chord : result.chords) {
+                const auto first = std::find_if(result.notes.begin(), result.notes.end(), [&](const TNote& note) {
+                    return note.time >= std::max(chord.time, result.getStartTime());
+                });
+                ASSERT_NE(first, result.notes.end()) << "a note in the bar at " << chord.time;
+                EXPECT_LT(first->time, chord.time + twoFour.getLength());
+                EXPECT_TRUE(chord.isChordTone(first->pitch, result.key)) << "bar at " << chord.time;
+            }
+            if (row.keepsRhythm) {
+                EXPECT_EQ(timesOf(result), timesOf(source)) << "the source's rhythm";
+            }
         }
     }
+    service.editorListener = nullptr;
 }
 
 TEST_F(RelativeWayPanelsTest, AnIncompleteSourceIsAnalysedAgainstARandomStandardChord)

@@ -1,7 +1,7 @@
 #pragma once
 // Way panels over the fakes: a test way whose computation is a plain shift (result i
-// moves every pitch up by i + 1), one that draws each result's single note through
-// the program's random seam, and a host window for panels and choosers.
+// moves every pitch up by i + 1), draws fixed through the program's random seam,
+// and a host window for panels and choosers.
 
 #include "editor/EditorFixture.h"
 #include "editor/FakeServices.h"
@@ -49,30 +49,6 @@ public:
     int accepted = 0;
     int moreCount = 0;
     bool playingWhenTaken = false;
-};
-
-// A way drawing one note per candidate: pitch 13 + the draw, at tick 0.
-class DrawingWayPanel : public TEffectMotivePanel {
-public:
-    DrawingWayPanel(QWidget* owner, TBaseService* service)
-        : TEffectMotivePanel(owner, service->getScheme(), service, true)
-    {
-    }
-
-    void takeMotive(TMotive& source) override
-    {
-        clearResultHistories();
-        TMotive kept(source);
-        kept.chords.clear();
-        setSourceMotive(kept);
-        fillDistinctResults(sourceMotive);
-    }
-    void computeResult(int, const TMotive&, TMotive& result) override
-    {
-        result.notes = {TNote(0, 13 + drawRandom(), 60)};
-        result.notes.front().chording = false;
-    }
-    void finishResult(int, TMotive& result) override { markAllChordTones(result.notes); }
 };
 
 // Hands out the given draws in order, then the last again; counts them.

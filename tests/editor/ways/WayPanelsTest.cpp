@@ -298,6 +298,67 @@ TEST_F(WayPanelsTest, RandomWaysDrawThreeDistinctResultsOfTheirKindAndMoreDrawsA
     }
 }
 
+// A new piece in another key, meter and anacrusis: the source kept from the old
+// piece is forgotten, so "more" draws nothing in the old format; a motive of the new
+// piece dropped afterwards is drawn from in the new one.
+TEST_F(WayPanelsTest, ANewFormatForgetsTheKeptSourceAndMoreDrawsNothingFromTheOldOne)
+{
+    struct Row {
+        std::string way;
+        std::function<std::unique_ptr<TEffectMotivePanel>()> make;
+    };
+    const Row rows[] = {
+        {"variation", [&] { return makeWay<TVariationMotivePanel>(&host, &service); }},
+        {"piece", [&] { return makeWay<TPieceMotivePanel>(&host, &service); }},
+        {"rhythm", [&] { return makeWay<TNewRythmMotivePanel>(&host, &service); }},
+        {"other", [&] { return makeWay<TOtherEffectsPanel>(&host, &service); }},
+    };
+    const TMeasure threeFour(3, 120);
+    const TKey bMinor(2, true);
+    const short anacrusis = 120;
+    auto expectNewFormat = [&](const TMotive& motive) {
+        EXPECT_EQ(motive.measure.getBeatsPerMeasure(), 3);
+        EXPECT_EQ(motive.measure.getBeatValue(), 120);
+        EXPECT_EQ(motive.key, bMinor);
+        EXPECT_EQ(motive.zatakt, anacrusis);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.way);
+        engine_test::ScopedSeed seed(3);
+        std::unique_ptr<TEffectMotivePanel> panel = row.make();
+        TMotive oldPiece = chordedSource();  // 2/4, C major, no anacrusis
+        panel->acceptMotive(oldPiece);
+
+        panel->setFormat(threeFour, bMinor, anacrusis);
+        EXPECT_TRUE(panel->getSourceMotive().isEmpty());
+        expectNewFormat(panel->getSourceMotive());
+        const std::size_t unitsBefore = service.motivePlayer.getAllUnits().size();
+        panel->moreEffect();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const TMotive& result = panel->getResult(i)->getMotive();
+            EXPECT_TRUE(result.notes.empty()) << "drawn from the old piece's source";
+            EXPECT_TRUE(result.chords.empty());
+            expectNewFormat(result);
+        }
+        EXPECT_EQ(service.motivePlayer.getAllUnits().size(), unitsBefore) << "nothing to play";
+
+        // A motive of the new piece: its notes lie in the anacrusis and the measure.
+        TMotive newPiece(bMinor, threeFour, anacrusis);
+        newPiece.notes = {TNote(240, 20, 120), TNote(360, 22, 120), TNote(480, 24, 120)};
+        panel->acceptMotive(newPiece);
+        if (panel->hasMore())
+            panel->moreEffect();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const TMotive& result = panel->getResult(i)->getMotive();
+            EXPECT_FALSE(result.notes.empty());
+            expectNewFormat(result);
+        }
+        service.motivePlayer.detachListenersAndStop();
+    }
+}
+
 TEST_F(WayPanelsTest, DegenerateSourcesGiveThreeEmptyResults)
 {
     struct Row {
