@@ -3,6 +3,7 @@
 #include "app/dialogs/TheoryForm.h"
 #include "editor/services/BaseActionInterface.h"
 #include "editor/services/BaseService.h"
+#include "editor/widgets/FormFont.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -43,6 +44,7 @@ TAbout::TAbout(QWidget* owner, TBaseService* service, TBaseActionInterface* acti
 {
     setWindowTitle("About");
     setFixedSize(kClientWidth, kClientHeight);
+    setFont(formFont());
 
     label1 = new QLabel("The Motivo.", this);
     label1->move(8, 8);

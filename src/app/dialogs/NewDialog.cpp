@@ -3,6 +3,7 @@
 #include "app/outline/PeriodTemplates.h"
 #include "editor/services/BaseActionInterface.h"
 #include "editor/services/BaseService.h"
+#include "editor/widgets/FormFont.h"
 #include "editor/widgets/InputPanels.h"
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
@@ -17,7 +18,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -53,6 +57,8 @@ constexpr QRect kCancelButton{348, 574, 75, 25};
 constexpr QRect kHelpButton{610, 574, 75, 25};
 // Where an input panel sits inside its group box.
 constexpr QPoint kPanelPlace{9, 18};
+// The least room between a label's text and the field after it.
+constexpr int kLabelGap = 4;
 
 constexpr const char* kHelpChapter = "new_dialog";
 
@@ -63,9 +69,10 @@ QGroupBox* groupBox(QWidget* parent, const char* title, const QRect& place)
     return box;
 }
 
+template <typename Box = QComboBox>
 QComboBox* comboBox(QWidget* parent, const QRect& place)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new Box(parent);
     box->setEditable(false);
     box->setGeometry(place);
     return box;
@@ -100,6 +107,14 @@ void fill(QComboBox* box, const std::vector<std::string>& texts, int selected)
     box->setCurrentIndex(selected);
 }
 
+// At the usual inset, or centred in the box where that inset would push the panel
+// into the box's right edge.
+void placePanel(QWidget* panel, const QWidget* box, int width, int height)
+{
+    const int left = std::min(kPanelPlace.x(), (box->width() - width) / 2);
+    panel->setGeometry(left, kPanelPlace.y(), width, height);
+}
+
 const TMessageBundle* bundleOf(TBaseService* service)
 {
     static const TEngMessageBundle english;  // for a dialog made without a bundle
@@ -115,25 +130,49 @@ int selectedRow(const QListWidget* list)
 
 }  // namespace
 
+TElidingComboBox::TElidingComboBox(QWidget* parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString& text) { setToolTip(text); });
+}
+
+int TElidingComboBox::textRoom() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // The style draws the entry one pixel in from either side of its field.
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
+}
+
+QString TElidingComboBox::shownText() const
+{
+    return fontMetrics().elidedText(currentText(), Qt::ElideRight, textRoom());
+}
+
+void TElidingComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = shownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
 TNewDialog::TNewDialog(QWidget* owner, TBaseService* service, TBaseActionInterface* actions, bool showManualOnShow)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), service(service), actions(actions),
       bundle(bundleOf(service)), rawPeriod(bundle), showManualOnShow(showManualOnShow)
 {
     setWindowTitle("New Dialog");
     setFixedSize(kClientWidth, kClientHeight);
-    // The main window's font: a window does not take its owner's.
-    QFont font("MS Sans Serif");
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(formFont());
     createControls();
 
     keyPanel = new TKeyPanel(keyPanelBase, service);
     zataktPanel = new TZataktPanel(motiveTypeBase, service, TMeasure(2, 120));
     tempPanel = new TTempPanel(tempBase, service);
-    keyPanel->setGeometry(QRect(kPanelPlace, QSize(TKeyPanel::getPanelWidth(), TKeyPanel::getPanelHeight())));
-    zataktPanel->setGeometry(
-        QRect(kPanelPlace, QSize(TZataktPanel::getPanelWidth(), TZataktPanel::getPanelHeight())));
-    tempPanel->setGeometry(QRect(kPanelPlace, QSize(TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight())));
+    placePanel(keyPanel, keyPanelBase, TKeyPanel::getPanelWidth(), TKeyPanel::getPanelHeight());
+    placePanel(zataktPanel, motiveTypeBase, TZataktPanel::getPanelWidth(), TZataktPanel::getPanelHeight());
+    placePanel(tempPanel, tempBase, TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight());
     keyPanel->initControls();
     zataktPanel->initControls();
     tempPanel->initControls();
@@ -189,7 +228,7 @@ void TNewDialog::createControls()
     letterSchemesBox = comboBox(letterSchemesBase, kLetterSchemesBox);
     applyLetterSchemeButton = button(this, "Apply", kApplyButton);
     templatesBase = groupBox(this, "Period Structure Templates:", kTemplatesBase);
-    templatesBox = comboBox(templatesBase, kTemplatesBox);
+    templatesBox = comboBox<TElidingComboBox>(templatesBase, kTemplatesBox);
 
     structureBase = groupBox(this, "Period Structure:", kStructureBase);
     sentencesLabel = label(structureBase, "Sentences:", kSentencesLabel);
@@ -214,7 +253,10 @@ void TNewDialog::createControls()
     phraseLetterList = comboBox(structureBase, kPhraseLetterList);
     structureLabel = label(structureBase, "Period Structure:", kStructureLabel);
     periodStructureEdit = new QLineEdit(structureBase);
-    periodStructureEdit->setGeometry(kPeriodStructureEdit);
+    // The field starts after its label's text, its right edge where it was.
+    QRect structureEdit = kPeriodStructureEdit;
+    structureEdit.setLeft(std::max(structureEdit.left(), structureLabel->geometry().right() + 1 + kLabelGap));
+    periodStructureEdit->setGeometry(structureEdit);
     periodStructureEdit->setReadOnly(true);
 
     okButton = button(this, "OK", kOkButton);

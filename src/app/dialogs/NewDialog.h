@@ -3,6 +3,7 @@
 // top; below, the period's structure as sentences of phrases with a letter and a
 // motive count each, edited by hand or taken from a template and relettered by a
 // letter scheme. After OK its owner reads the seven results and builds the piece.
+// TElidingComboBox: its list of templates.
 
 #include "app/outline/PieceOutline.h"
 #include "app/outline/RawPeriodData.h"
@@ -10,12 +11,12 @@
 #include "model/Key.h"
 #include "model/Measure.h"
 
+#include <QComboBox>
 #include <QDialog>
 
 #include <cstdint>
 #include <vector>
 
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,22 @@ class TKeyPanel;
 class TMessageBundle;
 class TTempPanel;
 class TZataktPanel;
+
+// A drop-down list whose shown entry ends in "..." where it is wider than the box
+// (the longest template is wider than the dialog); the open list and the hint
+// show it whole.
+class TElidingComboBox : public QComboBox {
+public:
+    explicit TElidingComboBox(QWidget* parent);
+    // The current entry as the closed box draws it.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int textRoom() const;
+};
 
 class TNewDialog : public QDialog, public TRawPeriodDataListener {
 public:

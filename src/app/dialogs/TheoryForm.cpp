@@ -1,11 +1,13 @@
 #include "app/dialogs/TheoryForm.h"
 
 #include "editor/services/BaseService.h"
+#include "editor/widgets/FormFont.h"
 #include "model/MessageBundle.h"
 #include "model/Utilities.h"
 
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -45,7 +47,9 @@ TTheoryForm::TTheoryForm(QWidget* owner, TBaseService* service) : QWidget(owner,
     resize(kClientWidth, kClientHeight);
 
     panel1 = new QWidget(this);
-    panel1->setGeometry(0, 0, kClientWidth, kPanelHeight);
+    // The buttons in the program's face; the pages keep the browser's own.
+    panel1->setFont(formFont());
+    panel1->setFixedHeight(kPanelHeight);
     auto makeButton = [this](const ButtonPlace& place) {
         auto* button = new QPushButton(QString::fromLatin1(place.caption), panel1);
         button->setGeometry(place.left, kButtonTop, place.width, kButtonHeight);
@@ -59,7 +63,12 @@ TTheoryForm::TTheoryForm(QWidget* owner, TBaseService* service) : QWidget(owner,
     connect(forwardBtn, &QPushButton::clicked, this, [this] { forwardBtnClick(); });
 
     webBrowser = new QTextBrowser(this);
-    webBrowser->setGeometry(0, kPanelHeight, kClientWidth, kClientHeight - kPanelHeight);
+    // The strip on top, the page below it filling the rest of the window at any size.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel1);
+    layout->addWidget(webBrowser);
     // Links between manual pages stay inside the window; none leads outside it.
     webBrowser->setOpenLinks(true);
     webBrowser->setOpenExternalLinks(false);
@@ -93,7 +102,8 @@ void TTheoryForm::showChapter(const std::string& chapterKey)
 
 void TTheoryForm::contentsBtnClick()
 {
-    webBrowser->setSource(homePageUrl(bundle()));
+    if (const TMessageBundle* texts = bundle())
+        webBrowser->setSource(manualPageUrl(texts->getText("table_of_contents")));
 }
 
 void TTheoryForm::backBtnClick()

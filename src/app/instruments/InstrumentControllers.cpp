@@ -64,9 +64,8 @@ void TPitchNameController::chooseNumber()
         chooser.selectNumber(window->set->voice[spec.voice]);
         chooser.setSelectionListener(this);
         chooser.setWindowTitle(QString::fromStdString(bundleText(service->getMessageBundle(), spec.captionKey)));
+        // The chooser ends a preview still held when it closes.
         const bool chosen = chooser.exec() == QDialog::Accepted;
-        // A preview the dialog left sounding (closed while the button was held) ends here.
-        stopPreview();
         if (chosen && chooser.getSelectedNumber() != -1)
             spec.setter(*window->set, chooser.getSelectedNumber());
     }

@@ -8,6 +8,7 @@
 #include "editor/canvas/MotiveCanvas.h"
 #include "editor/services/PlaybackEvents.h"
 #include "editor/canvas/UMotiveCanvas.h"
+#include "editor/widgets/FormFont.h"
 #include "model/Player.h"
 #include "sound/MotivePlayer.h"
 
@@ -96,9 +97,7 @@ TInstrForm::TInstrForm(QWidget* owner, TBaseService* service, std::string setNam
       manualWasShown(manualWasShown), setName(std::move(setName))
 {
     setObjectName(QStringLiteral("InstrForm"));
-    QFont face("MS Sans Serif");
-    face.setPixelSize(11);
-    setFont(face);
+    setFont(formFont());
     // Window-modal: the motive editor, a window of its own, stays usable over the
     // test staff while the main window is blocked.
     setWindowModality(Qt::WindowModal);

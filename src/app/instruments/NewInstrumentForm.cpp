@@ -2,6 +2,7 @@
 
 #include "app/instruments/InstrumentDialogs.h"
 #include "editor/services/BaseService.h"
+#include "editor/widgets/FormFont.h"
 #include "editor/widgets/InstrumentConfListControls.h"
 #include "model/Utilities.h"
 #include "sound/InstrumentConf.h"
@@ -15,6 +16,12 @@
 namespace {
 
 constexpr QSize kClientSize{214, 366};
+constexpr int kMargin = 5;
+constexpr int kPromptTop = 5;
+constexpr int kNameTop = 23;
+constexpr int kListLabelTop = 49;
+constexpr int kListTop = 67;
+constexpr int kListBottom = 321;
 
 }  // namespace
 
@@ -23,18 +30,24 @@ TNewInstrForm::TNewInstrForm(QWidget* owner, TBaseService* service) : QDialog(ow
     setObjectName(QStringLiteral("NewInstrForm"));
     setWindowTitle(QStringLiteral("New Set of Instruments."));
     setFixedSize(kClientSize);
+    setFont(formFont());
+    const int width = kClientSize.width() - 2 * kMargin;
     Label1 = new QLabel(QStringLiteral("Enter the name for  the Set of Instruments:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(5, 5);
+    // The prompt wraps where the face is too wide for one line; what follows moves
+    // down by the lines it adds, the list giving up that height.
+    Label1->setWordWrap(true);
+    Label1->setGeometry(kMargin, kPromptTop, width, Label1->heightForWidth(width));
+    const int added = Label1->height() - Label1->fontMetrics().height();
     newName = new QLineEdit(this);
     newName->setObjectName(QStringLiteral("newName"));
-    newName->setGeometry(5, 23, 204, newName->sizeHint().height());
+    newName->setGeometry(kMargin, kNameTop + added, width, newName->sizeHint().height());
     Label2 = new QLabel(QStringLiteral("Existing Sets of Instruments:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(5, 49);
+    Label2->move(kMargin, kListLabelTop + added);
     existList = new QListWidget(this);
     existList->setObjectName(QStringLiteral("existList"));
-    existList->setGeometry(5, 67, 204, 254);
+    existList->setGeometry(kMargin, kListTop + added, width, kListBottom - kListTop - added);
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(29, 332, kDialogButtonWidth, kDialogButtonHeight);

@@ -1,6 +1,7 @@
 #include "app/instruments/OpenInstrumentForm.h"
 
 #include "app/instruments/InstrumentDialogs.h"
+#include "editor/widgets/FormFont.h"
 #include "editor/widgets/InstrumentConfListControls.h"
 #include "model/Utilities.h"
 #include "sound/InstrumentConf.h"
@@ -9,9 +10,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
-constexpr QSize kClientSize{167, 85};
+constexpr QSize kClientSize{167, 85};  // wider where the prompt needs it
+constexpr int kMargin = 5;
+constexpr int kListTop = 23;
+constexpr int kButtonTop = 55;
 
 }  // namespace
 
@@ -20,22 +26,28 @@ TOpenInstrumentForm::TOpenInstrumentForm(QWidget* owner, const TMessageBundle* b
 {
     setObjectName(QStringLiteral("OpenInstrumentForm"));
     setWindowTitle(QStringLiteral("Open the Set of Instruments"));
-    setFixedSize(kClientSize);
+    setFont(formFont());
     Label1 = new QLabel(QStringLiteral("Select the Set of Instruments:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(5, 5);
+    Label1->move(kMargin, kMargin);
+    Label1->adjustSize();
+    // As wide as the prompt needs in the installed face; the list and the Cancel
+    // button keep to the right edge.
+    const int width = std::max(kClientSize.width(), Label1->width() + 2 * kMargin);
+    setFixedSize(width, kClientSize.height());
     // Not editable: a drop-down list only.
     existsList = new QComboBox(this);
     existsList->setObjectName(QStringLiteral("existsList"));
-    existsList->setGeometry(5, 23, 157, existsList->sizeHint().height());
+    existsList->setGeometry(kMargin, kListTop, width - 2 * kMargin, existsList->sizeHint().height());
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setGeometry(5, 55, kDialogButtonWidth, kDialogButtonHeight);
+    okButton->setGeometry(kMargin, kButtonTop, kDialogButtonWidth, kDialogButtonHeight);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, [this] { okButtonClick(); });
     cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setGeometry(87, 55, kDialogButtonWidth, kDialogButtonHeight);
+    cancelButton->setGeometry(width - kMargin - kDialogButtonWidth, kButtonTop, kDialogButtonWidth,
+                              kDialogButtonHeight);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     fillComboBox(TInstrConfList(), *existsList);
     existsList->setCurrentIndex(-1);

@@ -2,6 +2,7 @@
 
 #include "app/instruments/InstrumentDialogs.h"
 #include "editor/services/BaseActionInterface.h"
+#include "editor/widgets/FormFont.h"
 #include "sound/InstrumentCatalogue.h"
 
 #include <QLabel>
@@ -12,6 +13,18 @@ namespace {
 
 constexpr QSize kClientSize{413, 379};
 constexpr const char* kHelpChapter = "select_instr";
+
+// Counts the dialog's own changes of the lists while it lives.
+class FillingGuard {
+public:
+    explicit FillingGuard(int& filling) : filling(filling) { ++filling; }
+    ~FillingGuard() { --filling; }
+    FillingGuard(const FillingGuard&) = delete;
+    FillingGuard& operator=(const FillingGuard&) = delete;
+
+private:
+    int& filling;
+};
 
 }  // namespace
 
@@ -44,6 +57,7 @@ TPitchList::TPitchList(QWidget* owner, const std::vector<TPitchCategory>* catalo
     setObjectName(QStringLiteral("PitchList"));
     setWindowTitle(QStringLiteral("Instruments"));
     setFixedSize(kClientSize);
+    setFont(formFont());
     Label1 = new QLabel(QStringLiteral("Category:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(4, 5);
@@ -54,9 +68,18 @@ TPitchList::TPitchList(QWidget* owner, const std::vector<TPitchCategory>* catalo
     categoryList->setObjectName(QStringLiteral("categoryList"));
     categoryList->setGeometry(5, 25, 172, 309);
     connect(categoryList, &QListWidget::itemClicked, this, [this] { categoryListClick(); });
+    // The arrow keys and typing a name move the current category too.
+    connect(categoryList, &QListWidget::currentRowChanged, this, [this] {
+        if (filling == 0)
+            categoryListClick();
+    });
     instrumentList = new TPitchEntryList(this, this);
     instrumentList->setObjectName(QStringLiteral("instrumentList"));
     instrumentList->setGeometry(185, 25, 223, 309);
+    connect(instrumentList, &QListWidget::currentRowChanged, this, [this] {
+        if (filling == 0)
+            instrumentListClick();
+    });
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(128, 345, kDialogButtonWidth, kDialogButtonHeight);
@@ -91,6 +114,7 @@ int TPitchList::selectedRow(const QListWidget& list)
 
 void TPitchList::selectRow(QListWidget& list, int row)
 {
+    const FillingGuard guard(filling);
     list.setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     if (QListWidgetItem* item = list.item(row))
         list.scrollToItem(item);
@@ -100,6 +124,7 @@ void TPitchList::fillCategories()
 {
     if (catalogue == nullptr)
         return;
+    const FillingGuard guard(filling);
     for (const TPitchCategory& category : *catalogue)
         categoryList->addItem(QString::fromStdString(category.name));
 }
@@ -108,6 +133,7 @@ void TPitchList::fillInstruments(int categoryIndex)
 {
     if (catalogue == nullptr || categoryIndex < 0 || categoryIndex >= static_cast<int>(catalogue->size()))
         return;
+    const FillingGuard guard(filling);
     instrumentList->clear();
     for (const TPitch& entry : (*catalogue)[static_cast<std::size_t>(categoryIndex)].entries)
         instrumentList->addItem(QString::fromStdString(entry.name));
@@ -120,6 +146,7 @@ void TPitchList::updateOkButton()
 
 void TPitchList::clearSelection()
 {
+    const FillingGuard guard(filling);
     categoryList->clearSelection();
     categoryList->setCurrentRow(-1);
     instrumentList->clear();
@@ -168,8 +195,11 @@ int TPitchList::getSelectedNumber() const
 
 void TPitchList::categoryListClick()
 {
-    const int category = selectedRow(*categoryList);
+    // A press makes its row current before it selects it: the current row is the
+    // one chosen, and none while nothing is selected.
+    const int category = selectedRow(*categoryList) < 0 ? -1 : categoryList->currentRow();
     if (category < 0) {
+        const FillingGuard guard(filling);
         instrumentList->clear();
     } else {
         fillInstruments(category);
@@ -213,6 +243,13 @@ void TPitchList::instrumentListMouseUp()
     pressed = false;
     previewNumber = -1;
     endPreview();
+}
+
+void TPitchList::done(int result)
+{
+    if (pressed)
+        instrumentListMouseUp();
+    QDialog::done(result);
 }
 
 void TPitchList::previewSelected()

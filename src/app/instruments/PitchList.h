@@ -53,7 +53,8 @@ public:
     // The selected entry's number (its category's first number + its position); -1 for none.
     int getSelectedNumber() const;
 
-    // The handlers of the form's controls.
+    // The handlers of the form's controls. The category handler runs for every
+    // change of the current category, by mouse or by keyboard, and for every click.
     void categoryListClick();
     void instrumentListClick();
     // rightOrMiddle: that mouse button is held, which previews nothing.
@@ -70,6 +71,9 @@ public:
     QPushButton* cancelButton = nullptr;
     QPushButton* helpBtn = nullptr;
 
+    // Closing while the button is held on an entry counts as its release.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;  // FormShow
 
@@ -82,10 +86,11 @@ private:
     void endPreview();
     // The selected row of a list; -1 without a selection.
     static int selectedRow(const QListWidget& list);
-    static void selectRow(QListWidget& list, int row);
+    void selectRow(QListWidget& list, int row);
 
     const std::vector<TPitchCategory>* catalogue = nullptr;  // not owned
     TPitchSelectionListener* selectionListener = nullptr;    // not owned
+    int filling = 0;  // above 0 while the dialog itself sets rows: no handler runs
     bool pressed = false;
     std::int32_t previewNumber = -1;  // the number whose preview started last
     TBaseActionInterface* actions = nullptr;  // not owned

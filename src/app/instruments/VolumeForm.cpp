@@ -2,6 +2,7 @@
 
 #include "app/instruments/InstrumentDialogs.h"
 #include "editor/services/BaseService.h"
+#include "editor/widgets/FormFont.h"
 #include "model/Utilities.h"
 #include "platform/Convert.h"
 
@@ -9,9 +10,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QSize kClientSize{167, 69};
+constexpr QPoint kLabelPlace{29, 10};
+constexpr QRect kEditPlace{72, 7, 66, 0};  // its own height
+constexpr int kLabelGap = 4;  // the least room between the label's text and the field
 
 }  // namespace
 
@@ -21,12 +27,15 @@ TVolumeForm::TVolumeForm(QWidget* owner, TBaseService* service)
     setObjectName(QStringLiteral("VolumeForm"));
     setWindowTitle(QStringLiteral("Volume"));
     setFixedSize(kClientSize);
+    setFont(formFont());
     Label1 = new QLabel(QStringLiteral("Volume:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(29, 10);
+    // The label ends before the field, moved left where the face is wider.
+    Label1->adjustSize();
+    Label1->move(std::min(kLabelPlace.x(), kEditPlace.left() - kLabelGap - Label1->width()), kLabelPlace.y());
     volumeEdit = new QLineEdit(QStringLiteral("100"), this);
     volumeEdit->setObjectName(QStringLiteral("volumeEdit"));
-    volumeEdit->setGeometry(72, 7, 66, volumeEdit->sizeHint().height());
+    volumeEdit->setGeometry(kEditPlace.left(), kEditPlace.top(), kEditPlace.width(), volumeEdit->sizeHint().height());
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(5, 39, kDialogButtonWidth, kDialogButtonHeight);

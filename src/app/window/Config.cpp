@@ -72,6 +72,13 @@ std::string configText(const TConfig& config, const TMessageBundle& bundle)
     return out.str();
 }
 
+// The name becomes a file under instruments/: a name the set dialogs would refuse
+// (a separator, "..", too long) could reach a file elsewhere.
+bool isSetName(const std::string& name, const TMessageBundle& bundle)
+{
+    return isValidFileName(name) && fitsFileNameBytes(name, bundle.getText("instr file extension"));
+}
+
 // Fills `config`, which holds the constructor defaults, from the file; false when
 // the file cannot be read or parsed or a number is not one.
 bool readConfigFile(const std::string& path, const TMessageBundle& bundle, TConfig& config)
@@ -98,7 +105,8 @@ bool readConfigFile(const std::string& path, const TMessageBundle& bundle, TConf
                 const std::optional<std::string> text = child.attributeValue(value);
                 config.midiDevice = text ? toInt(*text) : defaults.midiDevice;
             } else if (element == setName) {
-                config.instrumentSetName = child.attributeValue(name).value_or(defaults.instrumentSetName);
+                const std::string read = child.attributeValue(name).value_or(defaults.instrumentSetName);
+                config.instrumentSetName = isSetName(read, bundle) ? read : defaults.instrumentSetName;
             } else if (element == cursorDelay) {
                 const std::optional<std::string> text = child.attributeValue(value);
                 config.cursorDelay = text ? toInt(*text) : defaults.cursorDelay;

@@ -20,9 +20,10 @@ public:
     void ensureFile();
     // Reads config.xml into the fields. A field whose element or attribute is
     // missing keeps its constructor default, a later element overrides an earlier
-    // one, values are not range-checked. When the file cannot be read or parsed, or
-    // a number is not a decimal integer, all three fields take their constructor
-    // defaults; the file is left as it is and nothing is reported.
+    // one, numbers are not range-checked. A set name the set dialogs would refuse
+    // as a file name reads as the empty name: no set. When the file cannot be read
+    // or parsed, or a number is not a decimal integer, all three fields take their
+    // constructor defaults; the file is left as it is and nothing is reported.
     void load();
     // Rewrites config.xml from the fields. A file that cannot be written keeps its
     // old content and nothing is reported: the fields hold for the rest of the run.
@@ -36,7 +37,7 @@ public:
     bool hasInstrumentSetName() const;
 
     int midiDevice = 0;               // index among the system's MIDI output devices
-    std::string instrumentSetName;    // a file under instruments/, without its extension
+    std::string instrumentSetName;    // a file under instruments/, without its extension; "" none
     int cursorDelay = 4;              // track-bar level 1..7 (clamped by the track bar)
     TBaseService* service = nullptr;  // for the message bundle only; not owned
 

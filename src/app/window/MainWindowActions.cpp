@@ -197,7 +197,10 @@ void TMainWindow::doAbout()
 
 void TMainWindow::openHomePage()
 {
-    platform::openInBrowser(homePageUrl(&bundle));
+    // Without a browser nothing on the screen would show that the click was heard.
+    std::string reason;
+    if (!platform::openInBrowser(homePageUrl(&bundle), reason))
+        showMessage(reason, bundle.getText("error"));
 }
 
 void TMainWindow::showHelpChapter(std::string chapterKey)

@@ -107,8 +107,8 @@ TKeyPanel::TKeyPanel(QWidget* owner, TBaseService* service)
     : QWidget(owner), service(service), modeCombo(new QComboBox(this)), keyCombo(new QComboBox(this))
 {
     setFixedSize(getPanelWidth(), getPanelHeight());
-    modeCombo->setGeometry(0, 0, 116, 21);
-    keyCombo->setGeometry(0, 27, 116, 21);
+    modeCombo->setGeometry(0, 0, getPanelWidth(), 21);
+    keyCombo->setGeometry(0, 27, getPanelWidth(), 21);
 }
 
 void TKeyPanel::initControls()
@@ -168,11 +168,15 @@ TZataktPanel::TZataktPanel(QWidget* owner, TBaseService* service, TMeasure measu
       measure(measure), service(service)
 {
     setFixedSize(getPanelWidth(), getPanelHeight());
-    typeList->setGeometry(0, 0, 75, 48);
-    picture->move(80, 17);
+    // The list as wide as "Amphibrachys", the picture beside it at its middle; the
+    // duration text wraps to a second line where it needs one, above its list.
+    typeList->setGeometry(0, 0, 88, 46);
+    picture->move(93, 7);
     picture->resize(picture->getGlyphWidth(), picture->getGlyphHeight());
-    durationLabel->setGeometry(0, 52, 167, 22);
-    durationCombo->setGeometry(0, 70, 167, 21);
+    durationLabel->setGeometry(0, 48, getPanelWidth(), 26);
+    durationLabel->setWordWrap(true);
+    durationLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    durationCombo->setGeometry(0, 75, getPanelWidth(), 21);
 }
 
 void TZataktPanel::initControls()

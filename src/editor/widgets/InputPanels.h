@@ -66,7 +66,8 @@ public:
     void setRandomKey();
     void refillKeys();
 
-    static int getPanelWidth() { return 116; }
+    // Wide enough for "7 Sharps: ais-moll" in the 11-pixel face.
+    static int getPanelWidth() { return 126; }
     static int getPanelHeight() { return 27 + 21; }
 
     TBaseService* service = nullptr;
@@ -92,8 +93,9 @@ public:
     void updateLabel();
     void updatePicture();
 
-    static int getPanelWidth() { return 167; }
-    static int getPanelHeight() { return 70 + 21; }
+    // The longest duration name and two lines of the duration text fit.
+    static int getPanelWidth() { return 177; }
+    static int getPanelHeight() { return 75 + 21; }
 
     THintPanel* picture = nullptr;
     QListWidget* typeList = nullptr;

@@ -1,5 +1,6 @@
 #include "editor/widgets/MidiDeviceForm.h"
 
+#include "editor/widgets/FormFont.h"
 #include "model/MessageBundle.h"
 #include "model/Utilities.h"
 #include "platform/MidiOut.h"
@@ -32,6 +33,7 @@ TMidiForm::TMidiForm(QWidget* owner, const TMessageBundle* bundle, int currentDe
     setObjectName(QStringLiteral("MidiForm"));
     setWindowTitle(QStringLiteral("MIDI Devices"));
     setFixedSize(kClientSize);
+    setFont(formFont());
 
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->move(kLabelPos);

@@ -4,7 +4,10 @@
 #include "app/demo/HelpForm.h"
 #include "app/dialogs/TheoryForm.h"
 
+#include "app/MainWindowFixture.h"
 #include "editor/drawing/GlyphSheetFixture.h"
+#include "platform/qt/Browser.h"
+#include "support/MessageRecorder.h"
 #include "support/NullActions.h"
 #include "support/NullBaseService.h"
 
@@ -22,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,6 +97,45 @@ TEST_F(TheoryFormTest, BackAndForwardWalkTheHistory)
     EXPECT_EQ(form->currentPage(), page("table_of_contents.html"));
     form->getForwardButton()->click();  // nothing after the last page
     EXPECT_EQ(form->currentPage(), page("table_of_contents.html"));
+}
+
+// The English texts, with the home page and the contents naming different pages.
+class SplitHomeBundle : public TMessageBundle {
+public:
+    SplitHomeBundle()
+    {
+        addText("site url", "manual/introduction.html");  // the first text under a key wins
+        for (const TMessagePair& pair : englishMessageTable())
+            addText(pair.key, pair.text);
+    }
+};
+
+TEST_F(TheoryFormTest, TableOfContentsShowsTheContentsPageNotTheHomePage)
+{
+    class SplitHomeService : public testing_support::NullBaseService {
+    public:
+        const TMessageBundle* getMessageBundle() override { return &bundle; }
+        SplitHomeBundle bundle;
+    } split;
+    ASSERT_EQ(split.bundle.getText("site url"), "manual/introduction.html");
+    TTheoryForm manual(&owner, &split);
+    manual.showChapter("chapter_1");
+    manual.getContentsButton()->click();
+    EXPECT_EQ(manual.currentPage(), page("table_of_contents.html"));
+}
+
+// The page fills the window below the strip at any size the user gives it.
+TEST_F(TheoryFormTest, ThePageFollowsTheWindowSize)
+{
+    form->showChapter("introduction_manual");
+    for (const QSize size : {QSize(500, 300), QSize(1200, 900), QSize(898, 698)}) {
+        SCOPED_TRACE(size.width());
+        form->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(form->size(), size);
+        EXPECT_EQ(form->getBrowser()->geometry(), QRect(0, 35, size.width(), size.height() - 35));
+        EXPECT_EQ(form->getContentsButton()->mapTo(form.get(), QPoint()), QPoint(5, 5));
+    }
 }
 
 TEST_F(TheoryFormTest, ButtonsSitInTheStripAboveThePage)
@@ -259,6 +302,51 @@ TEST(AboutBox, ShowsNameVersionLinkAndOk)
 
     about.getOkButton()->click();
     EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+// No browser opens: the Home Page button and the About box's link each say why,
+// in a message box, instead of doing nothing.
+class HomePageWithoutABrowser : public app_test::OpenMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        OpenMainWindowTest::SetUp();
+        previous = platform::replaceUrlOpener([this](const QUrl& url, std::string& reason) {
+            asked.push_back(url);
+            reason = "No browser here.";
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        platform::replaceUrlOpener(previous);
+        OpenMainWindowTest::TearDown();
+    }
+
+    std::vector<QUrl> asked;
+    platform::UrlOpener previous;
+};
+
+TEST_F(HomePageWithoutABrowser, TheButtonAndTheLinkSayWhy)
+{
+    const std::vector<testing_support::Message> said{{"No browser here.", "Error"}};
+    {
+        testing_support::MessageRecorder messages;
+        window->homePageButton->buttonDown();
+        window->homePageButton->buttonUp();
+        EXPECT_EQ(messages.messages, said);
+    }
+    {
+        testing_support::MessageRecorder messages;
+        TAbout about(window.get(), window.get(), window.get());
+        about.getLinkLabel()->show();
+        const QPointF inside(5, 5);
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, about.getLinkLabel()->mapToGlobal(inside),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(about.getLinkLabel(), &release);
+        EXPECT_EQ(messages.messages, said);
+    }
+    EXPECT_EQ(asked, (std::vector<QUrl>{manualPageUrl("table_of_contents.html"), manualPageUrl("table_of_contents.html")}));
 }
 
 }  // namespace

@@ -30,8 +30,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace app_test {
@@ -156,12 +158,9 @@ TEST_F(NewDialogTest, FormPlacesEveryControl)
         {d.phraseLetterLabel, d.structureBase, "Phrase Letter:", {591, 192, 0, 0}},
         {d.phraseLetterList, d.structureBase, "", {591, 208, 75, 0}},
         {d.structureLabel, d.structureBase, "Period Structure:", {8, 299, 0, 0}},
-        {d.periodStructureEdit, d.structureBase, "", {96, 296, 570, 21}},
         {d.okButton, &d, "OK", {266, 574, 75, 25}},
         {d.cancelButton, &d, "Cancel", {348, 574, 75, 25}},
         {d.helpBtn, &d, "Help", {610, 574, 75, 25}},
-        {d.keyPanel, d.keyPanelBase, "", {9, 18, TKeyPanel::getPanelWidth(), TKeyPanel::getPanelHeight()}},
-        {d.zataktPanel, d.motiveTypeBase, "", {9, 18, TZataktPanel::getPanelWidth(), TZataktPanel::getPanelHeight()}},
         {d.tempPanel, d.tempBase, "", {9, 18, TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight()}},
     };
     for (const Place& place : places) {
@@ -185,6 +184,24 @@ TEST_F(NewDialogTest, FormPlacesEveryControl)
             text = label->text().toStdString();
         EXPECT_EQ(text, place.text);
     }
+    // Panels too wide for the usual inset of 9 stand in the middle of their boxes.
+    for (const auto& [panel, box, size] : {std::tuple{static_cast<QWidget*>(d.keyPanel), d.keyPanelBase,
+                                                       QSize(TKeyPanel::getPanelWidth(), TKeyPanel::getPanelHeight())},
+                                           std::tuple{static_cast<QWidget*>(d.zataktPanel), d.motiveTypeBase,
+                                                      QSize(TZataktPanel::getPanelWidth(), TZataktPanel::getPanelHeight())}}) {
+        EXPECT_EQ(panel->parentWidget(), box);
+        EXPECT_EQ(panel->size(), size);
+        EXPECT_EQ(panel->y(), 18);
+        EXPECT_EQ(panel->x(), std::min(9, (box->width() - size.width()) / 2));
+    }
+    // The structure field starts after its label's text and ends where the form puts it.
+    const QRect field = d.periodStructureEdit->geometry();
+    EXPECT_EQ(d.periodStructureEdit->parentWidget(), d.structureBase);
+    EXPECT_EQ(field.top(), 296);
+    EXPECT_EQ(field.height(), 21);
+    EXPECT_EQ(field.left() + field.width(), 96 + 570);
+    EXPECT_GE(field.left(), 96);
+    EXPECT_GT(field.left(), d.structureLabel->x() + d.structureLabel->fontMetrics().horizontalAdvance(d.structureLabel->text()));
     EXPECT_TRUE(d.okButton->isDefault());
     EXPECT_TRUE(d.periodStructureEdit->isReadOnly());
     for (QComboBox* box : {d.measureBox, d.letterSchemesBox, d.templatesBox, d.motiveCountList, d.phraseLetterList})

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -25,8 +26,11 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app_test {
@@ -273,6 +277,93 @@ TEST_F(PitchListTest, SelectsByNumber)
         EXPECT_EQ(chooser.instrumentList->selectedItems()[0]->text().toStdString(), c.entryName);
         EXPECT_EQ(chooser.instrumentList->currentRow(), c.entry);
         EXPECT_TRUE(chooser.okButton->isEnabled());
+    }
+}
+
+// Keys as the user types them into the focused list.
+void typeKeys(QWidget* list, std::initializer_list<std::pair<int, const char*>> keys)
+{
+    for (const auto& [key, text] : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromUtf8(text));
+        QApplication::sendEvent(list, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromUtf8(text));
+        QApplication::sendEvent(list, &release);
+    }
+}
+
+// The category moved by keyboard: the entry list shows the new category with its
+// first entry selected, and OK stores that entry, the one shown.
+TEST_F(PitchListTest, TheKeyboardMovesTheCategoryAndOkStoresTheEntryShown)
+{
+    const struct {
+        const char* what;
+        std::initializer_list<std::pair<int, const char*>> keys;
+        const char* category;
+        int number;  // the shown entry's program
+        const char* entry;
+    } cases[] = {
+        {"down", {{Qt::Key_Down, ""}}, "Chromatic Percussion", 8, "Celesta"},
+        {"down twice", {{Qt::Key_Down, ""}, {Qt::Key_Down, ""}}, "Organ", 16, "Drawbar Organ"},
+        {"end", {{Qt::Key_End, ""}}, "Sound Effects", 120, "Guitar Fret Noise"},
+        {"typed S", {{Qt::Key_S, "S"}}, "Strings", 40, "Violin"},
+        {"typed Sy", {{Qt::Key_S, "S"}, {Qt::Key_Y, "y"}}, "Synth Lead", 80, "Lead 1 (square)"},
+        {"up at the top", {{Qt::Key_Up, ""}}, "Piano", 3, "Honky-tonk Piano"},  // nothing moves
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPitchList chooser(nullptr, &catalogue.categories, &actions, false);
+        chooser.selectNumber(3);  // Honky-tonk Piano
+        chooser.show();
+        chooser.categoryList->setFocus();
+        typeKeys(chooser.categoryList, c.keys);
+        ASSERT_EQ(chooser.categoryList->selectedItems().size(), 1);
+        EXPECT_EQ(chooser.categoryList->selectedItems()[0]->text().toStdString(), c.category);
+        ASSERT_EQ(chooser.instrumentList->selectedItems().size(), 1);
+        EXPECT_EQ(chooser.instrumentList->selectedItems()[0]->text().toStdString(), c.entry);
+        EXPECT_TRUE(chooser.okButton->isEnabled());
+        chooser.okButton->click();
+        EXPECT_EQ(chooser.result(), QDialog::Accepted);
+        EXPECT_EQ(chooser.getSelectedNumber(), c.number);
+    }
+}
+
+// The entry list by keyboard keeps OK in step with its selection.
+TEST_F(PitchListTest, TheKeyboardMovesTheEntry)
+{
+    TPitchList chooser(nullptr, &catalogue.categories, &actions, false);
+    chooser.selectNumber(40);  // Violin
+    chooser.show();
+    typeKeys(chooser.instrumentList, {{Qt::Key_Down, ""}, {Qt::Key_Down, ""}});
+    EXPECT_EQ(chooser.instrumentList->selectedItems()[0]->text().toStdString(), "Cello");
+    EXPECT_EQ(chooser.getSelectedNumber(), 42);
+    EXPECT_TRUE(chooser.okButton->isEnabled());
+}
+
+// Closing while the button is held on an entry ends its preview, whichever way
+// the dialog closes.
+TEST_F(PitchListTest, ClosingWhileHeldEndsThePreview)
+{
+    const struct {
+        const char* what;
+        std::function<void(TPitchList&)> close;
+    } ways[] = {
+        {"OK", [](TPitchList& chooser) { chooser.okButton->click(); }},
+        {"Cancel", [](TPitchList& chooser) { chooser.cancelButton->click(); }},
+        {"Escape", [](TPitchList& chooser) { typeKeys(chooser.instrumentList, {{Qt::Key_Escape, ""}}); }},
+        {"Enter", [](TPitchList& chooser) { typeKeys(chooser.instrumentList, {{Qt::Key_Return, "\r"}}); }},
+        {"title bar", [](TPitchList& chooser) { chooser.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        TPitchList chooser(nullptr, &catalogue.categories, &actions, false);
+        PreviewLog log;
+        chooser.setSelectionListener(&log);
+        chooser.selectNumber(8);
+        chooser.show();
+        mouse(chooser, QEvent::MouseButtonPress, 2, Qt::LeftButton, Qt::LeftButton);
+        way.close(chooser);
+        EXPECT_FALSE(chooser.isVisible());
+        EXPECT_EQ(log.events, (std::vector<std::string>{"start 10", "stop"}));
     }
 }
 

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,8 +25,11 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app_test {
@@ -212,6 +218,67 @@ TEST_F(InstrFormTest, ChoosingAnInstrumentSetsItAndAppliesTheWholeSet)
         EXPECT_EQ(form->nameLabels[BASS_VOICE]->getText(), ok ? "Celesta" : "Acoustic Bass");
         // Also after Cancel: the previews' program is replaced by the set's.
         EXPECT_TRUE(setApplied());
+    }
+}
+
+// The keys a message log leaves sounding: every note-on waits for its note-off
+// (a note-on of velocity 0 is one) on the same channel and key.
+std::multiset<std::pair<int, int>> stillSounding(const std::vector<Bytes>& log)
+{
+    std::multiset<std::pair<int, int>> sounding;
+    for (const Bytes& bytes : log) {
+        if (bytes.size() != 3)
+            continue;
+        const int kind = bytes[0] & 0xF0;
+        const std::pair<int, int> note{bytes[0] & 0x0F, bytes[1]};
+        if (kind == 0x90 && bytes[2] > 0) {
+            sounding.insert(note);
+        } else if (kind == 0x80 || kind == 0x90) {
+            if (const auto found = sounding.find(note); found != sounding.end())
+                sounding.erase(found);
+        }
+    }
+    return sounding;
+}
+
+// A press held on an entry while the chooser closes: the device hears the
+// preview's note-off, whichever way the chooser closed.
+TEST_F(InstrFormTest, APreviewHeldWhileTheChooserClosesEnds)
+{
+    const struct {
+        const char* what;
+        TInstrumentVoice voice;
+        int channel;
+        std::function<void(TPitchList&)> close;
+    } cases[] = {
+        {"melody, Escape", MELODY_VOICE, 0,
+         [](TPitchList& chooser) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(chooser.instrumentList, &escape);
+         }},
+        {"chord, OK", CHORD_VOICE, 1, [](TPitchList& chooser) { chooser.okButton->click(); }},
+        {"edit chord, Cancel", DRAFT_CHORD_VOICE, 4, [](TPitchList& chooser) { chooser.cancelButton->click(); }},
+        {"metronome, title bar", DRUM_VOICE, 9, [](TPitchList& chooser) { chooser.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        midi.clear();
+        whenInstrDialogOpens<TPitchList>([&](TPitchList& chooser) {
+            QWidget* viewport = chooser.instrumentList->viewport();
+            const QPoint at = chooser.instrumentList->visualItemRect(chooser.instrumentList->item(1)).center();
+            QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &press);
+            c.close(chooser);
+        });
+        form->pitchButtons[c.voice]->buttonDown();
+        form->pitchButtons[c.voice]->buttonUp();
+        std::vector<Bytes> noteOns;
+        for (const Bytes& bytes : sent())
+            if (bytes.size() == 3 && bytes[0] == 0x90 + c.channel && bytes[2] > 0)
+                noteOns.push_back(bytes);
+        EXPECT_FALSE(noteOns.empty());  // the press sounded the entry
+        EXPECT_TRUE(stillSounding(sent()).empty());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/window/Config.h"
 
+#include "app/MainWindowFixture.h"
+
 #include "model/MessageBundle.h"
 #include "model/ProgramFolders.h"
 #include "model/Utilities.h"
@@ -9,6 +11,8 @@
 #include "support/NullBaseService.h"
 
 #include <gtest/gtest.h>
+
+#include <QComboBox>
 
 #include <cstdlib>
 #include <filesystem>
@@ -258,29 +262,56 @@ TEST_F(ConfigTest, UnreadableFileGivesTheConstructorDefaultsAndStaysAsItIs)
     }
 }
 
-TEST_F(ConfigTest, SetNamesReadBackUnchanged)
+// Whatever name the writer is given, the file stays well-formed (the other two
+// settings read back); a name that is a valid file name reads back unchanged, any
+// other as no set, so that no name leads outside the set folder.
+TEST_F(ConfigTest, SetNamesReadBackUnchangedOrAsNoSet)
 {
-    const std::string names[] = {
-        "R&B",
-        "&#38; &amp; &",
-        "a<b>c",
-        "say \"hi\" and 'bye'",
-        "M\u00FCller \u2013 Streicher \u266A",
-        "\u65E5\u672C\u8A9E",
-        "\U0001D11E clef",
-        "  blanks around  ",
-        "tab\there",
-        "line\nbreak\r\nand return",
-        "bell\a and escape\x1B",
-        "]]> ?> -->",
+    const struct {
+        std::string name;
+        bool kept;
+    } cases[] = {
+        {"R&B", true},
+        {"&#38; &amp; &", true},
+        {"M\u00FCller \u2013 Streicher \u266A", true},
+        {"\u65E5\u672C\u8A9E", true},
+        {"\U0001D11E clef", true},
+        {"  blanks around  ", true},
+        {"it's", true},
+        {std::string(215, 'a'), true},
+        {"a<b>c", false},
+        {"say \"hi\" and 'bye'", false},
+        {"tab\there", false},
+        {"line\nbreak\r\nand return", false},
+        {"bell\a and escape\x1B", false},
+        {"]]> ?> -->", false},
+        {"../outside", false},
+        {"../../outside", false},
+        {"..", false},
+        {".", false},
+        {"sub/set", false},
+        {"..\\outside", false},
+        {"C:set", false},
+        {std::string(216, 'a'), false},
+        {[] {  // 126 two-byte characters: with ".xml" beyond the file system's 255 bytes
+             std::string name;
+             for (int i = 0; i < 126; ++i)
+                 name += "\u00e9";
+             return name;
+         }(),
+         false},
     };
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TConfig writer(&service);
-        writer.setInstrumentSetName(name);
+        writer.setMidiDevice(3);
+        writer.setCursorDelay(2);
+        writer.setInstrumentSetName(c.name);
         TConfig reader(&service);
+        reader.instrumentSetName = "Before";
         reader.load();
-        expectSettings(reader, {0, name, 4});
+        expectSettings(reader, {3, c.kept ? c.name : "", 2});
+        EXPECT_EQ(reader.hasInstrumentSetName(), c.kept);
     }
 }
 
@@ -355,6 +386,34 @@ TEST_F(ConfigTest, FirstRunInAFolderThatCannotBeWrittenLoadsTheConstructorDefaul
     expectSettings(config, {0, "", 4});
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(recorder.messages.empty());
+}
+
+// A set name that leads out of the set folder: the main window starts on the
+// default set, with no name, and reads no file; a set of that name in its folder
+// is not taken either.
+class ConfiguredSetNameTest : public app_test::MainWindowTest {};
+
+TEST_F(ConfiguredSetNameTest, ANameOutsideTheSetFolderGivesTheDefaultSet)
+{
+    const TEngMessageBundle bundle;
+    TInstrumentConf other;
+    other.setMelodyVoice(40);
+    other.setChordVolume(33);
+    fs::create_directories(fs::path(programFolder()) / kInstrumentsFolder / "sub");
+    // A file beside the set folder, one inside a folder of it, and a set named like the folder.
+    ASSERT_TRUE(other.saveToFile(programFolder() + "outside.xml", bundle));
+    ASSERT_TRUE(other.saveToFile(programFolder() + kInstrumentsFolder + "sub/inner.xml", bundle));
+    for (const std::string name : {"../outside", "sub/inner", "..\\outside", "../../outside"}) {
+        SCOPED_TRACE(name);
+        app_test::writeFile(app_test::configPath(), app_test::configText(0, name, 6));
+        MessageRecorder messages;
+        TMainWindow window;
+        EXPECT_EQ(window.instrumentConf, TInstrumentConf());
+        EXPECT_EQ(window.config.instrumentSetName, "");
+        EXPECT_FALSE(window.config.hasInstrumentSetName());
+        EXPECT_EQ(window.instrList->currentIndex(), -1);
+        EXPECT_TRUE(messages.messages.empty());
+    }
 }
 
 // The first run names the set "Default"; the shipped file of that set must be what

@@ -133,7 +133,13 @@ TEST_F(MainWindowLayoutTest, FormColourAndHints)
 // Records the addresses handed to the browser instead of opening one.
 class UrlRecorder {
 public:
-    UrlRecorder() : previous(platform::replaceUrlOpener([this](const QUrl& url) { opened.push_back(url); })) {}
+    UrlRecorder()
+        : previous(platform::replaceUrlOpener([this](const QUrl& url, std::string&) {
+              opened.push_back(url);
+              return true;
+          }))
+    {
+    }
     ~UrlRecorder() { platform::replaceUrlOpener(previous); }
     std::vector<QUrl> opened;
 

@@ -72,7 +72,7 @@ TEST_F(InputPanelsTest, KeysOfBothModes)
 {
     TKeyPanel panel(&window, nullptr);
     panel.initControls();
-    EXPECT_EQ(panel.size(), QSize(116, 48));
+    EXPECT_EQ(panel.size(), QSize(126, 48));
     EXPECT_EQ(panel.keyCombo->currentText().toStdString(), "1 Sharp: e-moll");  // the start key
     panel.showKey(TKey(-3, true));
     EXPECT_EQ(panel.keyCombo->currentText().toStdString(), "3 Flats: c-moll");
@@ -104,7 +104,7 @@ TEST_F(InputPanelsTest, AnacrusisOfEachMotiveType)
 {
     TZataktPanel panel(&window, nullptr, TMeasure(2, 120));
     panel.initControls();
-    EXPECT_EQ(panel.size(), QSize(167, 91));
+    EXPECT_EQ(panel.size(), QSize(177, 96));
     EXPECT_EQ(panel.durationCombo->count(), 7);
     EXPECT_EQ(panel.typeList->currentRow(), 2);
     EXPECT_EQ(panel.getZatakt(), 60);  // amphibrachys with an eighth
