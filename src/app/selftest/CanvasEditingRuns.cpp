@@ -152,8 +152,10 @@ void TScrollChecker::randomScroll()
     TPeriodPanel* panel = window.periodPanel.get();
     if (panel == nullptr)
         return;
-    const int width = panel->getStripWidth();
-    const int position = width > 0 ? drawBelow(width) : 0;
+    // Anywhere in the scroll bar's range: from the first card at the left edge
+    // to the last card at the right edge.
+    const int end = panel->getScrollBar()->maximum();
+    const int position = end > 0 ? drawBelow(end + 1) : 0;
     panel->getScrollBar()->setValue(position);
     // The scroll bar's change moves the strip under it.
     const int stripLeft = panel->getStrip()->x();

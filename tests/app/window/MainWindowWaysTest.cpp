@@ -108,7 +108,7 @@ TEST_F(MainWindowWaysTest, ResultsAreNumberedInCreationOrderAndTheirMarksRouted)
 TEST_F(MainWindowWaysTest, CardDroppedOnATabGivesThreeResultsAndOneComesBackToACard)
 {
     TUMotiveSet* first = window->getMotiveCards().front();
-    first->getMotive()->setNotes({TNote(180, 20, 60), TNote(240, 22, 120), TNote(360, 24, 120)});
+    first->getMotive()->setNotes({TNote(180, 20, 60), TNote(240, 22, 120), TNote(360, 24, 60)});
 
     window->chooserGroup.chooserDragDrop(tab(0), first->dragGrip, 5, 5);  // sequence up
     EXPECT_TRUE(tab(0)->isPressed());

@@ -95,7 +95,7 @@ TEST_F(WayDragOnX11, ACardDraggedOntoSequenceUpAndAResultDraggedBackOntoAnotherC
     pump(100);
 
     TUMotiveSet* first = window->getMotiveCards().front();
-    first->getMotive()->setNotes({TNote(180, 20, 60), TNote(240, 22, 120), TNote(360, 24, 120)});
+    first->getMotive()->setNotes({TNote(180, 20, 60), TNote(240, 22, 120), TNote(360, 24, 60)});
     first->canvas->update();
     const TMotive source = *first->getMotive();
     TPanelChooser* sequenceUpTab = window->chooserGroup.getChooser(0);
