@@ -12,6 +12,14 @@ namespace {
 
 constexpr const char* kScriptRoot = "DYNAMIC_HELP";
 constexpr const char* kMoveElement = "MOVE";
+// A script's points lie in or near the candidate view; beyond this they would lie
+// off any screen (and overflow once turned into screen points).
+constexpr int kMaxCoordinate = 16383;
+
+bool onAScreen(int coordinate)
+{
+    return coordinate >= -kMaxCoordinate - 1 && coordinate <= kMaxCoordinate;
+}
 
 }  // namespace
 
@@ -66,13 +74,20 @@ bool readDragScript(const std::string& path, std::vector<QPoint>& points, std::s
             points.clear();
             return false;
         }
+        QPoint point;
         try {
-            points.emplace_back(toInt(*x), toInt(*y));
+            point = QPoint(toInt(*x), toInt(*y));
         } catch (const std::exception&) {
             reason = "a MOVE whose X or Y is not a number";
             points.clear();
             return false;
         }
+        if (!onAScreen(point.x()) || !onAScreen(point.y())) {
+            reason = "a MOVE whose X or Y lies off any screen";
+            points.clear();
+            return false;
+        }
+        points.push_back(point);
     }
     if (points.empty()) {
         reason = "no MOVE";

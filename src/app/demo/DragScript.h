@@ -18,8 +18,8 @@ std::vector<QPoint> glidePath(QPoint from, QPoint to);
 
 // Reads a DYNAMIC_HELP script: the MOVE points in the candidate view's client
 // coordinates, in path order. False, with the reason, for a file that does not
-// load, a root of another name, no MOVE at all, or a MOVE whose X or Y is missing
-// or not a decimal integer.
+// load, a root of another name, no MOVE at all, or a MOVE whose X or Y is missing,
+// not a decimal integer, or off any screen (beyond -16384..16383).
 bool readDragScript(const std::string& path, std::vector<QPoint>& points, std::string& reason);
 
 // A script's view points as screen points (for the pointer) and as points

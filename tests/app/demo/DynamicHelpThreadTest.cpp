@@ -119,6 +119,29 @@ TEST_F(EngineOnFakePointer, AHoldPutsThePointerBackEveryTick)
     EXPECT_EQ(pointer->position(), (platform::ScreenPoint{64, 48}));
 }
 
+// The glides to a control end on its centre, at an offset from its origin, or at
+// an offset from its left edge on its middle line.
+TEST_F(EngineOnFakePointer, GlidesToAControlEndOnItsCentreOriginOffsetOrLeftEdge)
+{
+    QWidget window;
+    window.setGeometry(200, 150, 400, 300);
+    QWidget control(&window);
+    control.setGeometry(40, 30, 101, 51);  // odd sizes: the centre rounds down
+    const QPoint origin = control.mapToGlobal(QPoint(0, 0));
+    pointer->moveTo({0, 0});
+
+    engine.moveToControlCentre(&control);
+    EXPECT_EQ(pointer->position(), (platform::ScreenPoint{origin.x() + 50, origin.y() + 25}));
+    EXPECT_EQ(engine.getCurrentPoint(), QPoint(origin.x() + 50, origin.y() + 25));
+
+    engine.moveToControlOffset(&control, 7, 9);
+    EXPECT_EQ(pointer->position(), (platform::ScreenPoint{origin.x() + 7, origin.y() + 9}));
+
+    engine.moveToControlLeft(&control, 4);
+    EXPECT_EQ(pointer->position(), (platform::ScreenPoint{origin.x() + 4, origin.y() + 25}));
+    EXPECT_EQ(engine.getCurrentPoint(), QPoint(origin.x() + 4, origin.y() + 25));
+}
+
 // -- Drag scripts
 
 TEST(DragScript, AViewPointGoesToTheScreenAndToTheTargetsClientArea)
@@ -133,36 +156,45 @@ TEST(DragScript, AViewPointGoesToTheScreenAndToTheTargetsClientArea)
 
 struct TScriptCase {
     const char* text;  // nullptr: no file
-    bool loads;
-    std::vector<QPoint> points;
+    std::vector<QPoint> points;  // empty: refused
+    const char* reason;          // the refusal's reason; "" when it loads or comes from the file layer
 };
 
-TEST(DragScript, OnlyAWholeDynamicHelpScriptLoads)
+TEST(DragScript, OnlyAWholeDynamicHelpScriptOfPointsOnAScreenLoads)
 {
     const TScriptCase cases[] = {
         {"<DYNAMIC_HELP>\n    <MOVE X=\"10\" Y=\"20\"/>\n    <OTHER X=\"1\"/>\n    <MOVE Y=\"-4\" X=\"3\" Z=\"q\"/>\n"
          "</DYNAMIC_HELP>\n",
-         true, {{10, 20}, {3, -4}}},
-        {"<HELP><MOVE X=\"10\" Y=\"20\"/></HELP>", false, {}},
-        {"<DYNAMIC_HELP></DYNAMIC_HELP>", false, {}},
-        {"<DYNAMIC_HELP><OTHER X=\"1\" Y=\"2\"/></DYNAMIC_HELP>", false, {}},
-        {"<DYNAMIC_HELP><MOVE X=\"10\"/></DYNAMIC_HELP>", false, {}},
-        {"<DYNAMIC_HELP><MOVE Y=\"10\"/></DYNAMIC_HELP>", false, {}},
-        {"<DYNAMIC_HELP><MOVE X=\"12a\" Y=\"20\"/></DYNAMIC_HELP>", false, {}},
-        {"<DYNAMIC_HELP><MOVE X=\"1\" Y=\"2\"/>", false, {}},
-        {nullptr, false, {}},
+         {{10, 20}, {3, -4}}, ""},
+        {"<HELP><MOVE X=\"10\" Y=\"20\"/></HELP>", {}, "the root element is not DYNAMIC_HELP"},
+        {"<DYNAMIC_HELP></DYNAMIC_HELP>", {}, "no MOVE"},
+        {"<DYNAMIC_HELP><OTHER X=\"1\" Y=\"2\"/></DYNAMIC_HELP>", {}, "no MOVE"},
+        {"<DYNAMIC_HELP><MOVE X=\"10\"/></DYNAMIC_HELP>", {}, "a MOVE without X or Y"},
+        {"<DYNAMIC_HELP><MOVE Y=\"10\"/></DYNAMIC_HELP>", {}, "a MOVE without X or Y"},
+        {"<DYNAMIC_HELP><MOVE X=\"12a\" Y=\"20\"/></DYNAMIC_HELP>", {}, "a MOVE whose X or Y is not a number"},
+        // Far off any screen: a point the view could not convert without overflow.
+        {"<DYNAMIC_HELP><MOVE X=\"2147483647\" Y=\"20\"/></DYNAMIC_HELP>", {}, "a MOVE whose X or Y lies off any screen"},
+        {"<DYNAMIC_HELP><MOVE X=\"0\" Y=\"-2147483648\"/></DYNAMIC_HELP>", {}, "a MOVE whose X or Y lies off any screen"},
+        {"<DYNAMIC_HELP><MOVE X=\"16384\" Y=\"0\"/></DYNAMIC_HELP>", {}, "a MOVE whose X or Y lies off any screen"},
+        {"<DYNAMIC_HELP><MOVE X=\"16383\" Y=\"-16384\"/></DYNAMIC_HELP>", {{16383, -16384}}, ""},
+        {"<DYNAMIC_HELP><MOVE X=\"1\" Y=\"2\"/>", {}, ""},
+        {nullptr, {}, ""},
     };
     const std::string path = programFolder() + "script.xml";
     for (const TScriptCase& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no file");
         std::filesystem::remove(path);
         if (c.text)
             writeFile(path, c.text);
         std::vector<QPoint> points{{99, 99}};
         std::string reason;
-        EXPECT_EQ(readDragScript(path, points, reason), c.loads) << (c.text ? c.text : "no file");
-        EXPECT_EQ(points, c.points) << (c.text ? c.text : "no file");
-        if (!c.loads) {
+        EXPECT_EQ(readDragScript(path, points, reason), !c.points.empty());
+        EXPECT_EQ(points, c.points);
+        if (c.points.empty()) {
             EXPECT_FALSE(reason.empty());
+        }
+        if (*c.reason) {
+            EXPECT_EQ(reason, c.reason);
         }
     }
 }

@@ -150,6 +150,24 @@ TEST_F(PieceSelfTestRun, TheNewDialogTestBuildsItsRandomPiecesAndPasses)
     EXPECT_EQ(window->getMotiveCardCount(), totalMotives(piece));
 }
 
+// A window whose period panel shows one card too few for its piece.
+class TCardShortWindow : public TMainWindow {
+public:
+    int getMotiveCardCount() override { return TMainWindow::getMotiveCardCount() - 1; }
+};
+
+TEST_F(PieceSelfTestRun, TheNewDialogTestFailsAWindowWithFewerCardsThanMotives)
+{
+    window.reset();
+    window = std::make_unique<TCardShortWindow>();
+    const SelfTestRun run = runSelfTestOnce<TNewDialogTestThread>(*window, 20261212);
+    EXPECT_FALSE(run.passed);
+    const std::string shown = std::to_string(window->getMotiveCardCount()) + " cards";
+    EXPECT_EQ(run.failure.rfind("piece 1 of ", 0), 0u) << run.failure;
+    EXPECT_NE(run.failure.find("motives shows " + shown), std::string::npos) << run.failure;
+    EXPECT_TRUE(run.pauses.empty());  // it ends at the first piece
+}
+
 TEST_F(PieceSelfTestRun, TheSaveOpenTestRoundTripsItsPiecesInItsScratchFolderAndLeavesTheUsersFilesAlone)
 {
     // A user's own documents of the same names.

@@ -7,6 +7,7 @@
 
 #include "editor/ways/EffectMotivePanel.h"
 #include "editor/ways/RawPanel.h"
+#include "editor/ways/WayPanels.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <QMenu>
 
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,27 @@ TEST_F(EffectSelfTestRun, AWholeRunPassesReportsEveryStepAndGivesThePanelsBackTo
             EXPECT_EQ(result.zatakt, window->periodData.zatakt);
         }
     }
+}
+
+// A way that breaks while it computes: whatever it throws fails the run at once,
+// with what broke; it is never a pass.
+class TBrokenWayPanel : public TSequenceUpMotivePanel {
+public:
+    using TSequenceUpMotivePanel::TSequenceUpMotivePanel;
+    void computeResult(int, const TMotive&, TMotive&) override { throw std::runtime_error("the way broke"); }
+};
+
+TEST_F(EffectSelfTestRun, AWayThatThrowsFailsTheRunWithWhatBroke)
+{
+    TEffectTestPanels panels;
+    for (auto& panel : panels)
+        panel = std::make_unique<TBrokenWayPanel>(window->client, &window->scheme, window.get());
+    TRunVerdict verdict("test effect");
+    std::srand(20261212);
+    EXPECT_FALSE(testEffect(panels, programFolder() + "effects.txt", verdict));
+    EXPECT_TRUE(verdict.hasFailed());
+    EXPECT_EQ(verdict.getFailure(), "the run: the way broke");
+    EXPECT_EQ(verdict.text("passed."), "The self-test \"test effect\" failed at the run: the way broke.");
 }
 
 }  // namespace
