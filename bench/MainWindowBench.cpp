@@ -115,21 +115,25 @@ void BM_PeriodRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_PeriodRebuild)->Arg(64)->Arg(207)->Unit(benchmark::kMillisecond);
 
-// Opening a document of 64 motives to a painted panel. Goal: under 150 ms.
+// Opening a document to a painted panel: the time the window gives no answer.
+// Goals: 64 and 207 motives under 150 ms; the largest piece the reader takes
+// under 1 s.
 void BM_OpenDocumentToPaintedPanel(benchmark::State& state)
 {
     const testing_support::ScopedRecordingDriver midi(2);
     writeConfig();
     const std::string path = programFolder() + "bench.mvo";
-    std::ofstream(path) << documentText(benchPiece(64));
+    std::ofstream(path) << documentText(benchPiece(static_cast<int>(state.range(0))));
     TMainWindow window;
     window.show();
     for (auto _ : state) {
         window.openDocument(path);
+        // What the new controls posted is handled before the window answers again.
+        QCoreApplication::processEvents();
         window.repaint();
     }
-    state.counters["goal_ms"] = 150;
+    state.counters["goal_ms"] = state.range(0) <= 207 ? 150 : 1000;
 }
-BENCHMARK(BM_OpenDocumentToPaintedPanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentToPaintedPanel)->Arg(64)->Arg(207)->Arg(1000)->Arg(kMaxDocumentParts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,9 +34,10 @@ private:
 
 // The most sentences, and the most phrases and motives in all, a document may hold:
 // far above any piece (the largest period form has a few dozen motives), low enough
-// that reading the largest document takes a moment and some megabytes. The file
-// itself is bounded by platform::kMaxXmlBytes.
-inline constexpr int kMaxDocumentParts = 10000;
+// that the window opens and shows the largest document in a fraction of a second
+// (a card each motive; bench/MainWindowBench.cpp measures it). The file itself is
+// bounded by platform::kMaxXmlBytes.
+inline constexpr int kMaxDocumentParts = 1000;
 
 // An element of a document that no reader knows, passed over when reading.
 struct TSkippedElement {

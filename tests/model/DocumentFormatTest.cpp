@@ -563,6 +563,7 @@ TEST(DocumentFormat, StructureIsCapped)
         return text + "</PERIOD>";
     };
     const int cap = kMaxDocumentParts;
+    ASSERT_EQ(cap, 1000);  // the texts below name it
     // Every sentence needs a phrase and every phrase a motive, so a sentence over the
     // cap brings a phrase and a motive over it too: the sentences are counted first.
     const struct {
@@ -571,14 +572,14 @@ TEST(DocumentFormat, StructureIsCapped)
         std::string reason;  // "" when accepted
     } cases[] = {
         {"motives at the cap", document(2, 2, cap / 4), ""},
-        {"one motive more", document(1, 1, cap + 1), "The piece has 10001 motives; a piece may have at most 10000."},
+        {"one motive more", document(1, 1, cap + 1), "The piece has 1001 motives; a piece may have at most 1000."},
         {"motives over the cap spread out", document(cap / 10, 2, 6),
-         "The piece has 12000 motives; a piece may have at most 10000."},
+         "The piece has 1200 motives; a piece may have at most 1000."},
         {"phrases at the cap", document(1, cap, 1), ""},
-        {"one phrase more", document(1, cap + 1, 1), "The piece has 10001 phrases; a piece may have at most 10000."},
+        {"one phrase more", document(1, cap + 1, 1), "The piece has 1001 phrases; a piece may have at most 1000."},
         {"sentences at the cap", document(cap, 1, 1), ""},
         {"one sentence more", document(cap + 1, 1, 1),
-         "The piece has 10001 sentences; a piece may have at most 10000."},
+         "The piece has 1001 sentences; a piece may have at most 1000."},
     };
     for (const auto& c : cases) {
         TPeriodData period = examplePeriod();
