@@ -11,8 +11,8 @@
 # sink in a runtime folder of its own. CPU shares are the processes' user and system
 # time from /proc over each window, as per cent of one core:
 #   idle            10 s with the main window open and nothing playing
-#   editor open     10 s with the mouse held on the first card's staff (the editor
-#                   opens while the button is down)
+#   editor open     10 s with the mouse held on the first card's note row, then on
+#                   a way result (the editor opens while the button is down)
 #   playing         the whole default piece, started with the toolbar's green
 #                   arrow, from the click until its play bar goes, three times over
 #   bare FluidSynth 10 s of the fluidsynth program idling on the same server
@@ -150,17 +150,26 @@ measure "$program" "$window_s"
 idle_total=$(sum "$share_program" "$share_server")
 row "idle, main window" "$share_program%" "$share_server%" "$idle_total%" "at most 1%: $(verdict "$idle_total" 1)"
 
-before=$(xdotool search --onlyvisible --pid "$program" | sort)
-at 131 131  # the first card's staff
-xdotool mousedown 1
-sleep 2
-editor=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$program" | sort) | head -n1)
-editor_name=$([[ -n $editor ]] && xdotool getwindowname "$editor" || echo "no editor window")
-measure "$program" "$window_s"
-xdotool mouseup 1
-editor_total=$(sum "$share_program" "$share_server")
-row "idle, editor open ($editor_name)" "$share_program%" "$share_server%" "$editor_total%" \
-    "at most 1%: $(verdict "$editor_total" 1)"
+# The editor held open and still, over the first card's note row (the motive
+# editor) and over the first way result (the chord editor).
+editor_row()
+{
+    local x=$1 y=$2 before editor editor_name editor_total
+    before=$(xdotool search --onlyvisible --pid "$program" | sort)
+    at "$x" "$y"
+    xdotool mousedown 1
+    sleep 2
+    editor=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$program" | sort) | head -n1)
+    editor_name=$([[ -n $editor ]] && xdotool getwindowname "$editor" || echo "no editor window")
+    measure "$program" "$window_s"
+    xdotool mouseup 1
+    sleep 5  # the release plays the motive: over before the next measure
+    editor_total=$(sum "$share_program" "$share_server")
+    row "idle, editor open ($editor_name)" "$share_program%" "$share_server%" "$editor_total%" \
+        "at most 1%: $(verdict "$editor_total" 1)"
+}
+editor_row 400 430  # the first card's upper staff
+editor_row 131 131  # the sequence-up way's first result
 stop_motivo
 
 # Playing. First once with the monitor recorded, which shows the sound and, with the

@@ -124,6 +124,7 @@ public:
     void mouseUp(int half) override;
     void menuHover(int x, int y) override;
     void timerTick() override;
+    bool needsTicksAtRest() const override { return previewStepper.isActive(); }
     // getTimerPeriod and the three push values come from the platform subclasses.
     // The note clip of the current press: full width at the entered length, a
     // lengthening edge outside while the note may still grow.

@@ -57,6 +57,9 @@ public:
     virtual int getTimerPeriod() const = 0;
     // One view-timer tick: edge pushing and delayed previews go on while the mouse rests.
     virtual void timerTick() = 0;
+    // Something timed runs (the Ctrl previews) and needs ticks even while the
+    // pointer stands still.
+    virtual bool needsTicksAtRest() const { return false; }
     // Push counter start of the edge that passes to the other half.
     virtual int getForwardPushStart() const = 0;
     // Push counter start of the edge that lengthens the note.

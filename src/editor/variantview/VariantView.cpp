@@ -379,6 +379,9 @@ void TVariantView::viewMouseMove(Qt::KeyboardModifiers shift, int x, int y)
     TVariantStrategy* strategy = getCurrentStrategy();
     if (!strategy)
         return;
+    // A move wakes a resting timer.
+    if (!demoMode && !timer->isRunning())
+        startViewTimer();
     if (!pressing) {
         strategy->menuHover(currentHalf == 1 ? x - kMiddleX : x, y);
         return;
@@ -535,6 +538,7 @@ void TVariantView::startViewTimer()
         return;
     timer->setInterval(static_cast<std::uint32_t>(getCurrentStrategy()->getTimerPeriod()));
     tickPending = false;
+    restingSince.reset();
     try {
         timer->startTimer();
     } catch (const platform::Exception&) {
@@ -545,6 +549,11 @@ void TVariantView::startViewTimer()
 void TVariantView::stopViewTimer()
 {
     timer->stopTimer();
+}
+
+bool TVariantView::isViewTimerRunning() const
+{
+    return timer->isRunning();
 }
 
 void TVariantView::onViewTimer()
@@ -566,8 +575,23 @@ void TVariantView::timerTick()
         stopViewTimer();
         return;
     }
-    if (TVariantStrategy* strategy = getCurrentStrategy())
-        strategy->timerTick();
+    TVariantStrategy* strategy = getCurrentStrategy();
+    if (strategy == nullptr)
+        return;
+    const platform::ScreenPoint pointer = platform::cursorPos();
+    strategy->timerTick();
+    // A tick that starts where the last one started, with nothing timed running,
+    // finds what the last one left: after a while of those the timer rests.
+    if (pointer == lastTickPointer && !strategy->needsTicksAtRest()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!restingSince)
+            restingSince = now;
+        else if (now - *restingSince >= std::chrono::milliseconds(kRestBeforeQuietMs))
+            stopViewTimer();
+    } else {
+        restingSince.reset();
+    }
+    lastTickPointer = pointer;
 }
 
 bool TVariantView::event(QEvent* event)

@@ -21,11 +21,13 @@
 #include "editor/variantview/ViewPreview.h"
 #include "model/InstanceCounter.h"
 #include "model/Motives.h"
+#include "platform/qt/PointerConfinement.h"
 
 #include <QEvent>
 #include <QPoint>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -160,8 +162,12 @@ public:
 
     // For the main window.
     // One posted timer message: the current strategy's tick, or the timer stops
-    // when the editor window is hidden.
+    // when the editor window is hidden. Once the pointer has stood still a while
+    // and nothing timed runs, the ticks would change nothing: the timer rests
+    // until the next move or press.
     void timerTick();
+    bool isViewTimerRunning() const;
+    static constexpr int kRestBeforeQuietMs = 300;
     void stopViewTimer();
     void releaseModel();
     // The next show starts in half 0.
@@ -227,5 +233,7 @@ private:
 
     std::unique_ptr<TCustomBitmap> screenImage;  // what the view shows
     std::atomic<bool> tickPending{false};        // a posted tick not yet handled
+    platform::ScreenPoint lastTickPointer{-1, -1};  // where the pointer stood at the last tick
+    std::optional<std::chrono::steady_clock::time_point> restingSince;  // the pointer unchanged since
     [[no_unique_address]] TInstanceCounter<"TVariantView"> m_instances;
 };

@@ -10,6 +10,7 @@
 #include "support/RecordingMidi.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cstdint>
 #include <memory>
@@ -312,6 +313,46 @@ TEST_F(VariantViewTest, WithoutAPanelTheViewTakesItsOwnTicks)
         platform::deliverQueuedUiCalls();
     }
     EXPECT_NE(strategy.getPreviewStepper().getStage(), 0);
+}
+
+// While the pointer stands still and nothing timed runs, the ticks change nothing:
+// the timer rests until the next move, so an open editor costs nothing while the
+// composer thinks. With the Ctrl previews running, it ticks on.
+TEST_F(VariantViewTest, TheTimerRestsWhileThePointerStandsStillAndAMoveWakesIt)
+{
+    rig->showNotes();
+    ASSERT_EQ(runningTimers(), 1);
+    auto tick = [this] {
+        timers.service().fire();
+        platform::deliverQueuedUiCalls();
+    };
+    tick();
+    tick();
+    EXPECT_EQ(runningTimers(), 1);  // not yet a while
+    QThread::msleep(TVariantView::kRestBeforeQuietMs + 20);
+    tick();
+    EXPECT_EQ(runningTimers(), 0);
+
+    // A move wakes it, and the pointer standing somewhere else counts afresh.
+    rig->pointer->moveTo(rig->screenPoint(190, 200));
+    view().viewMouseMove(Qt::NoModifier, 190, 200);
+    EXPECT_EQ(runningTimers(), 1);
+    tick();
+    QThread::msleep(TVariantView::kRestBeforeQuietMs / 2);
+    rig->pointer->moveTo(rig->screenPoint(191, 200));
+    tick();
+    QThread::msleep(TVariantView::kRestBeforeQuietMs / 2 + 20);
+    tick();
+    EXPECT_EQ(runningTimers(), 1);  // the pointer moved in between
+
+    // The Ctrl previews step on ticks: no rest while they run.
+    auto& strategy = dynamic_cast<TNoteVariantStrategy&>(*view().getCurrentStrategy());
+    strategy.getPreviewStepper().setActive(true);
+    tick();
+    QThread::msleep(TVariantView::kRestBeforeQuietMs + 20);
+    tick();
+    EXPECT_EQ(runningTimers(), 1);
+    strategy.getPreviewStepper().setActive(false);
 }
 
 TEST_F(VariantViewTest, ATickWhileTheWindowIsHiddenStopsTheTimer)
