@@ -158,7 +158,7 @@ editor_row()
     before=$(xdotool search --onlyvisible --pid "$program" | sort)
     at "$x" "$y"
     xdotool mousedown 1
-    sleep 2
+    sleep "${MOTIVO_EDITOR_SETTLE_S:-2}"
     editor=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$program" | sort) | head -n1)
     editor_name=$([[ -n $editor ]] && xdotool getwindowname "$editor" || echo "no editor window")
     measure "$program" "$window_s"
@@ -167,6 +167,7 @@ editor_row()
     editor_total=$(sum "$share_program" "$share_server")
     row "idle, editor open ($editor_name)" "$share_program%" "$share_server%" "$editor_total%" \
         "at most 1%: $(verdict "$editor_total" 1)"
+    echo "    streams 5 s after the release: $(streams_of "$program")"
 }
 editor_row 400 430  # the first card's upper staff
 editor_row 131 131  # the sequence-up way's first result
