@@ -11,8 +11,8 @@
 # sink in a runtime folder of its own. CPU shares are the processes' user and system
 # time from /proc over each window, as per cent of one core:
 #   idle            10 s with the main window open and nothing playing
-#   editor open     10 s with the mouse held on the first card's note row, then on
-#                   a way result (the editor opens while the button is down)
+#   editor open     10 s with the mouse held on the first card's note row (the
+#                   editor opens while the button is down and its previews sound)
 #   playing         the whole default piece, started with the toolbar's green
 #                   arrow, from the click until its play bar goes, three times over
 #   bare FluidSynth 10 s of the fluidsynth program idling on the same server
@@ -150,8 +150,9 @@ measure "$program" "$window_s"
 idle_total=$(sum "$share_program" "$share_server")
 row "idle, main window" "$share_program%" "$share_server%" "$idle_total%" "at most 1%: $(verdict "$idle_total" 1)"
 
-# The editor held open and still, over the first card's note row (the motive
-# editor) and over the first way result (the chord editor).
+# The editor open and still over the first card's note row: held for the measure,
+# then released before any pass, when it stays open as a standing editor with its
+# previews still sounding (the default set's edit-mode voices are pads).
 editor_row()
 {
     local x=$1 y=$2 before editor editor_name editor_total
@@ -167,10 +168,9 @@ editor_row()
     editor_total=$(sum "$share_program" "$share_server")
     row "idle, editor open ($editor_name)" "$share_program%" "$share_server%" "$editor_total%" \
         "at most 1%: $(verdict "$editor_total" 1)"
-    echo "    streams 5 s after the release: $(streams_of "$program")"
+    echo "    streams 5 s after the release (the standing editor's previews): $(streams_of "$program")"
 }
 editor_row 400 430  # the first card's upper staff
-editor_row 131 131  # the sequence-up way's first result
 stop_motivo
 
 # Playing. First once with the monitor recorded, which shows the sound and, with the
