@@ -44,53 +44,9 @@ if [[ -z $latency_bench ]]; then
     latency_bench=$source_dir/build/bench/bench/motivo_first_note_latency
 fi
 
-work=$(mktemp -d /tmp/motivo-idle.XXXXXX)
-pids=()
-cleanup()
-{
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The program folder, prepared as scripts/run prepares one.
-folder=$work/program
-mkdir -p "$folder"
-for item in assets/*; do
-    [[ "$(basename "$item")" == tools ]] && continue
-    cp -r "$item" "$folder"/
-done
-
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb
-
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR/pulse" "$work/pulse-home"
-chmod 700 "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/pulse"
-export PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse
-export PULSE_SERVER=unix:$PULSE_RUNTIME_PATH/native
-echo "autospawn = no" >"$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf
-HOME=$work/pulse-home pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
-    -L "module-null-sink sink_name=bench_null" \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$PULSE_RUNTIME_PATH/native" \
-    --log-target=file:"$work/pulse.log" &
-server=$!
-pids+=($server)
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.05
-done
-pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start" >&2; cat "$work/pulse.log" >&2; exit 1; }
+# Xvfb, PulseAudio and the program folder, stopped and removed on exit.
+source bench/session.sh
+start_session idle
 
 ticks_per_s=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

@@ -11,12 +11,7 @@
 # Device 0, the built-in synthesizer, opens for real as on a user's machine: a
 # private PulseAudio with a null sink runs in a runtime folder of its own, which
 # the programs reach through XDG_RUNTIME_DIR, PULSE_SERVER and PULSE_RUNTIME_PATH.
-# By hand, the same is:
-#   export XDG_RUNTIME_DIR=$(mktemp -d); mkdir -m 700 "$XDG_RUNTIME_DIR/pulse"
-#   HOME=$XDG_RUNTIME_DIR pulseaudio --daemonize=no --exit-idle-time=-1 -n \
-#       -L module-null-sink -L "module-native-protocol-unix auth-anonymous=1 \
-#       socket=$XDG_RUNTIME_DIR/pulse/native" &
-#   export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse
+# (bench/session.sh shows the same by hand.)
 #
 # Map times come from the X server's own MapNotify events (xev on the root window),
 # stamped as they arrive, so the polling below adds no error of its own.
@@ -57,61 +52,9 @@ cmake -S . -B "$bare_build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DMOTIVO_T
 cmake --build "$bare_build" --target motivo_bare_window >/dev/null
 bare=$bare_build/bench/motivo_bare_window
 
-work=$(mktemp -d /tmp/motivo-startup.XXXXXX)
-pids=()
-running=""  # the program being measured, if the script stops in the middle
-cleanup()
-{
-    local pid
-    if [[ -n $running ]]; then kill -KILL "$running" 2>/dev/null || true; fi
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The program folder, prepared as scripts/run prepares one.
-folder=$work/program
-mkdir -p "$folder"
-for item in assets/*; do
-    [[ "$(basename "$item")" == tools ]] && continue
-    cp -r "$item" "$folder"/
-done
-
-# One X server for every run.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.05
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-display=$(head -n1 "$work/display")
-export DISPLAY=:$display
-export QT_QPA_PLATFORM=xcb
-
-# The private sound server; the client never spawns one of its own instead.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR/pulse" "$work/pulse-home"
-chmod 700 "$XDG_RUNTIME_DIR" "$XDG_RUNTIME_DIR/pulse"
-export PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse
-export PULSE_SERVER=unix:$PULSE_RUNTIME_PATH/native
-echo "autospawn = no" >"$work/client.conf"
-export PULSE_CLIENTCONFIG=$work/client.conf
-HOME=$work/pulse-home pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
-    -L "module-null-sink sink_name=bench_null" \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$PULSE_RUNTIME_PATH/native" \
-    --log-target=file:"$work/pulse.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.05
-done
-pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start" >&2; cat "$work/pulse.log" >&2; exit 1; }
+# Xvfb, PulseAudio and the program folder, stopped and removed on exit.
+source bench/session.sh
+start_session startup
 
 # Every top-level map, stamped on arrival: "<epoch seconds> <window> <override Y|N>".
 # xev prints "MapNotify event, ...," then "    event <root>, window <id>, override NO"

@@ -79,6 +79,23 @@ inline bool waitForRunEnd(QThread& run, int timeoutMs)
     return true;
 }
 
+// The demonstration material fresh from the sources in the program folder.
+inline void installDemonstrationMaterial()
+{
+    std::filesystem::remove_all(programFolder() + "dynamichelp");
+    std::filesystem::copy(std::string(MOTIVO_SOURCE_DIR) + "/assets/dynamichelp", programFolder() + "dynamichelp");
+}
+
+// Stops what the window runs in the background and plays, then deletes it.
+inline void closeWindow(std::unique_ptr<TMainWindow>& window)
+{
+    if (!window)
+        return;
+    window->stopBackgroundRun();
+    window->motivePlayer.stopPlaying();
+    window.reset();
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -130,10 +147,7 @@ protected:
     }
     void TearDown() override
     {
-        if (window) {
-            window->motivePlayer.stopPlaying();
-            window.reset();
-        }
+        closeWindow(window);
         MainWindowTest::TearDown();
     }
 

@@ -13,6 +13,7 @@
 #include "model/MidiChannels.h"
 #include "platform/qt/PointerConfinement.h"
 #include "support/RecordingMidi.h"
+#include "support/ChordHalfPath.h"
 #include "support/XTestHand.h"
 
 #include <QCursor>
@@ -222,24 +223,16 @@ TEST_F(EndToEnd, EntersNotesAndAChordWithThePointerUnderX11)
     pump(30);
     buttons.left(false);
     ASSERT_TRUE(waitFor([this] { return view().getModel() && view().getModel()->isChordModel(); }));
-    const int chordHalf = view().otherHalf();
-    auto& chords = dynamic_cast<TChordVariantStrategy&>(*view().getStrategy(chordHalf));
-    const int count = static_cast<int>(chords.getCandidates().size());
-    ASSERT_GT(count, 0);
-    const int shift = chordHalf == 1 ? TVariantView::kMiddleX : 0;
-    const TRectWithCheck cell = chordview::cellRect(0, count, chordHalf);
-    press(shift + (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
-    ASSERT_EQ(view().getCurrentHalf(), chordHalf);
+    const testing_support::TChordHalf half = testing_support::waitingChordHalf(view());
+    TChordVariantStrategy& chords = half.chords;
+    ASSERT_GT(half.candidateCount, 0);
+    press(half.firstCell().x(), half.firstCell().y());
+    ASSERT_EQ(view().getCurrentHalf(), half.half);
     ASSERT_EQ(chords.getSelection().index, 0);
     ASSERT_FALSE(chords.getSelection().markers.empty());
-    const auto [marker, voicing] = chords.getSelection().markers.front();
-    const int outward = chordHalf == 1 ? 4 : -4;
-    const int markerX = shift + (marker.left + marker.right) / 2;
-    const int markerY = (marker.top + marker.bottom) / 2;
-    moveTo(shift + (chords.getSelection().columnUpper.left + chords.getSelection().columnUpper.right) / 2,
-           chordview::gridBottom(count) + 20, 20);
-    moveTo(markerX + 2 * outward, markerY, 20);
-    moveTo(markerX, markerY, 20);
+    const TChordArrangement voicing = half.firstVoicing();
+    for (const QPoint& at : half.pathOntoFirstVoicing())
+        moveTo(at.x(), at.y(), 20);
     ASSERT_TRUE(chords.getSelection().voicingChosen);
     release();
 

@@ -1,6 +1,5 @@
 #include "app/selftest/CanvasEditingRuns.h"
 
-#include "app/selftest/SelfTestLength.h"
 #include "app/selftest/SelfTestRandom.h"
 #include "app/selftest/WayGenerationRun.h"
 #include "app/window/MainWindow.h"
@@ -68,12 +67,7 @@ TTestUniversal::TTestUniversal(TMainWindow& window) : TSelfTestThread("universal
 
 void TTestUniversal::Execute()
 {
-    const int steps = selfTestCycles(kSteps);
-    for (int i = 0; i < steps && !isStopRequested(); ++i) {
-        if (!synchronised("step " + std::to_string(i + 1) + " of " + std::to_string(steps), [this] { randomStep(); }))
-            return;
-        pause(drawBelow(kMaxPauseMs));
-    }
+    repeatSteps("step", kSteps, [this] { randomStep(); }, [] { return drawBelow(kMaxPauseMs); });
 }
 
 void TTestUniversal::randomStep()
@@ -138,13 +132,7 @@ void TScrollChecker::Execute()
     });
     if (!played)
         return;
-    const int scrolls = selfTestCycles(kScrolls);
-    for (int i = 0; i < scrolls && !isStopRequested(); ++i) {
-        if (!synchronised("scroll " + std::to_string(i + 1) + " of " + std::to_string(scrolls),
-                          [this] { randomScroll(); }))
-            return;
-        pause(kPauseMs);
-    }
+    repeatSteps("scroll", kScrolls, [this] { randomScroll(); }, [] { return kPauseMs; });
 }
 
 void TScrollChecker::randomScroll()

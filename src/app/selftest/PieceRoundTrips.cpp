@@ -1,7 +1,6 @@
 #include "app/selftest/PieceRoundTrips.h"
 
 #include "app/selftest/CanvasEditingRuns.h"
-#include "app/selftest/SelfTestLength.h"
 #include "app/window/MainWindow.h"
 #include "app/dialogs/NewDialog.h"
 #include "app/outline/PieceOutline.h"
@@ -174,13 +173,7 @@ TNewDialogTestThread::TNewDialogTestThread(TMainWindow& window) : TSelfTestThrea
 
 void TNewDialogTestThread::Execute()
 {
-    const int pieces = selfTestCycles(kIterations);
-    for (int i = 0; i < pieces && !isStopRequested(); ++i) {
-        if (!synchronised("piece " + std::to_string(i + 1) + " of " + std::to_string(pieces),
-                          [this] { runStep(); }))
-            return;
-        pause(kPauseMs);
-    }
+    repeatSteps("piece", kIterations, [this] { runStep(); }, [] { return kPauseMs; });
 }
 
 void TNewDialogTestThread::runStep()
@@ -211,13 +204,7 @@ TSaveOpenDialogTestThread::TSaveOpenDialogTestThread(TMainWindow& window)
 
 void TSaveOpenDialogTestThread::Execute()
 {
-    const int pieces = selfTestCycles(kIterations);
-    for (int i = 0; i < pieces && !isStopRequested(); ++i) {
-        if (!synchronised("piece " + std::to_string(i + 1) + " of " + std::to_string(pieces),
-                          [this] { runStep(); }))
-            return;
-        pause(kPauseMs);
-    }
+    repeatSteps("piece", kIterations, [this] { runStep(); }, [] { return kPauseMs; });
 }
 
 void TSaveOpenDialogTestThread::runStep()

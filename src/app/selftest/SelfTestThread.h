@@ -46,6 +46,11 @@ protected:
     // Runs call on the user-interface thread and waits for it; what it throws
     // fails the test with the step's name. False when it failed.
     bool synchronised(const std::string& step, const std::function<void()>& call);
+    // Runs step as synchronised steps named "<noun> i of n", n being fullLength
+    // through the self-test length, with a pause of pauseMs() after each; ends
+    // early at a failure or a stop.
+    void repeatSteps(const std::string& noun, int fullLength, const std::function<void()>& step,
+                     const std::function<int()>& pauseMs);
     // The test fails at step with what went wrong; the first failure is kept.
     void fail(const std::string& step, const std::string& what) { verdict.fail(step, what); }
     bool hasFailed() const { return verdict.hasFailed(); }

@@ -52,15 +52,6 @@ void PrintTo(const TDemoCase& demo, std::ostream* out)
     *out << demo.name;
 }
 
-void installDemonstrationMaterial()
-{
-    namespace fs = std::filesystem;
-    const fs::path target = fs::path(programFolder()) / "dynamichelp";
-    fs::create_directories(target);
-    for (const auto& entry : fs::directory_iterator(fs::path(MOTIVO_SOURCE_DIR) / "assets" / "dynamichelp"))
-        fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::overwrite_existing);
-}
-
 std::string pieceText(const std::string& path)
 {
     TPeriodData piece;
@@ -84,11 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        if (window) {
-            window->stopBackgroundRun();
-            window->motivePlayer.stopPlaying();
-            window.reset();
-        }
+        closeWindow(window);
         MainWindowTest::TearDown();
     }
 

@@ -299,9 +299,8 @@ protected:
     void SetUp() override
     {
         OpenMainWindowTest::SetUp();
-        std::filesystem::remove_all(programFolder() + "dynamichelp");
+        installDemonstrationMaterial();
         std::filesystem::create_directories(programFolder() + "mvos");
-        std::filesystem::copy(std::string(MOTIVO_SOURCE_DIR) + "/assets/dynamichelp", programFolder() + "dynamichelp");
         userName = programFolder() + "mvos/mine.mvo";
         ASSERT_TRUE(window->saveDocument(userName));
         window->periodData.setTempo(150);  // changed since the save
@@ -338,12 +337,18 @@ protected:
         EXPECT_EQ(documentText(window->periodData), userText);
         EXPECT_TRUE(window->isModified());
     }
-    static void pressKeyOnCaption(TDynamicHelpThread* demo)
+    // Starts the demonstration, presses a key on its caption once it sets waiting
+    // and waits for its end.
+    void cancelByKeyWhenWaiting(std::unique_ptr<TScriptedDemo> owned, const std::atomic<bool>& waiting)
     {
+        TScriptedDemo* demo = owned.get();
+        window->startDemo(std::move(owned));
+        ASSERT_TRUE(waitFor([&] { return waiting.load(); }, 10000));
         THelpForm* caption = demo->getHelpWindow();
         ASSERT_NE(caption, nullptr);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QApplication::sendEvent(caption, &key);
+        ASSERT_TRUE(waitForRunEnd(*demo, 10000));
     }
 
     std::string userName;
@@ -388,10 +393,7 @@ TEST_F(DemonstrationEnd, AKeyPressedDuringTheDemonstrationEndsItCancelled)
         d.endDemo();
     });
     TScriptedDemo* demo = owned.get();
-    window->startDemo(std::move(owned));
-    ASSERT_TRUE(waitFor([&] { return waiting.load(); }, 10000));
-    pressKeyOnCaption(demo);
-    ASSERT_TRUE(waitForRunEnd(*demo, 10000));
+    ASSERT_NO_FATAL_FAILURE(cancelByKeyWhenWaiting(std::move(owned), waiting));
     EXPECT_TRUE(demo->wasCancelled());
     EXPECT_FALSE(demo->hasFailed());
     expectWindowsBack();
@@ -502,10 +504,7 @@ TEST_F(DemonstrationEnd, AKeyEndsTheWaitForPlayback)
         d.endDemo();
     });
     TScriptedDemo* demo = owned.get();
-    window->startDemo(std::move(owned));
-    ASSERT_TRUE(waitFor([&] { return waiting.load(); }, 10000));
-    pressKeyOnCaption(demo);
-    ASSERT_TRUE(waitForRunEnd(*demo, 10000));
+    ASSERT_NO_FATAL_FAILURE(cancelByKeyWhenWaiting(std::move(owned), waiting));
     EXPECT_TRUE(playing);
     EXPECT_TRUE(stillPlaying);
     EXPECT_TRUE(demo->wasCancelled());

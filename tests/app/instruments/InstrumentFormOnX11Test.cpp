@@ -12,6 +12,7 @@
 #include "editor/variantview/NoteVariantStrategy.h"
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/variantview/VariantView.h"
+#include "support/ChordHalfPath.h"
 #include "platform/qt/PointerConfinement.h"
 #include "support/XTestHand.h"
 
@@ -127,25 +128,16 @@ void InstrFormOnX11::editOnTheTestStaff(TInstrForm& form)
     ASSERT_TRUE(waitFor([this] { return !view().isPressing(); }));
     ASSERT_TRUE(window->editor->isVisible());
     EXPECT_FALSE(form.isEnabled()) << "the set editor waits while the motive editor is open";
-    const int chordHalf = view().otherHalf();
-    auto& chords = dynamic_cast<TChordVariantStrategy&>(*view().getStrategy(chordHalf));
-    const int count = static_cast<int>(chords.getCandidates().size());
-    ASSERT_GT(count, 0);
-    const int shift = chordHalf == 1 ? TVariantView::kMiddleX : 0;
-    const TRectWithCheck cell = chordview::cellRect(0, count, chordHalf);
-    handTo(onView(shift + (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2), 30);
+    const testing_support::TChordHalf half = testing_support::waitingChordHalf(view());
+    TChordVariantStrategy& chords = half.chords;
+    ASSERT_GT(half.candidateCount, 0);
+    handTo(onView(half.firstCell().x(), half.firstCell().y()), 30);
     button(true);
     ASSERT_TRUE(waitFor([this] { return view().isPressing(); })) << "the editor took the press";
     ASSERT_FALSE(chords.getSelection().markers.empty());
-    const auto [marker, voicing] = chords.getSelection().markers.front();
-    const int outward = chordHalf == 1 ? 4 : -4;
-    const int markerX = shift + (marker.left + marker.right) / 2;
-    const int markerY = (marker.top + marker.bottom) / 2;
-    handTo(onView(shift + (chords.getSelection().columnUpper.left + chords.getSelection().columnUpper.right) / 2,
-                  chordview::gridBottom(count) + 20),
-           20);
-    handTo(onView(markerX + 2 * outward, markerY), 20);
-    handTo(onView(markerX, markerY), 20);
+    const TChordArrangement voicing = half.firstVoicing();
+    for (const QPoint& at : half.pathOntoFirstVoicing())
+        handTo(onView(at.x(), at.y()), 20);
     ASSERT_TRUE(chords.getSelection().voicingChosen);
     screenshot("instrument-editor-chord.png");
     button(false);

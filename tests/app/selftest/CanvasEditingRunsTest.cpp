@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,28 @@ namespace {
 
 using CanvasSelfTestRun = OpenMainWindowTest;
 
+// A run of its own length for one test, whatever this build's limit is.
+class ScopedSelfTestCycles {
+public:
+    explicit ScopedSelfTestCycles(int cycles)
+    {
+        const int limit = selfTestCycles(std::numeric_limits<int>::max());
+        previous = limit == std::numeric_limits<int>::max() ? 0 : limit;
+        limitSelfTestCycles(cycles);
+    }
+    ~ScopedSelfTestCycles() { limitSelfTestCycles(previous); }
+    ScopedSelfTestCycles(const ScopedSelfTestCycles&) = delete;
+    ScopedSelfTestCycles& operator=(const ScopedSelfTestCycles&) = delete;
+
+private:
+    int previous = 0;
+};
+
 TEST_F(CanvasSelfTestRun, TheUniversalTestEditsTheFirstTwoCardsStepByStepAndPasses)
 {
+    // Steps enough for every kind of step to be drawn: a drop on the way is one
+    // draw in nine. (The steps are cheap; the full 300 run in the optimized build.)
+    const ScopedSelfTestCycles steps(40);
     const std::vector<TUMotiveSet*> cards = window->getMotiveCards();
     ASSERT_GE(cards.size(), 2u);
     const TMotive before0 = *cards[0]->getMotive();

@@ -269,8 +269,7 @@ protected:
         pointer = device.get();
         previous = platform::replacePointerDevice(std::move(device));
         std::filesystem::remove_all(programFolder() + "logs");
-        std::filesystem::remove_all(programFolder() + "dynamichelp");
-        std::filesystem::copy(std::string(MOTIVO_SOURCE_DIR) + "/assets/dynamichelp", programFolder() + "dynamichelp");
+        installDemonstrationMaterial();
     }
     void TearDown() override
     {

@@ -60,10 +60,8 @@ protected:
         MainWindowTest::SetUp();
         if (!onX11())
             return;
-        namespace fs = std::filesystem;
-        fs::remove_all(programFolder() + "dynamichelp");
-        fs::copy(std::string(MOTIVO_SOURCE_DIR) + "/assets/dynamichelp", programFolder() + "dynamichelp");
-        fs::remove_all(programFolder() + "logs");
+        installDemonstrationMaterial();
+        std::filesystem::remove_all(programFolder() + "logs");
         writeFile(configPath(), configText(0, "", 6));
         window = std::make_unique<TMainWindow>();
         installSelfTests(*window);
@@ -73,11 +71,7 @@ protected:
     void TearDown() override
     {
         TTestVariantViewThread::setFixedSeed(std::nullopt);
-        if (window) {
-            window->stopBackgroundRun();
-            window->motivePlayer.stopPlaying();
-            window.reset();
-        }
+        closeWindow(window);
         MainWindowTest::TearDown();
     }
 

@@ -17,6 +17,7 @@
 
 #include "editor/drawing/GlyphSheetFixture.h"
 #include "support/RecordingMidi.h"
+#include "support/ChordHalfPath.h"
 #include "support/XTestHand.h"
 
 #include <gtest/gtest.h>
@@ -194,27 +195,18 @@ TEST_F(CanvasEditingOnX11, EntersANoteAndAChordOnACanvasInTheMainWindow)
     EXPECT_TRUE(window->editor->isVisible());
 
     // A cell of the chord half, then onto its first voicing marker.
-    const int chordHalf = view().otherHalf();
-    auto& chords = dynamic_cast<TChordVariantStrategy&>(*view().getStrategy(chordHalf));
-    const int count = static_cast<int>(chords.getCandidates().size());
-    ASSERT_GT(count, 0);
-    const int shift = chordHalf == 1 ? TVariantView::kMiddleX : 0;
-    const TRectWithCheck cell = chordview::cellRect(0, count, chordHalf);
-    handTo(onView(shift + (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2), 30);
+    const testing_support::TChordHalf half = testing_support::waitingChordHalf(view());
+    TChordVariantStrategy& chords = half.chords;
+    ASSERT_GT(half.candidateCount, 0);
+    handTo(onView(half.firstCell().x(), half.firstCell().y()), 30);
     midi.clear();
     button(true);
     ASSERT_TRUE(waitFor([this] { return view().isPressing(); }));
-    ASSERT_EQ(view().getCurrentHalf(), chordHalf);
+    ASSERT_EQ(view().getCurrentHalf(), half.half);
     ASSERT_FALSE(chords.getSelection().markers.empty());
-    const auto [marker, voicing] = chords.getSelection().markers.front();
-    const int outward = chordHalf == 1 ? 4 : -4;
-    const int markerX = shift + (marker.left + marker.right) / 2;
-    const int markerY = (marker.top + marker.bottom) / 2;
-    handTo(onView(shift + (chords.getSelection().columnUpper.left + chords.getSelection().columnUpper.right) / 2,
-                  chordview::gridBottom(count) + 20),
-           20);
-    handTo(onView(markerX + 2 * outward, markerY), 20);
-    handTo(onView(markerX, markerY), 20);
+    const TChordArrangement voicing = half.firstVoicing();
+    for (const QPoint& at : half.pathOntoFirstVoicing())
+        handTo(onView(at.x(), at.y()), 20);
     ASSERT_TRUE(chords.getSelection().voicingChosen);
     screenshot("chord-pick.png");
     button(false);
