@@ -254,8 +254,12 @@ TEST_F(PieceSelfTestRun, TheMenuItemsStartTheirTestsAndAskBeforeUnsavedWorkGoes)
         {"new dialog", "new dialog"},
         {"save open test", "save open test"},
     };
+    const std::string saved = programFolder() + "saved.mvo";
     for (const auto& [caption, name] : items) {
         SCOPED_TRACE(caption);
+        // Nothing unsaved: a test stopped after its first step may have changed the
+        // piece, and the next one would ask first.
+        ASSERT_TRUE(window->saveDocument(saved));
         QAction* item = nullptr;
         for (QAction* candidate : window->testMenu->actions())
             if (candidate->text() == caption)
