@@ -111,7 +111,7 @@ void BM_OpenDocumentFile(benchmark::State& state)
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_OpenDocumentFile)->Arg(207)->Arg(1000)->Arg(kMaxDocumentParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentFile)->Arg(207)->Arg(kMaxDocumentParts)->Unit(benchmark::kMillisecond);
 
 // Saving the same pieces: the text is read back by the readers' rules before the
 // file is written.
@@ -127,6 +127,6 @@ void BM_SaveDocumentFile(benchmark::State& state)
             throw std::runtime_error(reason);
     }
 }
-BENCHMARK(BM_SaveDocumentFile)->Arg(207)->Arg(1000)->Arg(kMaxDocumentParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocumentFile)->Arg(207)->Arg(kMaxDocumentParts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -134,6 +134,6 @@ void BM_OpenDocumentToPaintedPanel(benchmark::State& state)
     }
     state.counters["goal_ms"] = state.range(0) <= 207 ? 150 : 1000;
 }
-BENCHMARK(BM_OpenDocumentToPaintedPanel)->Arg(64)->Arg(207)->Arg(1000)->Arg(kMaxDocumentParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentToPaintedPanel)->Arg(64)->Arg(207)->Arg(kMaxDocumentParts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <cstring>
+
 namespace {
 
 std::unique_ptr<TCustomBitmap>& sharedBufferSlot()
@@ -13,10 +15,20 @@ std::unique_ptr<TCustomBitmap>& sharedBufferSlot()
     return buffer;
 }
 
-// The part of `buffer` that a control of that size shows.
-QImage visiblePart(const QImage& buffer, int width, int height)
+// The part of `buffer` that a control of that size shows, copied into `screen`.
+// A control paints again and again at one size: its pixels are then overwritten
+// in place instead of allocated anew for every paint.
+void copyVisiblePart(const QImage& buffer, int width, int height, QImage& screen)
 {
-    return buffer.copy(0, 0, std::min(width, buffer.width()), std::min(height, buffer.height()));
+    const int w = std::min(width, buffer.width());
+    const int h = std::min(height, buffer.height());
+    if (screen.size() != QSize(w, h) || screen.format() != buffer.format() || buffer.depth() % 8 != 0) {
+        screen = buffer.copy(0, 0, w, h);
+        return;
+    }
+    const auto rowBytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(buffer.depth() / 8);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(screen.scanLine(y), buffer.constScanLine(y), rowBytes);
 }
 
 }  // namespace
@@ -56,7 +68,7 @@ void TCommonBufferedPanel::drawGlyph(int x, int y, const TRect& source)
 
 void TCommonBufferedPanel::flushBuffer()
 {
-    m_screen = visiblePart(sharedBuffer(), width(), height());
+    copyVisiblePart(sharedBuffer(), width(), height(), m_screen);
     if (m_inPaintEvent)
         return;
     // Show the picture now, as the control's state changed: repaint draws at once.
