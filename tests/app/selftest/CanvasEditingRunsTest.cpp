@@ -31,14 +31,16 @@ namespace {
 
 using CanvasSelfTestRun = OpenMainWindowTest;
 
-// A run of its own length for one test, whatever this build's limit is.
+// At least `cycles` for one test where this build shortens the self-tests; a
+// build that runs them at full length keeps it.
 class ScopedSelfTestCycles {
 public:
     explicit ScopedSelfTestCycles(int cycles)
     {
         const int limit = selfTestCycles(std::numeric_limits<int>::max());
         previous = limit == std::numeric_limits<int>::max() ? 0 : limit;
-        limitSelfTestCycles(cycles);
+        if (previous > 0)
+            limitSelfTestCycles(std::max(cycles, previous));
     }
     ~ScopedSelfTestCycles() { limitSelfTestCycles(previous); }
     ScopedSelfTestCycles(const ScopedSelfTestCycles&) = delete;
