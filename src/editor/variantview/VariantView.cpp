@@ -578,10 +578,12 @@ void TVariantView::timerTick()
     TVariantStrategy* strategy = getCurrentStrategy();
     if (strategy == nullptr)
         return;
-    const platform::ScreenPoint pointer = platform::cursorPos();
     strategy->timerTick();
-    // A tick that starts where the last one started, with nothing timed running,
-    // finds what the last one left: after a while of those the timer rests.
+    // Every strategy's tick reads the pointer (a round trip to the window system);
+    // its reading serves here too. A tick that finds the pointer where the last one
+    // found it, with nothing timed running, changes nothing: after a while of those
+    // the timer rests.
+    const platform::ScreenPoint pointer = platform::lastCursorPos();
     if (pointer == lastTickPointer && !strategy->needsTicksAtRest()) {
         const auto now = std::chrono::steady_clock::now();
         if (!restingSince)

@@ -57,6 +57,7 @@ struct Confinement {
     // so a few entries are plenty; the oldest gives way when they run out.
     std::array<PendingWarp, 8> pending{};
     std::size_t pendingCount = 0;
+    ScreenPoint lastFound{-1, -1};  // what the last cursorPos() returned
 
     PointerDevice& pointer()
     {
@@ -219,7 +220,15 @@ ScreenPoint cursorPos()
 {
     auto& state = confinement();
     std::lock_guard lock(state.mutex);
-    return state.confine();
+    state.lastFound = state.confine();
+    return state.lastFound;
+}
+
+ScreenPoint lastCursorPos()
+{
+    auto& state = confinement();
+    std::lock_guard lock(state.mutex);
+    return state.lastFound;
 }
 
 void setCursorPos(ScreenPoint point)

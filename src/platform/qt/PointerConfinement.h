@@ -59,6 +59,9 @@ TRect clipCursorRect();
 // The pointer's position, always inside the clip: a pointer found outside (the
 // window system let it go there between two moves) is warped back first.
 ScreenPoint cursorPos();
+// What the last cursorPos() returned, without asking the window system again: for
+// a caller that runs right after a reading of its own thread.
+ScreenPoint lastCursorPos();
 // Moves the pointer to the point clamped into the clip.
 void setCursorPos(ScreenPoint point);
 
