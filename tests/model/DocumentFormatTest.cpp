@@ -216,18 +216,18 @@ TEST(DocumentFormat, ReadsWhatTheReadersAreLenientAbout)
     period.key = TKey(2, true);
     const std::string text =
         "<PERIOD>"
-        "<KEY LAD=\"DORIAN\" SIGN=\"-1\" EXTRA=\"1\"/><MOTIVE_TYPE VALUE=\"QUARTER\"/>"
+        "<KEY SIGN=\"-1\"/><MOTIVE_TYPE VALUE=\"QUARTER\"/>"
         "<!-- a comment --> some text"
         "<SENTENCE><PHRASE><MOTIVE><CHORDS>"
         "<CHORD TIME=\"240\" CHORD_TYPE=\"DOMINANT_THREE_CHORD\" SOPRANO=\"20\"/>"
-        "<CHORD CHORD_TYPE=\"TONIC_NINTH_CHORD\" TIME=\"240\" BASS=\"3\" ALT=\"9\"/>"
+        "<CHORD CHORD_TYPE=\"TONIC_SIXTH_CHORD\" TIME=\"240\" BASS=\"3\" ALT=\"9\"/>"
         "</CHORDS><UNKNOWN/></MOTIVE></PHRASE></SENTENCE>"
         "</PERIOD>";
     const TDocumentResult result = readDocumentText(period, text);
     ASSERT_TRUE(result.ok) << result.reason;
-    // Unknown attributes, comments and text go unmentioned; an unknown element is listed.
+    // Comments and text go unmentioned; an unknown element is listed.
     EXPECT_EQ(result.skipped.text(), "UNKNOWN (sentence 1, phrase 1, motive 1)");
-    // LAD of another word keeps the mode the period had; the motives take the key read.
+    // A key without LAD keeps the mode the period had; the motives take the key read.
     EXPECT_EQ(period.key, TKey(-1, true));
     EXPECT_EQ(period.sentences[0].phrases[0].motives[0].key, TKey(-1, true));
     // A phrase without SUFFIX is "A"; a TIME before CHORD_TYPE is lost.
@@ -237,12 +237,12 @@ TEST(DocumentFormat, ReadsWhatTheReadersAreLenientAbout)
     EXPECT_EQ(motive.chords.front().name, DOMINANT_THREE_CHORD);
     EXPECT_EQ(motive.chords.front().time, 0);
     EXPECT_EQ(motive.chords.front().voices, (TChord::Voices{20, -1, -1, -1}));
-    // A kind of no name gives the default chord with the element's time and voices.
-    TChord unknown;
-    unknown.time = 240;
-    unknown.voices[BASS] = 3;
-    unknown.voices[ALT] = 9;
-    EXPECT_EQ(motive.chords.back(), unknown);
+    // Voices the element does not give are not set.
+    TChord sixth = createTonicSixthChord();
+    sixth.time = 240;
+    sixth.voices[BASS] = 3;
+    sixth.voices[ALT] = 9;
+    EXPECT_EQ(motive.chords.back(), sixth);
     EXPECT_TRUE(motive.notes.empty());
     // What was accepted is written so that it reads again to the same text.
     const std::string saved = documentText(period);
@@ -251,6 +251,248 @@ TEST(DocumentFormat, ReadsWhatTheReadersAreLenientAbout)
     ASSERT_TRUE(reread.ok) << reread.reason;
     EXPECT_TRUE(reread.skipped.empty());
     EXPECT_EQ(documentText(again), saved);
+}
+
+// Attribute names and words no reader knows. A word the piece cannot be read
+// without (the key's mode, a chord's kind, the anacrusis) refuses the file and
+// says why; any other is read as the word named and listed, and so is an unknown
+// attribute, which is left out. Listed or not, the piece read is written as the
+// program writes it.
+TEST(DocumentFormat, UnknownAttributesAndWordsAreRefusedOrListed)
+{
+    const std::string example = kExampleText;
+    const std::string full = documentText(fullPeriod());
+    const std::string firstNote = "<NOTE TIME=\"0\" PITCH=\"24\" DURATION=\"QUARTER\" SIGN=\"NONE\" CHORDING_NOTE=\"YES\"/>";
+    const std::string secondNote =
+        "<NOTE TIME=\"120\" PITCH=\"23\" DURATION=\"EIGHTH\" SIGN=\"SHARP\" CHORDING_NOTE=\"NO\"/>";
+    const std::string chord =
+        "<CHORD CHORD_TYPE=\"TONIC_THREE_CHORD\" TIME=\"0\" BASS=\"10\" TENOR=\"14\" ALT=\"19\" SOPRANO=\"24\"/>";
+    const struct {
+        const char* what;
+        std::string base;      // the document changed
+        std::string from, to;  // the change
+        std::string reason;    // refused: why; "" when opened
+        std::string listed;    // opened: what the open reports
+        std::string writtenFrom, writtenTo;  // opened: the base changed so, the piece as it is written
+    } cases[] = {
+        // Refused: the piece cannot be read without them.
+        {"mode misspelt", example, "LAD=\"MINOR\"", "LAD=\"MINR\"",
+         "The key's mode \"MINR\" is neither MAJOR nor MINOR.", "", "", ""},
+        {"mode in lower case", example, "LAD=\"MINOR\"", "LAD=\"minor\"",
+         "The key's mode \"minor\" is neither MAJOR nor MINOR.", "", "", ""},
+        {"mode empty", example, "LAD=\"MINOR\"", "LAD=\"\"", "The key's mode \"\" is neither MAJOR nor MINOR.",
+         "", "", ""},
+        {"chord kind of no kind", example, "TONIC_THREE_CHORD", "TONIC_NINTH_CHORD",
+         "A chord's kind \"TONIC_NINTH_CHORD\" is not one this program knows (sentence 1, phrase 1, motive 1, chord 1).",
+         "", "", ""},
+        {"chord kind empty", full, "DOMINANT_FOUR_CHORD", "",
+         "A chord's kind \"\" is not one this program knows (sentence 1, phrase 1, motive 1, chord 1).", "", "", ""},
+        {"anacrusis without value", full, "<MOTIVE_TYPE VALUE=\"QUARTER\"/>", "<MOTIVE_TYPE/>",
+         "The anacrusis is missing.", "", "", ""},
+        {"anacrusis empty", full, "<MOTIVE_TYPE VALUE=\"QUARTER\"/>", "<MOTIVE_TYPE VALUE=\"\"/>",
+         "The anacrusis is missing.", "", "", ""},
+        {"anacrusis value misspelt", example, "<MOTIVE_TYPE VALUE=\"0\"/>", "<MOTIVE_TYPE VALU=\"0\"/>",
+         "The anacrusis is missing.", "", "", ""},
+        // Read as the word named, and listed.
+        {"note sign of no sign", example, "SIGN=\"SHARP\"", "SIGN=\"FLAT\"", "",
+         "SIGN=\"FLAT\" of NOTE, read as NONE (sentence 1, phrase 1, motive 1, note 2)", "SIGN=\"SHARP\"",
+         "SIGN=\"NONE\""},
+        {"note sign in lower case", example, "SIGN=\"SHARP\"", "SIGN=\"sharp\"", "",
+         "SIGN=\"sharp\" of NOTE, read as NONE (sentence 1, phrase 1, motive 1, note 2)", "SIGN=\"SHARP\"",
+         "SIGN=\"NONE\""},
+        {"chording of another word", example, "CHORDING_NOTE=\"YES\"", "CHORDING_NOTE=\"TRUE\"", "",
+         "CHORDING_NOTE=\"TRUE\" of NOTE, read as NO (sentence 1, phrase 1, motive 1, note 1)",
+         "CHORDING_NOTE=\"YES\"", "CHORDING_NOTE=\"NO\""},
+        {"chording empty", example, "CHORDING_NOTE=\"NO\"", "CHORDING_NOTE=\"\"", "",
+         "CHORDING_NOTE=\"\" of NOTE, read as NO (sentence 1, phrase 1, motive 1, note 2)", "", ""},
+        {"phrase letter of no letter", full, "<PHRASE SUFFIX=\"B1\">", "<PHRASE SUFFIX=\"F1\">", "",
+         "SUFFIX=\"F1\" of PHRASE, read as A (sentence 2, phrase 2)", "<PHRASE SUFFIX=\"B1\">",
+         "<PHRASE SUFFIX=\"A\">"},
+        // Attributes of no known name: left out, and listed with their element.
+        {"signature misspelt", example, "SIGN=\"-2\"", "SIGNATURE=\"-2\"", "",
+         "SIGNATURE=\"-2\" of KEY (the key)", "SIGN=\"-2\"", "SIGN=\"0\""},
+        {"bass misspelt", example, "BASS=\"10\"", "BASE=\"10\"", "",
+         "BASE=\"10\" of CHORD (sentence 1, phrase 1, motive 1, chord 1)", "BASS=\"10\"", "BASS=\"-1\""},
+        {"an attribute of the period", example, "<PERIOD>", "<PERIOD VERSION=\"2\">", "",
+         "VERSION=\"2\" of PERIOD (the period)", "", ""},
+        {"an attribute of the anacrusis", example, "<MOTIVE_TYPE VALUE=\"0\"/>",
+         "<MOTIVE_TYPE VALUE=\"0\" UNIT=\"TICKS\"/>", "", "UNIT=\"TICKS\" of MOTIVE_TYPE (the anacrusis)", "", ""},
+        {"attributes of the containers", full, "<PHRASE SUFFIX=\"A1\">\n            <MOTIVE>\n                <CHORDS>",
+         "<PHRASE SUFFIX=\"A1\" BARS=\"4\">\n            <MOTIVE MARK=\"x\">\n                <CHORDS FIGURED=\"NO\">", "",
+         "BARS=\"4\" of PHRASE (sentence 2, phrase 1); MARK=\"x\" of MOTIVE (sentence 2, phrase 1, motive 1); "
+         "FIGURED=\"NO\" of CHORDS (sentence 2, phrase 1, motive 1, chords)",
+         "", ""},
+        {"an attribute of a sentence and of a note list", example, "<SENTENCE>\n        <PHRASE SUFFIX=\"A\">",
+         "<SENTENCE CADENCE=\"PERFECT\">\n        <PHRASE SUFFIX=\"A\">", "",
+         "CADENCE=\"PERFECT\" of SENTENCE (sentence 1)", "", ""},
+        {"a note's attribute beside the known ones", example, firstNote,
+         replacedIn(firstNote, "/>", " VELOCITY=\"90\"/>"), "",
+         "VELOCITY=\"90\" of NOTE (sentence 1, phrase 1, motive 1, note 1)", "", ""},
+        {"a meter's and a tempo's attribute", example, "<TEMP VALUE=\"100\"/>", "<TEMP VALUE=\"100\" SWING=\"1\"/>",
+         "", "SWING=\"1\" of TEMP (the tempo)", "", ""},
+        {"a chord's attribute of a long name and value", example, chord,
+         replacedIn(chord, "/>", " " + std::string(60, 'N') + "=\"" + std::string(60, 'v') + "\"/>"), "",
+         std::string(40, 'N') + "...=\"" + std::string(40, 'v') + "...\" of CHORD (sentence 1, phrase 1, motive 1, chord 1)",
+         "", ""},
+        // Elements and attributes in one list, in document order.
+        {"element and attributes", example, secondNote,
+         replacedIn(secondNote, "SIGN=\"SHARP\"", "SIGN=\"FLAT\" TIE=\"YES\"") + "<GRACE/>", "",
+         "SIGN=\"FLAT\" of NOTE, read as NONE (sentence 1, phrase 1, motive 1, note 2); "
+         "TIE=\"YES\" of NOTE (sentence 1, phrase 1, motive 1, note 2); GRACE (sentence 1, phrase 1, motive 1, notes)",
+         "SIGN=\"SHARP\"", "SIGN=\"NONE\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = replacedIn(c.base, c.from, c.to);
+        TPeriodData period = examplePeriod();
+        const std::string before = documentText(period);
+        TPeriodData read;
+        const TDocumentResult result = readDocumentText(c.reason.empty() ? read : period, text);
+        if (!c.reason.empty()) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.reason, c.reason);
+            EXPECT_EQ(documentText(period), before);
+            continue;
+        }
+        ASSERT_TRUE(result.ok) << result.reason;
+        EXPECT_EQ(result.skipped.text(), c.listed);
+        EXPECT_EQ(documentText(read), c.writtenFrom.empty() ? c.base : replacedIn(c.base, c.writtenFrom, c.writtenTo));
+        // What was written opens with nothing to report.
+        TPeriodData again;
+        const TDocumentResult reread = readDocumentText(again, documentText(read));
+        ASSERT_TRUE(reread.ok) << reread.reason;
+        EXPECT_TRUE(reread.skipped.empty()) << reread.skipped.text();
+    }
+}
+
+// Everything the program writes opens with nothing to report and is written back
+// byte for byte: every chord kind, phrase letter, note sign and chording, voice
+// position from unset to the top of the staff, key signature and mode, meter and
+// anacrusis.
+TEST(DocumentFormat, EveryWordTheProgramWritesOpensWithoutReport)
+{
+    const std::vector<std::string>& kinds = chordKindNames();
+    ASSERT_EQ(kinds.size(), 29u);
+    const struct {
+        int beats, beatValue, anacrusis;
+    } meters[] = {{2, 120, 60}, {3, 120, 0}, {2, 60, 30}, {3, 60, 120}};
+    std::vector<TPeriodData> pieces;
+    for (int signature = -7; signature <= 7; ++signature) {
+        for (const bool minor : {false, true}) {
+            const int index = static_cast<int>(pieces.size());
+            const auto& meter = meters[static_cast<std::size_t>(index) % std::size(meters)];
+            TPeriodData period;
+            period.key = TKey(signature, minor);
+            period.measure = TMeasure(meter.beats, static_cast<short>(meter.beatValue));
+            period.zatakt = static_cast<short>(meter.anacrusis);
+            period.tempo = 50 + index;
+            pieces.push_back(period);
+        }
+    }
+    // Phrases of every letter, motives of every chord kind, every voice position.
+    int kind = 0;
+    int position = -1;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        TPeriodData& period = pieces[p];
+        period.sentences.emplace_back();
+        for (std::uint8_t letter = 5; letter <= 15; ++letter) {
+            period.sentences[0].phrases.emplace_back(1, letter, period.key, period.measure, period.zatakt);
+            TMotive& motive = period.sentences[0].phrases.back().motives[0];
+            const int length = period.measure.getLength();
+            for (int measure = 0; measure < motive.getMeasureCount(); ++measure) {
+                TChord chord = createChordOfKind(kinds[static_cast<std::size_t>(kind++) % kinds.size()]);
+                chord.time = measure * length;
+                const int voices[4] = {position, (position + 9) % 43 - 1, (position + 19) % 43 - 1, (position + 30) % 43 - 1};
+                position = position == TKey::kPositionCount - 1 ? -1 : position + 1;
+                chord.setVoices(voices);
+                motive.chords.push_back(chord);
+            }
+            // Two notes: every sign and chording flag, and a length without a name.
+            TNote first(motive.getStartTime(), (letter + static_cast<int>(p)) % 42, 30);
+            first.sign = static_cast<std::uint8_t>(letter % 2);
+            first.chording = (letter / 2) % 2 == 0;
+            TNote second(motive.getStartTime() + 30, 41 - letter, length - 60 > 0 ? length - 60 : 30);
+            second.sign = static_cast<std::uint8_t>(1 - first.sign);
+            second.chording = !first.chording;
+            motive.notes = {first, second};
+        }
+    }
+    ASSERT_GE(kind, 29 * 2);  // every kind at least twice
+    for (const TPeriodData& piece : pieces) {
+        SCOPED_TRACE(piece.key.getSignature());
+        const std::string text = documentText(piece);
+        TPeriodData read;
+        const TDocumentResult result = readDocumentText(read, text);
+        ASSERT_TRUE(result.ok) << result.reason;
+        EXPECT_TRUE(result.skipped.empty()) << result.skipped.text();
+        EXPECT_EQ(documentText(read), text);
+    }
+}
+
+// A number of the longest length an int's decimal can have is read and checked
+// against its range; one character more is refused before conversion.
+TEST(DocumentFormat, NumbersOfTheLongestLengthAreRead)
+{
+    const std::string example = kExampleText;
+    const struct {
+        const char* what;
+        std::string from, to;
+        std::string reason;  // "" when opened
+    } cases[] = {
+        {"eleven characters, the lowest int", "SIGN=\"-2\"", "SIGN=\"-2147483648\"",
+         "The key signature \"-2147483648\" is not between 7 flats (-7) and 7 sharps (7)."},
+        {"twelve characters", "SIGN=\"-2\"", "SIGN=\"-21474836480\"",
+         "The key signature \"-21474836480\" is far out of range."},
+        {"eleven characters of a pitch on the staff", "PITCH=\"24\"", "PITCH=\"00000000024\"", ""},
+        {"twelve characters of a pitch on the staff", "PITCH=\"24\"", "PITCH=\"000000000024\"",
+         "A note's pitch \"000000000024\" is far out of range (sentence 1, phrase 1, motive 1, note 1)."},
+        {"eleven characters of a tempo", "<TEMP VALUE=\"100\"/>", "<TEMP VALUE=\"00000000100\"/>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPeriodData period;
+        const TDocumentResult result = readDocumentText(period, replacedIn(example, c.from, c.to));
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.ok, c.reason.empty());
+        if (result.ok) {
+            EXPECT_EQ(documentText(period), example);  // the same number, written as the program writes it
+        }
+    }
+}
+
+// A motive with an anacrusis holds its notes in the one measure of content that
+// begins where the anacrusis does: a measure's length less the anacrusis after
+// the motive's start. A note one sixteenth earlier is refused, one there is read.
+TEST(DocumentFormat, NotesOfAMotiveWithAnAnacrusisBeginAtTheAnacrusis)
+{
+    const struct {
+        int beats, beatValue, anacrusis;
+    } forms[] = {{2, 120, 60}, {3, 120, 120}, {3, 60, 30}, {2, 60, 90}, {3, 120, 330}, {2, 120, 0}};
+    for (const auto& form : forms) {
+        const int measureLength = form.beats * form.beatValue;
+        const int contentStart = form.anacrusis == 0 ? 0 : measureLength - form.anacrusis;
+        SCOPED_TRACE(std::to_string(form.beats) + " beats of " + std::to_string(form.beatValue) + ", anacrusis " +
+                     std::to_string(form.anacrusis));
+        for (const int start : {contentStart - 30, contentStart, 0}) {
+            TPeriodData period;
+            period.measure = TMeasure(form.beats, static_cast<short>(form.beatValue));
+            period.zatakt = static_cast<short>(form.anacrusis);
+            period.sentences.emplace_back();
+            period.sentences[0].phrases.emplace_back(1, 5, period.key, period.measure, period.zatakt);
+            period.sentences[0].phrases[0].motives[0].notes = {TNote(start, 20, 30)};
+            const std::string text = documentText(period);
+            TPeriodData read;
+            const TDocumentResult result = readDocumentText(read, text);
+            if (start < contentStart) {
+                const std::string problem =
+                    start < 0 ? "A note starts before its motive" : "A note lies outside its motive's measure";
+                EXPECT_EQ(result.reason, problem + " (sentence 1, phrase 1, motive 1, note 1).") << "a note at " << start;
+            } else {
+                ASSERT_TRUE(result.ok) << "a note at " << start << ": " << result.reason;
+                EXPECT_EQ(documentText(read), text);
+            }
+        }
+    }
 }
 
 // Documents the program could not have written, each refused with the period untouched.
@@ -518,6 +760,24 @@ TEST(DocumentFormat, UnknownElementsAreSkippedAndListed)
     EXPECT_EQ(flooded.skipped.count, 15);
     EXPECT_EQ(flooded.skipped.listed.front().name, "X14");
     EXPECT_TRUE(flooded.skipped.text().ends_with("X5 (the period); and 5 more")) << flooded.skipped.text();
+
+    // At the edge: as many as are listed are all named; one more is counted, the
+    // first ones in document order named.
+    for (const int unknown : {int(TSkippedElements::kListed), int(TSkippedElements::kListed) + 1}) {
+        std::string elements;
+        std::string named;
+        for (int i = 0; i < unknown; ++i) {
+            elements += "<Y" + std::to_string(i) + "/>";
+            if (i < int(TSkippedElements::kListed))
+                named += (i == 0 ? "" : "; ") + ("Y" + std::to_string(i)) + " (sentence 1, phrase 1, motive 1, notes)";
+        }
+        const std::string more = unknown > int(TSkippedElements::kListed) ? "; and 1 more" : "";
+        TPeriodData edge;
+        const TDocumentResult result = readDocumentText(edge, replacedIn(example, "</NOTES>", elements + "</NOTES>"));
+        ASSERT_TRUE(result.ok) << result.reason;
+        EXPECT_EQ(result.skipped.count, unknown);
+        EXPECT_EQ(result.skipped.text(), named + more);
+    }
 }
 
 // A bad value of any length is quoted in the reason by a short excerpt only.

@@ -198,6 +198,9 @@ TEST_F(MainWindowDocumentsTest, FailedOpenKeepsThePieceAndSaysWhy)
         {"an empty period", "<PERIOD/>", "The piece has no sentence."},
         {"sentences misspelt", renamed("SENTENCE", "SENTENSE"),
          "The piece has no sentence; it holds SENTENSE, which this program does not know."},
+        {"mode misspelt", renamed("LAD=\"MINOR\"", "LAD=\"MINR\""), "The key's mode \"MINR\" is neither MAJOR nor MINOR."},
+        {"anacrusis without value", renamed("<MOTIVE_TYPE VALUE=\"EIGHTH\"/>", "<MOTIVE_TYPE/>"),
+         "The anacrusis is missing."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,6 +262,71 @@ TEST_F(MainWindowDocumentsTest, AFileWithUnknownPartsIsReportedAndNotSavedOverWi
     EXPECT_TRUE(window->saveDocument(path));
     EXPECT_EQ(readFile(path), documentText(window->periodData));
     EXPECT_TRUE(window->saveDocument(path));
+}
+
+// Attributes the program does not know, or words of an attribute it reads as
+// another, are reported in the one list of what the open left out, on the line
+// after the first: the piece counts as changed and saving over the file asks.
+TEST_F(MainWindowDocumentsTest, UnknownAttributesAndWordsAreReportedLikeUnknownElements)
+{
+    const std::string path = programFolder() + "mvos/odd.mvo";
+    std::filesystem::create_directories(programFolder() + "mvos");
+    // The default piece: 2/4 with an eighth's anacrusis, so the first motive's
+    // measure of content begins at 180.
+    TPeriodData piece(window->periodData);
+    piece.sentences[0].phrases[0].motives[0].notes = {TNote(180, 20, 60)};
+    const std::string good = documentText(piece);
+    const std::string note = "<NOTE TIME=\"180\" PITCH=\"20\" DURATION=\"EIGHTH\" SIGN=\"NONE\" CHORDING_NOTE=\"YES\"/>";
+    const struct {
+        const char* what;
+        std::string from, to;
+        std::string listed;
+    } cases[] = {
+        {"a note's sign of no sign", "SIGN=\"NONE\"", "SIGN=\"FLAT\"",
+         "SIGN=\"FLAT\" of NOTE, read as NONE (sentence 1, phrase 1, motive 1, note 1)"},
+        {"a phrase letter of no letter", "SUFFIX=\"B\"", "SUFFIX=\"Q\"",
+         "SUFFIX=\"Q\" of PHRASE, read as A (sentence 1, phrase 2)"},
+        {"the key's signature misspelt", "SIGN=\"-2\"", "SIGNATURE=\"-2\"", "SIGNATURE=\"-2\" of KEY (the key)"},
+        {"an attribute and an element", note, "<NOTE TIME=\"180\" PITCH=\"20\" DURATION=\"EIGHTH\" SIGN=\"NONE\" "
+                                              "CHORDING_NOTE=\"YES\" ACCENT=\"1\"/><TIE/>",
+         "ACCENT=\"1\" of NOTE (sentence 1, phrase 1, motive 1, note 1); TIE (sentence 1, phrase 1, motive 1, notes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->createDefaultDocument();
+        std::string text = good;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        writeFile(path, text);
+
+        MessageRecorder messages;
+        ASSERT_TRUE(window->openDocument(path));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const std::string& message = messages.messages[0].first;
+        EXPECT_EQ(message.substr(message.find('\n') + 1), c.listed);
+        EXPECT_EQ(messages.messages[0].second, "Warning");
+        EXPECT_TRUE(window->isModified());
+
+        std::string question;
+        answerQuestion(QMessageBox::Cancel, &question);
+        window->doSave();
+        EXPECT_NE(question.find("Save anyway?"), std::string::npos);
+        EXPECT_EQ(readFile(path), text);
+    }
+
+    // Eleven unknown elements: the first ten are named, the last is counted.
+    std::string flood = good;
+    std::string named;
+    for (int i = 0; i < 11; ++i) {
+        flood.replace(flood.find("</PERIOD>"), 0, "<Z" + std::to_string(i) + "/>");
+        if (i < 10)
+            named += (i == 0 ? "" : "; ") + ("Z" + std::to_string(i)) + " (the period)";
+    }
+    writeFile(path, flood);
+    MessageRecorder messages;
+    ASSERT_TRUE(window->openDocument(path));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const std::string& message = messages.messages[0].first;
+    EXPECT_EQ(message.substr(message.find('\n') + 1), named + "; and 1 more");
 }
 
 // A piece the program could not open again is never written, and the message says why.
