@@ -124,10 +124,15 @@ EDocumentError EDocumentError::within(const std::string& outer) const
 std::string TSkippedElements::text() const
 {
     std::string out;
-    for (const TSkippedElement& element : listed) {
+    for (const TSkippedElement& part : listed) {
         if (!out.empty())
             out += "; ";
-        out += element.name + " (" + element.place + ")";
+        out += part.name;
+        if (!part.element.empty())
+            out += " of " + part.element;
+        if (!part.readAs.empty())
+            out += ", read as " + part.readAs;
+        out += " (" + part.place + ")";
     }
     const int more = count - static_cast<int>(listed.size());
     if (more > 0)

@@ -39,20 +39,25 @@ private:
 // bounded by platform::kMaxXmlBytes.
 inline constexpr int kMaxDocumentParts = 1000;
 
-// An element of a document that no reader knows, passed over when reading.
+// A part of a document that no reader knows: an element or an attribute passed
+// over when reading, or a word of an attribute read as another.
 struct TSkippedElement {
-    std::string name;   // its tag, cut short when long
-    std::string place;  // where it stood: "the period", "sentence 1, phrase 2, motive 1, notes"
+    std::string name;     // the tag; for an attribute its name and value, SIGN="FLAT" (each cut short when long)
+    std::string place;    // where it stood: "the period", "sentence 1, phrase 2, motive 1, notes"
+    std::string element;  // for an attribute, the tag of its element; "" for an element
+    std::string readAs;   // for a word read as another, that word; "" for a part left out
 };
 
-// The elements an open passed over: the first kListed of them, and how many in all.
-// Saving the piece read writes none of them back.
+// The parts an open passed over or read otherwise: the first kListed of them, in
+// document order, and how many in all. Saving the piece read writes none of them
+// back as they were.
 struct TSkippedElements {
     static constexpr std::size_t kListed = 10;
 
     bool empty() const { return count == 0; }
-    // "SENTENSE (the period); NOTR (sentence 1, phrase 1, motive 2, notes)", with
-    // "and 5 more" when not all are listed; "" when none.
+    // "SENTENSE (the period); SIGN=\"FLAT\" of NOTE, read as NONE (sentence 1, phrase 1,
+    // motive 2, note 1); TIE=\"YES\" of NOTE (sentence 1, phrase 1, motive 2, note 1)",
+    // with "and 5 more" when not all are listed; "" when none.
     std::string text() const;
 
     std::vector<TSkippedElement> listed;
@@ -61,7 +66,7 @@ struct TSkippedElements {
 
 // What reading a document came to. Refused: `reason` says why, a sentence a musician
 // understands ("The file is not a well-formed XML document (line 3: ...).").
-// Accepted: `skipped` lists what the piece read leaves out.
+// Accepted: `skipped` lists what the piece read leaves out or reads otherwise.
 struct TDocumentResult {
     bool ok = false;
     std::string reason;

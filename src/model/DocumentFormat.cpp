@@ -2,7 +2,9 @@
 // what they read: a value the program could not have written raises EDocumentError
 // with a reason for the musician, and every container on the way out adds its place.
 // Before anything is built, a survey of the period's structure refuses empty
-// containers and oversized documents and lists the elements no reader knows. What a
+// containers and oversized documents and lists the elements and attributes no reader
+// knows and the words a reader takes as another. A word the piece cannot be read
+// without (the key's mode, a chord's kind) is refused by its reader instead. What a
 // reader accepts, the writers write back so that it reads again to the same piece.
 
 #include "model/Chords.h"
@@ -19,7 +21,9 @@
 #include "platform/XmlDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -111,6 +115,74 @@ void checkAnacrusis(short zatakt, const TMeasure& measure)
     if (zatakt >= measure.getLength())
         refuse("The anacrusis is as long as a measure of " +
                meterText(measure.getBeatsPerMeasure(), measure.getBeatValue()) + " or longer");
+}
+
+// The words of a note's sign and chording flag. A word the writers never put reads
+// as NONE and NO; the survey lists it.
+std::string_view signWord(int sign)
+{
+    return sign == 1 ? VALUE_SHARP : VALUE_NONE;
+}
+
+std::uint8_t signOfWord(std::string_view word)
+{
+    return word == VALUE_SHARP ? 1 : 0;
+}
+
+std::string_view chordingWord(bool chording)
+{
+    return chording ? VALUE_YES : VALUE_NO;
+}
+
+bool chordingOfWord(std::string_view word)
+{
+    return word == VALUE_YES;
+}
+
+// The attributes the writers put on each element the readers know.
+struct ElementAttributes {
+    std::string_view tag;
+    std::array<std::string_view, 6> names;  // the slots left over are empty
+};
+
+constexpr ElementAttributes kKnownAttributes[] = {
+    {TAG_MEASURE, {ATTR_BEATS_PER_MEASURE, ATTR_BEAT_VALUE}},
+    {TAG_KEY, {ATTR_LAD, ATTR_SIGN}},
+    {TAG_TEMP, {ATTR_VALUE}},
+    {TAG_MOTIVE_TYPE, {ATTR_VALUE}},
+    {TAG_PHRASE, {ATTR_SUFFIX}},
+    {TAG_CHORD, {ATTR_CHORD_TYPE, ATTR_TIME, ATTR_BASS, ATTR_TENOR, ATTR_ALT, ATTR_SOPRANO}},
+    {TAG_NOTE, {ATTR_TIME, ATTR_PITCH, ATTR_DURATION, ATTR_SIGN, ATTR_CHORDING_NOTE}},
+};
+
+bool isKnownAttribute(std::string_view tag, std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (const ElementAttributes& element : kKnownAttributes) {
+        if (element.tag == tag)
+            return std::find(element.names.begin(), element.names.end(), name) != element.names.end();
+    }
+    return false;
+}
+
+// The word the reader of that attribute takes in place of `value` when it takes
+// another, by the readers' own mapping; "" when it takes `value` itself or the
+// attribute holds no word.
+std::string wordReadInstead(std::string_view tag, std::string_view attribute, const std::string& value)
+{
+    std::string_view read = value;
+    std::string letter;
+    if (tag == TAG_NOTE && attribute == ATTR_SIGN) {
+        read = signWord(signOfWord(value));
+    } else if (tag == TAG_NOTE && attribute == ATTR_CHORDING_NOTE) {
+        read = chordingWord(chordingOfWord(value));
+    } else if (tag == TAG_PHRASE && attribute == ATTR_SUFFIX && !value.empty()) {
+        // "" is what the writer puts for a phrase without letter.
+        letter = phraseLetterName(phraseLetterCode(value));
+        read = letter;
+    }
+    return read == value ? std::string() : std::string(read);
 }
 
 template <typename Handle>
@@ -207,18 +279,19 @@ public:
 
     void period(const platform::XmlNode& node)
     {
+        attributes(node, TAG_PERIOD, Place{});
         std::string unknown;
         forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
             if (name == TAG_SENTENCE)
                 sentence(child, Place{}.with(&Place::sentence, ++sentences));
             else if (name == TAG_MEASURE)
-                leaf(child, Place{}.at("the meter"));
+                leaf(child, TAG_MEASURE, Place{}.at("the meter"));
             else if (name == TAG_KEY)
-                leaf(child, Place{}.at("the key"));
+                leaf(child, TAG_KEY, Place{}.at("the key"));
             else if (name == TAG_TEMP)
-                leaf(child, Place{}.at("the tempo"));
+                leaf(child, TAG_TEMP, Place{}.at("the tempo"));
             else if (name == TAG_MOTIVE_TYPE)
-                leaf(child, Place{}.at("the anacrusis"));
+                leaf(child, TAG_MOTIVE_TYPE, Place{}.at("the anacrusis"));
             else
                 skip(name, Place{}, unknown);
         });
@@ -233,6 +306,7 @@ public:
 private:
     void sentence(const platform::XmlNode& node, const Place& place)
     {
+        attributes(node, TAG_SENTENCE, place);
         int count = 0;
         std::string unknown;
         forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
@@ -249,6 +323,7 @@ private:
 
     void phrase(const platform::XmlNode& node, const Place& place)
     {
+        attributes(node, TAG_PHRASE, place);
         int count = 0;
         std::string unknown;
         forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
@@ -267,6 +342,7 @@ private:
     // reader would keep only the last.
     void motive(const platform::XmlNode& node, const Place& place)
     {
+        attributes(node, TAG_MOTIVE, place);
         bool chords = false;
         bool notes = false;
         std::string unknown;
@@ -274,34 +350,52 @@ private:
             if (name == TAG_CHORDS) {
                 if (std::exchange(chords, true))
                     throw EDocumentError("A motive has two chord lists", place.text());
-                list(child, place.at("chords"), TAG_CHORD, "chord");
+                list(child, TAG_CHORDS, place.at("chords"), TAG_CHORD, "chord");
             } else if (name == TAG_NOTES) {
                 if (std::exchange(notes, true))
                     throw EDocumentError("A motive has two note lists", place.text());
-                list(child, place.at("notes"), TAG_NOTE, "note");
+                list(child, TAG_NOTES, place.at("notes"), TAG_NOTE, "note");
             } else {
                 skip(name, place, unknown);
             }
         });
     }
 
-    void list(const platform::XmlNode& node, const Place& place, std::string_view tag, std::string_view itemWord)
+    void list(const platform::XmlNode& node, std::string_view listTag, const Place& place, std::string_view itemTag,
+              std::string_view itemWord)
     {
+        attributes(node, listTag, place);
         int count = 0;
         std::string unknown;
         forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
-            if (name == tag)
-                leaf(child, place.at(itemWord, ++count));
+            if (name == itemTag)
+                leaf(child, itemTag, place.at(itemWord, ++count));
             else
                 skip(name, place, unknown);
         });
     }
 
     // The elements the writers put out empty: whatever they hold is unknown.
-    void leaf(const platform::XmlNode& node, const Place& place)
+    void leaf(const platform::XmlNode& node, std::string_view tag, const Place& place)
     {
+        attributes(node, tag, place);
         std::string unknown;
         forEachElement(node, [&](const std::string& name, const platform::XmlNode&) { skip(name, place, unknown); });
+    }
+
+    // Lists the attributes of a known element that no reader knows, and the words
+    // its reader takes as another.
+    void attributes(const platform::XmlNode& node, std::string_view tag, const Place& place)
+    {
+        forEachAttribute(node, [&](const std::string& name, const std::string& value) {
+            std::string readAs;
+            if (isKnownAttribute(tag, name) && (readAs = wordReadInstead(tag, name, value)).empty())
+                return;
+            report([&] {
+                return TSkippedElement{platform::excerpt(name) + "=\"" + platform::excerpt(value) + "\"",
+                                       placeText(place), std::string(tag), std::move(readAs)};
+            });
+        });
     }
 
     // Counts every element passed over, lists the first few and keeps the first
@@ -310,13 +404,25 @@ private:
     {
         if (firstUnknown.empty())
             firstUnknown = platform::excerpt(name);
+        report([&] { return TSkippedElement{platform::excerpt(name), placeText(place), "", ""}; });
+    }
+
+    // Counts a part passed over or read otherwise; lists the first few, composing
+    // their text only then.
+    template <typename Make>
+    void report(Make make)
+    {
         if (!m_skipped)
             return;
         ++m_skipped->count;
-        if (m_skipped->listed.size() < TSkippedElements::kListed) {
-            const std::string where = place.text();
-            m_skipped->listed.push_back({platform::excerpt(name), where.empty() ? "the period" : where});
-        }
+        if (m_skipped->listed.size() < TSkippedElements::kListed)
+            m_skipped->listed.push_back(make());
+    }
+
+    static std::string placeText(const Place& place)
+    {
+        std::string where = place.text();
+        return where.empty() ? "the period" : where;
     }
 
     [[noreturn]] static void refuseEmpty(const std::string& problem, const std::string& unknown, const Place& place)
@@ -356,10 +462,13 @@ void TKey::readXml(const platform::XmlNode& node)
                 refuse(quoted("The key signature", value) + " is not between 7 flats (-7) and 7 sharps (7)");
             m_signature = signature;
         } else if (name == ATTR_LAD) {
+            // The mode decides every chord and the scale the notes are read in.
             if (value == VALUE_MAJOR)
                 m_mode = 0;
             else if (value == VALUE_MINOR)
                 m_mode = 1;
+            else
+                refuse(quoted("The key's mode", value) + " is neither MAJOR nor MINOR");
         }
     });
     buildPitchTable();
@@ -393,8 +502,8 @@ void TNote::writeXml(std::ostream& out, int level) const
                       {{ATTR_TIME, intToString(time)},
                        {ATTR_PITCH, intToString(pitch)},
                        {ATTR_DURATION, durationName(duration)},
-                       {ATTR_SIGN, std::string(sign == 1 ? VALUE_SHARP : VALUE_NONE)},
-                       {ATTR_CHORDING_NOTE, std::string(chording ? VALUE_YES : VALUE_NO)}});
+                       {ATTR_SIGN, std::string(signWord(sign))},
+                       {ATTR_CHORDING_NOTE, std::string(chordingWord(chording))}});
 }
 
 void TNote::readXml(const platform::XmlNode& node)
@@ -416,9 +525,9 @@ void TNote::readXml(const platform::XmlNode& node)
                 refuse(quoted("A note's length", value) + " is not a whole number of sixteenths");
             duration = static_cast<short>(ticks);
         } else if (name == ATTR_SIGN) {
-            sign = value == VALUE_SHARP ? 1 : 0;
+            sign = signOfWord(value);
         } else if (name == ATTR_CHORDING_NOTE) {
-            chording = value == VALUE_YES;
+            chording = chordingOfWord(value);
         }
     });
     if (pitch == NO_PITCH)
@@ -443,8 +552,10 @@ void TChord::readXml(const platform::XmlNode& node)
     forEachAttribute(node, [&](const std::string& attributeName, const std::string& value) {
         if (attributeName == ATTR_CHORD_TYPE) {
             // The kind replaces the whole chord, so it comes first in a document. A name
-            // of no kind gives the default chord (named ""), which is written back as "".
+            // of no kind gives the chord without kind, named "": no chord of the piece.
             *this = createChordOfKind(value);
+            if (name.empty())
+                refuse(quoted("A chord's kind", value) + " is not one this program knows");
             kindRead = true;
         } else if (attributeName == ATTR_TIME) {
             // The motive's reader checks that it starts one of the motive's measures.
@@ -666,13 +777,13 @@ void TPeriodData::readTempo(const platform::XmlNode& node)
 
 void TPeriodData::readZatakt(const platform::XmlNode& node)
 {
-    zatakt = 0;
-    forEachAttribute(node, [&](const std::string& name, const std::string& value) {
-        if (name != ATTR_VALUE)
-            return;
-        const int ticks = readTicks("The anacrusis", value);
-        if (ticks < 0 || ticks % kGrid != 0)
-            refuse(quoted("The anacrusis", value) + " is not a whole number of sixteenths");
-        zatakt = static_cast<short>(ticks);
-    });
+    // Every note and chord lies where the anacrusis puts it: the writer puts "0"
+    // for none, and no value is not taken for none.
+    const std::string value = node.attributeValue(std::string(ATTR_VALUE)).value_or("");
+    if (value.empty())
+        refuse("The anacrusis is missing");
+    const int ticks = readTicks("The anacrusis", value);
+    if (ticks < 0 || ticks % kGrid != 0)
+        refuse(quoted("The anacrusis", value) + " is not a whole number of sixteenths");
+    zatakt = static_cast<short>(ticks);
 }

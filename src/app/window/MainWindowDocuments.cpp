@@ -28,10 +28,11 @@ constexpr const char* kDocumentNameFilters = "(*.mvo);;Any file (*)";
 constexpr const char* kMidiNameFilters = "(*.mid);;Any file (*)";
 constexpr const char* kUnsavedQuestion = "The piece has changes that are not saved. Save them?";
 constexpr const char* kIncompleteFileReport =
-    "The piece was opened, but the file holds parts this program does not know. They are left out of the piece; "
-    "saving over the file asks first:";
+    "The piece was opened, but the file holds parts this program does not know. They are left out of the piece "
+    "or read as listed; saving over the file asks first:";
 constexpr const char* kIncompleteFileQuestion =
-    "holds parts of the piece this program does not know. Saving over it leaves them out. Save anyway?";
+    "holds parts of the piece this program does not know. Saving over it leaves them out or writes them as they "
+    "were read. Save anyway?";
 
 // The two names stand for the same file (a file that does not exist yet is
 // compared by its name).
@@ -241,8 +242,8 @@ bool TMainWindow::openDocument(const std::string& fileName)
     markSaved();
     incompleteFile.clear();
     if (!result.skipped.empty()) {
-        // What was left out is lost once the piece is saved over its file: the
-        // piece counts as changed, and saving over that file asks first.
+        // What was left out or read otherwise is lost once the piece is saved over
+        // its file: the piece counts as changed, and saving over that file asks first.
         incompleteFile = fileName;
         savedDocument.clear();
         showMessage(std::string(kIncompleteFileReport) + "\n" + result.skipped.text(), bundle.getText("warning"));
