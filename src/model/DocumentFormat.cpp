@@ -4,7 +4,7 @@
 // Before anything is built, a survey of the period's structure refuses empty
 // containers and oversized documents and lists the elements and attributes no reader
 // knows and the words a reader takes as another. A word the piece cannot be read
-// without (the key's mode, a chord's kind) is refused by its reader instead. What a
+// without (the key's mode, a chord's kind, the anacrusis) is refused by its reader. What a
 // reader accepts, the writers write back so that it reads again to the same piece.
 
 #include "model/Chords.h"
