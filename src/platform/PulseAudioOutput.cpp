@@ -134,7 +134,7 @@ PulseAudioOutput::State PulseAudioOutput::state() const
 {
     const LoopLock lock(m_loop);
     return {m_stream != nullptr || m_wanted, m_streamsMade, m_stream ? m_latencyUs : 0, m_silentFrames,
-            m_renderedFrames};
+            m_renderedFrames, m_playedUs};
 }
 
 // No stream, and none coming: the source takes in what it was sent, and the next

@@ -38,6 +38,7 @@ public:
         unsigned latencyUs = 0;      // asked of the stream now
         long long silentFrames = 0;  // of this stream, written as silence
         long long renderedFrames = 0;  // of this stream, rendered by the source
+        long long playedUs = 0;      // of this stream, audio written since it started
     };
     State state() const;
 
