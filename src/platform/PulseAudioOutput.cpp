@@ -3,6 +3,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 namespace platform {
@@ -161,6 +162,7 @@ void PulseAudioOutput::openStream()
     pa_stream_set_state_callback(m_stream, onStreamState, this);
     pa_stream_set_write_callback(m_stream, onWrite, this);
     m_started = false;
+    m_askedAt = std::chrono::steady_clock::now();
     m_latencyUs = kStartLatencyUs;
     m_playedUs = 0;
     m_nextStepUs = kLatencyStepEveryUs;
@@ -188,18 +190,24 @@ void PulseAudioOutput::closeStream()
     m_stream = nullptr;
 }
 
-// On the loop's thread. A new stream's first request is answered with silence: the
-// first note waits behind a full queue, as every note after it does, instead of
-// sounding ahead of them.
+// On the loop's thread. A new stream's first request fills its whole buffer, which the
+// sink plays at once: the source's first block goes at its end, behind silence for
+// the part of the start latency the stream did not take to start. The first message,
+// which asked for the stream and starts that block, then sounds the start latency
+// after it came, as every message after it does once the stream runs.
 void PulseAudioOutput::fill(std::size_t bytes)
 {
     bytes -= bytes % kFrameBytes;
     if (!m_started) {
         m_started = true;
-        write(bytes, false);
-        return;
+        const auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_askedAt).count();
+        const double silence = std::max(0.0, m_latencyUs / 1e6 - waited) * m_sampleRate;
+        const std::size_t silent = std::min(bytes, static_cast<std::size_t>(silence) * kFrameBytes);
+        if (silent > 0 && !write(silent, false))
+            return;
+        bytes -= silent;
     }
-    if (write(bytes, true))
+    if (bytes > 0 && write(bytes, true))
         widenLatency();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/AudioOutput.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -36,7 +37,7 @@ public:
         bool streaming = false;      // a stream is made (or being made)
         int streamsMade = 0;         // since the output opened
         unsigned latencyUs = 0;      // asked of the stream now
-        long long silentFrames = 0;  // of this stream, written as silence
+        long long silentFrames = 0;  // of this stream, written as silence before its first block
         long long renderedFrames = 0;  // of this stream, rendered by the source
         long long playedUs = 0;      // of this stream, audio written since it started
     };
@@ -79,7 +80,8 @@ private:
     int m_streamsMade = 0;
     long long m_silentFrames = 0;
     long long m_renderedFrames = 0;
-    bool m_started = false;         // the stream's first block is written
+    bool m_started = false;         // the stream's first request is answered
+    std::chrono::steady_clock::time_point m_askedAt;  // when the stream was asked for
     unsigned m_latencyUs = 0;       // asked of the stream now
     long long m_playedUs = 0;       // audio written since the stream started
     long long m_nextStepUs = 0;     // when the latency widens next

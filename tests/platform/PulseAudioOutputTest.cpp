@@ -93,8 +93,8 @@ protected:
         return eventually([&] { return !output.state().streaming && server->streams().empty(); });
     }
 
-    // The first request is answered with silence and only the requests after it are
-    // rendered, at the start latency.
+    // A fresh stream starts at the start latency, the source's first block behind
+    // silence for no more than that latency.
     static void expectAFreshStart(const PulseAudioOutput& output)
     {
         const auto state = output.state();
@@ -104,17 +104,15 @@ protected:
                                        + PulseAudioOutput::kLatencyStepUs
                                            * (state.playedUs / PulseAudioOutput::kLatencyStepEveryUs))
             << "not started at the start latency: " << state.playedUs << " us played";
-        EXPECT_GT(state.silentFrames, 0) << "the first request was not answered with silence";
-        // The first request fills the stream's whole buffer, at least as long as the
-        // server's share of the start latency.
-        EXPECT_GE(state.silentFrames, static_cast<long long>(PulseAudioOutput::kStartLatencyUs * kRate / 2e6));
+        EXPECT_LE(state.silentFrames, static_cast<long long>(PulseAudioOutput::kStartLatencyUs * kRate / 1e6) + 1)
+            << "the first block waits behind more than the start latency";
         EXPECT_GT(state.renderedFrames, 0);
     }
 
     std::unique_ptr<testing_support::PrivateSoundServer> server;
 };
 
-TEST_F(PulseAudioOutputTest, MakesItsStreamAtTheFirstResumeAndAnswersItsFirstRequestWithSilence)
+TEST_F(PulseAudioOutputTest, MakesItsStreamAtTheFirstResumeAndWritesSilenceOnlyBeforeItsFirstBlock)
 {
     FakeSource source;
     auto output = open(source);
@@ -127,7 +125,7 @@ TEST_F(PulseAudioOutputTest, MakesItsStreamAtTheFirstResumeAndAnswersItsFirstReq
     ASSERT_TRUE(playing(*output));
     expectAFreshStart(*output);
     EXPECT_EQ(server->streams().size(), 1u);
-    // Silence answers only the first request.
+    // Silence only before the first block: the source's quiet is its own.
     const long long silent = output->state().silentFrames;
     ASSERT_TRUE(playing(*output, 44100));
     EXPECT_EQ(output->state().silentFrames, silent);
