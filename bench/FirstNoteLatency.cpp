@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -231,11 +232,19 @@ int main(int argc, char** argv)
     port.reset();
     recorder.stop();
 
+    // The worst of the tries, and how far the first note lies from the next against
+    // their sends (the spacing the listener hears).
     bool met = true;
+    bool allHeard = true;
+    double worst = 0;
+    double worstSpacing = 0;
     for (const auto& round : sent) {
         const auto latencies = latenciesOf(recorder, round);
         const bool heard = latencies.front() != kNotHeard;
         met = met && heard && latencies.front() <= 20;
+        allHeard = allHeard && heard;
+        if (heard)
+            worst = std::max(worst, latencies.front());
         if (heard)
             std::printf("first note after %d s of silence: heard %.1f ms after it was sent; then:", silenceSeconds,
                         latencies.front());
@@ -243,9 +252,19 @@ int main(int argc, char** argv)
             std::printf("first note after %d s of silence: NOT heard; then:", silenceSeconds);
         for (std::size_t i = 1; i < latencies.size(); ++i)
             std::printf(latencies[i] == kNotHeard ? " -" : " %.1f", latencies[i]);
+        if (heard && latencies[1] != kNotHeard) {
+            const double gap = latencies[1] - latencies.front() + milliseconds(kNoteSpacing);
+            worstSpacing = std::max(worstSpacing, std::abs(gap - milliseconds(kNoteSpacing)));
+            std::printf("; first to second note %.1f ms for %.0f ms sent", gap, milliseconds(kNoteSpacing));
+        }
         std::printf("\n");
     }
-    std::printf("first notes within 20 ms of their send: %s (a sound card adds at most the sink's %d ms)\n",
+    if (!allHeard)
+        std::printf("worst first note of %d tries: NOT heard\n", rounds);
+    else
+        std::printf("worst first note of %d tries: %.1f ms after its send; first-note spacing off by at most %.1f ms\n",
+                    rounds, worst, worstSpacing);
+    std::printf("first notes within 20 ms of their send in every try: %s (a sound card adds at most the sink's %d ms)\n",
                 met ? "met" : "NOT met", kRecorderLatencyMs);
     return met ? 0 : 1;
 }

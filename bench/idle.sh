@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What Motivo costs while it does nothing and while it plays, the sound server's
 # work for it included, beside a bare FluidSynth with the same sound font on the
-# same server; then how soon the built-in synthesizer sounds after a long silence.
+# same server; then how soon the built-in synthesizer sounds after a long silence,
+# the worst of several tries, and how far that first note lies from the next.
 #
-# Usage: bench/idle.sh [path/to/motivo] [silence before a first note, s (60)] [rounds (2)]
+# Usage: bench/idle.sh [path/to/motivo] [silence before a first note, s (60)] [tries (5)]
 #   The program defaults to build/release/src/app/motivo (built here first); the
 #   first-note program is built in build/bench (or taken from $MOTIVO_LATENCY_BENCH).
 #
@@ -24,7 +25,7 @@ source_dir=$PWD
 
 motivo=${1:-build/release/src/app/motivo}
 silence_s=${2:-60}
-rounds=${3:-2}
+rounds=${3:-5}  # the first note's latency: the worst of these tries counts
 window_s=10
 settle_s=5  # after the window maps: start-up's work and its messages' sound are over
 font=/usr/share/sounds/sf2/TimGM6mb.sf2

@@ -13,6 +13,10 @@ public:
     // for a while were silent and nothing sounds any more: the output then pauses
     // after writing them, until it is resumed.
     virtual bool render(float* interleaved, int frames) = 0;
+    // The output stopped pulling without being told to (its stream was lost, or no
+    // stream could be made): what was sent is taken in unheard, and the next message
+    // resumes the output again. Called where render is, never during a block.
+    virtual void stopped() = 0;
 };
 
 // A stream that starts paused: its first resume starts it.

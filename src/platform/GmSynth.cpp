@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 namespace platform {
@@ -201,32 +202,70 @@ void GmSynthSource::play(const Message& message)
         m_synth->dispatch(message.exclusive.data(), message.exclusive.size());
 }
 
+namespace {
+
+long long framesIn(GmSynthSource::Clock::duration duration)
+{
+    return std::llround(std::chrono::duration<double>(duration).count() * GmSynth::kSampleRate);
+}
+
+}  // namespace
+
+void GmSynthSource::place(std::size_t from, Clock::time_point now, int frames)
+{
+    if (from == m_playing.size())
+        return;
+    // The time the block's first frame stands for, less the lag.
+    Clock::time_point origin = m_lastBlock;
+    if (!m_running) {
+        // The block stands for the time of its own length before it was asked for,
+        // and the first message starts it: every message after it, in this block or a
+        // later one, lies as far from the first in the output as it came after it.
+        origin = now - std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(frames / GmSynth::kSampleRate));
+        m_lagFrames = std::min(framesIn(origin - m_playing[from].arrived), framesIn(kLongestGap));
+    } else if (now - m_lastBlock > kLongestGap) {
+        origin = now;  // a stalled stream: everything waiting plays at once
+        m_lagFrames = 0;
+    }
+    long long earliest = from > 0 ? m_playing[from - 1].frame : m_rendered;
+    for (std::size_t i = from; i < m_playing.size(); ++i) {
+        const long long offset = std::min<long long>(frames, framesIn(m_playing[i].arrived - origin));
+        earliest = std::max(earliest, m_rendered + std::max(0LL, offset + m_lagFrames));
+        m_playing[i].frame = earliest;
+    }
+}
+
 bool GmSynthSource::render(float* interleaved, int frames)
 {
     const auto now = m_now();
+    const std::size_t from = m_playing.size();
     {
         std::lock_guard lock(m_mutex);
-        m_playing.swap(m_waiting);
+        if (m_playing.empty())
+            m_playing.swap(m_waiting);
+        else
+            std::move(m_waiting.begin(), m_waiting.end(), std::back_inserter(m_playing));
+        m_waiting.clear();
     }
-    // This block stands for the time since the block before began: a message lands as
-    // far into it as it arrived after that.
-    const bool timed = m_running && now - m_lastBlock <= kLongestGap;
+    place(from, now, frames);
     int done = 0;
-    for (const Message& message : m_playing) {
-        int at = 0;
-        if (timed && message.arrived > m_lastBlock) {
-            const double seconds = std::chrono::duration<double>(message.arrived - m_lastBlock).count();
-            at = std::min(frames, static_cast<int>(seconds * GmSynth::kSampleRate));
-        }
+    std::size_t played = 0;
+    for (; played < m_playing.size(); ++played) {
+        const Message& message = m_playing[played];
+        const long long at = message.frame - m_rendered;
+        if (at >= frames)
+            break;  // a later block's
         if (at > done) {
-            m_synth->renderInterleaved(interleaved + 2 * done, at - done);
-            done = at;
+            m_synth->renderInterleaved(interleaved + 2 * done, static_cast<int>(at) - done);
+            done = static_cast<int>(at);
         }
         play(message);
     }
-    m_playing.clear();
+    m_playing.erase(m_playing.begin(), m_playing.begin() + static_cast<std::ptrdiff_t>(played));
     if (done < frames)
         m_synth->renderInterleaved(interleaved + 2 * done, frames - done);
+    m_rendered += frames;
     m_lastBlock = now;
     m_running = true;
 
@@ -234,7 +273,7 @@ bool GmSynthSource::render(float* interleaved, int frames)
     // it, and only the samples tell when they are done.
     const float* const begin = interleaved;
     const float* const end = interleaved + 2 * frames;
-    const bool silent = m_synth->activeVoices() == 0
+    const bool silent = m_synth->activeVoices() == 0 && m_playing.empty()
         && std::all_of(begin, end, [](float sample) { return std::abs(sample) < kSilentLevel; });
     std::lock_guard lock(m_mutex);
     m_silentFrames = silent && m_waiting.empty() ? std::min(m_silentFrames + frames, kQuietFrames) : 0;
@@ -243,6 +282,23 @@ bool GmSynthSource::render(float* interleaved, int frames)
     m_paused = true;
     m_running = false;
     return false;
+}
+
+// The synthesizer takes every message in, so that its programs, controllers and held
+// notes are as sent when the output comes back, and nothing piles up meanwhile.
+void GmSynthSource::stopped()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        std::move(m_waiting.begin(), m_waiting.end(), std::back_inserter(m_playing));
+        m_waiting.clear();
+        m_silentFrames = 0;
+        m_paused = true;
+    }
+    for (const Message& message : m_playing)
+        play(message);
+    m_playing.clear();
+    m_running = false;
 }
 
 }  // namespace platform

@@ -53,10 +53,14 @@ private:
 // A block stands for the time since the block before it began, so each message plays
 // as far into the next block as it arrived after that one began: every message then
 // lies the same distance from its sound, whatever the size of the output's blocks.
-// Rendering tells the output to pause once every voice has ended and the effects'
-// tails have been silent for a moment; the next message tells the caller to resume
-// it. A message either arrives before the block that would pause the output, which
-// then keeps running, or finds it paused.
+// The first message after a pause starts the first block, and the messages after it
+// keep their distances from it, those that came while the stream started as well as
+// those that come once it runs: all of them then lie as far from their sound as the
+// first, however long the stream took to start (up to the longest gap). Rendering tells the
+// output to pause once every voice has ended and the effects' tails have been silent
+// for a moment; the next message tells the caller to resume it. A message either
+// arrives before the block that would pause the output, which then keeps running, or
+// finds it paused.
 class GmSynthSource : public AudioSource {
 public:
     using Clock = std::chrono::steady_clock;
@@ -68,6 +72,7 @@ public:
     // yet): the caller resumes it. Never waits for a block being rendered.
     bool dispatch(const std::uint8_t* bytes, std::size_t size);
     bool render(float* interleaved, int frames) override;
+    void stopped() override;
 
     fluid_settings_t* settings() const { return m_synth->settings(); }
     fluid_synth_t* synth() const { return m_synth->synth(); }
@@ -78,17 +83,21 @@ public:
     // rest between notes keeps the stream running.
     static constexpr int kQuietFrames = static_cast<int>(GmSynth::kSampleRate / 2);
     // Blocks further apart than this are not one stream's run: the messages go to the
-    // start of the later block.
+    // start of the later block. A stream that takes longer to start delays the notes
+    // after its first by no more than this.
     static constexpr auto kLongestGap = std::chrono::milliseconds(250);
 
 private:
     struct Message {
         Clock::time_point arrived;
+        long long frame = 0;                  // where it plays, of the frames since the start
         std::uint8_t bytes[3] = {};          // a short message
         std::size_t size = 0;
         std::vector<std::uint8_t> exclusive;  // a system-exclusive one, else empty
     };
     void play(const Message& message);
+    // Gives the messages just taken their frames in the block about to be rendered.
+    void place(std::size_t from, Clock::time_point now, int frames);
 
     std::unique_ptr<GmSynth> m_synth;
     Now m_now;
@@ -99,8 +108,11 @@ private:
     bool m_paused = true;             // the output was told to pause and no message came since
 
     // The rendering thread's own.
-    std::vector<Message> m_playing;
+    std::vector<Message> m_playing;   // placed, in order, not yet played
     Clock::time_point m_lastBlock;    // when the block before began; none after a pause
+    long long m_rendered = 0;         // frames rendered since the output started
+    long long m_lagFrames = 0;        // how much further from its sound than the steady
+                                      // distance a message lies in this run
     bool m_running = false;
 };
 

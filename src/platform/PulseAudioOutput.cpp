@@ -3,6 +3,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 namespace platform {
@@ -54,14 +55,31 @@ PulseAudioOutput::~PulseAudioOutput()
     {
         const LoopLock lock(m_loop);
         closeStream();
-        if (m_context) {
-            pa_context_set_state_callback(m_context, nullptr, nullptr);
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
-        }
+        dropContext();
     }
     pa_threaded_mainloop_stop(m_loop);
     pa_threaded_mainloop_free(m_loop);
+}
+
+bool PulseAudioOutput::makeContext(bool mayStartServer)
+{
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), kClientName);
+    if (!m_context)
+        return false;
+    pa_context_set_state_callback(m_context, onContextState, this);
+    return pa_context_connect(m_context, nullptr, mayStartServer ? PA_CONTEXT_NOFLAGS : PA_CONTEXT_NOAUTOSPAWN,
+                              nullptr)
+        >= 0;
+}
+
+void PulseAudioOutput::dropContext()
+{
+    if (!m_context)
+        return;
+    pa_context_set_state_callback(m_context, nullptr, nullptr);
+    pa_context_disconnect(m_context);
+    pa_context_unref(m_context);
+    m_context = nullptr;
 }
 
 bool PulseAudioOutput::connect(std::string& reason)
@@ -71,14 +89,9 @@ bool PulseAudioOutput::connect(std::string& reason)
         reason = "PulseAudio: no main loop";
         return false;
     }
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), kClientName);
-    if (!m_context) {
-        reason = "PulseAudio: no context";
-        return false;
-    }
-    pa_context_set_state_callback(m_context, onContextState, this);
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
-        reason = std::string("PulseAudio: ") + pa_strerror(pa_context_errno(m_context));
+    if (!makeContext(true)) {
+        reason = m_context ? std::string("PulseAudio: ") + pa_strerror(pa_context_errno(m_context))
+                           : "PulseAudio: no context";
         return false;
     }
     if (pa_threaded_mainloop_start(m_loop) < 0) {
@@ -98,29 +111,63 @@ bool PulseAudioOutput::connect(std::string& reason)
     }
 }
 
+// A connection the server ended (a restart) is made again, without starting a server
+// of our own; the stream follows once it is ready. Nothing here waits for the server.
 void PulseAudioOutput::resume()
 {
     const LoopLock lock(m_loop);
-    if (!m_stream)
+    if (m_stream || m_wanted)
+        return;
+    m_wanted = true;
+    const pa_context_state_t state = m_context ? pa_context_get_state(m_context) : PA_CONTEXT_FAILED;
+    if (state == PA_CONTEXT_READY) {
         openStream();
+        return;
+    }
+    if (PA_CONTEXT_IS_GOOD(state))
+        return;  // still connecting: the stream is made once it is ready
+    dropContext();
+    if (!makeContext(false) && m_wanted)
+        lose();  // unless its failure was already told
+}
+
+PulseAudioOutput::State PulseAudioOutput::state() const
+{
+    const LoopLock lock(m_loop);
+    return {m_stream != nullptr || m_wanted, m_streamsMade, m_stream ? m_latencyUs : 0, m_silentFrames,
+            m_renderedFrames, m_playedUs};
+}
+
+// No stream, and none coming: the source takes in what it was sent, and the next
+// message resumes the output again.
+void PulseAudioOutput::lose()
+{
+    m_wanted = false;
+    closeStream();
+    m_source.stopped();
 }
 
 // The latency asked for is the whole way to the sink: the server shares it between
 // the sink's buffer and ours and sets the request size itself.
 void PulseAudioOutput::openStream()
 {
-    if (pa_context_get_state(m_context) != PA_CONTEXT_READY)
-        return;  // the server went away: silence, as with no server at start
+    m_wanted = false;
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, m_sampleRate, 2};
     m_stream = pa_stream_new(m_context, m_streamName.c_str(), &spec, nullptr);
-    if (!m_stream)
+    if (!m_stream) {
+        lose();
         return;
+    }
+    ++m_streamsMade;
     pa_stream_set_state_callback(m_stream, onStreamState, this);
     pa_stream_set_write_callback(m_stream, onWrite, this);
     m_started = false;
+    m_askedAt = std::chrono::steady_clock::now();
     m_latencyUs = kStartLatencyUs;
     m_playedUs = 0;
     m_nextStepUs = kLatencyStepEveryUs;
+    m_silentFrames = 0;
+    m_renderedFrames = 0;
     pa_buffer_attr attributes;
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(m_latencyUs, &spec));
@@ -128,7 +175,7 @@ void PulseAudioOutput::openStream()
     attributes.minreq = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
-        closeStream();
+        lose();
 }
 
 // What is still queued is the silence the source rendered before it said it was quiet.
@@ -143,18 +190,24 @@ void PulseAudioOutput::closeStream()
     m_stream = nullptr;
 }
 
-// On the loop's thread. A new stream's first request is answered with silence: the
-// first note waits behind a full queue, as every note after it does, instead of
-// sounding ahead of them.
+// On the loop's thread. A new stream's first request fills its whole buffer, which the
+// sink plays at once: the source's first block goes at its end, behind silence for
+// the part of the start latency the stream did not take to start. The first message,
+// which asked for the stream and starts that block, then sounds the start latency
+// after it came, as every message after it does once the stream runs.
 void PulseAudioOutput::fill(std::size_t bytes)
 {
     bytes -= bytes % kFrameBytes;
     if (!m_started) {
         m_started = true;
-        write(bytes, false);
-        return;
+        const auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_askedAt).count();
+        const double silence = std::max(0.0, m_latencyUs / 1e6 - waited) * m_sampleRate;
+        const std::size_t silent = std::min(bytes, static_cast<std::size_t>(silence) * kFrameBytes);
+        if (silent > 0 && !write(silent, false))
+            return;
+        bytes -= silent;
     }
-    if (write(bytes, true))
+    if (bytes > 0 && write(bytes, true))
         widenLatency();
 }
 
@@ -175,10 +228,13 @@ bool PulseAudioOutput::write(std::size_t bytes, bool render)
         auto* frames = static_cast<float*>(data);
         const int count = static_cast<int>(size / kFrameBytes);
         bool more = true;
-        if (render)
+        if (render) {
             more = m_source.render(frames, count);
-        else
+            m_renderedFrames += count;
+        } else {
             std::fill(frames, frames + 2 * count, 0.0f);
+            m_silentFrames += count;
+        }
         pa_stream_write(m_stream, data, size, nullptr, 0, PA_SEEK_RELATIVE);
         if (!more) {
             closeStream();
@@ -203,17 +259,25 @@ void PulseAudioOutput::widenLatency()
     drop(pa_stream_set_buffer_attr(m_stream, &attributes, nullptr, nullptr));
 }
 
-void PulseAudioOutput::onContextState(pa_context*, void* self)
+// A connection made again opens the stream that waits for it, or gives it up.
+void PulseAudioOutput::onContextState(pa_context* context, void* self)
 {
-    pa_threaded_mainloop_signal(static_cast<PulseAudioOutput*>(self)->m_loop, 0);
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (output->m_wanted && state == PA_CONTEXT_READY)
+        output->openStream();
+    else if (output->m_wanted && !PA_CONTEXT_IS_GOOD(state))
+        output->lose();
+    pa_threaded_mainloop_signal(output->m_loop, 0);
 }
 
-// A stream the server dropped (its sink gone) is let go; the next message makes another.
+// A stream the server dropped (its sink gone, the client killed, the connection lost)
+// is let go; the next message makes another.
 void PulseAudioOutput::onStreamState(pa_stream* stream, void* self)
 {
     auto* output = static_cast<PulseAudioOutput*>(self);
     if (stream == output->m_stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
-        output->closeStream();
+        output->lose();
 }
 
 void PulseAudioOutput::onWrite(pa_stream*, std::size_t bytes, void* self)

@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -76,9 +77,11 @@ bool writeAll(int fd, const std::string& content)
     return true;
 }
 
+std::atomic<FsyncCall> fsyncCall{::fsync};
+
 bool fsyncRetried(int fd)
 {
-    while (::fsync(fd) != 0) {
+    while (fsyncCall.load()(fd) != 0) {
         if (errno != EINTR)
             return false;
     }
@@ -127,6 +130,11 @@ bool resolveTarget(const std::string& path, std::string& target, std::string& er
 }
 
 }  // namespace
+
+FsyncCall replaceFsyncCall(FsyncCall call)
+{
+    return fsyncCall.exchange(call ? call : ::fsync);
+}
 
 SyncFunction replaceSyncFunction(SyncFunction sync)
 {

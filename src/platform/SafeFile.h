@@ -25,4 +25,9 @@ using SyncFunction = std::function<bool(int fd)>;
 // when; an empty one restores the default. Returns the function it replaces.
 SyncFunction replaceSyncFunction(SyncFunction sync);
 
+// The system call the default sync makes: ::fsync, unless a test put another in
+// place to see it called and interrupted. Returns the call it replaces.
+using FsyncCall = int (*)(int fd);
+FsyncCall replaceFsyncCall(FsyncCall call);
+
 }  // namespace platform

@@ -33,6 +33,12 @@ public:
 
     void resume() override { m_running = true; }
     bool running() const { return m_running; }
+    // The stream dropped by the server: the source is told.
+    void lose()
+    {
+        m_running = false;
+        m_source.stopped();
+    }
 
     // One request: the block rendered, or empty while paused.
     std::vector<float> pull()
@@ -185,6 +191,25 @@ TEST_F(GmSynthSourceTest, AMessageDuringTheQuietSpellStartsItAgain)
     EXPECT_LE(after.frames, kQuiet + kBlock);
 }
 
+// A stream the server dropped leaves the output stopped with nothing said by the
+// source: the next message must resume it, and what was sent before is taken in.
+TEST_F(GmSynthSourceTest, AMessageAfterALostStreamResumesTheOutput)
+{
+    send({0x90, 60, 100});
+    ASSERT_FALSE(output->pull().empty());
+    EXPECT_FALSE(send({0xC0, 40})) << "the output was running";
+    output->lose();
+    int sfont = 0, bank = 0, program = -1;
+    fluid_synth_get_program(source->synth(), 0, &sfont, &bank, &program);
+    EXPECT_EQ(program, 40) << "a message sent before the loss was left waiting";
+
+    EXPECT_TRUE(send({0x80, 60, 0})) << "the next message did not resume the output";
+    EXPECT_FALSE(output->pull().empty());
+    EXPECT_FALSE(send({0x90, 62, 100})) << "the output was running again";
+    send({0x80, 62, 0});
+    EXPECT_TRUE(runUntilPause(20 * 44100).paused) << "the output never paused after the notes ended";
+}
+
 TEST_F(GmSynthSourceTest, TheFirstBlockAfterAResumeHoldsTheNotesAttack)
 {
     // Sound, then silence until the output pauses.
@@ -243,6 +268,20 @@ int onsetOf(const std::vector<float>& interleaved)
 // onset level this late; the effects' state moves that by a frame or two).
 constexpr int kAttackSpread = 4;
 
+// The onset of a short message's sound played at frame 0 of a synthesizer of its own.
+int attackOf(const std::uint8_t (&message)[3])
+{
+    std::string reason;
+    auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+    EXPECT_NE(synth, nullptr) << reason;
+    if (!synth)
+        return -1;
+    synth->dispatch(message, sizeof message);
+    std::vector<float> block(2 * kBlock);
+    synth->renderInterleaved(block.data(), kBlock);
+    return onsetOf(block);
+}
+
 struct PlacementRow {
     const char* what;
     double arrivedMs;  // after the block before began; < 0: before it
@@ -264,18 +303,9 @@ TEST(GmSynthSourceTiming, ANoteLandsInItsBlockWhereItArrived)
         {"after a gap no running stream has: the start", 3.0, 400.0, 0},
     };
     const std::uint8_t noteOn[] = {0x90, 60, 120};
-    int attack = -1;
-    {
-        std::string reason;
-        auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
-        ASSERT_NE(synth, nullptr) << reason;
-        synth->dispatch(noteOn, sizeof noteOn);
-        std::vector<float> block(2 * kBlock);
-        synth->renderInterleaved(block.data(), kBlock);
-        attack = onsetOf(block);
-        ASSERT_GE(attack, 0);
-        ASSERT_LT(attack, 64);
-    }
+    const int attack = attackOf(noteOn);
+    ASSERT_GE(attack, 0);
+    ASSERT_LT(attack, 64);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         ManualClock clock;
@@ -287,7 +317,7 @@ TEST(GmSynthSourceTiming, ANoteLandsInItsBlockWhereItArrived)
 
         const std::uint8_t volume[] = {0xB0, 7, 100};  // the default: starts the stream, changes nothing
         source.dispatch(volume, sizeof volume);
-        clock.advance(100);
+        clock.advance(1000.0 * kBlock / 44100);  // the first block, one block's length after
         source.render(block.data(), kBlock);  // the block before, silent
         ASSERT_EQ(onsetOf(block), -1);
 
@@ -305,6 +335,68 @@ TEST(GmSynthSourceTiming, ANoteLandsInItsBlockWhereItArrived)
         ASSERT_GE(onset, 0) << "no sound in its block";
         EXPECT_GE(onset - attack, row.expectedFrame - kAttackSpread);
         EXPECT_LT(onset - attack, row.expectedFrame + 64);
+    }
+}
+
+// After a pause the first message starts the output's first block, and every message
+// after it sounds as far from it as it was sent: those that come while the stream
+// starts, and those that come once it runs, however long it took to start.
+struct SpacingRow {
+    const char* what;
+    double startMs;  // from the first message to the first block
+    double noteMs;   // from the first message to the note
+};
+
+TEST(GmSynthSourceTiming, MessagesAfterAPauseKeepTheirDistanceFromTheFirst)
+{
+    if (!std::filesystem::exists(platform::kGmSoundFontPath))
+        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+    const SpacingRow rows[] = {
+        {"sent while the stream starts", 30.0, 10.0},
+        {"sent while it starts, past its first block", 30.0, 20.0},
+        {"sent once it runs", 30.0, 100.0},
+        {"sent once it runs, after a slow start", 80.0, 300.0},
+        {"sent once it runs, after a start within one block", 4.0, 100.0},
+    };
+    const std::uint8_t volume[] = {0xB0, 7, 100};  // the default: heard as nothing
+    const std::uint8_t noteOn[] = {0x90, 60, 120};
+    const int attack = attackOf(noteOn);
+    ASSERT_GE(attack, 0);
+    constexpr double kBlockMs = 1000.0 * kBlock / 44100;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ManualClock clock;
+        std::string reason;
+        auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+        ASSERT_NE(synth, nullptr) << reason;
+        platform::GmSynthSource source(std::move(synth), [&clock] { return clock.now; });
+
+        // The output pulls its first block once started and then one per block's length.
+        const auto start = clock.now;
+        auto at = [start](double ms) {
+            return start + std::chrono::duration_cast<platform::GmSynthSource::Clock::duration>(
+                               std::chrono::duration<double, std::milli>(ms));
+        };
+        EXPECT_TRUE(source.dispatch(volume, sizeof volume));
+        bool noteSent = false;
+        std::vector<float> output;
+        const int expected = static_cast<int>(row.noteMs * 44.1);
+        for (int pulled = 0; static_cast<int>(output.size() / 2) < expected + 4 * kBlock; ++pulled) {
+            const double renderMs = row.startMs + pulled * kBlockMs;
+            if (!noteSent && row.noteMs <= renderMs) {
+                clock.now = at(row.noteMs);
+                source.dispatch(noteOn, sizeof noteOn);
+                noteSent = true;
+            }
+            clock.now = at(renderMs);
+            std::vector<float> block(2 * kBlock);
+            source.render(block.data(), kBlock);
+            output.insert(output.end(), block.begin(), block.end());
+        }
+        const int onset = onsetOf(output);
+        ASSERT_GE(onset, 0) << "the note was not heard";
+        EXPECT_GE(onset - attack, expected - kAttackSpread) << "sounded early, at frame " << onset - attack;
+        EXPECT_LT(onset - attack, expected + 64) << "sounded late, at frame " << onset - attack;
     }
 }
 

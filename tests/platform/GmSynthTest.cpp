@@ -278,6 +278,53 @@ TEST(GmSynthCreate, UnreadableSoundFontIsReported)
     std::filesystem::remove(path);
 }
 
+// The interleaved output carries the left channel in the even samples and the right
+// in the odd ones: a note panned hard to one side sounds there and next to nothing on
+// the other (the piano's own small pan off the centre aside), a centred one alike on
+// both. Dry: reverb and chorus would spread it over both sides.
+struct PanRow {
+    const char* what;
+    std::uint8_t pan;  // controller 10
+    double leftOverRight;  // at least this, or at most its inverse when below 1
+};
+
+TEST_F(GmSynthTest, InterleavedOutputPutsEachChannelOnItsOwnSide)
+{
+    const PanRow rows[] = {
+        {"hard left", 0, 20.0},
+        {"hard right", 127, 1 / 20.0},
+        {"centre", 64, 1.0},
+    };
+    constexpr int kFrames = 4410;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string reason;
+        auto dry = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+        ASSERT_NE(dry, nullptr) << reason;
+        for (const std::vector<std::uint8_t>& message : std::vector<std::vector<std::uint8_t>>{
+                 {0xB0, 91, 0}, {0xB0, 93, 0}, {0xB0, 10, row.pan}, {0x90, 60, 110}})
+            dry->dispatch(message.data(), message.size());
+        std::vector<float> frames(2 * kFrames);
+        dry->renderInterleaved(frames.data(), kFrames);
+        double left = 0, right = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            left += double(frames[2 * i]) * frames[2 * i];
+            right += double(frames[2 * i + 1]) * frames[2 * i + 1];
+        }
+        left = std::sqrt(left / kFrames);
+        right = std::sqrt(right / kFrames);
+        ASSERT_GT(std::max(left, right), 0.01) << "the note does not sound";
+        ASSERT_GT(right, 0.0) << "nothing on the right at all";
+        const double ratio = left / right;
+        if (row.leftOverRight > 1)
+            EXPECT_GE(ratio, row.leftOverRight) << "left " << left << ", right " << right;
+        else if (row.leftOverRight < 1)
+            EXPECT_LE(ratio, row.leftOverRight) << "left " << left << ", right " << right;
+        else
+            EXPECT_NEAR(ratio, 1.0, 0.15) << "left " << left << ", right " << right;
+    }
+}
+
 TEST(GmSystemOn, RecognisesOnlyTheResetMessage)
 {
     const std::uint8_t reset[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};

@@ -33,11 +33,11 @@ bool endsWithin(std::chrono::milliseconds limit, Job job)
     return true;
 }
 
-// Waits up to two seconds for a condition that a timer thread makes true.
+// Waits (up to two seconds unless told) for a condition that a timer thread makes true.
 template <typename Condition>
-bool eventually(Condition condition)
+bool eventually(Condition condition, std::chrono::milliseconds limit = 2s)
 {
-    const auto giveUp = Clock::now() + 2s;
+    const auto giveUp = Clock::now() + limit;
     while (!condition()) {
         if (Clock::now() > giveUp)
             return false;
@@ -124,6 +124,55 @@ TEST(PeriodicTimer, ReleaseFromInsideItsOwnCallReturnsAtOnce)
     EXPECT_FALSE(service.holds(started));
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(calls, 1);
+}
+
+// A kill alone, with no release, ends the calls: the timer's thread leaves its loop,
+// and the service drops a timer whose thread has ended when the next one starts.
+TEST(PeriodicTimer, AKillAloneEndsTheCallsAndTheEndedTimerIsDropped)
+{
+    auto& service = platform::timerService();
+    std::atomic<int> calls{0};
+    const unsigned id = service.start(1, [&] { ++calls; });
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(eventually([&] { return calls >= 3; }, 20s));
+    service.kill(id);
+    const int atKill = calls;
+
+    // Each start drops the timers whose threads have ended; a killed one's thread
+    // ends at once.
+    const bool dropped = eventually(
+        [&] {
+            const unsigned other = service.start(kHourMs, [] {});
+            const bool held = service.holds(id);
+            service.release(other);
+            return other != 0 && !held;
+        },
+        20s);
+    ASSERT_TRUE(dropped) << "a killed timer that ended is still held";
+    // A call under way at the kill may still end; none starts after it.
+    const int afterDrop = calls;
+    EXPECT_LE(afterDrop, atKill + 1);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(calls, afterDrop) << "calls went on after the kill";
+}
+
+// A timer that still runs is never dropped by another's start.
+TEST(PeriodicTimer, ARunningTimerIsKeptWhenAnotherStarts)
+{
+    auto& service = platform::timerService();
+    std::atomic<int> calls{0};
+    const unsigned id = service.start(1, [&] { ++calls; });
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(eventually([&] { return calls >= 2; }, 20s));
+    for (int i = 0; i < 5; ++i) {
+        const unsigned other = service.start(kHourMs, [] {});
+        ASSERT_NE(other, 0u);
+        service.release(other);
+    }
+    EXPECT_TRUE(service.holds(id));
+    const int before = calls;
+    EXPECT_TRUE(eventually([&] { return calls > before; }, 20s)) << "the running timer stopped";
+    service.release(id);
 }
 
 }  // namespace

@@ -464,4 +464,104 @@ TEST_F(SafeFileTest, FailedSyncOfTheFileFailsTheSaveAndOfTheFolderDoesNot)
     }
 }
 
+// Stands in for the fsync system call while it lives: each sync is interrupted
+// (EINTR) `interruptions` times before the real fsync runs, or fails for good with
+// `failure` when that is set. Records every call.
+class ScopedFsyncCall {
+public:
+    struct Call {
+        bool folder = false;
+        int result = 0;
+        int error = 0;
+    };
+
+    ScopedFsyncCall(int interruptions, int failure)
+    {
+        s_interruptions = interruptions;
+        s_left = interruptions;
+        s_failure = failure;
+        s_calls.clear();
+        m_previous = platform::replaceFsyncCall(&call);
+    }
+    ~ScopedFsyncCall() { platform::replaceFsyncCall(m_previous); }
+    ScopedFsyncCall(const ScopedFsyncCall&) = delete;
+    ScopedFsyncCall& operator=(const ScopedFsyncCall&) = delete;
+
+    platform::FsyncCall previous() const { return m_previous; }
+    const std::vector<Call>& calls() const { return s_calls; }
+
+private:
+    static int call(int fd)
+    {
+        Call record;
+        struct stat info {};
+        EXPECT_EQ(::fstat(fd, &info), 0) << std::strerror(errno);
+        record.folder = S_ISDIR(info.st_mode);
+        if (s_failure != 0) {
+            record.result = -1;
+            record.error = s_failure;
+        } else if (s_left > 0) {
+            --s_left;
+            record.result = -1;
+            record.error = EINTR;
+        } else {
+            s_left = s_interruptions;  // the next sync is interrupted as often
+            record.result = ::fsync(fd);
+            record.error = record.result == 0 ? 0 : errno;
+        }
+        s_calls.push_back(record);
+        errno = record.error;
+        return record.result;
+    }
+
+    static inline int s_interruptions = 0;
+    static inline int s_left = 0;
+    static inline int s_failure = 0;
+    static inline std::vector<Call> s_calls;
+    platform::FsyncCall m_previous = nullptr;
+};
+
+// The writer's own sync is the real fsync, retried while a signal interrupts it: the
+// file is synced before the rename and the folder after it, each until it goes
+// through, and an interruption never fails the save.
+TEST_F(SafeFileTest, TheRealFsyncSyncsTheFileAndTheFolderAndIsRetriedWhenInterrupted)
+{
+    for (const int interruptions : {0, 1, 3}) {
+        SCOPED_TRACE(interruptions);
+        const auto path = folder / "song.xml";
+        putFile(path, "old");
+        ScopedFsyncCall fsync(interruptions, 0);
+        EXPECT_EQ(fsync.previous(), &::fsync) << "the default sync is not the system's fsync";
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(path.string(), "new", error)) << error;
+        EXPECT_EQ(readFile(path), "new");
+
+        const auto& calls = fsync.calls();
+        ASSERT_EQ(calls.size(), 2u * (interruptions + 1)) << "each sync is called until it goes through, and no more";
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const bool folderSync = i > static_cast<std::size_t>(interruptions);
+            const bool last = i == static_cast<std::size_t>(interruptions) || i + 1 == calls.size();
+            EXPECT_EQ(calls[i].folder, folderSync) << "call " << i;
+            EXPECT_EQ(calls[i].result, last ? 0 : -1) << "call " << i;
+        }
+        EXPECT_EQ(listing(), std::set<std::string>{"song.xml"});
+    }
+}
+
+// Any other failure of fsync is not retried: the file's fails the save and leaves
+// the old file, as a full disk would.
+TEST_F(SafeFileTest, AFailedFsyncIsNotRetriedAndFailsTheSave)
+{
+    const auto path = folder / "song.xml";
+    putFile(path, "old");
+    ScopedFsyncCall fsync(0, EIO);
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(path.string(), "new", error));
+    EXPECT_EQ(error, std::string("cannot sync the file to disk: ") + std::strerror(EIO));
+    ASSERT_EQ(fsync.calls().size(), 1u);
+    EXPECT_FALSE(fsync.calls().front().folder);
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(listing(), std::set<std::string>{"song.xml"});
+}
+
 }  // namespace

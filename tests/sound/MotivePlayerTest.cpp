@@ -414,6 +414,48 @@ TEST_F(MotivePlayerTest, StopSilencesExactlyWhatSounds)
     EXPECT_EQ(player.getCurrentTick(), 0);
 }
 
+// A listener that stops playback the moment the motive's last unit is sent: the
+// timer still runs and every unit of the schedule is out, only the held final
+// chord's note-offs wait. The stop must send them.
+struct StoppingListener : RecordingListener {
+    void playFinished() override
+    {
+        RecordingListener::playFinished();
+        if (player)
+            sent = player->stopPlaying();
+    }
+    TMotivePlayer* player = nullptr;
+    int sent = -1;
+};
+
+TEST_F(MotivePlayerTest, AStopAfterEveryUnitWasSentEndsTheHeldChord)
+{
+    StoppingListener listener;
+    listener.player = &player;
+    player.playMotive(twoQuarters(), &listener);
+    const auto events = playToEnd();
+    ASSERT_EQ(listener.events.back(), "finished");
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(timers.service().runningCount(), 0);
+
+    // The chord C-G-E-C struck at the start ends, once each, after everything else.
+    const std::vector<std::vector<std::uint8_t>> chordOffs = {{0x81, 72, 90}, {0x81, 67, 90}, {0x81, 64, 90}, {0x82, 48, 110}};
+    ASSERT_GE(events.size(), chordOffs.size());
+    std::vector<std::vector<std::uint8_t>> last;
+    for (auto it = events.end() - static_cast<std::ptrdiff_t>(chordOffs.size()); it != events.end(); ++it)
+        last.push_back(it->bytes);
+    EXPECT_EQ(last, chordOffs) << "the held chord was left sounding";
+    EXPECT_EQ(listener.sent, 4);
+    // Nothing sounds any more.
+    std::map<std::pair<int, int>, int> sounding;
+    for (const auto& event : events) {
+        const auto key = std::make_pair(event.bytes[0] & 0x0F, int(event.bytes[1]));
+        sounding[key] += (event.bytes[0] & 0xF0) == 0x90 ? 1 : -1;
+    }
+    for (const auto& [key, count] : sounding)
+        EXPECT_EQ(count, 0) << "channel " << key.first << " key " << key.second;
+}
+
 TEST_F(MotivePlayerTest, StopWhenIdleStillTellsTheListeners)
 {
     EXPECT_EQ(player.stopPlaying(), 0);

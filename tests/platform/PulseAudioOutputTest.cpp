@@ -1,0 +1,320 @@
+// The PulseAudio output against a sound server of the test's own with a null sink:
+// when its stream is made, fed, widened, closed, and made again after a pause, after
+// the server dropped it and after the server restarted. Every wait is on a state,
+// with a deadline a busy machine never reaches.
+
+#include "platform/GmSynth.h"
+#include "platform/PulseAudioOutput.h"
+
+#include "support/PrivateSoundServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using platform::PulseAudioOutput;
+
+constexpr double kRate = 44100;
+constexpr auto kDeadline = 20s;
+
+// Waits for `condition` with a deadline; true when it came.
+template <typename Condition>
+bool eventually(Condition condition, std::chrono::milliseconds limit = kDeadline)
+{
+    const auto giveUp = Clock::now() + limit;
+    while (!condition()) {
+        if (Clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// Renders a steady level, or silence, for as long as it is not told to be quiet;
+// counts its blocks and the times it was told its output stopped.
+class FakeSource : public platform::AudioSource {
+public:
+    bool render(float* interleaved, int frames) override
+    {
+        const float level = loud ? 0.25f : 0.0f;
+        std::fill(interleaved, interleaved + 2 * frames, level);
+        rendered += frames;
+        return !quiet;
+    }
+    void stopped() override { ++stops; }
+
+    std::atomic<bool> loud{false};
+    std::atomic<bool> quiet{false};
+    std::atomic<long long> rendered{0};
+    std::atomic<int> stops{0};
+};
+
+class PulseAudioOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = testing_support::PrivateSoundServer::missingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
+        server = std::make_unique<testing_support::PrivateSoundServer>();
+        ASSERT_EQ(server->failure(), "");
+    }
+
+    std::unique_ptr<PulseAudioOutput> open(platform::AudioSource& source)
+    {
+        std::string reason;
+        auto output = PulseAudioOutput::open(source, "Motivo test", kRate, reason);
+        EXPECT_NE(output, nullptr) << reason;
+        return output;
+    }
+
+    // Until the stream runs and the source has rendered `frames` more.
+    bool playing(const PulseAudioOutput& output, long long frames = 4410)
+    {
+        const long long before = output.state().renderedFrames;
+        return eventually([&] {
+            const auto state = output.state();
+            return state.streaming && state.renderedFrames >= before + frames;
+        });
+    }
+
+    bool gone(const PulseAudioOutput& output)
+    {
+        return eventually([&] { return !output.state().streaming && server->streams().empty(); });
+    }
+
+    // A fresh stream starts at the start latency, the source's first block behind
+    // silence for no more than that latency.
+    static void expectAFreshStart(const PulseAudioOutput& output)
+    {
+        const auto state = output.state();
+        // It may have widened since by the audio played, not more.
+        EXPECT_GE(state.latencyUs, PulseAudioOutput::kStartLatencyUs);
+        EXPECT_LE(state.latencyUs, PulseAudioOutput::kStartLatencyUs
+                                       + PulseAudioOutput::kLatencyStepUs
+                                           * (state.playedUs / PulseAudioOutput::kLatencyStepEveryUs))
+            << "not started at the start latency: " << state.playedUs << " us played";
+        EXPECT_LE(state.silentFrames, static_cast<long long>(PulseAudioOutput::kStartLatencyUs * kRate / 1e6) + 1)
+            << "the first block waits behind more than the start latency";
+        EXPECT_GT(state.renderedFrames, 0);
+    }
+
+    std::unique_ptr<testing_support::PrivateSoundServer> server;
+};
+
+TEST_F(PulseAudioOutputTest, MakesItsStreamAtTheFirstResumeAndWritesSilenceOnlyBeforeItsFirstBlock)
+{
+    FakeSource source;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    EXPECT_FALSE(output->state().streaming);
+    EXPECT_TRUE(server->streams().empty()) << "a stream before anything was to be played";
+    EXPECT_EQ(source.rendered, 0);
+
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    expectAFreshStart(*output);
+    EXPECT_EQ(server->streams().size(), 1u);
+    // Silence only before the first block: the source's quiet is its own.
+    const long long silent = output->state().silentFrames;
+    ASSERT_TRUE(playing(*output, 44100));
+    EXPECT_EQ(output->state().silentFrames, silent);
+    EXPECT_EQ(output->state().streamsMade, 1);
+    EXPECT_EQ(source.stops, 0);
+}
+
+TEST_F(PulseAudioOutputTest, ClosesWhenTheSourceSaysItIsQuietAndOnlyThen)
+{
+    FakeSource source;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    // A second of silence that the source still plays keeps the stream.
+    ASSERT_TRUE(playing(*output, 44100));
+    EXPECT_EQ(server->streams().size(), 1u);
+    output->resume();  // running: changes nothing
+    EXPECT_EQ(output->state().streamsMade, 1);
+
+    source.quiet = true;
+    ASSERT_TRUE(gone(*output)) << "the stream stayed after the source said it was quiet";
+    const long long rendered = source.rendered;
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(source.rendered, rendered) << "rendered after the stream closed";
+    EXPECT_EQ(source.stops, 0) << "a close the source asked for is no lost stream";
+}
+
+TEST_F(PulseAudioOutputTest, AStreamAfterAPauseStartsAgainAtTheStartLatency)
+{
+    FakeSource source;
+    source.loud = true;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(eventually([&] { return output->state().latencyUs > PulseAudioOutput::kStartLatencyUs + 2000; }))
+        << "the latency never widened";
+    source.quiet = true;
+    ASSERT_TRUE(gone(*output));
+
+    source.quiet = false;
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    EXPECT_EQ(output->state().streamsMade, 2);
+    expectAFreshStart(*output);
+    EXPECT_EQ(server->streams().size(), 1u);
+}
+
+// One step of kLatencyStepUs for every kLatencyStepEveryUs of audio written, up to
+// the steady latency, and never ahead of the audio.
+TEST_F(PulseAudioOutputTest, TheLatencyWidensStepByStepWithTheAudioPlayed)
+{
+    FakeSource source;
+    source.loud = true;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    std::vector<unsigned> seen;
+    constexpr auto kSteady = PulseAudioOutput::kSteadyLatencyUs;
+    const bool reached = eventually(
+        [&] {
+            const auto state = output->state();
+            if (!state.streaming || state.latencyUs == 0)
+                return false;
+            if (seen.empty() || seen.back() != state.latencyUs) {
+                seen.push_back(state.latencyUs);
+                const long long allowed = PulseAudioOutput::kStartLatencyUs
+                    + PulseAudioOutput::kLatencyStepUs * (state.playedUs / PulseAudioOutput::kLatencyStepEveryUs);
+                EXPECT_LE(state.latencyUs, allowed) << "widened ahead of the audio, at " << state.playedUs << " us";
+            }
+            return state.latencyUs >= kSteady;
+        },
+        60s);
+    ASSERT_TRUE(reached) << "stopped widening at " << (seen.empty() ? 0 : seen.back()) << " us";
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), PulseAudioOutput::kStartLatencyUs);
+    EXPECT_EQ(seen.back(), kSteady);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_GT(seen[i], seen[i - 1]);
+        EXPECT_EQ((seen[i] - seen[i - 1]) % PulseAudioOutput::kLatencyStepUs, 0u);
+    }
+    // Most steps are seen one by one (a busy machine may miss a few between looks).
+    EXPECT_GE(seen.size(), (kSteady - PulseAudioOutput::kStartLatencyUs) / PulseAudioOutput::kLatencyStepUs / 4);
+    // And it stays there.
+    ASSERT_TRUE(playing(*output, 22050));
+    EXPECT_EQ(output->state().latencyUs, kSteady);
+}
+
+// What drops a stream: the server itself (a kill), its sink unloaded, the server
+// restarted. The source hears of it, and the next resume plays again at the start
+// latency, once the server can take a stream.
+TEST_F(PulseAudioOutputTest, AStreamTheServerKillsIsMadeAgainAtTheNextResume)
+{
+    FakeSource source;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    const auto streams = server->streams();
+    ASSERT_EQ(streams.size(), 1u);
+    ASSERT_TRUE(server->killStream(streams.front()));
+    ASSERT_TRUE(eventually([&] { return source.stops == 1; })) << "the source was not told";
+    EXPECT_FALSE(output->state().streaming);
+
+    output->resume();
+    ASSERT_TRUE(playing(*output)) << "no new stream";
+    EXPECT_EQ(output->state().streamsMade, 2);
+    expectAFreshStart(*output);
+    EXPECT_EQ(source.stops, 1);
+}
+
+TEST_F(PulseAudioOutputTest, AStreamWhoseSinkWentIsMadeAgainOnceASinkIsBack)
+{
+    FakeSource source;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    ASSERT_TRUE(server->unloadSink());
+    ASSERT_TRUE(eventually([&] { return source.stops == 1; })) << "the source was not told";
+
+    // No sink to play on: the stream fails and the source is told again.
+    output->resume();
+    ASSERT_TRUE(eventually([&] { return source.stops == 2; })) << "a stream without a sink was not given up";
+    EXPECT_FALSE(output->state().streaming);
+
+    ASSERT_TRUE(server->loadSink());
+    output->resume();
+    ASSERT_TRUE(playing(*output)) << "no stream on the sink that came back";
+    expectAFreshStart(*output);
+}
+
+TEST_F(PulseAudioOutputTest, AfterTheServerRestartsTheNextResumeConnectsAgain)
+{
+    FakeSource source;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    ASSERT_TRUE(server->restart()) << server->failure();
+    ASSERT_TRUE(eventually([&] { return source.stops >= 1; })) << "the source was not told";
+
+    // Each message resumes the output; one of them finds the server back.
+    ASSERT_TRUE(eventually([&] {
+        const auto state = output->state();
+        if (!state.streaming)
+            output->resume();
+        return state.streamsMade == 2 && state.streaming && state.renderedFrames > 4410;
+    })) << "never connected again";
+    expectAFreshStart(*output);
+    EXPECT_EQ(server->streams().size(), 1u);
+}
+
+// The built-in synthesizer as device 0 plays it: a message that finds the output
+// stopped resumes it. A note after the stream was killed is heard on the monitor.
+TEST_F(PulseAudioOutputTest, ANoteAfterAKilledStreamIsHeard)
+{
+    if (!std::filesystem::exists(platform::kGmSoundFontPath))
+        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+    std::string reason;
+    auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+    ASSERT_NE(synth, nullptr) << reason;
+    platform::GmSynthSource source(std::move(synth));
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    auto send = [&](std::initializer_list<std::uint8_t> bytes) {
+        if (source.dispatch(bytes.begin(), bytes.size()))
+            output->resume();
+    };
+    testing_support::MonitorRecorder monitor;
+    ASSERT_TRUE(monitor.start());
+    constexpr double kHeard = 0.01;  // -40 dB: a note, far above the silence of the sink
+
+    send({0x90, 60, 110});
+    ASSERT_TRUE(eventually([&] { return monitor.peakFrom(0) > kHeard; })) << "the first note was not heard";
+    const auto streams = server->streams();
+    ASSERT_EQ(streams.size(), 1u);
+    ASSERT_TRUE(server->killStream(streams.front()));
+    ASSERT_TRUE(eventually([&] { return !output->state().streaming; }));
+    // Until the monitor has been silent for a tenth of a second.
+    ASSERT_TRUE(eventually([&] {
+        const long long now = monitor.samples();
+        return now > 4410 && monitor.peakFrom(now - 4410) < kHeard / 10;
+    }));
+
+    const long long before = monitor.samples();
+    send({0x80, 60, 0});
+    send({0x90, 64, 110});
+    EXPECT_TRUE(eventually([&] { return monitor.peakFrom(before) > kHeard; })) << "the note after the kill was not heard";
+    send({0x80, 64, 0});
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// A PulseAudio server of the test's own, with one null sink, in a temporary folder:
+// while it lives the process's sound clients (and the pactl and parec it runs) reach
+// this server and no other, never a user's, and never start one of their own.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+class PrivateSoundServer {
+public:
+    // Why no server can run here (no pulseaudio, pactl or parec installed), or empty.
+    static std::string missingTools();
+
+    PrivateSoundServer();
+    ~PrivateSoundServer();
+    PrivateSoundServer(const PrivateSoundServer&) = delete;
+    PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
+
+    // Empty once the server answers; else what went wrong, with its log.
+    const std::string& failure() const { return m_failure; }
+
+    static constexpr const char* kSink = "motivo_test_sink";
+
+    // The playback streams on the server, by index.
+    std::vector<int> streams() const;
+    bool killStream(int index) const;
+    bool unloadSink();
+    bool loadSink();
+    // Stops the server and starts it again at the same address.
+    bool restart();
+
+private:
+    bool start();
+    void stop();
+    bool pactl(const std::vector<std::string>& args, std::string* output = nullptr) const;
+
+    std::string m_folder;
+    std::string m_socket;
+    pid_t m_server = -1;
+    int m_sinkModule = -1;
+    std::string m_failure;
+    std::vector<std::pair<std::string, std::string>> m_savedEnvironment;  // name, value ("\1": unset)
+};
+
+// parec recording the sink's monitor, mono, 16 bits at 44.1 kHz, on a thread of its own.
+class MonitorRecorder {
+public:
+    bool start();
+    ~MonitorRecorder();
+
+    long long samples() const;
+    // The loudest sample from `from` on, as a share of full scale.
+    double peakFrom(long long from) const;
+
+private:
+    void read();
+
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::thread m_reader;
+    mutable std::mutex m_mutex;
+    std::vector<std::int16_t> m_samples;
+    bool m_oddByte = false;
+    std::uint8_t m_pendingByte = 0;
+};
+
+}  // namespace testing_support
