@@ -198,9 +198,10 @@ void TMainWindow::doAbout()
 void TMainWindow::openHomePage()
 {
     // Without a browser nothing on the screen would show that the click was heard.
-    std::string reason;
-    if (!platform::openInBrowser(homePageUrl(&bundle), reason))
-        showMessage(reason, bundle.getText("error"));
+    platform::openInBrowser(homePageUrl(&bundle), this, [this](bool opened, const std::string& reason) {
+        if (!opened)
+            showMessage(reason, bundle.getText("error"));
+    });
 }
 
 void TMainWindow::showHelpChapter(std::string chapterKey)
