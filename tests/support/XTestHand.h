@@ -107,8 +107,8 @@ inline bool waitFor(const std::function<bool()>& done, int milliseconds = 10000)
     return done();
 }
 
-// The left mouse button and keys pressed and released as a hand does. The
-// libraries are loaded at run time so that the tests need no X headers.
+// The left mouse button pressed and released as a hand does. The libraries are
+// loaded at run time so that the tests need no X headers.
 class XTestButtons {
 public:
     XTestButtons()
@@ -121,9 +121,7 @@ public:
         closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
         flush = reinterpret_cast<Flush>(dlsym(x11, "XFlush"));
         fakeButton = reinterpret_cast<FakeButton>(dlsym(xtest, "XTestFakeButtonEvent"));
-        fakeKey = reinterpret_cast<FakeKey>(dlsym(xtest, "XTestFakeKeyEvent"));
-        keysymToKeycode = reinterpret_cast<KeysymToKeycode>(dlsym(x11, "XKeysymToKeycode"));
-        if (openDisplay && closeDisplay && flush && fakeButton && fakeKey && keysymToKeycode)
+        if (openDisplay && closeDisplay && flush && fakeButton)
             display = openDisplay(nullptr);
     }
     ~XTestButtons()
@@ -144,22 +142,12 @@ public:
         fakeButton(display, 1, down ? 1 : 0, 0);
         flush(display);
     }
-    // A key by its X keysym: kControl, kLetterS.
-    static constexpr unsigned long kControl = 0xffe3;  // XK_Control_L
-    static constexpr unsigned long kLetterS = 0x73;    // XK_s
-    void key(unsigned long keysym, bool down)
-    {
-        fakeKey(display, keysymToKeycode(display, keysym), down ? 1 : 0, 0);
-        flush(display);
-    }
 
 private:
     using OpenDisplay = void* (*)(const char*);
     using CloseDisplay = int (*)(void*);
     using Flush = int (*)(void*);
     using FakeButton = int (*)(void*, unsigned, int, unsigned long);
-    using FakeKey = int (*)(void*, unsigned, int, unsigned long);
-    using KeysymToKeycode = unsigned char (*)(void*, unsigned long);
 
     void* x11 = nullptr;
     void* xtest = nullptr;
@@ -168,8 +156,6 @@ private:
     CloseDisplay closeDisplay = nullptr;
     Flush flush = nullptr;
     FakeButton fakeButton = nullptr;
-    FakeKey fakeKey = nullptr;
-    KeysymToKeycode keysymToKeycode = nullptr;
 };
 
 }  // namespace testing_support

@@ -17,6 +17,7 @@
 
 #include "app/MainWindowFixture.h"
 #include "support/XTestHand.h"
+#include "support/XTestKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ using testing_support::pump;
 using testing_support::screenshot;
 using testing_support::waitFor;
 using testing_support::XTestButtons;
+using testing_support::XTestKeys;
 
 // Counts the mouse moves a widget is handed.
 class TMoveCounter : public QObject {
@@ -66,10 +68,10 @@ protected:
     }
     void TearDown() override
     {
-        if (buttons.available()) {
-            buttons.key(XTestButtons::kControl, false);
+        if (keys.available())
+            keys.key(XTestKeys::kControl, false);
+        if (buttons.available())
             buttons.left(false);
-        }
         if (window) {
             view().stopViewTimer();
             platform::releaseCursorClip();
@@ -80,7 +82,7 @@ protected:
     // The window is up and the first card's staff waits under the hand.
     void startOnTheFirstCard()
     {
-        ASSERT_TRUE(buttons.available()) << "no XTest";
+        ASSERT_TRUE(buttons.available() && keys.available()) << "no XTest";
         ASSERT_TRUE(waitFor([this] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
         pump(100);
         TUMotiveSet* card = window->getMotiveCards().front();
@@ -137,11 +139,11 @@ protected:
     }
     std::vector<int> melodyPreviews() const
     {
-        std::vector<int> keys;
+        std::vector<int> sounded;
         for (const auto& message : midi.messages())
             if (message.bytes.size() == 3 && message.bytes[0] == 0x90 + DRAFT_MELODY_CHANNEL && message.bytes[2] != 0)
-                keys.push_back(message.bytes[1]);
-        return keys;
+                sounded.push_back(message.bytes[1]);
+        return sounded;
     }
     bool previewed(int pitch) const
     {
@@ -153,6 +155,7 @@ protected:
     }
 
     XTestButtons buttons;
+    XTestKeys keys;
     TUMotiveCanvas* canvas = nullptr;
     TMotive* motive = nullptr;
 };
@@ -189,14 +192,14 @@ TEST_F(NoteGestureOnX11, ARestMidDragKeepsThePushAndTheCtrlPreviewsAndHoverEnter
     // sounds, then the entered note.
     ASSERT_TRUE(waitFor([this] { return !view().isViewTimerRunning(); }));
     midi.clear();
-    buttons.key(XTestButtons::kControl, true);
+    keys.key(XTestKeys::kControl, true);
     pump(30);
     const QPoint at = QCursor::pos();
     handTo(at + QPoint(current == 0 ? -1 : 1, 0), 10);
     ASSERT_TRUE(waitFor([&] { return notes(current).getPreviewStepper().isActive(); }));
     EXPECT_TRUE(waitFor([&] { return previewed(first); })) << "the note before the position";
     EXPECT_TRUE(waitFor([&] { return previewed(second); })) << "the entered note";
-    buttons.key(XTestButtons::kControl, false);
+    keys.key(XTestKeys::kControl, false);
     screenshot("gesture-ctrl-previews.png");
     releaseTheButton();
     ASSERT_TRUE(waitFor([this] { return !window->editor->isVisible(); }));
@@ -216,12 +219,12 @@ TEST_F(NoteGestureOnX11, ARestMidDragKeepsThePushAndTheCtrlPreviewsAndHoverEnter
     handTo(onView(pressX, rowMiddle(row)), 20);
     buttons.left(true);
     ASSERT_TRUE(waitFor([this] { return view().isPressing(); }));
-    buttons.key(XTestButtons::kControl, true);
+    keys.key(XTestKeys::kControl, true);
     pump(30);
     handTo(onView(pressX - 1, rowMiddle(row)), 10);
     ASSERT_TRUE(waitFor([&] { return notes(view().getCurrentHalf()).getPreviewStepper().isActive(); }));
     releaseTheButton();
-    buttons.key(XTestButtons::kControl, false);
+    keys.key(XTestKeys::kControl, false);
     ASSERT_TRUE(waitFor([this] { return !view().isPressing(); }));
     EXPECT_FALSE(notes(view().getCurrentHalf()).getPreviewStepper().isActive());
 
@@ -281,10 +284,10 @@ TEST_F(NoteGestureOnX11, ClosingTheEditorWhileTheButtonIsHeldLeavesTheMainWindow
         window->activateWindow();
         handTo(window->mapToGlobal(QPoint(500, 10)), 10);
         ASSERT_TRUE(waitFor([this] { return window->isActiveWindow(); }));
-        buttons.key(XTestButtons::kControl, true);
-        buttons.key(XTestButtons::kLetterS, true);
-        buttons.key(XTestButtons::kLetterS, false);
-        buttons.key(XTestButtons::kControl, false);
+        keys.key(XTestKeys::kControl, true);
+        keys.key(XTestKeys::kLetterS, true);
+        keys.key(XTestKeys::kLetterS, false);
+        keys.key(XTestKeys::kControl, false);
         EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(path); })) << "Ctrl+S saved nothing";
     }
 }
