@@ -74,6 +74,42 @@ TEST(GlidePath, TheShortAxisMovesAPixelATickThenRests)
     }
 }
 
+// Steps of a pixel and a half (45 pixels in 30 steps) land between pixels: each
+// running position is cut toward zero, so a pixel that a half would round up is
+// reached a step later, and on negative coordinates the cut goes up, not down.
+// The halves are exact in floating point; the expected points are counted in
+// half pixels, whose integer division cuts toward zero as the rule says.
+TEST(GlidePath, FractionalStepsAreCutTowardZero)
+{
+    struct TFractionalCase {
+        QPoint from;
+        QPoint to;
+        std::vector<QPoint> firstSteps;  // by hand from the rule
+    };
+    const TFractionalCase cases[] = {
+        {{0, 0}, {45, -45}, {{1, -1}, {3, -3}, {4, -4}, {6, -6}}},
+        {{-100, 100}, {-55, 55}, {{-98, 98}, {-97, 97}, {-95, 95}, {-94, 94}}},
+        // Across zero: -0.5 is cut to 0, where rounding or flooring would give -1.
+        {{-20, 1}, {25, 1}, {{-18, 1}, {-17, 1}, {-15, 1}, {-14, 1}}},
+    };
+    for (const TFractionalCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x() << "," << c.from.y() << " -> " << c.to.x() << "," << c.to.y());
+        const std::vector<QPoint> path = glidePath(c.from, c.to);
+        ASSERT_EQ(path.size(), 30u);
+        const int stepX = c.to.x() > c.from.x() ? 3 : (c.to.x() < c.from.x() ? -3 : 0);  // in half pixels
+        const int stepY = c.to.y() > c.from.y() ? 3 : (c.to.y() < c.from.y() ? -3 : 0);
+        for (int tick = 1; tick <= 30; ++tick) {
+            const QPoint expected((2 * c.from.x() + stepX * tick) / 2, (2 * c.from.y() + stepY * tick) / 2);
+            EXPECT_EQ(path[static_cast<std::size_t>(tick - 1)], expected) << "tick " << tick;
+        }
+        for (std::size_t i = 0; i < c.firstSteps.size(); ++i)
+            EXPECT_EQ(path[i], c.firstSteps[i]) << "tick " << i + 1;
+        EXPECT_EQ(path.back(), c.to);
+    }
+    // The step that crosses zero.
+    EXPECT_EQ(glidePath({-20, 1}, {25, 1})[12], QPoint(0, 1));
+}
+
 class EngineOnFakePointer : public ::testing::Test {
 protected:
     EngineOnFakePointer()
@@ -279,20 +315,6 @@ TEST_F(DragRecording, EachTracedDragBecomesAScriptThatLoads)
 }
 
 // -- The end of a demonstration on the main window
-
-// A demonstration whose steps the test gives.
-class TScriptedDemo : public TDynamicHelpThread {
-public:
-    TScriptedDemo(TMainWindow* window, std::function<void(TScriptedDemo&)> steps)
-        : TDynamicHelpThread(window, window), steps(std::move(steps))
-    {
-        setSleeper([](int) { QThread::msleep(1); });
-    }
-    std::function<void(TScriptedDemo&)> steps;
-
-protected:
-    void Execute() override { steps(*this); }
-};
 
 class DemonstrationEnd : public OpenMainWindowTest {
 protected:
