@@ -23,7 +23,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTextBrowser>
 
@@ -573,6 +575,199 @@ TEST_F(DemonstrationEnd, StoppingARunningDemonstrationJoinsItAndGivesThePieceBac
     EXPECT_TRUE(ended);
     expectWindowsBack();
     expectUsersPieceBack();
+}
+
+// A demonstration over the user's changed piece that keeps the pointer on its
+// point tick after tick, inside a strip as the candidate view confines it, on a
+// pointer held in memory; until it is stopped or cancelled.
+class QuestionDuringDemonstration : public DemonstrationEnd {
+protected:
+    static constexpr platform::TRect kStrip{400, 300, 420, 500};
+
+    QuestionDuringDemonstration()
+    {
+        auto device = std::make_unique<testing_support::FakePointerDevice>();
+        pointer = device.get();
+        previous = platform::replacePointerDevice(std::move(device));
+    }
+    ~QuestionDuringDemonstration() override { platform::replacePointerDevice(std::move(previous)); }
+
+    void start()
+    {
+        auto owned = std::make_unique<TScriptedDemo>(window.get(), [this](TScriptedDemo& d) {
+            d.beginDemo();
+            d.text = "helpSelectNotes";
+            d.swapInDocument();
+            d.synchronised([] { platform::clipCursor(kStrip); });
+            d.currentX = 410;
+            d.currentY = 400;
+            while (!d.isCancelled()) {
+                d.hold(1);
+                ++ticks;
+            }
+        });
+        demo = owned.get();
+        window->startDemo(std::move(owned));
+        ASSERT_TRUE(waitFor([this] { return ticks > 3; }));
+    }
+    // Closes the window as the window system asks, the answer given to the question.
+    bool close(QuestionAnswers::Answer answer)
+    {
+        QuestionAnswers answers({std::move(answer)});
+        QCloseEvent event;
+        QCoreApplication::sendEvent(window.get(), &event);
+        EXPECT_EQ(answers.answered(), 1u);
+        return event.isAccepted();
+    }
+    // Inside the question: the demonstration has come to a stand and moves the
+    // pointer no more, the pointer is free of the strip, the question is usable.
+    void expectHeldStill(QMessageBox& question)
+    {
+        EXPECT_TRUE(question.isEnabled());
+        ASSERT_TRUE(waitFor([this] { return demo->isStandingStill(); }));
+        const std::size_t warps = pointer->warps().size();
+        const int ticksThen = ticks;
+        // Whatever the demonstration sent before it stood still arrives now.
+        platform::deliverQueuedUiCalls();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pointer->warps().size(), warps);
+        EXPECT_EQ(ticks, ticksThen);
+        EXPECT_EQ(platform::clipCursorRect(), pointer->screenRect());
+    }
+    // After Cancel the demonstration goes on where it stood, uncancelled.
+    void expectGoingOn()
+    {
+        EXPECT_TRUE(window->isDemonstrationRunning());
+        EXPECT_EQ(platform::clipCursorRect(), kStrip);
+        const int ticksThen = ticks;
+        EXPECT_TRUE(waitFor([&] { return ticks > ticksThen + 3; }));
+        EXPECT_FALSE(demo->getHelpWindow()->isCancelled());
+        EXPECT_EQ(pointer->position(), (platform::ScreenPoint{410, 400}));
+    }
+
+    testing_support::FakePointerDevice* pointer = nullptr;
+    std::unique_ptr<platform::PointerDevice> previous;
+    TScriptedDemo* demo = nullptr;
+    std::atomic<int> ticks{0};
+};
+
+// While the close question stands the demonstration holds still and the question
+// answers the mouse and the keys; its keys cancel nothing. Cancel lets the
+// demonstration go on where it stood.
+TEST_F(QuestionDuringDemonstration, CancelByKeyOrMouseLetsTheDemonstrationGoOn)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_TRUE(window->isModified());
+    EXPECT_FALSE(close([this](QMessageBox& question) {
+        expectHeldStill(question);
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&question, &letter);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&question, &escape);
+        if (question.isVisible()) {
+            ADD_FAILURE() << "Escape did not answer the question";
+            question.done(QMessageBox::Cancel);
+        }
+    }));
+    expectGoingOn();
+
+    EXPECT_FALSE(close([this](QMessageBox& question) {
+        expectHeldStill(question);
+        clickWithMouse(*question.button(QMessageBox::Cancel));
+        if (question.isVisible()) {
+            ADD_FAILURE() << "the question did not take the click";
+            question.done(QMessageBox::Cancel);
+        }
+    }));
+    expectGoingOn();
+
+    // Keys cancel the demonstration again once the question has gone.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(demo->getHelpWindow(), &key);
+    ASSERT_TRUE(waitForRunEnd(*demo, 10000));
+    EXPECT_TRUE(demo->wasCancelled());
+    expectWindowsBack();
+    expectUsersPieceBack();
+}
+
+// Don't save closes the window: the demonstration stops where it stood and the
+// user's piece comes back before the window goes.
+TEST_F(QuestionDuringDemonstration, DiscardStopsTheDemonstrationAndCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_TRUE(close([this](QMessageBox& question) {
+        expectHeldStill(question);
+        const std::size_t warps = pointer->warps().size();
+        clickWithMouse(*question.button(QMessageBox::Discard));
+        if (question.isVisible()) {
+            ADD_FAILURE() << "the question did not take the click";
+            question.done(QMessageBox::Discard);
+        }
+        EXPECT_EQ(pointer->warps().size(), warps);
+    }));
+    // Stopped and dropped, without a failure's message.
+    EXPECT_EQ(window->backgroundRun.current<TDynamicHelpThread>(), nullptr);
+    expectWindowsBack();
+    expectUsersPieceBack();
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// Save stops the demonstration, so that the user's piece is back, and saves that
+// piece under its own name; then the window closes.
+TEST_F(QuestionDuringDemonstration, SaveStopsTheDemonstrationAndSavesTheUsersPiece)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_TRUE(close([this](QMessageBox& question) {
+        expectHeldStill(question);
+        clickWithMouse(*question.button(QMessageBox::Save));
+        if (question.isVisible()) {
+            ADD_FAILURE() << "the question did not take the click";
+            question.done(QMessageBox::Save);
+        }
+    }));
+    EXPECT_EQ(window->backgroundRun.current<TDynamicHelpThread>(), nullptr);
+    EXPECT_TRUE(messages.messages.empty());
+    expectWindowsBack();
+    EXPECT_EQ(window->periodData.name, userName);
+    EXPECT_EQ(readFile(userName), userText);
+    EXPECT_FALSE(window->isModified());
+}
+
+// While a demonstration shows its own piece, the window counts the user's piece,
+// put aside, as changed exactly when it was.
+TEST_F(DemonstrationEnd, WhileItRunsTheUsersPieceCountsAsChangedOnlyWhenItWas)
+{
+    for (const bool changed : {true, false}) {
+        SCOPED_TRACE(changed ? "changed" : "saved");
+        if (!changed) {
+            ASSERT_TRUE(window->saveDocument(userName));
+        }
+        std::string nameDuring;
+        bool modifiedDuring = !changed;
+        bool askedDuring = false;
+        run([&](TScriptedDemo& d) {
+            d.beginDemo();
+            d.text = "helpSelectNotes";
+            d.swapInDocument();
+            if (d.failIfNot(d.succeeded))
+                return;
+            d.synchronised([&] {
+                nameDuring = window->periodData.name;
+                // The demonstration's own piece changes under it.
+                window->periodData.setTempo(window->periodData.getTempo() + 7);
+                modifiedDuring = window->isModified();
+                QuestionAnswers answers({QuestionAnswers::choose(QMessageBox::Cancel)});
+                askedDuring = !window->keepChangesOrDrop();
+            });
+            d.endDemo();
+        });
+        EXPECT_NE(nameDuring, userName);
+        EXPECT_EQ(modifiedDuring, changed);
+        EXPECT_EQ(askedDuring, changed);
+        EXPECT_EQ(window->periodData.name, userName);
+        EXPECT_EQ(window->isModified(), changed);
+        EXPECT_EQ(documentText(window->periodData), userText);
+    }
 }
 
 // The Demo menu's items and the how-to buttons start their demonstrations.
