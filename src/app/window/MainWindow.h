@@ -240,9 +240,8 @@ public:
     bool isModified() const;
     // False when the user cancels; true once the changes are saved or dropped.
     bool keepChangesOrDrop();
-    // Shows the question and returns its answer. A demonstration that runs holds
-    // still while it stands, and the question takes the mouse although the
-    // demonstration disabled the window.
+    // Shows the question and returns its answer; a demonstration that runs holds
+    // still while it stands.
     int ask(QMessageBox& question);
 
     // ---- Layout (MainWindowLayout.cpp): the controls at their places, the way

@@ -94,8 +94,6 @@ bool TMainWindow::isModified() const
 int TMainWindow::ask(QMessageBox& question)
 {
     const TDemonstrationHold held(*this);
-    // A child of the window a demonstration disabled would be disabled too.
-    question.setEnabled(true);
     return question.exec();
 }
 

@@ -623,6 +623,7 @@ protected:
     // pointer no more, the pointer is free of the strip, the question is usable.
     void expectHeldStill(QMessageBox& question)
     {
+        EXPECT_FALSE(window->isEnabled());  // as the demonstration left it
         EXPECT_TRUE(question.isEnabled());
         ASSERT_TRUE(waitFor([this] { return demo->isStandingStill(); }));
         const std::size_t warps = pointer->warps().size();
@@ -641,6 +642,7 @@ protected:
         EXPECT_EQ(platform::clipCursorRect(), kStrip);
         const int ticksThen = ticks;
         EXPECT_TRUE(waitFor([&] { return ticks > ticksThen + 3; }));
+        ASSERT_NE(demo->getHelpWindow(), nullptr);
         EXPECT_FALSE(demo->getHelpWindow()->isCancelled());
         EXPECT_EQ(pointer->position(), (platform::ScreenPoint{410, 400}));
     }
@@ -669,7 +671,7 @@ TEST_F(QuestionDuringDemonstration, CancelByKeyOrMouseLetsTheDemonstrationGoOn)
             question.done(QMessageBox::Cancel);
         }
     }));
-    expectGoingOn();
+    ASSERT_NO_FATAL_FAILURE(expectGoingOn());
 
     EXPECT_FALSE(close([this](QMessageBox& question) {
         expectHeldStill(question);
@@ -679,7 +681,7 @@ TEST_F(QuestionDuringDemonstration, CancelByKeyOrMouseLetsTheDemonstrationGoOn)
             question.done(QMessageBox::Cancel);
         }
     }));
-    expectGoingOn();
+    ASSERT_NO_FATAL_FAILURE(expectGoingOn());
 
     // Keys cancel the demonstration again once the question has gone.
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
