@@ -49,6 +49,8 @@ void THelpForm::showPage(const std::string& page)
 
 void THelpForm::cancelOnKey()
 {
+    if (!keysCancel)
+        return;
     if (bundle)
         setWindowTitle(QString::fromStdString(bundle->getText("dynamic help canceled")));
     cancelled = true;

@@ -24,7 +24,14 @@ public:
 
     // A copy of the period panel's cards in period order.
     virtual std::vector<TUMotiveSet*> getMotiveCards() = 0;
-    virtual bool saveToFile(const std::string& fileName) = 0;
+    // The piece goes to the copy; the window keeps what it knows of the piece's
+    // file (its name, whether it is changed, a file that holds parts the program
+    // does not know) until bringPieceBack. False, with the save's own report, when
+    // the copy could not be written.
+    virtual bool putPieceAside(const std::string& copy) = 0;
+    // The piece put aside comes back from the copy with all the window knew of it.
+    // False, with the open's own report, when the copy does not open.
+    virtual bool bringPieceBack(const std::string& copy) = 0;
     virtual bool openFromFile(const std::string& fileName) = 0;
     // The main window, as owner of other windows.
     virtual QWidget* getMainWindow() = 0;

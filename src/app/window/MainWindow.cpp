@@ -121,7 +121,9 @@ void TMainWindow::trace(const char* step) const
 
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
-    // Asked first: nothing stops unless the window really closes.
+    // Asked first: nothing stops unless the window really closes. A demonstration
+    // holds still from the question until it is stopped.
+    const TDemonstrationHold held(*this);
     if (!keepChangesOrDrop()) {
         event->ignore();
         return;
@@ -141,6 +143,19 @@ void TMainWindow::stopBackgroundRun()
 bool TMainWindow::isDemonstrationRunning() const
 {
     return backgroundRun.isRunning() && backgroundRun.kind() == TRunSlot::TKind::Demonstration;
+}
+
+TMainWindow::TDemonstrationHold::TDemonstrationHold(TMainWindow& window)
+    : demo(window.isDemonstrationRunning() ? window.backgroundRun.current<TDynamicHelpThread>() : nullptr)
+{
+    if (demo)
+        demo->holdForQuestion();
+}
+
+TMainWindow::TDemonstrationHold::~TDemonstrationHold()
+{
+    if (demo)
+        demo->releaseAfterQuestion();
 }
 
 void TMainWindow::cursorDelayTrackBarChange(int level)

@@ -40,6 +40,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class QAction;
 class QComboBox;
 class QFileDialog;
 class QLabel;
+class QMessageBox;
 class QMenu;
 class QSlider;
 class TEffectMotivePanel;
@@ -98,6 +100,18 @@ public:
     // The demonstration or self-test in the run slot is asked to stop and joined.
     void stopBackgroundRun();
     bool isDemonstrationRunning() const;
+    // Holds the running demonstration still while it lives (nothing when none
+    // runs, or once it has been stopped and dropped); holds nest.
+    class TDemonstrationHold {
+    public:
+        explicit TDemonstrationHold(TMainWindow& window);
+        ~TDemonstrationHold();
+        TDemonstrationHold(const TDemonstrationHold&) = delete;
+        TDemonstrationHold& operator=(const TDemonstrationHold&) = delete;
+
+    private:
+        QPointer<TDynamicHelpThread> demo;
+    };
 
     // ---- The service faces (MainWindowServices.cpp): what the components, the
     // timer thread's messages, the variant models and the background runs ask of
@@ -218,12 +232,17 @@ public:
     // counts as changed. A refused file says why and keeps the piece on screen.
     bool openDocument(const std::string& fileName);
     // TForHelpService
-    bool saveToFile(const std::string& fileName) override;
+    bool putPieceAside(const std::string& copy) override;
+    bool bringPieceBack(const std::string& copy) override;
     bool openFromFile(const std::string& fileName) override;
-    // The piece differs from what was last saved, opened or built.
+    // The piece differs from what was last saved, opened or built; while a piece
+    // is put aside (a demonstration runs), whether that piece did.
     bool isModified() const;
     // False when the user cancels; true once the changes are saved or dropped.
     bool keepChangesOrDrop();
+    // Shows the question and returns its answer; a demonstration that runs holds
+    // still while it stands.
+    int ask(QMessageBox& question);
 
     // ---- Layout (MainWindowLayout.cpp): the controls at their places, the way
     // panels with their tabs, and the period panel, rebuilt with every piece.
@@ -434,7 +453,14 @@ public:
     std::atomic<bool> playEnabled = true;
     std::string savedDocument;  // the document text last saved, opened or built
     std::string incompleteFile;  // opened with parts left out: saving over it asks first
-    bool demonstrationTookChangedPiece = false;  // the piece a running demonstration put aside
+    // What the window knew of the piece a demonstration put aside.
+    struct TPieceAside {
+        std::string name;
+        std::string savedDocument;
+        std::string incompleteFile;
+        bool modified = false;
+    };
+    std::optional<TPieceAside> pieceAside;
     // A window of its own, like the editor; made on first use.
     std::unique_ptr<TTheoryForm> theoryForm;
     // The demonstration or self-test that runs, or the last one, joined before it goes.

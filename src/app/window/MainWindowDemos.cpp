@@ -33,9 +33,5 @@ void TMainWindow::startDemo(std::unique_ptr<TDynamicHelpThread> demo)
     motivePlayer.stopPlaying();
     // What ran before gives the user's piece back first.
     stopBackgroundRun();
-    // Opening the demonstration's piece and the copy marks each as saved; the
-    // user's piece comes back with its own unsaved state.
-    demo->onPieceRestored = [this, saved = savedDocument] { savedDocument = saved; };
-    demonstrationTookChangedPiece = isModified();
     backgroundRun.start(std::move(demo), TRunSlot::TKind::Demonstration);
 }

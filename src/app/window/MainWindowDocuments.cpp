@@ -86,10 +86,16 @@ void TMainWindow::markSaved()
 bool TMainWindow::isModified() const
 {
     // While a demonstration runs, its own piece is on screen: the user's piece,
-    // put aside, is as changed as it was when the demonstration began.
-    if (isDemonstrationRunning())
-        return demonstrationTookChangedPiece;
+    // put aside, is as changed as it was then.
+    if (pieceAside)
+        return pieceAside->modified;
     return documentText(periodData) != savedDocument;
+}
+
+int TMainWindow::ask(QMessageBox& question)
+{
+    const TDemonstrationHold held(*this);
+    return question.exec();
 }
 
 bool TMainWindow::keepChangesOrDrop()
@@ -102,7 +108,9 @@ bool TMainWindow::keepChangesOrDrop()
                          QString::fromUtf8(kUnsavedQuestion), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                          this);
     question.setDefaultButton(QMessageBox::Save);
-    switch (question.exec()) {
+    // Held until the answer has done what it does to the demonstration.
+    const TDemonstrationHold held(*this);
+    switch (ask(question)) {
     case QMessageBox::Save:
         // The piece a demonstration put aside comes back before it is saved.
         if (isDemonstrationRunning())
@@ -196,7 +204,7 @@ bool TMainWindow::confirmOverwrite(const std::string& fileName)
     const std::string text = bundle.getText("the file") + "\n" + fileName + "\n" + bundle.getText("already exists");
     QMessageBox question(QMessageBox::Warning, QString::fromStdString(bundle.getText("warning")),
                          QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel, this);
-    return question.exec() == QMessageBox::Ok;
+    return ask(question) == QMessageBox::Ok;
 }
 
 bool TMainWindow::saveDocument(const std::string& fileName)
@@ -223,7 +231,7 @@ bool TMainWindow::confirmSavingOverIncompleteFile(const std::string& fileName)
     QMessageBox question(QMessageBox::Warning, QString::fromStdString(bundle.getText("warning")),
                          QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel, this);
     question.setDefaultButton(QMessageBox::Cancel);
-    return question.exec() == QMessageBox::Ok;
+    return ask(question) == QMessageBox::Ok;
 }
 
 bool TMainWindow::openDocument(const std::string& fileName)
@@ -251,9 +259,28 @@ bool TMainWindow::openDocument(const std::string& fileName)
     return true;
 }
 
-bool TMainWindow::saveToFile(const std::string& fileName)
+bool TMainWindow::putPieceAside(const std::string& copy)
 {
-    return saveDocument(fileName);
+    TPieceAside aside{periodData.name, savedDocument, incompleteFile, isModified()};
+    if (!saveDocument(copy))
+        return false;
+    pieceAside = std::move(aside);
+    return true;
+}
+
+bool TMainWindow::bringPieceBack(const std::string& copy)
+{
+    const std::optional<TPieceAside> aside = std::exchange(pieceAside, std::nullopt);
+    const bool opened = openDocument(copy);
+    if (!aside)
+        return opened;
+    // The file with parts left out holds them still, whatever came back.
+    incompleteFile = aside->incompleteFile;
+    if (!opened)
+        return false;
+    periodData.setName(aside->name);
+    savedDocument = aside->savedDocument;
+    return true;
 }
 
 bool TMainWindow::openFromFile(const std::string& fileName)

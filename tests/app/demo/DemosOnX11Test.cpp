@@ -11,6 +11,7 @@
 #include "app/demo/DemoSimpleEffect.h"
 #include "app/demo/HelpForm.h"
 #include "app/window/MainWindow.h"
+#include "platform/qt/PointerConfinement.h"
 #include "editor/variantview/EditorWindow.h"
 #include "editor/variantview/VariantView.h"
 #include "model/DocumentFile.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
@@ -126,5 +129,66 @@ TEST_P(DemosOnX11, EntersItsMotivesAndGivesTheUsersPieceBack)
 
 INSTANTIATE_TEST_SUITE_P(Demonstrations, DemosOnX11, ::testing::ValuesIn(kDemos),
                          [](const ::testing::TestParamInfo<TDemoCase>& info) { return std::string(info.param.name); });
+
+// The window closed while the notes demonstration drags in the candidate view,
+// whose strip confines the pointer: the question comes, the demonstration stands
+// still and frees the pointer, and a hand's click on the question's buttons
+// answers it. Cancel lets the demonstration go on; Don't save ends it and gives the
+// user's piece back.
+class QuestionDuringADemonstrationOnX11 : public DemosOnX11 {};
+
+TEST_F(QuestionDuringADemonstrationOnX11, AHandAnswersTheCloseQuestionWhileTheDemonstrationStandsStill)
+{
+    if (!onX11()) {
+        testing_support::rerunUnderXvfb();
+        return;
+    }
+    testing_support::XTestButtons hand;
+    ASSERT_TRUE(hand.available());
+    platform::installPointerConfinement(*QCoreApplication::instance());
+    window->periodData.setTempo(140);  // unsaved work: closing asks
+    const std::string userText = documentText(window->periodData);
+    auto owned = std::make_unique<TDHSelectNotes>(window.get(), window.get());
+    TDynamicHelpThread* demo = owned.get();
+    window->startDemo(std::move(owned));
+    const auto confined = [] { return platform::clipCursorRect() != platform::pointerDevice().screenRect(); };
+    ASSERT_TRUE(waitFor(confined, 60000)) << "no drag in the candidate view";
+
+    // Closes the window; the hand clicks `button` on the question. Whether the
+    // question took the click.
+    const auto closeAndClick = [&](QMessageBox::StandardButton button) {
+        bool clicked = false;
+        whenDialogOpens<QMessageBox>([&](QMessageBox& question) {
+            EXPECT_TRUE(waitFor([&] { return question.windowHandle() && question.windowHandle()->isExposed(); }));
+            EXPECT_TRUE(waitFor([&] { return demo->isStandingStill(); }));
+            EXPECT_FALSE(confined());
+            QAbstractButton* target = question.button(button);
+            testing_support::handTo(target->mapToGlobal(target->rect().center()), 50);
+            hand.left(true);
+            hand.left(false);
+            clicked = waitFor([&] { return !question.isVisible(); });
+            if (!clicked)
+                question.done(button);
+        });
+        window->close();
+        return clicked;
+    };
+
+    EXPECT_TRUE(closeAndClick(QMessageBox::Cancel));
+    EXPECT_TRUE(window->isVisible());
+    // Going on where it stood: back in its strip, moving the pointer.
+    EXPECT_TRUE(confined());
+    const QPoint left = QCursor::pos();
+    EXPECT_TRUE(waitFor([&] { return QCursor::pos() != left; }));
+    EXPECT_TRUE(window->isDemonstrationRunning());
+    EXPECT_FALSE(demo->wasCancelled());
+
+    EXPECT_TRUE(closeAndClick(QMessageBox::Discard));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->isDemonstrationRunning());
+    EXPECT_FALSE(confined());
+    EXPECT_EQ(documentText(window->periodData), userText);
+    EXPECT_FALSE(window->getEditorView()->isDemoMode());
+}
 
 }  // namespace
