@@ -30,7 +30,7 @@ TEST(TEngMessageBundle, TextsByKey)
         {"sentence", "Sentence"},
         {"warning", "Warning"},
         {"piece", "Parts"},
-        {"open midi error", "Cannot open MIDI output device."},
+        {"technical reason", "Details: "},
         {"program name", "The Motivo 1.0 - "},
         {"instr file extension", ".xml"},
         {"chapter_2", "new_dialog.html"},

@@ -7,11 +7,14 @@
 #include "editor/variantview/VariantView.h"
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "platform/qt/PointerConfinement.h"
 
 #include <QApplication>
 #include <QCursor>
+
+#include <filesystem>
 
 TDynamicHelpThread::TDynamicHelpThread(TBaseService* service, TForHelpService* helpService)
     : service(service), helpService(helpService), bundle(service ? service->getMessageBundle() : nullptr)
@@ -79,7 +82,12 @@ QPoint TDynamicHelpThread::readPointer()
 
 std::string TDynamicHelpThread::folderPath() const
 {
-    return programFolder() + kFolder;
+    return dataFolder() + kDynamicHelpFolder;
+}
+
+std::string TDynamicHelpThread::putAsidePath() const
+{
+    return programFolder() + kDemoScratchFolder + kTempDocument;
 }
 
 void TDynamicHelpThread::clearControls()
@@ -165,7 +173,9 @@ void TDynamicHelpThread::swapInDocument()
     synchronised([this] {
         succeeded = false;
         savedDocumentName = service->getPeriodData()->name;
-        if (!helpService->saveToFile(folderPath() + kTempDocument))
+        std::error_code ignored;
+        std::filesystem::create_directories(programFolder() + kDemoScratchFolder, ignored);
+        if (!helpService->saveToFile(putAsidePath()))
             return;
         swapped = true;
         succeeded = helpService->openFromFile(folderPath() + text + ".mvo");
@@ -184,7 +194,7 @@ void TDynamicHelpThread::restoreDocument()
             return;
         }
         swapped = false;
-        succeeded = helpService->openFromFile(folderPath() + kTempDocument);
+        succeeded = helpService->openFromFile(putAsidePath());
         if (succeeded) {
             service->getPeriodData()->setName(savedDocumentName);
             if (onPieceRestored)
@@ -199,8 +209,8 @@ void TDynamicHelpThread::showRestoreFailure()
 {
     // Whatever stayed on screen must never be saved over a demonstration document.
     service->getPeriodData()->setName("Untitled");
-    showMessage("Your piece could not be brought back after the demonstration. Its copy is kept in " + folderPath()
-                    + kTempDocument + "; open it from there.",
+    showMessage("Your piece could not be brought back after the demonstration. Its copy is kept in " + putAsidePath()
+                    + "; open it from there.",
                 bundle ? bundle->getText("error") : "Error");
 }
 
