@@ -40,8 +40,9 @@ void fixProgramFolders()
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     setProgramFolders(userFolderIn(homeFolder()), dataFolderBeside(executable.string(), MOTIVO_BUILD_ASSETS_DIR));
-    // A missing folder shows when the first file is saved there.
-    std::filesystem::create_directories(programFolder(), error);
+    // The user's folder and its sets folder are made at the first start; a folder
+    // that cannot be made shows when the first file is saved there.
+    std::filesystem::create_directories(programFolder() + kInstrumentsFolder, error);
 }
 
 QIcon programIcon()

@@ -190,12 +190,9 @@ std::string instrumentSetFile(const std::string& name, const TMessageBundle& bun
 bool TInstrumentConf::save(const std::string& name, const TMessageBundle& bundle) const
 {
     const std::string path = instrumentSetPath(name, bundle);
-    if (isSetName(name, path, bundle)) {
-        // A shipped set is saved as the user's own, which then stands in its place.
-        std::error_code ignored;
-        std::filesystem::create_directories(programFolder() + kInstrumentsFolder, ignored);
+    // A shipped set is saved as the user's own, which then stands in its place.
+    if (isSetName(name, path, bundle))
         return saveToFile(userInstrumentSetFile(name, bundle), bundle);
-    }
     showMessage(bundle.getText("save error") + "\n" + path, bundle.getText("error"));
     return false;
 }

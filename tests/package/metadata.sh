@@ -8,7 +8,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 status=0
 desktop-file-validate "$here/../../packaging/org.motivo.Motivo.desktop" || status=1
 appstreamcli validate --no-net --explain "$here/../../packaging/org.motivo.Motivo.metainfo.xml" || status=1
-report=$(lintian --no-tag-display-limit "$deb" 2>&1)
+report=$(lintian --tag-display-limit 0 "$deb" 2>&1)
 echo "$report"
 grep -q '^E:' <<<"$report" && status=1
 exit $status

@@ -34,7 +34,7 @@ within() {
         sleep 0.05
     done
 }
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+visible() { { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n1; }
 shown() { [[ -n $(visible "$1") ]]; }
 hidden() { [[ -z $(visible "$1") ]]; }
 pointer() { xdotool getmouselocation --shell | sed -n "s/^$1=//p"; }
@@ -55,12 +55,16 @@ stop() {
 
 start
 [[ -d $user ]] || fail "no user's folder $user"
-# The window carries the program's icon, in several sizes.
-xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the window has no icon"
+# The window carries the program's icon.
+icon=$(xprop -id "$main" _NET_WM_ICON)
+grep -q 'Icon (16 x 16)' <<<"$icon" || fail "the window has no icon"
 
-# The first card's staff, at the main window's fixed layout: press there and keep
-# the button down; the motive editor opens and holds the pointer in a strip beside
-# its middle line.
+# The first card's staff at its first position, in the main window's fixed layout
+# (the card's canvas stands at 325, 395 from the window's corner): press there and
+# keep the button down; the motive editor opens and holds the pointer in a strip
+# beside its middle line.
+STAFF_X=358
+STAFF_Y=448
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --sync $((X + STAFF_X)) $((Y + STAFF_Y)) mousedown 1
 within 60 shown 'Editor$' || fail "no motive editor after the press"
@@ -73,15 +77,40 @@ in_editor() {
     ((x >= EDITOR_X && x < EDITOR_X + EDITOR_WIDTH && y >= EDITOR_Y && y < EDITOR_Y + EDITOR_HEIGHT))
 }
 within 30 in_editor || fail "the pointer was not brought into the motive editor"
-right=$((EDITOR_X + EDITOR_WIDTH + 200))
 row=$(pointer Y)
-# Pushes against the middle edge: each push beyond the strip is warped back into
-# it; once the note is entered the strip is the other half's, right of the first.
-warped() { [[ $(pointer X) -ne $right ]]; }
-push() { xdotool mousemove "$right" "$row"; within 30 warped; pointer X; }
-entered() { [[ $(push) -gt $((held + 20)) ]]; }
-held=$(push)
-within 60 entered || fail "no note entered by pushing through the middle edge"
+# Pushes against the middle edge, from the half that waits toward the other: each
+# push beyond the strip is warped back into it; once the note is entered the
+# strip is the other half's, across the middle.
+middle=$((EDITOR_X + EDITOR_WIDTH / 2))
+if (($(pointer X) > middle)); then
+    beyond=$((middle - 60))
+else
+    beyond=$((middle + 60))
+fi
+warped() { [[ $(pointer X) -ne $beyond ]]; }
+push() { xdotool mousemove "$beyond" "$row"; within 30 warped; pointer X; }
+# A pass counts pushes that follow each other closely on one row that holds a
+# candidate, as a hand's relative moves make them (a jump of the pointer is no
+# push): bursts of small moves from one xdotool, row after row up and down from
+# where the pointer was brought, until the pointer stands across the middle.
+burst() {
+    local moves=(mousemove "$held" "$row") i step=3
+    ((beyond < held)) && step=-3
+    for i in $(seq 40); do moves+=(mousemove_relative -- "$step" 0 sleep 0.005); done
+    xdotool "${moves[@]}"
+}
+enter_note() {
+    local start=$row step x
+    held=$(push)
+    for step in 0 -1 1 -2 2 -3 3 -4 4 -5 5 -6 6 -7 7 -8 8; do
+        row=$((start + 19 * step))
+        burst
+        x=$(push)
+        ((x > held + 20 || x < held - 20)) && return 0
+    done
+    return 1
+}
+enter_note || fail "no note entered by pushing through the middle edge"
 xdotool mouseup 1
 within 60 hidden 'Editor$' || fail "the motive editor stayed open after the release"
 
@@ -93,8 +122,8 @@ xdotool key Return
 piece=$user/mvos/first\ note.mvo
 within 60 test -s "$piece" || fail "no piece saved in $user/mvos"
 # The first motive of the saved piece holds the entered note.
-awk '/<NOTES>/ { inside = 1; next } inside { print; exit }' "$piece" | grep -q '<NOTE ' \
-    || fail "the saved piece has no note in its first motive"
+first=$(awk '/<NOTES>/ { inside = 1; next } inside { print; exit }' "$piece")
+grep -q '<NOTE ' <<<"$first" || fail "the saved piece has no note in its first motive"
 stop
 
 # A second start in a row finds its files as it left them.

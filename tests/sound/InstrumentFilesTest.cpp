@@ -451,15 +451,6 @@ TEST_F(ShippedInstrumentSetsTest, TheUsersSetOfTheSameNameInAnyCaseStandsInPlace
     EXPECT_TRUE(loaded == setWithMelody(5));
 }
 
-TEST_F(ShippedInstrumentSetsTest, TheFirstSaveMakesTheUsersSetsFolder)
-{
-    MessageRecorder recorder;
-    fs::remove_all(folder);
-    ASSERT_TRUE(setWithMelody(7).save("Organ", bundle));
-    EXPECT_TRUE(fs::is_regular_file(folder / "Organ.xml"));
-    EXPECT_TRUE(recorder.messages.empty());
-}
-
 TEST(TFindLowerCase, MatchesSameLettersInAnyCase)
 {
     const TFindLowerCase find("Strings Ensemble 2");
