@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     // The sound font loads and the audio connects while the window is being built.
     platform::prepareBuiltInSynthesizer();
     QApplication application(argc, argv);
-    // Desktops match the window to its menu entry (motivo.desktop) by this name.
+    // Desktops match the window to its menu entry (org.motivo.Motivo.desktop) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.motivo.Motivo"));
     QApplication::setWindowIcon(programIcon());
     // The windows are laid out for a narrow sans serif of 11 pixels; where that
