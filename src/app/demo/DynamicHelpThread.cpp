@@ -7,11 +7,14 @@
 #include "editor/variantview/VariantView.h"
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "platform/qt/PointerConfinement.h"
 
 #include <QApplication>
 #include <QCursor>
+
+#include <filesystem>
 
 TDynamicHelpThread::TDynamicHelpThread(TBaseService* service, TForHelpService* helpService)
     : service(service), helpService(helpService), bundle(service ? service->getMessageBundle() : nullptr)
@@ -132,7 +135,12 @@ QPoint TDynamicHelpThread::readPointer()
 
 std::string TDynamicHelpThread::folderPath() const
 {
-    return programFolder() + kFolder;
+    return dataFolder() + kDynamicHelpFolder;
+}
+
+std::string TDynamicHelpThread::putAsidePath() const
+{
+    return programFolder() + kDemoScratchFolder + kTempDocument;
 }
 
 void TDynamicHelpThread::clearControls()
@@ -217,7 +225,9 @@ void TDynamicHelpThread::swapInDocument()
 {
     synchronised([this] {
         succeeded = false;
-        if (!helpService->putPieceAside(folderPath() + kTempDocument))
+        std::error_code ignored;
+        std::filesystem::create_directories(programFolder() + kDemoScratchFolder, ignored);
+        if (!helpService->putPieceAside(putAsidePath()))
             return;
         swapped = true;
         succeeded = helpService->openFromFile(folderPath() + text + ".mvo");
@@ -236,7 +246,7 @@ void TDynamicHelpThread::restoreDocument()
             return;
         }
         swapped = false;
-        succeeded = helpService->bringPieceBack(folderPath() + kTempDocument);
+        succeeded = helpService->bringPieceBack(putAsidePath());
         if (!succeeded)
             showRestoreFailure();
     });
@@ -246,8 +256,8 @@ void TDynamicHelpThread::showRestoreFailure()
 {
     // Whatever stayed on screen must never be saved over a demonstration document.
     service->getPeriodData()->setName("Untitled");
-    showMessage("Your piece could not be brought back after the demonstration. Its copy is kept in " + folderPath()
-                    + kTempDocument + "; open it from there.",
+    showMessage("Your piece could not be brought back after the demonstration. Its copy is kept in " + putAsidePath()
+                    + "; open it from there.",
                 bundle ? bundle->getText("error") : "Error");
 }
 

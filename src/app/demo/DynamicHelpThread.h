@@ -51,7 +51,6 @@ public:
     // A wait for playback gives up after this long: a release that started nothing
     // must not leave both windows disabled for good.
     static constexpr int kPlaybackWaitLimitMs = 60000;
-    static constexpr const char* kFolder = "dynamichelp/";
     static constexpr const char* kTempDocument = "temp.mvo";
 
     TDynamicHelpThread(TBaseService* service, TForHelpService* helpService);
@@ -213,7 +212,10 @@ private:
     // Posts a pointer warp to the user-interface thread (direct when there).
     void postWarp(QPoint point);
     QPoint readPointer();
+    // The demonstrations' material (data folder) and the user's piece put aside
+    // meanwhile (user's folder).
     std::string folderPath() const;
+    std::string putAsidePath() const;
     void clearControls();
     // Card `index` in period order, null out of range (on the user-interface thread).
     TUMotiveSet* cardAtIndex() const;

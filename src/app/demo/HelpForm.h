@@ -1,6 +1,6 @@
 #pragma once
 // The caption window of the demonstrations: a small stay-on-top strip showing one
-// explanatory page from programFolder() + "dynamichelp/". While it exists it holds
+// explanatory page from dataFolder() + kDynamicHelpFolder. While it exists it holds
 // the application's key hook: any key anywhere in the program asks to cancel.
 
 #include "model/InstanceCounter.h"

@@ -169,7 +169,11 @@ bool TMainWindow::openMidiDevice(int device)
         player.open(device);
         return true;
     } catch (int) {
-        showMessage(bundle.getText("open midi error") + "\n" + player.getLastOpenError(), bundle.getText("error"));
+        // What is missing and what to do in the musician's words; the technical
+        // reason on a line of its own.
+        const char* const key = device == 0 ? "open synth error" : "open midi error";
+        showMessage(bundle.getText(key) + "\n" + bundle.getText("technical reason") + player.getLastOpenError(),
+                    bundle.getText("error"));
         return false;
     }
 }

@@ -177,11 +177,44 @@ TEST_F(MainWindowTest, MidiDeviceThatFailsOffersTheChooserAndCancelRunsSilent)
 
     EXPECT_TRUE(chooserShown);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].first.rfind("Cannot open MIDI output device.", 0), 0u);
+    EXPECT_EQ(messages.messages[0].first.rfind("Motivo cannot play on the chosen MIDI device.\n", 0), 0u);
     EXPECT_EQ(messages.messages[0].second, "Error");
     EXPECT_EQ(window.player.getDeviceId(), -1);
     EXPECT_EQ(midi.openCount(), 0);
     EXPECT_EQ(readFile(configPath()), configText(5, "", 6));
+}
+
+// A device that does not open is told in the musician's words: what is missing,
+// then what to do, then the technical reason on a line of its own.
+TEST_F(MainWindowTest, AFailedDeviceIsToldInWordsWithTheReasonOnItsOwnLine)
+{
+    const struct {
+        int device;
+        std::string reason;
+        std::string headline;
+    } cases[] = {
+        {0, "no audio output (PulseAudio: Connection refused; ALSA's default output did not open either)",
+         "Motivo cannot play sound through its built-in synthesizer."},
+        {1, "the MIDI port does not open", "Motivo cannot play on the chosen MIDI device."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        midi.failDevice(c.device, c.reason);
+        writeFile(configPath(), configText(c.device, "", 6));
+        MessageRecorder messages;
+        whenDialogOpens([](QDialog& dialog) { dialog.reject(); });
+        TMainWindow window;
+
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const std::string& text = messages.messages[0].first;
+        const std::string headline = text.substr(0, text.find('\n'));
+        const std::string advice = text.substr(headline.size() + 1, text.rfind('\n') - headline.size() - 1);
+        EXPECT_EQ(headline, c.headline);
+        EXPECT_NE(advice.find("Tools > Midi Devices"), std::string::npos) << advice;
+        EXPECT_EQ(advice.find('\n'), std::string::npos) << advice;
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), "Details: " + c.reason);
+        EXPECT_EQ(window.player.getDeviceId(), -1);
+    }
 }
 
 TEST_F(MainWindowTest, MidiDeviceChosenAfterAFailureIsOpenedAndStored)
