@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QSlider>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -70,7 +71,11 @@ void TMainWindow::createFormControls()
     setCentralWidget(client);
     // Not resizable: the window keeps the size of its client area and menu.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(1, 1);
+    // The frame, title bar included, goes to the screen's top left: a window manager
+    // places a window that was moved by its client area with static gravity, which
+    // leaves the title bar above the screen.
+    create();
+    windowHandle()->setFramePosition(QPoint(1, 1));
     createActions();
     createMenus();
 
