@@ -6,7 +6,10 @@ set -euo pipefail
 run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpugixml-dev
               libfluidsynth-dev timgm6mb-soundfont librtmidi-dev libasound2-dev
               libpulse-dev fonts-dejavu-core)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+# The window managers the note-entry tests run under (mutter on a session bus of its
+# own; xprop tells when a manager has taken the screen).
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
+               openbox mutter dbus-daemon)
 # The start-up and idle comparisons: window events and pixels, a private sound server
 # with a null sink (parec records its monitor), and a bare FluidSynth to compare with.
 bench_packages=(x11-utils xdotool imagemagick pulseaudio pulseaudio-utils fluidsynth)

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QSlider>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -71,11 +70,9 @@ void TMainWindow::createFormControls()
     setCentralWidget(client);
     // Not resizable: the window keeps the size of its client area and menu.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    // The frame, title bar included, goes to the screen's top left: a window manager
-    // places a window that was moved by its client area with static gravity, which
-    // leaves the title bar above the screen.
-    create();
-    windowHandle()->setFramePosition(QPoint(1, 1));
+    // No position of our own: a window manager places the window with its frame,
+    // title bar included, on the screen (one asked for a place of the client area
+    // puts the title bar above the screen's top); without one it opens at the top left.
     createActions();
     createMenus();
 
