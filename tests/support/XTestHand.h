@@ -160,9 +160,10 @@ public:
         translate = symbol<Translate>(x11, "XTranslateCoordinates");
         queryTree = symbol<QueryTree>(x11, "XQueryTree");
         free = symbol<Free>(x11, "XFree");
+        raiseWindow = symbol<RaiseWindow>(x11, "XRaiseWindow");
         if (xtest)
             fakeButton = symbol<FakeButton>(xtest, "XTestFakeButtonEvent");
-        if (openDisplay && closeDisplay && flush && defaultRoot && translate && queryTree && free)
+        if (openDisplay && closeDisplay && flush && defaultRoot && translate && queryTree && free && raiseWindow)
             display = openDisplay(nullptr);
     }
     ~XLibrary()
@@ -185,6 +186,7 @@ public:
     using Translate = int (*)(void*, Window, Window, int, int, int*, int*, Window*);
     using QueryTree = int (*)(void*, Window, Window*, Window*, Window**, unsigned*);
     using Free = int (*)(void*);
+    using RaiseWindow = int (*)(void*, Window);
     using FakeButton = int (*)(void*, unsigned, int, unsigned long);
 
     void* display = nullptr;
@@ -195,6 +197,7 @@ public:
     Translate translate = nullptr;
     QueryTree queryTree = nullptr;
     Free free = nullptr;
+    RaiseWindow raiseWindow = nullptr;
     FakeButton fakeButton = nullptr;
 
 private:
@@ -264,6 +267,14 @@ public:
         if (children)
             x.free(children);
         return upperIndex >= 0 && lowerIndex >= 0 && upperIndex > lowerIndex;
+    }
+
+    // The root's child that holds the window goes to the top of the stack, as a
+    // window manager raises a clicked window.
+    void raiseToTop(Window window)
+    {
+        x.raiseWindow(x.display, topLevelOf(window));
+        x.flush(x.display);
     }
 
 private:

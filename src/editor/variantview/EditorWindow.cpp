@@ -33,8 +33,8 @@ Qt::WindowFlags editorWindowFlags()
 
 }  // namespace
 
-TWMotiveEditor::TWMotiveEditor(QWidget* owner, TBaseActionInterface* actions, TBaseService* service)
-    : QWidget(owner, editorWindowFlags()), baseService(service), actionInterface(actions)
+TWMotiveEditor::TWMotiveEditor(QWidget* parent, TBaseActionInterface* actions, TBaseService* service)
+    : QWidget(parent, editorWindowFlags()), baseService(service), actionInterface(actions)
 {
     // The owner keeps the keyboard: the editor is worked with the pointer only.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -45,7 +45,7 @@ TWMotiveEditor::TWMotiveEditor(QWidget* owner, TBaseActionInterface* actions, TB
     createCaptionStrip();
     createView();
     createButtons();
-    followOwnerWindow();
+    followProgram();
 }
 
 TWMotiveEditor::~TWMotiveEditor() = default;
@@ -128,8 +128,8 @@ void TWMotiveEditor::showEvent(QShowEvent* event)
     steppedAside = false;
     // A click on the owner raises it (the window manager does that); the editor rises
     // again above it. The owner's window exists once the owner has been shown.
-    if (QWidget* owner = parentWidget())
-        if (QWindow* ownerWindow = owner->window()->windowHandle())
+    if (owner)
+        if (QWindow* ownerWindow = owner->windowHandle())
             ownerWindow->installEventFilter(this);
     QWidget::showEvent(event);
 }
@@ -142,10 +142,14 @@ void TWMotiveEditor::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void TWMotiveEditor::followOwnerWindow()
+void TWMotiveEditor::followOwner(QWidget* ownerWindow)
 {
-    if (QWidget* owner = parentWidget())
-        owner->window()->installEventFilter(this);
+    owner = ownerWindow;
+    owner->installEventFilter(this);
+}
+
+void TWMotiveEditor::followProgram()
+{
     // The user switched to another program (mid-press, the release may never come):
     // the editor steps aside, which gives the pointer back, until the program is back.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -159,7 +163,6 @@ void TWMotiveEditor::followOwnerWindow()
 
 bool TWMotiveEditor::ownerPresent() const
 {
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     return !owner || (owner->isVisible() && !owner->isMinimized());
 }
 

@@ -15,6 +15,7 @@
 #include "editor/widgets/Buttons.h"
 #include "model/InstanceCounter.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class TBaseActionInterface;
@@ -30,7 +31,7 @@ public:
     static constexpr int kButtonHeight = 26;
     static constexpr int kContentHeight = 495;  // the view and the buttons under the strip
 
-    TWMotiveEditor(QWidget* owner, TBaseActionInterface* actions, TBaseService* service);
+    TWMotiveEditor(QWidget* parent, TBaseActionInterface* actions, TBaseService* service);
     ~TWMotiveEditor() override;
 
     TVariantView* getView() const { return view; }
@@ -42,6 +43,10 @@ public:
     QLabel* getCaptionStrip() const { return captionStrip; }
     // Its height: the caption font's line and a margin above and below.
     int captionHeight() const;
+
+    // The window the editor belongs to (the main window), which it stays above and
+    // goes away with; set once.
+    void followOwner(QWidget* ownerWindow);
 
     // The window system's close: the same as the close button.
     void formClose();
@@ -62,11 +67,12 @@ private:
     void createButtons();
     TFlatButton* createButton(const TRect& image, int left, int width, const char* hintKey);
     // Owner and program: the editor hides while either is away and returns when both are back.
-    void followOwnerWindow();
+    void followProgram();
     bool ownerPresent() const;
     void stepAside();
     void comeBack();
 
+    QPointer<QWidget> owner;         // not owned
     QLabel* captionStrip = nullptr;  // child
     TVariantView* view = nullptr;    // child
     TBaseService* baseService;

@@ -240,14 +240,17 @@ TEST_P(UnderWindowManagers, AStandingEditorStaysAboveTheMainWindowWhenItIsClicke
     ASSERT_TRUE(waitFor([this] { return x.isAbove(editor().winId(), window->winId()); }));
     screenshot(std::string(GetParam().name) + "-standing-editor.png");
 
-    // A click on the main window beside the editor (the window manager raises the
-    // main window): the editor rises again.
+    // A click on the main window beside the editor, which a window manager may raise
+    // to the top of the whole stack (as some do; the test does it where there is
+    // none): the editor rises again.
     const QWidget* tree = window->navigationTree.get();
     const QPoint at = onScreen(tree, tree->rect().center());
     ASSERT_FALSE(QRect(onScreen(&editor(), QPoint(0, 0)), editor().size()).contains(at));
     ButtonWatch watch;
     window->windowHandle()->installEventFilter(&watch);
     handTo(at, 30);
+    if (!underManager())
+        x.raiseToTop(window->winId());
     buttons.left(true);
     pump(30);
     buttons.left(false);

@@ -293,6 +293,7 @@ protected:
     EditorWithOwnerTest()
     {
         fake.service.player.open(0);
+        editor->followOwner(&owner);
         owner.show();
     }
     ~EditorWithOwnerTest() override
@@ -311,7 +312,7 @@ protected:
     testing_support::ScopedRecordingDriver midi;
     TFakeMainWindow fake;
     QWidget owner;
-    TWMotiveEditor* editor = new TWMotiveEditor(&owner, &fake.actions, &fake.service);  // owned by the owner
+    std::unique_ptr<TWMotiveEditor> editor = std::make_unique<TWMotiveEditor>(nullptr, &fake.actions, &fake.service);
 };
 
 TEST_F(EditorWithOwnerTest, GoesAwayWithTheOwnerAndTheProgramAndComesBack)
