@@ -50,6 +50,7 @@ TMainWindow::TMainWindow(QWidget* owner)
     // The first to load the glyph sheet: a missing sheet ends construction here.
     // Parentless: a child window of a disabled main window would be disabled too.
     editor = std::make_unique<TWMotiveEditor>(nullptr, this, this);
+    editor->followOwner(this);
     trace("editor");
     periodData.listener = this;
     trace("period listener");

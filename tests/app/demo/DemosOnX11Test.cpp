@@ -2,8 +2,9 @@
 // each swaps in its piece, glides the pointer, replays its recorded drags in the
 // candidate view and gives the user's piece back. What it entered is compared
 // with the piece the same drags made by hand when they were recorded
-// (tests/app/demo/pieces/after_*.mvo). Under another platform the test runs itself
-// again in a child process under Xvfb.
+// (tests/app/demo/pieces/after_*.mvo), without a window manager, and under one the
+// same notes. Under another platform the test runs itself again in a child process
+// under Xvfb (and the window manager).
 
 #include "app/demo/DemoRelEffect.h"
 #include "app/demo/DemoSelectChord.h"
@@ -41,6 +42,7 @@ struct TDemoCase {
     const char* name;
     std::function<std::unique_ptr<TDynamicHelpThread>(TMainWindow*)> make;
     const char* enteredPiece;  // under tests/app/demos
+    const char* windowManager = "";
 };
 
 const TDemoCase kDemos[] = {
@@ -48,6 +50,10 @@ const TDemoCase kDemos[] = {
     {"SelectChord", [](TMainWindow* w) { return std::make_unique<TDHSelectChord>(w, w); }, "after_chord.mvo"},
     {"SimpleEffect", [](TMainWindow* w) { return std::make_unique<TDHSimpleEffect>(w, w); }, "after_simple.mvo"},
     {"RelEffect", [](TMainWindow* w) { return std::make_unique<TDHRelEffect>(w, w); }, "after_rel.mvo"},
+    // Its drags are mapped to the screen from the editor's place, which a window
+    // manager must not have changed.
+    {"SelectNotesUnderOpenbox", [](TMainWindow* w) { return std::make_unique<TDHSelectNotes>(w, w); },
+     "after_notes.mvo", "openbox"},
 };
 
 void PrintTo(const TDemoCase& demo, std::ostream* out)
@@ -88,7 +94,7 @@ protected:
 TEST_P(DemosOnX11, EntersItsMotivesAndGivesTheUsersPieceBack)
 {
     if (!onX11()) {
-        testing_support::rerunUnderXvfb();
+        testing_support::rerunUnderXvfb(GetParam().windowManager);
         return;
     }
     // The user's own piece, saved under its name and then changed.

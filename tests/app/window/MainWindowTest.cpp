@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QSlider>
 #include <QTimer>
 
@@ -378,6 +379,7 @@ TEST_F(MainWindowServiceTest, WindowServicesTable)
     EXPECT_FALSE(control.isEnabled());
     window->setEditorCaption("chord editor");
     EXPECT_EQ(window->editor->windowTitle().toStdString(), "Chord Editor");
+    EXPECT_EQ(window->editor->getCaptionStrip()->text().toStdString(), "Chord Editor");
     window->nameChanged("Untitled");
     EXPECT_EQ(window->windowTitle().toStdString(), window->bundle.getText("program name") + "Untitled");
     window->setDemoMode(true);
