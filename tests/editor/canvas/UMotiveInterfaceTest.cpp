@@ -286,7 +286,7 @@ TEST_F(UMotiveInterfaceTest, NoteEntryModelPreparesTheSchemeByNoteAndRhythmMode)
         scheme().rhythmCursor = 4;
         scheme().turnCursor = 3;
         scheme().contrastMotive.clear();
-        canvas->setNoteMode(c.noteMode);
+        canvas->setNoteMode(static_cast<TNoteMode>(c.noteMode));
         canvas->setRhythmMode(c.rhythmMode);
         if (c.editTime == -1)
             canvas->clearEditTime();
@@ -316,7 +316,7 @@ TEST_F(UMotiveInterfaceTest, RhythmModeThreeOffersTheValueUnderTheEditLineRestsI
     // A rest of a quarter between two eighths: rhythm 60, -120, 60 over the measure.
     motive.notes = {TNote(0, 20, 60), TNote(180, 22, 60)};
     auto canvas = makeCanvas(motive);
-    canvas->setNoteMode(2);
+    canvas->setNoteMode(TNoteMode::Classic);
     canvas->setRhythmMode(3);
     struct Case {
         int editTime;
@@ -480,7 +480,7 @@ TEST_F(UMotiveInterfaceTest, ADeleteSweepRemovesOneNoteAMoveAtNoteStartsOnly)
         TMotive target(kCMajor, kTwoFour);
         target.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 24, 60), TNote(180, 22, 60)};
         auto canvas = makeCanvas(target);
-        canvas->setNoteMode(5);
+        canvas->setNoteMode(TNoteMode::Delete);
         player().playMotive(target);
 
         canvas->canvasMouseDown(Qt::LeftButton, kLeft, xAt(c.sweep.front()), 50);
@@ -507,7 +507,7 @@ TEST_F(UMotiveInterfaceTest, ASweepInsideALongNoteKeepsIt)
 {
     motive.notes = {TNote(0, 20, 120), TNote(120, 22, 120)};
     auto canvas = makeCanvas(motive);
-    canvas->setNoteMode(5);
+    canvas->setNoteMode(TNoteMode::Delete);
     canvas->canvasMouseDown(Qt::LeftButton, kLeft, xAt(30), 50);
     canvas->canvasMouseMove(kLeft, xAt(90), 50);
     canvas->canvasMouseMove(kLeft, xAt(150), 50);
