@@ -46,6 +46,7 @@ bool sameFile(const std::string& a, const std::string& b)
 
 void TMainWindow::createDefaultDocument()
 {
+    platform::assertUiThread();
     // Sentences A B | A1 B1 of two motives each, in G minor, 2/4 with an eighth's upbeat.
     TPieceOutline outline;
     outline.phraseCounts = {2, 2};
@@ -60,6 +61,7 @@ void TMainWindow::createDefaultDocument()
 
 void TMainWindow::buildPeriod(const TPieceOutline& outline)
 {
+    platform::assertUiThread();
     // The cards point into the motives about to go.
     motivePlayer.stopPlaying();
     deletePeriodPanel();
@@ -71,6 +73,7 @@ void TMainWindow::buildPeriod(const TPieceOutline& outline)
 
 void TMainWindow::buildNewPiece(const TNewDialog& dialog)
 {
+    platform::assertUiThread();
     buildPeriod(dialog.getOutline());
     generateFirstChords();
     // The first chords are part of the new piece, not a change to it.
@@ -93,6 +96,7 @@ bool TMainWindow::isModified() const
 
 bool TMainWindow::keepChangesOrDrop()
 {
+    platform::assertUiThread();
     // Asked before anything stops: Cancel leaves playback, a demonstration or a
     // self-test going.
     if (!isModified())
@@ -117,6 +121,7 @@ bool TMainWindow::keepChangesOrDrop()
 
 void TMainWindow::doNew()
 {
+    platform::assertUiThread();
     if (!keepChangesOrDrop())
         return;
     motivePlayer.stopPlaying();
@@ -134,6 +139,7 @@ void TMainWindow::doNew()
 
 void TMainWindow::doSave()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
     if (periodData.name == kUntitled)
         doSaveAs();
@@ -143,6 +149,7 @@ void TMainWindow::doSave()
 
 void TMainWindow::doSaveAs()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
     QFileDialog dialog(this);
     setUpDocumentDialog(dialog);
@@ -156,6 +163,7 @@ void TMainWindow::doSaveAs()
 
 void TMainWindow::doOpen()
 {
+    platform::assertUiThread();
     if (!keepChangesOrDrop())
         return;
     motivePlayer.stopPlaying();
@@ -200,6 +208,7 @@ bool TMainWindow::confirmOverwrite(const std::string& fileName)
 
 bool TMainWindow::saveDocument(const std::string& fileName)
 {
+    platform::assertUiThread();
     const bool overIncompleteFile = !incompleteFile.empty() && sameFile(fileName, incompleteFile);
     if (overIncompleteFile && !confirmSavingOverIncompleteFile(fileName))
         return false;
@@ -227,6 +236,7 @@ bool TMainWindow::confirmSavingOverIncompleteFile(const std::string& fileName)
 
 bool TMainWindow::openDocument(const std::string& fileName)
 {
+    platform::assertUiThread();
     // The cards point into the motives about to go, and the player plays them; the
     // read motives come in whole, with no listener and no history of their own.
     const TDocumentResult result = ::openDocument(periodData, fileName, [this] {
@@ -252,16 +262,19 @@ bool TMainWindow::openDocument(const std::string& fileName)
 
 bool TMainWindow::saveToFile(const std::string& fileName)
 {
+    platform::assertUiThread();
     return saveDocument(fileName);
 }
 
 bool TMainWindow::openFromFile(const std::string& fileName)
 {
+    platform::assertUiThread();
     return openDocument(fileName);
 }
 
 void TMainWindow::doExportToMid()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
     QFileDialog dialog(this);
     setUpFileDialog(dialog, kMidiFolder, kMidiNameFilters, kMidiExtension);
@@ -275,6 +288,7 @@ void TMainWindow::doExportToMid()
 
 bool TMainWindow::exportMidiFile(const std::string& fileName)
 {
+    platform::assertUiThread();
     // The motives as the cards show them, in period order.
     std::vector<const TMotive*> motives;
     for (TUMotiveSet* card : getMotiveCards())

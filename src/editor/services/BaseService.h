@@ -2,6 +2,8 @@
 // What the editing components ask of the main window: the shared objects of the
 // run, lookups of motives, canvases and cards, and a few window services. The
 // main window implements it; the components keep the pointer they are given.
+// Every operation runs on the user-interface thread only (checked in debug
+// builds); a thread hands its calls over through platform/qt/UiThreadCalls.
 
 #include "engine/VariantModelAssistant.h"
 
@@ -55,8 +57,9 @@ public:
     virtual void setMainWindowEnabled(bool enabled) = 0;
     // The motive's card moves beside the editor, on the reference card's side.
     virtual void scrollCardBesideEditor(const TMotive* motive, const TMotive* reference) = 0;
-    // The canvas showing the motive: cards first, then way results, then the
-    // registered canvas; null when none shows it.
+    // The player listener of the motive: the canvas showing it, looked for among
+    // the cards, then the way results, then the registered canvas; null when none
+    // shows it.
     virtual TMotivePlayerListener* getPlayerListenerOf(const TMotive* motive) = 0;
     // The motive of the next (previous) card; null at the ends or off the cards.
     virtual TMotive* getNextMotive(const TMotive* motive) = 0;
