@@ -767,8 +767,8 @@ TEST(DocumentFormat, ReadingGivesFreshMotives)
     NameListener periodListener;
     live.listener = &periodListener;
     TPeriodData read = livePeriod();  // even a period that held motives reads fresh ones
-    const TDocumentResult result = readPeriodFile(path.string(), read);
-    ASSERT_TRUE(result.ok) << result.reason;
+    const TDocumentResult fileResult = readPeriodFile(path.string(), read);
+    ASSERT_TRUE(fileResult.ok) << fileResult.reason;
     expectFresh(read, "read");
     EXPECT_EQ(read.name, path.string());
     EXPECT_EQ(live.name, "mine.mvo");  // nothing reached the live piece yet

@@ -121,7 +121,9 @@ public:
     const TMessageBundle* getMessageBundle() override { platform::assertUiThread(); return &bundle; }
     TPeriodData* getPeriodData() override { platform::assertUiThread(); return &periodData; }
     void selectWayTab(int index) override;
-    QWidget* getPostMessagePanel() override { platform::assertUiThread(); return messagePanel.get(); }
+    // Also on the timer threads (see TBaseService): unchecked. The panel is made
+    // before any timer runs and goes after they have stopped.
+    QWidget* getPostMessagePanel() override { return messagePanel.get(); }
     bool isEditorVisible() override;
     TUMotiveCanvas* setCurrentCanvas(QWidget* control) override;
     int getMotiveCardCount() override;

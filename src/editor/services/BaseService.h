@@ -2,8 +2,9 @@
 // What the editing components ask of the main window: the shared objects of the
 // run, lookups of motives, canvases and cards, and a few window services. The
 // main window implements it; the components keep the pointer they are given.
-// Every operation runs on the user-interface thread only (checked in debug
-// builds); a thread hands its calls over through platform/qt/UiThreadCalls.
+// Every operation but getPostMessagePanel runs on the user-interface thread only
+// (checked in debug builds); a thread hands its calls over through
+// platform/qt/UiThreadCalls.
 
 #include "engine/VariantModelAssistant.h"
 
@@ -41,7 +42,8 @@ public:
     virtual const TMessageBundle* getMessageBundle() = 0;
     virtual TPeriodData* getPeriodData() = 0;
     virtual void selectWayTab(int index) = 0;
-    // The hidden panel the timer thread posts its events to.
+    // The hidden panel the timer threads post their events to; called on those
+    // threads too (the player's and the view timer's).
     virtual QWidget* getPostMessagePanel() = 0;
     virtual bool isEditorVisible() = 0;
     // A universal canvas becomes the registered one; null clears it; any other
