@@ -85,22 +85,17 @@ int main(int argc, char** argv)
     // ends the run; once the loop runs, every handler catches its own.
     try {
         TMainWindow window;
-        MainWindow = &window;
         installSelfTests(window);
         window.show();
         // The demonstrations' drag scripts are recorded by hand with this switch.
         std::unique_ptr<TDragRecorder> recorder;
         if (!qEnvironmentVariableIsEmpty("MOTIVO_RECORD_DRAGS"))
             recorder = std::make_unique<TDragRecorder>(&window);
-        const int result = application.exec();
-        MainWindow = nullptr;
-        return result;
+        return application.exec();
     } catch (const std::exception& error) {
-        MainWindow = nullptr;
         showMessage(error.what(), "Motivo");
         return 1;
     } catch (...) {
-        MainWindow = nullptr;
         showMessage("", "Motivo");
         return 1;
     }

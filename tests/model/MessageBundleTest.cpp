@@ -55,7 +55,7 @@ TEST(TEngMessageBundle, TextsByKey)
     EXPECT_FALSE(bundle.getText("site url").empty());
 }
 
-TEST(TEngMessageBundle, Groups)
+TEST(TEngMessageBundle, GroupsListTheirTextsInOrderAndAPlainKeyHasNone)
 {
     const TEngMessageBundle bundle;
     const auto major = bundle.getGroup("major group");

@@ -54,7 +54,8 @@ public:
     static constexpr const char* kTempDocument = "temp.mvo";
 
     TDynamicHelpThread(TBaseService* service, TForHelpService* helpService);
-    // The thread must have finished: the main window joins it first (joinThread).
+    // Normally the thread has finished: the run slot that started it joins it first.
+    // One still running is asked to stop and joined here.
     ~TDynamicHelpThread() override;
 
     // -- For the main window, on the user-interface thread.
@@ -69,8 +70,8 @@ public:
     // asked to stop meanwhile.
     void holdForQuestion();
     void releaseAfterQuestion();
-    // Waits for the thread without blocking its synchronised calls: a local event
-    // loop runs until it has finished, then it is joined.
+    // Waits for the thread without blocking its synchronised calls: they are served
+    // until it has finished, then it is joined (platform::joinServingUiCalls).
     void joinThread();
     // Told on the user-interface thread as the end begins, while the
     // demonstration's piece is still on screen (tests look at what it entered).
@@ -174,8 +175,6 @@ public:
     bool playPhrase(int phrase);
 
     THelpForm* getHelpWindow() const { return helpWindow.get(); }
-    const std::vector<QPoint>& getTargetPoints() const { return targetPoints; }
-    const std::vector<QPoint>& getScreenPoints() const { return screenPoints; }
 
     // The fields of the step lists.
     std::unique_ptr<THelpForm> helpWindow;  // made and deleted on the user-interface thread

@@ -1,9 +1,10 @@
 #pragma once
-// What the demonstration and self-test threads ask of the main window: the cards,
-// the way tabs and result targets they drive, documents to save and open, and the
-// window states a demonstration sets and restores. The main window implements it;
-// the threads call it inside a synchronised call, on the user-interface thread.
-// Files are read through platform::XmlDocument, which needs no document object.
+// What the demonstration engine (the demonstrations and the variant-view
+// self-test built on it) asks of the main window: the cards, the way tabs and
+// result targets it drives, documents to save and open, and the window states a
+// demonstration sets and restores. The main window implements it; the engine's
+// thread calls it inside a synchronised call and the drag recorder directly,
+// always on the user-interface thread (checked in debug builds).
 
 #include <string>
 #include <vector>
@@ -33,8 +34,6 @@ public:
     // False, with the open's own report, when the copy does not open.
     virtual bool bringPieceBack(const std::string& copy) = 0;
     virtual bool openFromFile(const std::string& fileName) = 0;
-    // The main window, as owner of other windows.
-    virtual QWidget* getMainWindow() = 0;
     virtual TVariantView* getEditorView() = 0;
     // Main window and editor window together; enabling gives the main window the focus.
     virtual void enableWindows(bool enabled) = 0;

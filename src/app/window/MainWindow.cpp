@@ -19,8 +19,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-TMainWindow* MainWindow = nullptr;
-
 namespace {
 
 constexpr platform::COLORREF kFormColour = 0xC8D0D4;  // red 212, green 208, blue 200

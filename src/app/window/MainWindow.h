@@ -29,6 +29,7 @@
 #include "model/MessageBundle.h"
 #include "model/Player.h"
 #include "model/ProgramFolders.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
 
@@ -125,15 +126,17 @@ public:
     void tempoChosen(int tempo) override;
 
     // TBaseService
-    TPlayer* getPlayer() override { return &player; }
-    TMotivePlayer* getMotivePlayer() override { return &motivePlayer; }
+    TPlayer* getPlayer() override { platform::assertUiThread(); return &player; }
+    TMotivePlayer* getMotivePlayer() override { platform::assertUiThread(); return &motivePlayer; }
     TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive* motive) override;
     TColorPanelListener* getEditorColorPanelListener() override;
     void playMotive(const TMotive* motive, TMotivePlayerListener* listener) override;
-    TScheme* getScheme() override { return &scheme; }
-    const TMessageBundle* getMessageBundle() override { return &bundle; }
-    TPeriodData* getPeriodData() override { return &periodData; }
+    TScheme* getScheme() override { platform::assertUiThread(); return &scheme; }
+    const TMessageBundle* getMessageBundle() override { platform::assertUiThread(); return &bundle; }
+    TPeriodData* getPeriodData() override { platform::assertUiThread(); return &periodData; }
     void selectWayTab(int index) override;
+    // Also on the timer threads (see TBaseService): unchecked. The panel is made
+    // before any timer runs and goes after they have stopped.
     QWidget* getPostMessagePanel() override { return messagePanel.get(); }
     bool isEditorVisible() override;
     TUMotiveCanvas* setCurrentCanvas(QWidget* control) override;
@@ -142,7 +145,7 @@ public:
     void periodPanelScrolled() override {}
     int getEditorWidth() override;
     int getCursorDelay() override;
-    TInstrumentConf* getInstrumentConf() override { return &instrumentConf; }
+    TInstrumentConf* getInstrumentConf() override { platform::assertUiThread(); return &instrumentConf; }
     void setEditorCaption(const std::string& hintKey) override;
     void setMainWindowEnabled(bool enabled) override;
     void scrollCardBesideEditor(const TMotive* motive, const TMotive* reference) override;
@@ -151,10 +154,10 @@ public:
     TMotive* getPreviousMotive(const TMotive* motive) override;
     void setCursorToMotiveStart(const TMotive* motive) override;
     void setCursorTime(const TMotive* motive, int tick) override;
-    TVariantModelAsistent* getVariantModelAsistent() override { return this; }
+    TVariantModelAsistent* getVariantModelAsistent() override { platform::assertUiThread(); return this; }
     std::unique_ptr<TVariantModel> getNoteVariantModel(TMotive* motive) override;
     std::unique_ptr<TVariantModel> getChordVariantModel(TMotive* motive) override;
-    void setActiveControl(QWidget* control) override { activeControl = control; }
+    void setActiveControl(QWidget* control) override { platform::assertUiThread(); activeControl = control; }
     bool enableActiveControl(bool enabled) override;
     bool isTheoryFormVisible() override;
     void closeTheoryForm() override;
@@ -176,11 +179,10 @@ public:
 
     // TForHelpService (the documents are below, with the others)
     std::vector<TUMotiveSet*> getMotiveCards() override;
-    QWidget* getMainWindow() override { return this; }
     TVariantView* getEditorView() override;
     void enableWindows(bool enabled) override;
     void markPlaying() override;
-    bool isPlaybackFinished() override { return !playing; }
+    bool isPlaybackFinished() override { platform::assertUiThread(); return !playing; }
     void setDemoMode(bool on) override;
     TPanelChooser* getWayPanel(int index) override;
     TFlatButtonWithID* getSimpleWayDemoTarget() override;
@@ -290,7 +292,7 @@ public:
     // Another MIDI output; on failure the configured device is opened again.
     void doNewMidiDevice() override;
     void doAbout() override;
-    void showMainWindow() override { setVisible(true); }
+    void showMainWindow() override { platform::assertUiThread(); setVisible(true); }
     // The home page in the user's browser: the local manual's contents.
     void openHomePage() override;
     void showHelpChapter(std::string chapterKey) override;
@@ -422,13 +424,16 @@ public:
     TLilacHelpButtonListener chordEditorHelp{this, "chord_editor_modal"};
     TFlatGroup toolbarGroup;
 
-    // Members in the order they are built; teardown runs in the reverse.
+    // The destructor stops the background run and the player, then takes down the
+    // editor, the way panels, the tree, the period panel, the message panel and the
+    // manual window in that order (MainWindow.cpp); the other members follow in the
+    // reverse order of their declaration.
     std::unique_ptr<TWMotiveEditor> editor;  // a window of its own: a child of a disabled window is disabled too
     std::unique_ptr<TMessagePanel> messagePanel;
     std::unique_ptr<TNavigationTree> navigationTree;  // child; deleted in the teardown's order
     // The way panels in creation order (sequence up, sequence down, variation, repeat,
     // piece, rhythm, other, then the relative ones in the same order); children
-    // owned here, deleted first in the teardown.
+    // owned here, deleted right after the editor in the teardown.
     std::array<std::unique_ptr<TEffectMotivePanel>, kWayCount> wayPanels;
     TMotivePanelChooserGroup chooserGroup;  // the way tabs
     std::vector<TRawPanel*> wayResults;     // the 39 results in canvas-id order; not owned
@@ -502,7 +507,3 @@ private:
 
     [[no_unique_address]] TInstanceCounter<"TMainWindow"> m_instances;
 };
-
-// The main window of the run, set by the program entry; the self-tests of the
-// Test menu reach the window through it.
-extern TMainWindow* MainWindow;

@@ -10,21 +10,25 @@
 
 void TMainWindow::doDemoSelectNotes()
 {
+    platform::assertUiThread();
     startDemo(std::make_unique<TDHSelectNotes>(this, this));
 }
 
 void TMainWindow::doDemoSelectChord()
 {
+    platform::assertUiThread();
     startDemo(std::make_unique<TDHSelectChord>(this, this));
 }
 
 void TMainWindow::doDemoSimpleEffect()
 {
+    platform::assertUiThread();
     startDemo(std::make_unique<TDHSimpleEffect>(this, this));
 }
 
 void TMainWindow::doDemoRelEffect()
 {
+    platform::assertUiThread();
     startDemo(std::make_unique<TDHRelEffect>(this, this));
 }
 

@@ -47,6 +47,7 @@ bool sameFile(const std::string& a, const std::string& b)
 
 void TMainWindow::createDefaultDocument()
 {
+    platform::assertUiThread();
     // Sentences A B | A1 B1 of two motives each, in G minor, 2/4 with an eighth's upbeat.
     TPieceOutline outline;
     outline.phraseCounts = {2, 2};
@@ -61,6 +62,7 @@ void TMainWindow::createDefaultDocument()
 
 void TMainWindow::buildPeriod(const TPieceOutline& outline)
 {
+    platform::assertUiThread();
     // The cards point into the motives about to go.
     motivePlayer.stopPlaying();
     deletePeriodPanel();
@@ -72,6 +74,7 @@ void TMainWindow::buildPeriod(const TPieceOutline& outline)
 
 void TMainWindow::buildNewPiece(const TNewDialog& dialog)
 {
+    platform::assertUiThread();
     buildPeriod(dialog.getOutline());
     generateFirstChords();
     // The first chords are part of the new piece, not a change to it.
@@ -100,6 +103,7 @@ int TMainWindow::ask(QMessageBox& question)
 
 bool TMainWindow::keepChangesOrDrop()
 {
+    platform::assertUiThread();
     // Asked before anything stops: Cancel leaves playback, a demonstration or a
     // self-test going.
     if (!isModified())
@@ -126,6 +130,7 @@ bool TMainWindow::keepChangesOrDrop()
 
 void TMainWindow::doNew()
 {
+    platform::assertUiThread();
     if (!keepChangesOrDrop())
         return;
     motivePlayer.stopPlaying();
@@ -143,6 +148,7 @@ void TMainWindow::doNew()
 
 void TMainWindow::doSave()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
     if (periodData.name == kUntitled)
         doSaveAs();
@@ -152,6 +158,7 @@ void TMainWindow::doSave()
 
 void TMainWindow::doSaveAs()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
     QFileDialog dialog(this);
     setUpDocumentDialog(dialog);
@@ -165,6 +172,7 @@ void TMainWindow::doSaveAs()
 
 void TMainWindow::doOpen()
 {
+    platform::assertUiThread();
     if (!keepChangesOrDrop())
         return;
     motivePlayer.stopPlaying();
@@ -209,6 +217,7 @@ bool TMainWindow::confirmOverwrite(const std::string& fileName)
 
 bool TMainWindow::saveDocument(const std::string& fileName)
 {
+    platform::assertUiThread();
     const bool overIncompleteFile = !incompleteFile.empty() && sameFile(fileName, incompleteFile);
     if (overIncompleteFile && !confirmSavingOverIncompleteFile(fileName))
         return false;
@@ -236,6 +245,7 @@ bool TMainWindow::confirmSavingOverIncompleteFile(const std::string& fileName)
 
 bool TMainWindow::openDocument(const std::string& fileName)
 {
+    platform::assertUiThread();
     // The cards point into the motives about to go, and the player plays them; the
     // read motives come in whole, with no listener and no history of their own.
     const TDocumentResult result = ::openDocument(periodData, fileName, [this] {
@@ -261,6 +271,7 @@ bool TMainWindow::openDocument(const std::string& fileName)
 
 bool TMainWindow::putPieceAside(const std::string& copy)
 {
+    platform::assertUiThread();
     TPieceAside aside{periodData.name, savedDocument, incompleteFile, isModified()};
     if (!saveDocument(copy))
         return false;
@@ -270,6 +281,7 @@ bool TMainWindow::putPieceAside(const std::string& copy)
 
 bool TMainWindow::bringPieceBack(const std::string& copy)
 {
+    platform::assertUiThread();
     const std::optional<TPieceAside> aside = std::exchange(pieceAside, std::nullopt);
     const bool opened = openDocument(copy);
     if (!aside)
@@ -285,11 +297,13 @@ bool TMainWindow::bringPieceBack(const std::string& copy)
 
 bool TMainWindow::openFromFile(const std::string& fileName)
 {
+    platform::assertUiThread();
     return openDocument(fileName);
 }
 
 void TMainWindow::doExportToMid()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
     QFileDialog dialog(this);
     setUpFileDialog(dialog, kMidiFolder, kMidiNameFilters, kMidiExtension);
@@ -303,6 +317,7 @@ void TMainWindow::doExportToMid()
 
 bool TMainWindow::exportMidiFile(const std::string& fileName)
 {
+    platform::assertUiThread();
     // The motives as the cards show them, in period order.
     std::vector<const TMotive*> motives;
     for (TUMotiveSet* card : getMotiveCards())

@@ -13,26 +13,31 @@ void TMainWindow::runTestMenuItem(TTestMenuItem item)
 
 void TMainWindow::doUniversalTest()
 {
+    platform::assertUiThread();
     runTestMenuItem(TTestMenuItem::Universal);
 }
 
 void TMainWindow::doScrollTest()
 {
+    platform::assertUiThread();
     runTestMenuItem(TTestMenuItem::Scroll);
 }
 
 void TMainWindow::doNewDialogTest()
 {
+    platform::assertUiThread();
     runTestMenuItem(TTestMenuItem::NewDialog);
 }
 
 void TMainWindow::doSaveOpenTest()
 {
+    platform::assertUiThread();
     runTestMenuItem(TTestMenuItem::SaveOpen);
 }
 
 void TMainWindow::doEffectTest()
 {
+    platform::assertUiThread();
     runTestMenuItem(TTestMenuItem::Effect);
 }
 

@@ -145,23 +145,23 @@ void TEditUMInterface::applyNoteMode()
 {
     TScheme& scheme = *canvas->getScheme();
     switch (canvas->getNoteMode()) {
-    case 0:
+    case TNoteMode::InTheLine:
         scheme.setPitchScheme({TURN_PASSING}, false);
         scheme.mode = 0;
         break;
-    case 1:
+    case TNoteMode::Arpeggio:
         scheme.setPitchScheme({TURN_CHORD_REPEAT, TURN_CHORD_SKIP_1, TURN_CHORD_SKIP_2, TURN_CHORD_SKIP_3}, false);
         scheme.mode = 0;
         break;
-    case 2:
+    case TNoteMode::Classic:
         scheme.setDefaultPitchScheme();
         scheme.mode = 0;
         break;
     // Near and all pitches keep whatever pitch scheme an earlier mode left.
-    case 3:
+    case TNoteMode::NewWay:
         scheme.mode = 1;
         break;
-    case 4:
+    case TNoteMode::AllPitches:
         scheme.mode = 2;
         break;
     default:

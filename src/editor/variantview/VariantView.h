@@ -202,7 +202,6 @@ private:
     void freeCursor();
     void setClipListener(TVariantStrategy* strategy);
     void clearSoundingMarks();
-    void ensureScreenImage();
 
     std::unique_ptr<TVariantModel> model;
     TBaseService* baseService;

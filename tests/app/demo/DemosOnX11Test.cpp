@@ -64,8 +64,8 @@ void PrintTo(const TDemoCase& demo, std::ostream* out)
 std::string pieceText(const std::string& path)
 {
     TPeriodData piece;
-    std::string reason;
-    EXPECT_TRUE(readPeriodFile(path, piece, reason)) << path << ": " << reason;
+    const TDocumentResult result = readPeriodFile(path, piece);
+    EXPECT_TRUE(result.ok) << path << ": " << result.reason;
     return documentText(piece);
 }
 

@@ -281,8 +281,8 @@ TEST(DemonstrationMaterial, EveryScriptLoadsAndEveryPieceOpens)
     }
     for (const char* piece : {"helpSelectNotes", "helpSelectChord", "helpSimpleEffect", "helpRelEffect"}) {
         TPeriodData read;
-        std::string reason;
-        EXPECT_TRUE(readPeriodFile(folder + piece + ".mvo", read, reason)) << piece << ": " << reason;
+        const TDocumentResult result = readPeriodFile(folder + piece + ".mvo", read);
+        EXPECT_TRUE(result.ok) << piece << ": " << result.reason;
     }
 }
 

@@ -32,6 +32,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -386,5 +387,31 @@ TEST_F(MainWindowServiceTest, WindowServicesTable)
     EXPECT_TRUE(window->editor->getView()->isDemoMode());
     EXPECT_EQ(window->getWayPanel(-1), nullptr);
 }
+
+#ifndef NDEBUG
+// Each face of the window checks that it is called on the user-interface thread:
+// a call from a worker ends the run naming the entry instead of racing.
+using MainWindowThreadContractDeathTest = OpenMainWindowTest;
+
+TEST_F(MainWindowThreadContractDeathTest, EntriesCalledFromAWorkerEndTheRunNamingThemselves)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* entry;
+        std::function<void(TMainWindow&)> call;
+    } entries[] = {
+        {"getMotivePlayer", [](TMainWindow& w) { static_cast<TBaseService&>(w).getMotivePlayer(); }},
+        {"getPlayerListenerOf", [](TMainWindow& w) { static_cast<TBaseService&>(w).getPlayerListenerOf(nullptr); }},
+        {"getMotiveCards", [](TMainWindow& w) { static_cast<TForHelpService&>(w).getMotiveCards(); }},
+        {"doStopPlay", [](TMainWindow& w) { static_cast<TBaseActionInterface&>(w).doStopPlay(); }},
+        {"saveDocument", [](TMainWindow& w) { w.saveDocument(programFolder() + "never.mvo"); }},
+        {"stopAndJoin", [](TMainWindow& w) { w.backgroundRun.stopAndJoin(); }},
+    };
+    for (const auto& e : entries)
+        EXPECT_DEATH(std::thread([&] { e.call(*window); }).join(),
+                     std::string(e.entry) + ".* was called off the user-interface thread")
+            << e.entry;
+}
+#endif
 
 }  // namespace

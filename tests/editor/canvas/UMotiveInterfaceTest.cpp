@@ -286,7 +286,7 @@ TEST_F(UMotiveInterfaceTest, NoteEntryModelPreparesTheSchemeByNoteAndRhythmMode)
         scheme().rhythmCursor = 4;
         scheme().turnCursor = 3;
         scheme().contrastMotive.clear();
-        canvas->setNoteMode(c.noteMode);
+        canvas->setNoteMode(static_cast<TNoteMode>(c.noteMode));
         canvas->setRhythmMode(c.rhythmMode);
         if (c.editTime == -1)
             canvas->clearEditTime();
@@ -340,7 +340,7 @@ TEST_F(UMotiveInterfaceTest, RhythmModeThreeOverARestSnapsToItsStartAndOffersAll
         motive.zatakt = c.zatakt;
         motive.notes = c.notes;
         auto canvas = makeCanvas(motive);
-        canvas->setNoteMode(2);
+        canvas->setNoteMode(TNoteMode::Classic);
         canvas->setRhythmMode(3);
         canvas->canvasMouseMove({}, canvas->xOfTime(c.pointerTick), 60);
         EXPECT_EQ(canvas->getEditTime(), c.line);
@@ -492,7 +492,7 @@ TEST_F(UMotiveInterfaceTest, ADeleteSweepRemovesOneNoteAMoveAtNoteStartsOnly)
         TMotive target(kCMajor, kTwoFour);
         target.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 24, 60), TNote(180, 22, 60)};
         auto canvas = makeCanvas(target);
-        canvas->setNoteMode(5);
+        canvas->setNoteMode(TNoteMode::Delete);
         player().playMotive(target);
 
         canvas->canvasMouseDown(Qt::LeftButton, kLeft, xAt(c.sweep.front()), 50);
@@ -519,7 +519,7 @@ TEST_F(UMotiveInterfaceTest, ASweepInsideALongNoteKeepsIt)
 {
     motive.notes = {TNote(0, 20, 120), TNote(120, 22, 120)};
     auto canvas = makeCanvas(motive);
-    canvas->setNoteMode(5);
+    canvas->setNoteMode(TNoteMode::Delete);
     canvas->canvasMouseDown(Qt::LeftButton, kLeft, xAt(30), 50);
     canvas->canvasMouseMove(kLeft, xAt(90), 50);
     canvas->canvasMouseMove(kLeft, xAt(150), 50);
