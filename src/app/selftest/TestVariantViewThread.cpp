@@ -3,7 +3,6 @@
 #include "app/background/ForHelpService.h"
 #include "app/demo/HelpForm.h"
 #include "app/window/MainWindow.h"
-#include "platform/qt/UiThreadCalls.h"
 #include "editor/services/BaseService.h"
 #include "editor/widgets/Buttons.h"
 #include "editor/variantview/EditorWindow.h"
@@ -274,8 +273,8 @@ void TTestVariantViewThread::Execute()
         stepsRun = i + 1;
         if (!what.empty()) {
             recordFailure(i, what);
-            const std::string caption = bundle ? bundle->getText("error") : "Error";
-            platform::runOnUiThread(
+            const std::string caption = verdict.caption(false, bundle);
+            TBackgroundRun::synchronised(
                 [i, caption] { showMessage("error at " + std::to_string(i) + "step.", caption); });
         }
         // Any further step would work on freed memory.
