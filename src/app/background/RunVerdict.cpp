@@ -1,5 +1,7 @@
 #include "app/background/RunVerdict.h"
 
+#include "model/MessageBundle.h"
+
 void TRunVerdict::fail(const std::string& where, const std::string& what)
 {
     const std::lock_guard guard(lock);
@@ -37,4 +39,11 @@ std::string TRunVerdict::text(const std::string& ending) const
     if (!filePath.empty())
         verdict += " Its " + fileKind + " is " + filePath + ".";
     return verdict;
+}
+
+std::string TRunVerdict::caption(bool passed, const TMessageBundle* bundle) const
+{
+    if (passed)
+        return name;
+    return bundle ? bundle->getText("error") : "Error";
 }

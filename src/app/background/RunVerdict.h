@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+class TMessageBundle;
+
 class TRunVerdict {
 public:
     // name: the Test menu's text of the run.
@@ -25,6 +27,9 @@ public:
     // failed, otherwise "The self-test "<name>" <ending>" (passed, stopped,
     // cancelled, as the run tells), then the file when there is one.
     std::string text(const std::string& ending) const;
+    // The verdict box's caption: the run's name when it passed, otherwise the
+    // bundle's "error" ("Error" without a bundle).
+    std::string caption(bool passed, const TMessageBundle* bundle) const;
 
 private:
     std::string name;

@@ -1,7 +1,7 @@
 #include "app/demo/DragRecorder.h"
 
 #include "app/demo/DynamicHelpThread.h"
-#include "app/window/ForHelpService.h"
+#include "app/background/ForHelpService.h"
 #include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 

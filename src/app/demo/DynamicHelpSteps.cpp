@@ -3,7 +3,7 @@
 
 #include "app/demo/DynamicHelpThread.h"
 
-#include "app/window/ForHelpService.h"
+#include "app/background/ForHelpService.h"
 #include "editor/widgets/Buttons.h"
 #include "editor/ways/PanelChooser.h"
 #include "editor/period/PlayPanel.h"

@@ -1,6 +1,6 @@
 #include "app/demo/DynamicHelpThread.h"
 
-#include "app/window/ForHelpService.h"
+#include "app/background/ForHelpService.h"
 #include "platform/qt/UiThreadCalls.h"
 #include "editor/services/BaseService.h"
 #include "editor/canvas/UMotiveCanvas.h"
@@ -16,67 +16,27 @@
 
 #include <filesystem>
 
-TDynamicHelpThread::TDynamicHelpThread(TBaseService* service, TForHelpService* helpService)
-    : service(service), helpService(helpService), bundle(service ? service->getMessageBundle() : nullptr)
+TDynamicHelpThread::TDynamicHelpThread(TBaseService* service, TForHelpService* helpService, std::string name)
+    : TBackgroundRun(std::move(name), service ? service->getMessageBundle() : nullptr),
+      service(service),
+      helpService(helpService),
+      bundle(service ? service->getMessageBundle() : nullptr)
 {
+    setShowsVerdict(false);
 }
 
-TDynamicHelpThread::~TDynamicHelpThread()
+void TDynamicHelpThread::afterThrow()
 {
-    // Normally joined already; a thread still running here would call into a
-    // deleted object.
-    if (isRunning()) {
-        requestStop();
-        joinThread();
-    }
-    // The caption window goes with the thread, on the user-interface thread where
-    // the owner deletes it.
-}
-
-void TDynamicHelpThread::joinThread()
-{
-    platform::joinServingUiCalls(*this);
-}
-
-void TDynamicHelpThread::run()
-{
-    // Nothing may leave a thread body: it would end the program.
-    try {
-        Execute();
-    } catch (...) {
-        failed = true;
-        if (!ended)
-            endDemo();
-    }
-    platform::announceRunEnd(*this);
+    if (!demoEnded)
+        endDemo();
 }
 
 bool TDynamicHelpThread::synchronised(const std::function<void()>& call)
 {
-    // Called on the user-interface thread (tests drive the primitives there), the
-    // step runs at once: no question of the window can stand around it.
-    if (QThread::currentThread() != this) {
-        const bool ok = platform::runOnUiThread(call);
-        if (!ok)
-            faulted = true;
-        return ok;
-    }
-    for (;;) {
-        pauses->waitWhileHeld();
-        bool ran = false;
-        const bool ok = platform::runOnUiThread([this, &call, &ran] {
-            // A question came up while the step was on its way: it waits for the answer.
-            if (pauses->isHeld() && !pauses->isStopRequested())
-                return;
-            ran = true;
-            call();
-        });
-        if (ran) {
-            if (!ok)
-                faulted = true;
-            return ok;
-        }
-    }
+    const bool ok = TBackgroundRun::synchronised(call);
+    if (!ok)
+        faulted = true;
+    return ok;
 }
 
 void TDynamicHelpThread::sleepTick()
@@ -158,7 +118,7 @@ void TDynamicHelpThread::clearControls()
 
 void TDynamicHelpThread::beginDemo()
 {
-    ended = false;
+    demoEnded = false;
     synchronised([this] { helpService->enableWindows(false); });
     createHelpWindow();
     placeHelpWindowLeft();
@@ -182,12 +142,12 @@ void TDynamicHelpThread::endDemo()
     synchronised([this] { helpService->setDemoMode(false); });
     clearControls();
     resetCursor();
-    ended = true;
+    demoEnded = true;
 }
 
 void TDynamicHelpThread::failDemo()
 {
-    failed = true;
+    fail("the demonstration", "a step did not go through");
     synchronised([this] {
         showMessage(bundle ? bundle->getText("dynamic help error") : "dynamic help error",
                     bundle ? bundle->getText("error") : "Error");

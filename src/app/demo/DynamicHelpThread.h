@@ -16,14 +16,13 @@
 // user-interface thread waits too (a stop request lets them through, so the end
 // still runs).
 
-#include "app/background/StopAwarePause.h"
+#include "app/background/BackgroundRun.h"
 #include "app/demo/DragScript.h"
 #include "app/demo/HelpForm.h"
 #include "model/InstanceCounter.h"
 #include "platform/Types.h"
 
 #include <QPoint>
-#include <QThread>
 
 #include <atomic>
 #include <functional>
@@ -44,7 +43,7 @@ class TSelectionPanel;
 class TUMotiveCanvas;
 class TUMotiveSet;
 
-class TDynamicHelpThread : public QThread {
+class TDynamicHelpThread : public TBackgroundRun {
 public:
     static constexpr int kTickMs = 15;
     static constexpr int kMaxGlideSteps = ::kMaxGlideSteps;
@@ -53,16 +52,15 @@ public:
     static constexpr int kPlaybackWaitLimitMs = 60000;
     static constexpr const char* kTempDocument = "temp.mvo";
 
-    TDynamicHelpThread(TBaseService* service, TForHelpService* helpService);
-    // Normally the thread has finished: the run slot that started it joins it first.
-    // One still running is asked to stop and joined here.
-    ~TDynamicHelpThread() override;
+    // name: for the verdict of a self-test built on the engine; a demonstration
+    // shows no verdict.
+    TDynamicHelpThread(TBaseService* service, TForHelpService* helpService, std::string name = "demonstration");
+    // The step lists use this class's fields: a run still going is joined before they go.
+    ~TDynamicHelpThread() override { stopAndJoin(); }
 
     // -- For the main window, on the user-interface thread.
-    // Asks the demonstration to end at once: the next check ends it, and holds,
-    // glides and waits stop early. The user's piece still comes back.
-    void requestStop() { pauses->requestStop(); }
-    bool isStopRequested() const { return pauses->isStopRequested(); }
+    // requestStop() asks the demonstration to end at once: the next check ends it,
+    // and holds, glides and waits stop early. The user's piece still comes back.
     // The main window asks the user something: the demonstration holds still, the
     // keys answer the question instead of cancelling, and the pointer is free of
     // the candidate view's strip. Holds nest; when the last goes, the
@@ -70,24 +68,18 @@ public:
     // asked to stop meanwhile.
     void holdForQuestion();
     void releaseAfterQuestion();
-    // Waits for the thread without blocking its synchronised calls: they are served
-    // until it has finished, then it is joined (platform::joinServingUiCalls).
-    void joinThread();
     // Told on the user-interface thread as the end begins, while the
     // demonstration's piece is still on screen (tests look at what it entered).
     std::function<void()> onDemoEnding;
 
     // -- For tests and benchmarks.
-    // Replaces the sleep of ticks and holds (milliseconds).
-    void setSleeper(std::function<void(int)> sleeper) { pauses->setSleeper(std::move(sleeper)); }
+    // setSleeper() replaces the sleep of ticks and holds.
     // The worker waits for the answer to a question of the main window.
     bool isStandingStill() const { return pauses->isWaitingOnHold(); }
     QPoint getCurrentPoint() const { return {currentX, currentY}; }
-    bool hasFailed() const { return failed; }
     bool wasCancelled() const { return cancelled; }
-    bool hasEnded() const { return ended; }
-    // Runs `call` on the user-interface thread and waits for it (directly when
-    // already there). What it throws is caught: the step counts as failed and the
+    // Runs `call` on the user-interface thread as TBackgroundRun::synchronised
+    // does. What it throws is caught: the step counts as failed and the
     // demonstration fails at its next check. False when it threw.
     bool synchronised(const std::function<void()>& call);
 
@@ -200,11 +192,10 @@ public:
     int index = 0;
 
 protected:
-    void run() override;
     // The demonstration's step list; empty here.
-    virtual void Execute() {}
-    // Sleeps on the worker; a stop request cuts it short.
-    void pause(int milliseconds) { pauses->pause(milliseconds); }
+    void Execute() override {}
+    // A throw out of the step list still brings the user's piece back.
+    void afterThrow() override;
 
 private:
     void sleepTick();
@@ -220,14 +211,10 @@ private:
     TUMotiveSet* cardAtIndex() const;
     void showRestoreFailure();
 
-    // Shared with the warps on their way to the user-interface thread, which may
-    // arrive after the thread object is gone.
-    std::shared_ptr<TStopAwarePause> pauses = std::make_shared<TStopAwarePause>();
     int questionHolds = 0;         // on the user-interface thread
     std::optional<platform::TRect> heldClip;  // the pointer's confinement when the first hold came
     std::atomic<bool> faulted{false};  // a synchronised step threw
     bool swapped = false;              // the user's piece is in temp.mvo and out of view
-    bool failed = false;
-    bool ended = false;
+    bool demoEnded = false;
     [[no_unique_address]] TInstanceCounter<"TDynamicHelpThread"> m_instances;
 };

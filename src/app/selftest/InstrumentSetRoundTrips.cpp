@@ -1,14 +1,15 @@
 #include "app/selftest/InstrumentSetRoundTrips.h"
 
-#include "app/window/MainWindow.h"
+#include "app/background/RunVerdict.h"
+#include "model/MessageBundle.h"
 #include "model/Utilities.h"
+#include "sound/InstrumentConf.h"
 
 #include <filesystem>
 
-bool testInstrumentSets(TMainWindow& window)
+bool testInstrumentSets(const TMessageBundle& bundle, TRunVerdict& verdict)
 {
     namespace fs = std::filesystem;
-    const TMessageBundle& bundle = *window.getMessageBundle();
     // A folder of its own: the user's sets, whatever their names, stay untouched.
     const std::string folder = programFolder() + kInstrumentSetTestFolder;
     std::error_code ignored;
@@ -21,9 +22,7 @@ bool testInstrumentSets(TMainWindow& window)
         TInstrumentConf read;
         read.loadFromFile(path, bundle);
         if (!(read == written)) {
-            showMessage("The instrument-set self-test failed in pass " + intToString(pass) + ": the set read from\n"
-                            + path + "\ndiffers from the set written.",
-                        bundle.getText("error"));
+            verdict.fail("pass " + intToString(pass), "the set read from " + path + " differs from the set written");
             return false;
         }
     }

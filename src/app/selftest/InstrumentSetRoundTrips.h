@@ -1,13 +1,14 @@
 #pragma once
 // The instrument-set self-test of the Test menu: random sets written to files of a
-// scratch folder under the program folder and read back. A mismatch is reported
-// in the message box with its pass, and ends the test with false. The scratch
-// folder is kInstrumentSetTestFolder.
+// scratch folder under the program folder and read back. A mismatch fails the
+// verdict with its pass and ends the test with false. The scratch folder is
+// kInstrumentSetTestFolder.
 
 #include "model/ProgramFolders.h"
 
-class TMainWindow;
+class TMessageBundle;
+class TRunVerdict;
 
 inline constexpr int kInstrumentSetTestPasses = 50;
 
-bool testInstrumentSets(TMainWindow& window);
+bool testInstrumentSets(const TMessageBundle& bundle, TRunVerdict& verdict);

@@ -27,7 +27,15 @@ void runEffectTest(TMainWindow& window)
     // The test leaves foreign keys and meters on the results: back to the piece's,
     // so that none of them can be dropped into it.
     window.updateWayPanelsContext();
-    showMessage(verdict.text("passed."), passed ? "test effect" : window.getMessageBundle()->getText("error"));
+    showMessage(verdict.text("passed."), verdict.caption(passed, window.getMessageBundle()));
+}
+
+// The instrument-set self-test says its verdict only when it failed.
+void runInstrumentSetTest(TMainWindow& window)
+{
+    TRunVerdict verdict("testInstruments");
+    if (!testInstrumentSets(*window.getMessageBundle(), verdict))
+        showMessage(verdict.text("passed."), verdict.caption(false, window.getMessageBundle()));
 }
 
 // The variant-view self-test draws its script before it starts; a script that
@@ -65,7 +73,7 @@ void installSelfTests(TMainWindow& window)
         runReplacingThePiece<TNewDialogTestThread>,
         runReplacingThePiece<TSaveOpenDialogTestThread>,
         runEffectTest,
-        [](TMainWindow& w) { testInstrumentSets(w); },
+        runInstrumentSetTest,
         [](TMainWindow& w) { runVariantViewTest(w, "generate from note", true, true); },
         [](TMainWindow& w) { runVariantViewTest(w, "generate from chord", false, true); },
         [](TMainWindow& w) { runVariantViewTest(w, "generate from chord, no change mode", false, false); },

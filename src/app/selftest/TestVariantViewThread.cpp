@@ -1,9 +1,8 @@
 #include "app/selftest/TestVariantViewThread.h"
 
-#include "app/window/ForHelpService.h"
+#include "app/background/ForHelpService.h"
 #include "app/demo/HelpForm.h"
 #include "app/window/MainWindow.h"
-#include "platform/qt/UiThreadCalls.h"
 #include "editor/services/BaseService.h"
 #include "editor/widgets/Buttons.h"
 #include "editor/variantview/EditorWindow.h"
@@ -180,18 +179,10 @@ std::string variantViewScriptText(const std::vector<TDo>& steps, const TMessageB
 // -- The thread
 
 TTestVariantViewThread::TTestVariantViewThread(TBaseService* service, TForHelpService* helpService, std::string name)
-    : TDynamicHelpThread(service, helpService), verdict(std::move(name))
+    : TDynamicHelpThread(service, helpService, std::move(name))
 {
     verdict.setFile("script", scriptPath());
-}
-
-TTestVariantViewThread::~TTestVariantViewThread()
-{
-    // The steps are this class's: the engine's destructor would join too late.
-    if (isRunning()) {
-        requestStop();
-        joinThread();
-    }
+    setShowsVerdict(true);
 }
 
 void TTestVariantViewThread::setFixedSeed(std::optional<unsigned> seed)
@@ -229,7 +220,7 @@ bool TTestVariantViewThread::generateScript(bool fromNote, bool allowModeChange,
 
 bool TTestVariantViewThread::hasPassed() const
 {
-    return replayEnded && !verdict.hasFailed() && !cancelledByKey && !isStopRequested();
+    return hasEnded() && !verdict.hasFailed() && !cancelledByKey && !isStopRequested();
 }
 
 std::string TTestVariantViewThread::verdictText() const
@@ -237,7 +228,7 @@ std::string TTestVariantViewThread::verdictText() const
     if (cancelledByKey)
         return verdict.text("was cancelled after " + std::to_string(stepsRun) + " of its "
                             + std::to_string(steps.size()) + " steps.");
-    if (isStopRequested() || !replayEnded)
+    if (isStopRequested() || !hasEnded())
         return verdict.text("was stopped before its end.");
     return verdict.text("passed all its " + std::to_string(steps.size()) + " steps.");
 }
@@ -251,7 +242,7 @@ void TTestVariantViewThread::recordFailure(std::size_t index, const std::string&
 void TTestVariantViewThread::onUi(const std::function<void()>& call)
 {
     std::string what;
-    if (!platform::runOnUiThread(call, &what))
+    if (!TBackgroundRun::synchronised(call, &what))
         throw std::runtime_error(what);
 }
 
@@ -282,8 +273,8 @@ void TTestVariantViewThread::Execute()
         stepsRun = i + 1;
         if (!what.empty()) {
             recordFailure(i, what);
-            const std::string caption = bundle ? bundle->getText("error") : "Error";
-            platform::runOnUiThread(
+            const std::string caption = verdict.caption(false, bundle);
+            TBackgroundRun::synchronised(
                 [i, caption] { showMessage("error at " + std::to_string(i) + "step.", caption); });
         }
         // Any further step would work on freed memory.
@@ -317,13 +308,6 @@ void TTestVariantViewThread::Execute()
         // The editor goes with the window anyway; the verdict has the steps'.
     }
     synchronised([this] { helpService->enableWindows(true); });
-    replayEnded = true;
-    if (showsVerdict && !isStopRequested()) {
-        const std::string text = verdictText();
-        const bool passed = hasPassed();
-        const std::string caption = passed ? getName() : (bundle ? bundle->getText("error") : "Error");
-        platform::runOnUiThread([text, caption] { showMessage(text, caption); });
-    }
 }
 
 void TTestVariantViewThread::openEditorIfClosed()

@@ -10,7 +10,6 @@
 // for it), with the main and editor windows disabled; a key on the caption window
 // cancels it after the current step.
 
-#include "app/background/RunVerdict.h"
 #include "app/demo/DynamicHelpThread.h"
 #include "model/InstanceCounter.h"
 
@@ -59,7 +58,8 @@ public:
 
     // name: the Test menu's text of the entry, for the verdict.
     TTestVariantViewThread(TBaseService* service, TForHelpService* helpService, std::string name = "variant view");
-    ~TTestVariantViewThread() override;
+    // The steps are this class's: the engine's destructor would join too late.
+    ~TTestVariantViewThread() override { stopAndJoin(); }
 
     // Draws the script, writes it (creating logs/) and keeps its steps. False, with
     // the reason, when the file cannot be written; the thread must not run then.
@@ -72,13 +72,10 @@ public:
     // that a test can replay a known script through the menu.
     static void setFixedSeed(std::optional<unsigned> seed);
 
-    const std::string& getName() const { return verdict.getName(); }
     // After the end: every step went through and the replay was neither cancelled
     // nor stopped.
-    bool hasPassed() const;
-    std::string verdictText() const;
-    // False: no verdict box at the end (the caller reads the verdict).
-    void setShowsVerdict(bool shows) { showsVerdict = shows; }
+    bool hasPassed() const override;
+    std::string verdictText() const override;
 
     // One step's replay action. Throws what a call on the user-interface thread
     // threw, or a description of a state the step left wrong.
@@ -108,10 +105,7 @@ private:
     bool startsInNoteMode = true;
     bool openedEditor = false;
     bool modelOnFreedMotive = false;  // the replay stops there and drops the model
-    bool showsVerdict = true;
     bool cancelledByKey = false;
-    bool replayEnded = false;
     std::size_t stepsRun = 0;
-    TRunVerdict verdict;  // the first step that went wrong
     [[no_unique_address]] TInstanceCounter<"TTestVariantViewThread"> m_instances;
 };

@@ -9,7 +9,7 @@
 #include "app/background/RunSlot.h"
 #include "app/demo/DynamicHelpThread.h"
 #include "app/window/Config.h"
-#include "app/window/ForHelpService.h"
+#include "app/background/ForHelpService.h"
 #include "app/window/MainWindowButtonListeners.h"
 #include "app/window/MessagePanel.h"
 #include "editor/period/NavigationTree.h"

@@ -342,7 +342,8 @@ TEST_F(MainWindowInstrumentsTest, SelfTestMismatchIsReportedWithItsPassAndTheWin
     ASSERT_EQ(messages.messages.size(), 3u);
     EXPECT_EQ(messages.messages[0], Message("The error occurs while saving of the file\n" + path, "Error"));
     EXPECT_EQ(messages.messages[1], Message("Unable to open file\n" + path, "Error"));
-    EXPECT_EQ(messages.messages[2].first.rfind("The instrument-set self-test failed in pass 0:", 0), 0u);
+    EXPECT_EQ(messages.messages[2].first, "The self-test \"testInstruments\" failed at pass 0: the set read from " + path
+                                              + " differs from the set written.");
     EXPECT_EQ(messages.messages[2].second, "Error");
     EXPECT_TRUE(window->isEnabled());
     fs::remove(scratch.substr(0, scratch.size() - 1));
