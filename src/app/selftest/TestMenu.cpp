@@ -23,7 +23,7 @@ void runEffectTest(TMainWindow& window)
     std::filesystem::create_directories(folder, ignored);
     TRunVerdict verdict("test effect");
     verdict.setFile("report", std::string(kLogFolder) + kEffectReport);
-    const bool passed = testEffect(window.wayPanels, folder + kEffectReport, verdict);
+    const bool passed = testEffect(window.getWayPanels(), folder + kEffectReport, verdict);
     // The test leaves foreign keys and meters on the results: back to the piece's,
     // so that none of them can be dropped into it.
     window.updateWayPanelsContext();
@@ -43,7 +43,7 @@ void runVariantViewTest(TMainWindow& window, const std::string& name, bool fromN
                     window.getMessageBundle()->getText("error"));
         return;
     }
-    window.motivePlayer.stopPlaying();
+    window.getMotivePlayer()->stopPlaying();
     window.startSelfTest(std::move(test));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the demonstration and self-test threads ask of the main window: the cards,
-// the way tabs and result targets they drive, documents to save and open, and the
-// window states a demonstration sets and restores. The main window implements it;
-// the threads call it inside a synchronised call, on the user-interface thread.
+// the way tabs and result targets they drive, pieces to build, save, export and
+// open, and the window states a demonstration sets and restores. The main window
+// implements it; the threads call it inside a synchronised call, on the
+// user-interface thread.
 // Files are read through platform::XmlDocument, which needs no document object.
 
 #include <string>
@@ -13,10 +14,12 @@ class TDragged;
 class TFlatButtonWithID;
 class TMotive;
 class TPanelChooser;
+class TPeriodPanel;
 class TPlayPanel;
 class TUMotiveCanvas;
 class TUMotiveSet;
 class TVariantView;
+struct TPieceOutline;
 
 class TForHelpService {
 public:
@@ -24,8 +27,16 @@ public:
 
     // A copy of the period panel's cards in period order.
     virtual std::vector<TUMotiveSet*> getMotiveCards() = 0;
+    // The panel of the cards; null while the piece has none.
+    virtual TPeriodPanel* getPeriodPanel() = 0;
+    // Each reports its own failure before it returns false.
     virtual bool saveToFile(const std::string& fileName) = 0;
     virtual bool openFromFile(const std::string& fileName) = 0;
+    // The piece as the cards show it, as a standard MIDI file; a failure leaves no file.
+    virtual bool exportMidiFile(const std::string& fileName) = 0;
+    // The piece of that outline, with empty motives, in place of the one there,
+    // as New builds it but without first chords.
+    virtual void buildPeriod(const TPieceOutline& outline) = 0;
     // The main window, as owner of other windows.
     virtual QWidget* getMainWindow() = 0;
     virtual TVariantView* getEditorView() = 0;

@@ -75,6 +75,7 @@ public:
     static constexpr int kClientHeight = 641;
     static constexpr int kPeriodPanelWidth = 856;
     static constexpr int kWayCount = 13;
+    using TWayPanels = std::array<std::unique_ptr<TEffectMotivePanel>, kWayCount>;
 
     // ---- Construction and teardown (MainWindow.cpp)
 
@@ -162,6 +163,7 @@ public:
 
     // TForHelpService (the documents are below, with the others)
     std::vector<TUMotiveSet*> getMotiveCards() override;
+    TPeriodPanel* getPeriodPanel() override { return periodPanel.get(); }
     QWidget* getMainWindow() override { return this; }
     TVariantView* getEditorView() override;
     void enableWindows(bool enabled) override;
@@ -202,13 +204,13 @@ public:
     void doExportToMid() override;
     void createDefaultDocument();
     // The piece of that outline, with empty motives, in place of the one there.
-    void buildPeriod(const TPieceOutline& outline);
+    void buildPeriod(const TPieceOutline& outline) override;
     // New's OK: the piece the New dialog was set up for, with its first chords.
     void buildNewPiece(const TNewDialog& dialog);
     void setUpDocumentDialog(QFileDialog& dialog);
     // The piece as the cards show it, written as a standard MIDI file; a failure is
     // reported and leaves no file behind.
-    bool exportMidiFile(const std::string& fileName);
+    bool exportMidiFile(const std::string& fileName) override;
     // True when no file of that name exists or the user agrees to replace it.
     bool confirmOverwrite(const std::string& fileName);
     // Saves over a file opened with parts the program does not know only when the
@@ -342,6 +344,8 @@ public:
         return true;
     }
     bool isSelfTestRunning() const;
+    // The way panels for the way self-test.
+    const TWayPanels& getWayPanels() const { return wayPanels; }
 
     // ---- Members
 
@@ -410,7 +414,7 @@ public:
     // The way panels in creation order (sequence up, sequence down, variation, repeat,
     // piece, rhythm, other, then the relative ones in the same order); children
     // owned here, deleted first in the teardown.
-    std::array<std::unique_ptr<TEffectMotivePanel>, kWayCount> wayPanels;
+    TWayPanels wayPanels;
     TMotivePanelChooserGroup chooserGroup;  // the way tabs
     std::vector<TRawPanel*> wayResults;     // the 39 results in canvas-id order; not owned
     std::unique_ptr<TPeriodPanel> periodPanel;        // child; replaced with every new piece
@@ -447,6 +451,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What tests and benchmarks reach beyond the service faces (tests/support).
+    friend class TMainWindowProbe;
+
     // Construction and teardown
     void trace(const char* step) const;
     void cursorDelayTrackBarChange(int level);

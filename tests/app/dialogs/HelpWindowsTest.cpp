@@ -332,8 +332,8 @@ TEST_F(HomePageWithoutABrowser, TheButtonAndTheLinkSayWhy)
     const std::vector<testing_support::Message> said{{"No browser here.", "Error"}};
     {
         testing_support::MessageRecorder messages;
-        window->homePageButton->buttonDown();
-        window->homePageButton->buttonUp();
+        probe(window).homePageButton()->buttonDown();
+        probe(window).homePageButton()->buttonUp();
         EXPECT_EQ(messages.messages, said);
     }
     {

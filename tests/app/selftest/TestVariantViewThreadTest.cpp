@@ -274,8 +274,8 @@ protected:
     void TearDown() override
     {
         TTestVariantViewThread::setFixedSeed(std::nullopt);
-        window->stopBackgroundRun();
-        window->motivePlayer.stopPlaying();
+        probe(window).stopBackgroundRun();
+        window->getMotivePlayer()->stopPlaying();
         OpenMainWindowTest::TearDown();
         platform::replacePointerDevice(std::move(previous));
     }
@@ -298,7 +298,7 @@ protected:
     void expectLeftAsFound()
     {
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_TRUE(window->editor->isEnabled());
+        EXPECT_TRUE(probe(window).editor()->isEnabled());
         EXPECT_EQ(THelpForm::keyHookOwner(), nullptr);
         EXPECT_EQ(platform::clipCursorRect(), pointer->screenRect());
         EXPECT_EQ(view()->getModel(), nullptr);
@@ -339,7 +339,7 @@ TEST_F(VariantViewSelfTest, AScriptThatCannotBeWrittenStopsTheMenuItemWithAMessa
     window->generateFromNoteClick();
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].first.find("logs/varian_view_test.txt could not be written"), std::string::npos);
-    EXPECT_EQ(window->backgroundRun.current<TTestVariantViewThread>(), nullptr);
+    EXPECT_EQ(probe(window).backgroundRun().current<TTestVariantViewThread>(), nullptr);
     std::filesystem::remove(programFolder() + "logs");
 }
 
@@ -386,7 +386,7 @@ public:
     void executeStep(const TDo& step) override
     {
         if (calls++ == 5) {
-            platform::runOnUiThread([this] { window->createDefaultDocument(); });
+            platform::runOnUiThread([this] { probe(window).createDefaultDocument(); });
             return;
         }
         TTestVariantViewThread::executeStep(step);
@@ -564,19 +564,19 @@ TEST_F(VariantViewSelfTest, ItDoesNotStartBesideADemonstrationOrItselfAndStopsWi
 {
     auto demo = std::make_unique<TWaitingDemo>(window.get(), window.get());
     TWaitingDemo* waiting = demo.get();
-    window->startDemo(std::move(demo));
+    probe(window).startDemo(std::move(demo));
     ASSERT_TRUE(waitFor([waiting] { return waiting->running.load(); }));
     window->generateFromNoteClick();
-    EXPECT_EQ(window->backgroundRun.current<TTestVariantViewThread>(), nullptr);
+    EXPECT_EQ(probe(window).backgroundRun().current<TTestVariantViewThread>(), nullptr);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first,
               "The self-test \"generate from note\" waits until the running demonstration has ended.");
-    window->stopBackgroundRun();
+    probe(window).stopBackgroundRun();
 
     // Real holds: the replay is still running when the second item is chosen.
     messages.messages.clear();
     window->generateFromNoteClick();
-    ASSERT_NE(window->backgroundRun.current<TTestVariantViewThread>(), nullptr);
+    ASSERT_NE(probe(window).backgroundRun().current<TTestVariantViewThread>(), nullptr);
     EXPECT_TRUE(window->isSelfTestRunning());
     window->generateFromChordClick();
     ASSERT_EQ(messages.messages.size(), 1u);

@@ -54,13 +54,13 @@ TEST_F(MainWindowTest, BuildsAndTearsDownInTheirOrder)
 {
     writeFile(configPath(), configText(1, "", 5));
     g_steps.clear();
-    TMainWindow::stepTrace = [](const char* step) { g_steps.push_back(step); };
+    TMainWindowProbe::setStepTrace([](const char* step) { g_steps.push_back(step); });
     {
         TMainWindow window;
-        EXPECT_EQ(window.player.getDeviceId(), 1);
+        EXPECT_EQ(window.getPlayer()->getDeviceId(), 1);
         midi.clear();
     }
-    TMainWindow::stepTrace = nullptr;
+    TMainWindowProbe::setStepTrace(nullptr);
 
     const std::vector<std::string> expected{
         "members",       "shared buffer",   "play enabler",     "config",        "midi device",
@@ -108,13 +108,13 @@ TEST_F(MainWindowTest, FirstRunWithoutTheDefaultSetFallsBackAndForgetsTheName)
 
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first,
-              "Unable to open file\n" + instrumentSetPath("Default", window.bundle));
+              "Unable to open file\n" + instrumentSetPath("Default", *window.getMessageBundle()));
     EXPECT_EQ(messages.messages[0].second, "Error");
     EXPECT_EQ(readFile(configPath()), configText(0, "", 6));
-    EXPECT_EQ(window.instrumentConf, TInstrumentConf());
-    EXPECT_EQ(window.instrList->currentIndex(), -1);
-    EXPECT_EQ(window.cursorDelayTrackBar->value(), 6);
-    EXPECT_EQ(window.player.getDeviceId(), 0);
+    EXPECT_EQ(*window.getInstrumentConf(), TInstrumentConf());
+    EXPECT_EQ(probe(window).instrList()->currentIndex(), -1);
+    EXPECT_EQ(probe(window).cursorDelayTrackBar()->value(), 6);
+    EXPECT_EQ(window.getPlayer()->getDeviceId(), 0);
 }
 
 TEST_F(MainWindowTest, FirstRunWithTheShippedDefaultSetReportsNothing)
@@ -123,8 +123,8 @@ TEST_F(MainWindowTest, FirstRunWithTheShippedDefaultSetReportsNothing)
     TMainWindow window;
 
     EXPECT_EQ(readFile(configPath()), configText(0, "Default", 6));
-    EXPECT_EQ(window.instrList->currentText().toStdString(), "Default");
-    EXPECT_EQ(window.instrumentConf, TInstrumentConf());
+    EXPECT_EQ(probe(window).instrList()->currentText().toStdString(), "Default");
+    EXPECT_EQ(*window.getInstrumentConf(), TInstrumentConf());
     EXPECT_EQ(window.getCursorDelay(), 9);
 }
 
@@ -134,9 +134,9 @@ TEST_F(MainWindowTest, BrokenConfigGivesTheDefaultsAndStaysUntouched)
         SCOPED_TRACE(broken);
         writeFile(configPath(), broken);
         TMainWindow window;
-        EXPECT_EQ(window.player.getDeviceId(), 0);
-        EXPECT_EQ(window.config.instrumentSetName, "");
-        EXPECT_EQ(window.cursorDelayTrackBar->value(), 4);
+        EXPECT_EQ(window.getPlayer()->getDeviceId(), 0);
+        EXPECT_EQ(probe(window).config().instrumentSetName, "");
+        EXPECT_EQ(probe(window).cursorDelayTrackBar()->value(), 4);
         EXPECT_EQ(window.getCursorDelay(), 11);
         EXPECT_EQ(readFile(configPath()), broken);
     }
@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, CursorDelayOutsideTheTrackBarIsClampedAndWrittenBack)
         SCOPED_TRACE(c.configured);
         writeFile(configPath(), configText(0, "", c.configured));
         TMainWindow window;
-        EXPECT_EQ(window.cursorDelayTrackBar->value(), c.shown);
+        EXPECT_EQ(probe(window).cursorDelayTrackBar()->value(), c.shown);
         EXPECT_EQ(readFile(configPath()), c.fileAfter);
     }
 }
@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, MidiDeviceThatFailsOffersTheChooserAndCancelRunsSilent)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first.rfind("Cannot open MIDI output device.", 0), 0u);
     EXPECT_EQ(messages.messages[0].second, "Error");
-    EXPECT_EQ(window.player.getDeviceId(), -1);
+    EXPECT_EQ(window.getPlayer()->getDeviceId(), -1);
     EXPECT_EQ(midi.openCount(), 0);
     EXPECT_EQ(readFile(configPath()), configText(5, "", 6));
 }
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, MidiDeviceChosenAfterAFailureIsOpenedAndStored)
     });
     TMainWindow window;
 
-    EXPECT_EQ(window.player.getDeviceId(), 1);
+    EXPECT_EQ(window.getPlayer()->getDeviceId(), 1);
     EXPECT_EQ(readFile(configPath()), configText(1, "", 6));
 }
 
@@ -205,9 +205,10 @@ TEST_F(MainWindowTest, SetThatFailsToLoadGivesTheDefaultSetAndAnEmptyName)
     TMainWindow window;
 
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].first, "Unable to open file\n" + instrumentSetPath("Missing", window.bundle));
-    EXPECT_EQ(window.instrumentConf, TInstrumentConf());
-    EXPECT_EQ(window.instrList->currentIndex(), -1);
+    EXPECT_EQ(messages.messages[0].first,
+              "Unable to open file\n" + instrumentSetPath("Missing", *window.getMessageBundle()));
+    EXPECT_EQ(*window.getInstrumentConf(), TInstrumentConf());
+    EXPECT_EQ(probe(window).instrList()->currentIndex(), -1);
     EXPECT_EQ(readFile(configPath()), configText(0, "", 6));
 }
 
@@ -221,8 +222,8 @@ TEST_F(MainWindowTest, SavedSetIsLoadedSelectedAndSentToTheDevice)
     writeFile(configPath(), configText(0, "Strings", 6));
     TMainWindow window;
 
-    EXPECT_EQ(window.instrumentConf, saved);
-    EXPECT_EQ(window.instrList->currentText().toStdString(), "Strings");
+    EXPECT_EQ(*window.getInstrumentConf(), saved);
+    EXPECT_EQ(probe(window).instrList()->currentText().toStdString(), "Strings");
     const std::vector<std::uint8_t> melodyProgram{0xC0, 40};
     bool sent = false;
     for (const auto& message : midi.messages())
@@ -251,23 +252,23 @@ protected:
 TEST_F(MainWindowServiceTest, CurrentCanvasTakesOnlyUniversalCanvases)
 {
     TMotive motive(TKey(0, false), TMeasure(2, 120));
-    TUMotiveCanvas canvas(window->client, &motive, window.get());
+    TUMotiveCanvas canvas(probe(window).client(), &motive, window.get());
     QWidget plain;
 
     EXPECT_EQ(window->setCurrentCanvas(&canvas), &canvas);
     EXPECT_EQ(window->setCurrentCanvas(&plain), nullptr);
-    EXPECT_EQ(window->currentCanvas, &canvas);
+    EXPECT_EQ(probe(window).currentCanvas(), &canvas);
     EXPECT_EQ(window->getPlayerListenerOf(&motive), &canvas);
     TMotive other;
     EXPECT_EQ(window->getPlayerListenerOf(&other), nullptr);
     EXPECT_EQ(window->setCurrentCanvas(nullptr), nullptr);
-    EXPECT_EQ(window->currentCanvas, nullptr);
+    EXPECT_EQ(probe(window).currentCanvas(), nullptr);
 }
 
 TEST_F(MainWindowServiceTest, NoteMarksForTheCurrentCanvasPassTheGate)
 {
     TMotive motive(TKey(0, false), TMeasure(2, 120));
-    TUMotiveCanvas canvas(window->client, &motive, window.get());
+    TUMotiveCanvas canvas(probe(window).client(), &motive, window.get());
     motive.setNotes({TNote(0, 20, 120), TNote(120, 22, 120)});
     canvas.setCanvasId(kCurrentCanvasId);
     window->setCurrentCanvas(&canvas);
@@ -303,7 +304,7 @@ TEST_F(MainWindowServiceTest, PlayEnablerAndStopListenerFollowThePlayer)
     window->markPlaying();
     EXPECT_FALSE(window->isPlaybackFinished());
     EXPECT_TRUE(window->isPlayEnabled());
-    window->motivePlayer.stopPlaying();
+    window->getMotivePlayer()->stopPlaying();
     EXPECT_FALSE(window->isPlayEnabled());
     EXPECT_TRUE(window->isPlaybackFinished());
 }
@@ -314,7 +315,7 @@ TEST_F(MainWindowServiceTest, TempoChosenStopsPlayingAndReachesThePlayerThroughT
     motive.setNotes({TNote(0, 20, 240)});
     window->playMotive(&motive, nullptr);
     window->tempoChosen(130);
-    EXPECT_EQ(window->periodData.getTempo(), 130);
+    EXPECT_EQ(window->getPeriodData()->getTempo(), 130);
     EXPECT_FALSE(window->isPlayEnabled());
 }
 
@@ -325,7 +326,7 @@ TEST_F(MainWindowServiceTest, HelpChaptersOpenInTheOneManualWindow)
     EXPECT_FALSE(window->isTheoryFormVisible());
     window->showHelpChapter("chapter_1");
     ASSERT_TRUE(window->isTheoryFormVisible());
-    EXPECT_EQ(window->theoryForm->currentPage().fileName().toStdString(), "motive.html");
+    EXPECT_EQ(probe(window).theoryForm()->currentPage().fileName().toStdString(), "motive.html");
     window->closeTheoryForm();
     EXPECT_FALSE(window->isTheoryFormVisible());
     window->showHelpChapter("table_of_contents");
@@ -334,21 +335,21 @@ TEST_F(MainWindowServiceTest, HelpChaptersOpenInTheOneManualWindow)
 
 TEST_F(MainWindowServiceTest, WindowServicesTable)
 {
-    EXPECT_EQ(window->getEditorColorPanelListener(), window->editor->getView());
+    EXPECT_EQ(window->getEditorColorPanelListener(), probe(window).editor()->getView());
     EXPECT_EQ(window->getPostMessagePanel()->objectName().toStdString(), "post_message_panel");
     EXPECT_FALSE(window->getPostMessagePanel()->isVisible());
-    EXPECT_EQ(window->getEditorWidth(), window->editor->frameGeometry().width());
+    EXPECT_EQ(window->getEditorWidth(), probe(window).editor()->frameGeometry().width());
     EXPECT_FALSE(window->enableActiveControl(false));
     QWidget control;
     window->setActiveControl(&control);
     EXPECT_TRUE(window->enableActiveControl(false));
     EXPECT_FALSE(control.isEnabled());
     window->setEditorCaption("chord editor");
-    EXPECT_EQ(window->editor->windowTitle().toStdString(), "Chord Editor");
+    EXPECT_EQ(probe(window).editor()->windowTitle().toStdString(), "Chord Editor");
     window->nameChanged("Untitled");
-    EXPECT_EQ(window->windowTitle().toStdString(), window->bundle.getText("program name") + "Untitled");
+    EXPECT_EQ(window->windowTitle().toStdString(), window->getMessageBundle()->getText("program name") + "Untitled");
     window->setDemoMode(true);
-    EXPECT_TRUE(window->editor->getView()->isDemoMode());
+    EXPECT_TRUE(probe(window).editor()->getView()->isDemoMode());
     EXPECT_EQ(window->getWayPanel(-1), nullptr);
 }
 
