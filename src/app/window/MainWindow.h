@@ -73,45 +73,20 @@ class TMainWindow : public QMainWindow,
 public:
     static constexpr int kClientWidth = 1016;
     static constexpr int kClientHeight = 641;
-    static constexpr int kPeriodPanelWidth = 856;
     static constexpr int kWayCount = 13;
+    // The way panels in creation order (sequence up, sequence down, variation,
+    // repeat, piece, rhythm, other, then the relative ones in the same order).
     using TWayPanels = std::array<std::unique_ptr<TEffectMotivePanel>, kWayCount>;
 
     // ---- Construction and teardown (MainWindow.cpp)
-
-    // Each step of construction and teardown names itself here when set (tests
-    // follow the order through it).
-    static inline void (*stepTrace)(const char* step) = nullptr;
 
     // Builds everything; a glyph sheet that cannot be loaded ends construction
     // with a platform::Exception.
     explicit TMainWindow(QWidget* owner = nullptr);
     ~TMainWindow() override;
 
-    bool openMidiDevice(int device);
-    void openConfiguredMidiDevice();
-    // The device dialog: the chosen index, or -1 when the user cancels.
-    int chooseMidiDevice(int currentDevice);
-    void showCursorDelay();
-    void loadCustomCursors();
-    void connectListeners();
-    void createPostMessagePanel();
-    // The demonstration or self-test in the run slot is asked to stop and joined.
-    void stopBackgroundRun();
-    bool isDemonstrationRunning() const;
+    // ---- TBaseService (MainWindowServices.cpp): what the editing components ask.
 
-    // ---- The service faces (MainWindowServices.cpp): what the components, the
-    // timer thread's messages, the variant models and the background runs ask of
-    // the window.
-
-    // TPeriodDataListener
-    void periodChanged() override;
-    void tempoChanged(int tempo) override;
-    void nameChanged(std::string name) override;
-    // TTempPanelListener
-    void tempoChosen(int tempo) override;
-
-    // TBaseService
     TPlayer* getPlayer() override { return &player; }
     TMotivePlayer* getMotivePlayer() override { return &motivePlayer; }
     TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive* motive) override;
@@ -125,12 +100,11 @@ public:
     bool isEditorVisible() override;
     TUMotiveCanvas* setCurrentCanvas(QWidget* control) override;
     int getMotiveCardCount() override;
-    // TPeriodPanelScrollerListener
-    void periodPanelScrolled() override {}
     int getEditorWidth() override;
     int getCursorDelay() override;
     TInstrumentConf* getInstrumentConf() override { return &instrumentConf; }
     void setEditorCaption(const std::string& hintKey) override;
+    // Also TForHelpService's.
     void setMainWindowEnabled(bool enabled) override;
     void scrollCardBesideEditor(const TMotive* motive, const TMotive* reference) override;
     TMotivePlayerListener* getPlayerListenerOf(const TMotive* motive) override;
@@ -146,24 +120,44 @@ public:
     bool isTheoryFormVisible() override;
     void closeTheoryForm() override;
 
-    // TPlayEnabler: told on the player's timer thread too.
-    void setPlayEnabled(bool enabled) override { playEnabled = enabled; }
-    // TMotivePlayerStopListener: told on the player's timer thread too.
-    void playbackStopped() override { playing = false; }
+    // ---- TVariantModelAsistent (MainWindowServices.cpp; the rest are the
+    // TBaseService operations above)
 
-    // TVariantModelAsistent (the rest are the TBaseService operations above)
     void setContrastMotive(const TMotive* motive) override;
     void rhythmSchemeFromMotive(const TMotive* motive, int position, int start) override;
 
-    // TPlaybackRoutes: the message panel's addressees by canvas id.
+    // ---- TPeriodPanelScrollerListener, TPeriodDataListener, TTempPanelListener
+    // (MainWindowServices.cpp): the period panel, the piece and the tempo panel.
+
+    void periodPanelScrolled() override {}
+    void periodChanged() override;
+    void tempoChanged(int tempo) override;
+    void nameChanged(std::string name) override;
+    void tempoChosen(int tempo) override;
+
+    // ---- TPlayEnabler and TMotivePlayerStopListener: told on the player's timer
+    // thread too.
+
+    void setPlayEnabled(bool enabled) override { playEnabled = enabled; }
+    void playbackStopped() override { playing = false; }
+
+    // ---- TPlaybackRoutes (MainWindowServices.cpp): the message panel's
+    // addressees by canvas id.
+
     TProcessPlayingInterface* noteTarget(int canvasId) override;
     void showMotivePlaying(int canvasId, bool started) override;
     bool isPlayEnabled() override { return playEnabled; }
     void viewTimerTick() override;
 
-    // TForHelpService (the documents are below, with the others)
+    // ---- TForHelpService (MainWindowServices.cpp; the documents in
+    // MainWindowDocuments.cpp): what the demonstrations and self-tests ask.
+
     std::vector<TUMotiveSet*> getMotiveCards() override;
     TPeriodPanel* getPeriodPanel() override { return periodPanel.get(); }
+    bool saveToFile(const std::string& fileName) override;
+    bool openFromFile(const std::string& fileName) override;
+    bool exportMidiFile(const std::string& fileName) override;
+    void buildPeriod(const TPieceOutline& outline) override;
     QWidget* getMainWindow() override { return this; }
     TVariantView* getEditorView() override;
     void enableWindows(bool enabled) override;
@@ -187,133 +181,40 @@ public:
     void playPhrase(int n) override;
     void resetEditorView() override;
 
-    // The canvas of the piece's first card; null while the piece has no card.
-    TUMotiveCanvas* firstCardCanvas();
-    // The first card's motive gets automatic chords; nothing without a card.
-    void generateFirstChords();
-
-    // ---- Documents (MainWindowDocuments.cpp): the default piece, New, Open, Save
-    // and Save As, and the export as a standard MIDI file. Every path that would
-    // drop unsaved work asks first (Save, Discard, Cancel); a failed open keeps
-    // the piece on screen.
+    // ---- TBaseActionInterface: the user's actions. Documents in
+    // MainWindowDocuments.cpp, demonstrations in MainWindowDemos.cpp, the rest in
+    // MainWindowActions.cpp.
 
     void doNew() override;
     void doSave() override;
     void doSaveAs() override;
     void doOpen() override;
     void doExportToMid() override;
-    void createDefaultDocument();
-    // The piece of that outline, with empty motives, in place of the one there.
-    void buildPeriod(const TPieceOutline& outline) override;
-    // New's OK: the piece the New dialog was set up for, with its first chords.
-    void buildNewPiece(const TNewDialog& dialog);
-    void setUpDocumentDialog(QFileDialog& dialog);
-    // The piece as the cards show it, written as a standard MIDI file; a failure is
-    // reported and leaves no file behind.
-    bool exportMidiFile(const std::string& fileName) override;
-    // True when no file of that name exists or the user agrees to replace it.
-    bool confirmOverwrite(const std::string& fileName);
-    // Saves over a file opened with parts the program does not know only when the
-    // user agrees; a failure says why and keeps the old file.
-    bool saveDocument(const std::string& fileName);
-    // A file opened with parts the program does not know is reported; the piece
-    // counts as changed. A refused file says why and keeps the piece on screen.
-    bool openDocument(const std::string& fileName);
-    // TForHelpService
-    bool saveToFile(const std::string& fileName) override;
-    bool openFromFile(const std::string& fileName) override;
-    // The piece differs from what was last saved, opened or built.
-    bool isModified() const;
-    // False when the user cancels; true once the changes are saved or dropped.
-    bool keepChangesOrDrop();
-
-    // ---- Layout (MainWindowLayout.cpp): the controls at their places, the way
-    // panels with their tabs, and the period panel, rebuilt with every piece.
-
-    void createFormControls();
-    void createTempoPanel();
-    void createWayPanels();
-    void createWayChoosers();
-    void createHowToPanel();
-    // Lays the tabs first..last out in columns of two from x; the x after them.
-    int layoutChooserColumns(QWidget* panel, int first, int last, int x);
-    void collectWayResults();
-    void updateWayPanelsContext();
-    void deleteWayPanels();
-    void createEditorToolPanel();
-    // Picture buttons of the how-to panel and the editor tool panel, with their
-    // hint and listener.
-    static constexpr int kHowToTop = 18;  // on the way tabs' panel
-    static constexpr int kHowToWidth = 70;
-    static constexpr int kHowToHeight = 21;
-    static constexpr int kHelpWidth = 25;  // and as high
-    TRealButton* placePictureButton(QWidget* panel, const TRect& picture, const QRect& place, const char* hintKey,
-                                    TButtonListener* listener);
-    TRealButton* placeHowToButton(QWidget* panel, int left, int top, const char* hintKey,
-                                  TButtonListener* listener);
-    TRealButton* placeHelpButton(QWidget* panel, int left, int top, TButtonListener* listener);
-    // The navigation tree, then the default piece, which builds the period panel.
-    void createNavigationTree();
-    void rebuildPeriodPanel();
-    void deletePeriodPanel();
-
-    // ---- Actions and menus (MainWindowActions.cpp): one QAction per user action,
-    // shared by menu item, shortcut and toolbar button, and the operations of the
-    // Tools and Help menus and the toolbar.
-
-    void createActions();
-    void createMenus();
-    void createToolbar();
-    void placeToolbarButton(TFlatButton* button, int left, int width, const char* hintKey, int top = 0);
-    // TButtonListener: the toolbar's buttons by id.
-    void buttonPressed(QWidget* sender) override;
     // Appends every card's motive, in period order, behind what is still queued.
     void doPlayAll() override;
     void doStopPlay() override;
     // Another MIDI output; on failure the configured device is opened again.
     void doNewMidiDevice() override;
+    void doDemoSelectNotes() override;
+    void doDemoSelectChord() override;
+    void doDemoSimpleEffect() override;
+    void doDemoRelEffect() override;
     void doAbout() override;
     void showMainWindow() override { setVisible(true); }
     // The home page in the user's browser: the local manual's contents.
     void openHomePage() override;
     void showHelpChapter(std::string chapterKey) override;
     void showTheoryForm() override;
-    // The manual window, made on first use.
-    void ensureTheoryForm();
-    void deleteTheoryForm();
 
-    // ---- Instrument sets (MainWindowInstruments.cpp): the set actions, the set
-    // combo box (the user's choices only) and the set editor on a name, after which
-    // the configured set is loaded again.
+    // ---- TButtonListener (MainWindowActions.cpp): the toolbar's buttons by id.
 
-    void NewInstrExecute();
-    void ModifyInstrExecute();
-    void DeleteInstrExecute();
-    void createInstrumentSetButtons();
-    // The action of an instrument-set button.
-    QAction* instrSetAction(TInstrSetAction which) const;
-    void loadConfiguredInstrumentSet();
-    void applyInstrumentSet();
-    void instrListChange();
-    void connectInstrumentList();
-    void editInstrumentSet(const std::string& name);
+    void buttonPressed(QWidget* sender) override;
 
-    // ---- Demonstrations (MainWindowDemos.cpp): the Demo menu's and the how-to
-    // buttons' operations. A demonstration takes the run slot; what ran there
-    // before is stopped and joined first.
-
-    void doDemoSelectNotes() override;
-    void doDemoSelectChord() override;
-    void doDemoSimpleEffect() override;
-    void doDemoRelEffect() override;
-    void startDemo(std::unique_ptr<TDynamicHelpThread> demo);
-    // Drags are recorded and replayed at this track-bar level.
-    static constexpr int kDemoCursorDelayLevel = 4;
-
-    // ---- The Test menu's launchers (MainWindowTestMenu.cpp). The self-tests live
-    // in a library of their own that only the program links (app/selftest); it
-    // installs what each item runs. A threaded self-test takes the run slot, one at
-    // a time and never beside a demonstration.
+    // ---- The Test menu (MainWindowTestMenu.cpp). The self-tests live in a
+    // library of their own that only the program links (app/selftest); it installs
+    // what each item runs. A threaded self-test takes the run slot, one at a time
+    // and never beside a demonstration. What the installed runs need of the window
+    // besides its service faces is here too.
 
     enum class TTestMenuItem {
         Universal, Scroll, NewDialog, SaveOpen, Effect, Instruments, FromNote, FromChord, FromChordNoModeChange
@@ -344,8 +245,162 @@ public:
         return true;
     }
     bool isSelfTestRunning() const;
-    // The way panels for the way self-test.
+    // False when the user cancels; true once the changes are saved or dropped
+    // (MainWindowDocuments.cpp).
+    bool keepChangesOrDrop();
+    // The way self-test drives the panels themselves and leaves foreign keys and
+    // meters on them; updateWayPanelsContext gives them the piece's again
+    // (MainWindowLayout.cpp).
     const TWayPanels& getWayPanels() const { return wayPanels; }
+    void updateWayPanelsContext();
+
+protected:
+    // Asks before unsaved work goes; closing the main window ends the run
+    // (MainWindow.cpp).
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // What tests and benchmarks reach beyond the service faces (tests/support).
+    friend class TMainWindowProbe;
+    // The instrument-set buttons trigger the window's actions.
+    template <TInstrSetAction Action, ClassName TraceName>
+    friend class TInstrSetButtonListener;
+
+    static constexpr int kPeriodPanelWidth = 856;
+
+    // ---- Construction and teardown (MainWindow.cpp)
+
+    // Each step of construction and teardown names itself here when set (tests
+    // follow the order through it).
+    static inline void (*stepTrace)(const char* step) = nullptr;
+    void trace(const char* step) const;
+    bool openMidiDevice(int device);
+    void openConfiguredMidiDevice();
+    // The device dialog: the chosen index, or -1 when the user cancels.
+    int chooseMidiDevice(int currentDevice);
+    void showCursorDelay();
+    void cursorDelayTrackBarChange(int level);
+    void loadCustomCursors();
+    void connectListeners();
+    void createPostMessagePanel();
+    // The demonstration or self-test in the run slot is asked to stop and joined.
+    void stopBackgroundRun();
+    bool isDemonstrationRunning() const;
+
+    // ---- Lookups behind the service faces (MainWindowServices.cpp): the canvas
+    // showing the motive (the registered one, then the cards'), the cards and way
+    // results by motive, index and canvas id.
+
+    TUMotiveCanvas* canvasOf(const TMotive* motive);
+    TUMotiveSet* cardOf(const TMotive* motive) const;
+    TUMotiveSet* cardAt(int index) const;
+    TUMotiveSet* cardForCanvasId(int canvasId) const;
+    TRawPanel* wayResultWithId(int canvasId) const;
+    TRawPanel* wayResultShowing(const TMotive* motive) const;
+    // The motive of the card `step` cards after (before) the motive's; null off the cards.
+    TMotive* neighbourMotive(const TMotive* motive, int step) const;
+    // The canvas of the piece's first card; null while the piece has no card.
+    TUMotiveCanvas* firstCardCanvas();
+    // The first card's motive gets automatic chords; nothing without a card.
+    void generateFirstChords();
+
+    // ---- Documents (MainWindowDocuments.cpp): the default piece, New, Open, Save
+    // and Save As, and the export as a standard MIDI file. Every path that would
+    // drop unsaved work asks first (Save, Discard, Cancel); a failed open keeps
+    // the piece on screen.
+
+    void createDefaultDocument();
+    // New's OK: the piece the New dialog was set up for, with its first chords.
+    void buildNewPiece(const TNewDialog& dialog);
+    void setUpDocumentDialog(QFileDialog& dialog);
+    // Our own file dialog in that folder of the program folder (made when missing).
+    void setUpFileDialog(QFileDialog& dialog, const char* folderName, const char* nameFilters,
+                         const char* extension);
+    // True when no file of that name exists or the user agrees to replace it.
+    bool confirmOverwrite(const std::string& fileName);
+    // Saves over a file opened with parts the program does not know only when the
+    // user agrees; a failure says why and keeps the old file.
+    bool saveDocument(const std::string& fileName);
+    bool confirmSavingOverIncompleteFile(const std::string& fileName);
+    // A file opened with parts the program does not know is reported; the piece
+    // counts as changed. A refused file says why and keeps the piece on screen.
+    bool openDocument(const std::string& fileName);
+    void markSaved();
+    // The piece differs from what was last saved, opened or built.
+    bool isModified() const;
+
+    // ---- Layout (MainWindowLayout.cpp): the controls at their places, the way
+    // panels with their tabs, and the period panel, rebuilt with every piece.
+
+    void createFormControls();
+    void createTempoPanel();
+    void createWayPanels();
+    void createWayChoosers();
+    void createHowToPanel();
+    // Lays the tabs first..last out in columns of two from x; the x after them.
+    int layoutChooserColumns(QWidget* panel, int first, int last, int x);
+    void collectWayResults();
+    void deleteWayPanels();
+    void createEditorToolPanel();
+    // Picture buttons of the how-to panel and the editor tool panel, with their
+    // hint and listener.
+    static constexpr int kHowToTop = 18;  // on the way tabs' panel
+    static constexpr int kHowToWidth = 70;
+    static constexpr int kHowToHeight = 21;
+    static constexpr int kHelpWidth = 25;  // and as high
+    TRealButton* placePictureButton(QWidget* panel, const TRect& picture, const QRect& place, const char* hintKey,
+                                    TButtonListener* listener);
+    TRealButton* placeHowToButton(QWidget* panel, int left, int top, const char* hintKey,
+                                  TButtonListener* listener);
+    TRealButton* placeHelpButton(QWidget* panel, int left, int top, TButtonListener* listener);
+    // The navigation tree, then the default piece, which builds the period panel.
+    void createNavigationTree();
+    void rebuildPeriodPanel();
+    void deletePeriodPanel();
+
+    // ---- Actions and menus (MainWindowActions.cpp): one QAction per user action,
+    // shared by menu item, shortcut and toolbar button.
+
+    void createActions();
+    void createMenus();
+    void createToolbar();
+    void placeToolbarButton(TFlatButton* button, int left, int width, const char* hintKey, int top = 0);
+    // An action that runs body when triggered; what body throws is reported, not
+    // passed on to the event loop.
+    QAction* makeAction(const char* caption, void (TMainWindow::*body)());
+    QAction* makeAction(const char* caption, std::function<void()> body);
+    QAction* makeChapterAction(const char* caption, const char* chapterKey);
+    // The manual window, made on first use.
+    void ensureTheoryForm();
+    void deleteTheoryForm();
+
+    // ---- Instrument sets (MainWindowInstruments.cpp): the set actions, the set
+    // combo box (the user's choices only) and the set editor on a name, after which
+    // the configured set is loaded again.
+
+    void NewInstrExecute();
+    void ModifyInstrExecute();
+    void DeleteInstrExecute();
+    void createInstrumentSetButtons();
+    // The action of an instrument-set button.
+    QAction* instrSetAction(TInstrSetAction which) const;
+    void loadConfiguredInstrumentSet();
+    void applyInstrumentSet();
+    void instrListChange();
+    void connectInstrumentList();
+    void editInstrumentSet(const std::string& name);
+
+    // ---- Demonstrations (MainWindowDemos.cpp). A demonstration takes the run
+    // slot; what ran there before is stopped and joined first.
+
+    void startDemo(std::unique_ptr<TDynamicHelpThread> demo);
+    // Drags are recorded and replayed at this track-bar level.
+    static constexpr int kDemoCursorDelayLevel = 4;
+
+    // ---- The Test menu (MainWindowTestMenu.cpp): the item runs what the
+    // self-test library installed for it.
+
+    void runTestMenuItem(TTestMenuItem item);
 
     // ---- Members
 
@@ -411,9 +466,7 @@ public:
     std::unique_ptr<TWMotiveEditor> editor;  // a window of its own: a child of a disabled window is disabled too
     std::unique_ptr<TMessagePanel> messagePanel;
     std::unique_ptr<TNavigationTree> navigationTree;  // child; deleted in the teardown's order
-    // The way panels in creation order (sequence up, sequence down, variation, repeat,
-    // piece, rhythm, other, then the relative ones in the same order); children
-    // owned here, deleted first in the teardown.
+    // Children owned here, deleted first in the teardown.
     TWayPanels wayPanels;
     TMotivePanelChooserGroup chooserGroup;  // the way tabs
     std::vector<TRawPanel*> wayResults;     // the 39 results in canvas-id order; not owned
@@ -444,42 +497,6 @@ public:
     // The demonstration or self-test that runs, or the last one, joined before it goes.
     TRunSlot backgroundRun;
     TTestMenuRuns testMenuRuns;  // installed by the program's self-test library
-
-protected:
-    // Asks before unsaved work goes; closing the main window ends the run
-    // (MainWindow.cpp).
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    // What tests and benchmarks reach beyond the service faces (tests/support).
-    friend class TMainWindowProbe;
-
-    // Construction and teardown
-    void trace(const char* step) const;
-    void cursorDelayTrackBarChange(int level);
-    // Documents
-    void markSaved();
-    bool confirmSavingOverIncompleteFile(const std::string& fileName);
-    // Our own file dialog in that folder of the program folder (made when missing).
-    void setUpFileDialog(QFileDialog& dialog, const char* folderName, const char* nameFilters,
-                         const char* extension);
-    // Actions and menus. An action that runs body when triggered; what body throws
-    // is reported, not passed on to the event loop.
-    QAction* makeAction(const char* caption, void (TMainWindow::*body)());
-    QAction* makeAction(const char* caption, std::function<void()> body);
-    QAction* makeChapterAction(const char* caption, const char* chapterKey);
-    // The Test menu's item runs what the self-test library installed for it.
-    void runTestMenuItem(TTestMenuItem item);
-    // Service faces: the canvas showing the motive (the registered one, then the
-    // cards'), the cards and way results by motive, index and canvas id.
-    TUMotiveCanvas* canvasOf(const TMotive* motive);
-    TUMotiveSet* cardOf(const TMotive* motive) const;
-    TUMotiveSet* cardAt(int index) const;
-    TUMotiveSet* cardForCanvasId(int canvasId) const;
-    TRawPanel* wayResultWithId(int canvasId) const;
-    TRawPanel* wayResultShowing(const TMotive* motive) const;
-    // The motive of the card `step` cards after (before) the motive's; null off the cards.
-    TMotive* neighbourMotive(const TMotive* motive, int step) const;
 
     [[no_unique_address]] TInstanceCounter<"TMainWindow"> m_instances;
 };
