@@ -1,11 +1,15 @@
 #pragma once
 // What the tests and benchmarks of the main window reach beyond its service
-// faces: its controls, actions and listeners, its way panels and period panel,
-// the documents' state and the run slot. The window's only friend; prefer the
-// interfaces it implements (getPeriodData(), getMotivePlayer(), saveToFile(), ...)
-// wherever one gives what a test needs.
+// faces: its controls, actions and listeners, the motive editor, the way panels,
+// the documents' state and the run slot. It is the window's one friend outside
+// the window's own files. Prefer the interfaces the window implements wherever
+// one gives what a test needs: getPeriodData(), getMotivePlayer(), getPlayer(),
+// getInstrumentConf(), getScheme(), getMessageBundle() (TBaseService);
+// getPeriodPanel(), getMotiveCards(), saveToFile(), openFromFile(),
+// exportMidiFile(), buildPeriod() (TForHelpService); the do... actions
+// (TBaseActionInterface); runTestMenuItem() for the Test menu.
 //
-//     probe(window).instrList()->setCurrentIndex(1);
+//     probe(window).instrList()->setCurrentIndex(1);  // window: pointer, reference or unique_ptr
 //
 // Header-only: every program that includes it links the application.
 
@@ -20,8 +24,6 @@ public:
 
     // Each step of construction and teardown, while set.
     static void setStepTrace(void (*trace)(const char* step)) { TMainWindow::stepTrace = trace; }
-    static constexpr int kPeriodPanelWidth = TMainWindow::kPeriodPanelWidth;
-    static constexpr int kDemoCursorDelayLevel = TMainWindow::kDemoCursorDelayLevel;
 
     // The form's own controls.
     QWidget* client() const { return window.client; }
@@ -41,10 +43,6 @@ public:
 
     // Actions and menus.
     QAction* newAction() const { return window.newAction; }
-    QAction* saveAction() const { return window.saveAction; }
-    QAction* saveAsAction() const { return window.saveAsAction; }
-    QAction* openAction() const { return window.openAction; }
-    QAction* exportToMid() const { return window.exportToMid; }
     QAction* playAllAction() const { return window.playAllAction; }
     QAction* stopPlayAction() const { return window.stopPlayAction; }
     QAction* newMidiDevice() const { return window.newMidiDevice; }
@@ -52,15 +50,10 @@ public:
     QAction* modifyInstr() const { return window.modifyInstr; }
     QAction* deleteInstr() const { return window.deleteInstr; }
     const std::array<QAction*, 4>& demoActions() const { return window.demoActions; }
-    const std::array<QAction*, 5>& helpChapterActions() const { return window.helpChapterActions; }
-    QAction* aboutDialogAction() const { return window.aboutDialogAction; }
     QMenu* testMenu() const { return window.testMenu; }
 
-    // Toolbar and picture buttons, with the listeners the picture buttons call.
-    TFlatButtonWithID* newButton() const { return window.newButton; }
-    TFlatButtonWithID* openButton() const { return window.openButton; }
-    TFlatButtonWithID* saveButton() const { return window.saveButton; }
-    TFlatButtonWithID* playButton() const { return window.playButton; }
+    // Instrument-set and picture buttons, the toolbar's group, and the listeners
+    // the buttons call.
     TFlatButton* modifySetButton() const { return window.modifySetButton; }
     TFlatButton* deleteSetButton() const { return window.deleteSetButton; }
     TFlatButton* newSetButton() const { return window.newSetButton; }
@@ -109,7 +102,6 @@ public:
     // The run slot.
     void startDemo(std::unique_ptr<TDynamicHelpThread> demo) const { window.startDemo(std::move(demo)); }
     void stopBackgroundRun() const { window.stopBackgroundRun(); }
-    bool isDemonstrationRunning() const { return window.isDemonstrationRunning(); }
     TRunSlot& backgroundRun() const { return window.backgroundRun; }
 
 private:
