@@ -59,15 +59,17 @@ void runReplacingThePiece(TMainWindow& window)
 
 void installSelfTests(TMainWindow& window)
 {
+    // Each run under the name of its item; the threads name themselves alike.
     window.installTestMenu({
-        [](TMainWindow& w) { w.startSelfTest(std::make_unique<TTestUniversal>(w)); },
-        [](TMainWindow& w) { w.startSelfTest(std::make_unique<TScrollChecker>(w)); },
-        runReplacingThePiece<TNewDialogTestThread>,
-        runReplacingThePiece<TSaveOpenDialogTestThread>,
-        runEffectTest,
-        [](TMainWindow& w) { testInstrumentSets(w); },
-        [](TMainWindow& w) { runVariantViewTest(w, "generate from note", true, true); },
-        [](TMainWindow& w) { runVariantViewTest(w, "generate from chord", false, true); },
-        [](TMainWindow& w) { runVariantViewTest(w, "generate from chord, no change mode", false, false); },
+        {"universal test", [](TMainWindow& w) { w.startSelfTest(std::make_unique<TTestUniversal>(w)); }},
+        {"scrool test", [](TMainWindow& w) { w.startSelfTest(std::make_unique<TScrollChecker>(w)); }},
+        {"new dialog", runReplacingThePiece<TNewDialogTestThread>},
+        {"save open test", runReplacingThePiece<TSaveOpenDialogTestThread>},
+        {"test effect", runEffectTest},
+        {"testInstruments", [](TMainWindow& w) { testInstrumentSets(w); }},
+        {"generate from note", [](TMainWindow& w) { runVariantViewTest(w, "generate from note", true, true); }},
+        {"generate from chord", [](TMainWindow& w) { runVariantViewTest(w, "generate from chord", false, true); }},
+        {"generate from chord, no change mode",
+         [](TMainWindow& w) { runVariantViewTest(w, "generate from chord, no change mode", false, false); }},
     });
 }

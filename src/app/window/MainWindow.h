@@ -39,6 +39,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ class QComboBox;
 class QFileDialog;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QSlider;
 class TEffectMotivePanel;
 class TNewDialog;
@@ -210,27 +212,24 @@ public:
 
     void buttonPressed(QWidget* sender) override;
 
-    // ---- The Test menu (MainWindowTestMenu.cpp). The self-tests live in a
-    // library of their own that only the program links (app/selftest); it installs
-    // what each item runs. A threaded self-test takes the run slot, one at a time
-    // and never beside a demonstration. What the installed runs need of the window
-    // besides its service faces is here too.
+    // ---- The Test menu (MainWindowTestMenu.cpp). Its items are hidden; the
+    // self-tests live in a library of their own that only the program links
+    // (app/selftest), which installs what each item runs under the item's name.
+    // A threaded self-test takes the run slot, one at a time and never beside a
+    // demonstration. What the installed runs need of the window besides its
+    // service faces is here too.
 
     enum class TTestMenuItem {
         Universal, Scroll, NewDialog, SaveOpen, Effect, Instruments, FromNote, FromChord, FromChordNoModeChange
     };
-    static constexpr std::size_t kTestMenuItemCount = 9;
-    using TTestMenuRuns = std::array<std::function<void(TMainWindow&)>, kTestMenuItemCount>;
-    void installTestMenu(TTestMenuRuns runs) { testMenuRuns = std::move(runs); }
-    void doUniversalTest() override;
-    void doScrollTest() override;
-    void doNewDialogTest() override;
-    void doSaveOpenTest() override;
-    void doEffectTest() override;
-    void testInstruments1Click();
-    void generateFromNoteClick();
-    void generateFromChordClick();
-    void generateFromChordNoChangeModeClick();
+    // The item's name: its caption in the menu.
+    static const char* testMenuItemName(TTestMenuItem item);
+    using TTestMenuRun = std::function<void(TMainWindow&)>;
+    // The runs by item name; a name that is no item's is refused
+    // (std::invalid_argument) and nothing is installed.
+    void installTestMenu(std::map<std::string, TTestMenuRun> runs);
+    // Runs what is installed for the item; nothing when nothing is.
+    void runTestMenuItem(TTestMenuItem item);
     // False, with a message naming what runs, while a demonstration or self-test
     // runs; otherwise the finished one is dropped and a self-test may start.
     bool maySelfTestStart(const std::string& name);
@@ -397,10 +396,9 @@ private:
     // Drags are recorded and replayed at this track-bar level.
     static constexpr int kDemoCursorDelayLevel = 4;
 
-    // ---- The Test menu (MainWindowTestMenu.cpp): the item runs what the
-    // self-test library installed for it.
+    // ---- The Test menu (MainWindowTestMenu.cpp): its hidden items, one a name.
 
-    void runTestMenuItem(TTestMenuItem item);
+    void createTestMenu(QMenuBar* bar);
 
     // ---- Members
 
@@ -496,7 +494,7 @@ private:
     std::unique_ptr<TTheoryForm> theoryForm;
     // The demonstration or self-test that runs, or the last one, joined before it goes.
     TRunSlot backgroundRun;
-    TTestMenuRuns testMenuRuns;  // installed by the program's self-test library
+    std::map<std::string, TTestMenuRun> testMenuRuns;  // installed by the program's self-test library
 
     [[no_unique_address]] TInstanceCounter<"TMainWindow"> m_instances;
 };

@@ -336,7 +336,7 @@ TEST_F(VariantViewSelfTest, TheScriptIsWrittenUnderLogsAsKeptAndAFixedSeedRepeat
 TEST_F(VariantViewSelfTest, AScriptThatCannotBeWrittenStopsTheMenuItemWithAMessage)
 {
     writeFile(programFolder() + "logs", "not a folder");
-    window->generateFromNoteClick();
+    window->runTestMenuItem(TMainWindow::TTestMenuItem::FromNote);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].first.find("logs/varian_view_test.txt could not be written"), std::string::npos);
     EXPECT_EQ(probe(window).backgroundRun().current<TTestVariantViewThread>(), nullptr);
@@ -445,7 +445,7 @@ TEST_F(VariantViewSelfTest, AReleaseThatLeavesThePressHeldFailsTheVerdictAtThatS
 
 struct TItemCase {
     const char* name;
-    void (TMainWindow::*item)();
+    TMainWindow::TTestMenuItem item;
 };
 
 class VariantViewSelfTestItems : public VariantViewSelfTest, public ::testing::WithParamInterface<TItemCase> {};
@@ -454,8 +454,8 @@ class VariantViewSelfTestItems : public VariantViewSelfTest, public ::testing::W
 // (VariantViewSelfTestOnX11Test.cpp).
 TEST_P(VariantViewSelfTestItems, ReplaysOfManyScriptsPassWithoutHolds)
 {
-    const bool fromNote = GetParam().item == &TMainWindow::generateFromNoteClick;
-    const bool allowModeChange = GetParam().item != &TMainWindow::generateFromChordNoChangeModeClick;
+    const bool fromNote = GetParam().item == TMainWindow::TTestMenuItem::FromNote;
+    const bool allowModeChange = GetParam().item != TMainWindow::TTestMenuItem::FromChordNoModeChange;
     for (unsigned seed = 2; seed <= 5; ++seed) {
         TTestVariantViewThread::setFixedSeed(seed);
         TTestVariantViewThread test(window.get(), window.get(), GetParam().name);
@@ -473,9 +473,10 @@ TEST_P(VariantViewSelfTestItems, ReplaysOfManyScriptsPassWithoutHolds)
 
 INSTANTIATE_TEST_SUITE_P(
     Items, VariantViewSelfTestItems,
-    ::testing::Values(TItemCase{"generate from note", &TMainWindow::generateFromNoteClick},
-                      TItemCase{"generate from chord", &TMainWindow::generateFromChordClick},
-                      TItemCase{"generate from chord, no change mode", &TMainWindow::generateFromChordNoChangeModeClick}),
+    ::testing::Values(TItemCase{"generate from note", TMainWindow::TTestMenuItem::FromNote},
+                      TItemCase{"generate from chord", TMainWindow::TTestMenuItem::FromChord},
+                      TItemCase{"generate from chord, no change mode",
+                                TMainWindow::TTestMenuItem::FromChordNoModeChange}),
     [](const auto& info) { return std::string(info.index == 0 ? "Note" : info.index == 1 ? "Chord" : "ChordFixed"); });
 
 TEST_F(VariantViewSelfTest, ANavigationEntryTheViewDoesNotHaveIsSkipped)
@@ -566,7 +567,7 @@ TEST_F(VariantViewSelfTest, ItDoesNotStartBesideADemonstrationOrItselfAndStopsWi
     TWaitingDemo* waiting = demo.get();
     probe(window).startDemo(std::move(demo));
     ASSERT_TRUE(waitFor([waiting] { return waiting->running.load(); }));
-    window->generateFromNoteClick();
+    window->runTestMenuItem(TMainWindow::TTestMenuItem::FromNote);
     EXPECT_EQ(probe(window).backgroundRun().current<TTestVariantViewThread>(), nullptr);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first,
@@ -575,10 +576,10 @@ TEST_F(VariantViewSelfTest, ItDoesNotStartBesideADemonstrationOrItselfAndStopsWi
 
     // Real holds: the replay is still running when the second item is chosen.
     messages.messages.clear();
-    window->generateFromNoteClick();
+    window->runTestMenuItem(TMainWindow::TTestMenuItem::FromNote);
     ASSERT_NE(probe(window).backgroundRun().current<TTestVariantViewThread>(), nullptr);
     EXPECT_TRUE(window->isSelfTestRunning());
-    window->generateFromChordClick();
+    window->runTestMenuItem(TMainWindow::TTestMenuItem::FromChord);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first,
               "The self-test \"generate from chord\" waits until the running self-test has ended.");
