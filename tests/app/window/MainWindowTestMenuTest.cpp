@@ -29,7 +29,7 @@ const std::pair<Item, const char*> kItems[] = {
     {Item::FromChordNoModeChange, "generate from chord, no change mode"},
 };
 
-class TestMenuTest : public MainWindowTest {
+class MainWindowTestMenuTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
@@ -56,7 +56,7 @@ protected:
     std::vector<std::string> ran;
 };
 
-TEST_F(TestMenuTest, EachItemRunsWhatWasInstalledUnderItsName)
+TEST_F(MainWindowTestMenuTest, EachItemRunsWhatWasInstalledUnderItsName)
 {
     std::map<std::string, TMainWindow::TTestMenuRun> runs;
     for (const auto& [item, caption] : kItems)
@@ -77,7 +77,7 @@ TEST_F(TestMenuTest, EachItemRunsWhatWasInstalledUnderItsName)
     }
 }
 
-TEST_F(TestMenuTest, AnItemWithNothingInstalledRunsNothing)
+TEST_F(MainWindowTestMenuTest, AnItemWithNothingInstalledRunsNothing)
 {
     window->runTestMenuItem(Item::Universal);  // nothing installed at all
     window->installTestMenu({{"generate from note", recorder("generate from note")}});
@@ -86,7 +86,7 @@ TEST_F(TestMenuTest, AnItemWithNothingInstalledRunsNothing)
     EXPECT_EQ(ran, (std::vector<std::string>{"generate from note"}));
 }
 
-TEST_F(TestMenuTest, ANameThatIsNoItemsIsRefusedAndNothingIsInstalled)
+TEST_F(MainWindowTestMenuTest, ANameThatIsNoItemsIsRefusedAndNothingIsInstalled)
 {
     window->installTestMenu({{"universal test", recorder("first")}});
     EXPECT_THROW(window->installTestMenu({{"universal test", recorder("second")},
@@ -98,7 +98,7 @@ TEST_F(TestMenuTest, ANameThatIsNoItemsIsRefusedAndNothingIsInstalled)
 
 // The program's self-tests are installed under names the menu has (what each item
 // starts is tested with the self-test it runs).
-TEST_F(TestMenuTest, TheSelfTestLibraryInstallsUnderTheItemsNames)
+TEST_F(MainWindowTestMenuTest, TheSelfTestLibraryInstallsUnderTheItemsNames)
 {
     EXPECT_NO_THROW(installSelfTests(*window));
 }
