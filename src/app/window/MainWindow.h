@@ -3,8 +3,10 @@
 // the scheme, the MIDI output, the live motive player, the message bundle, the
 // configuration and the instrument set), builds the controls, serves every
 // component through the interface it was given, and tears everything down in a
-// fixed order. The header is grouped by concern; each group names the file that
-// implements it.
+// fixed order. Its public face is the interfaces it implements and what the Test
+// menu needs, a group each; the private part is grouped by concern. Each group
+// names the file that implements it. Tests reach beyond the interfaces only
+// through TMainWindowProbe (tests/support/MainWindowProbe.h).
 
 #include "app/background/RunSlot.h"
 #include "app/demo/DynamicHelpThread.h"
@@ -396,7 +398,8 @@ private:
     // Drags are recorded and replayed at this track-bar level.
     static constexpr int kDemoCursorDelayLevel = 4;
 
-    // ---- The Test menu (MainWindowTestMenu.cpp): its hidden items, one a name.
+    // ---- The Test menu (MainWindowTestMenu.cpp): the hidden menu, built from the
+    // items' names.
 
     void createTestMenu(QMenuBar* bar);
 
