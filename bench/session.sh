@@ -1,6 +1,7 @@
-# Sourced by the bench scripts that run the program as a user does: a scratch
-# folder, the program folder in it as scripts/run prepares one, a private Xvfb and
-# a private PulseAudio with a null sink (bench_null) in a runtime folder of its own.
+# Sourced by the scripts that run the program as a user does: a scratch folder with
+# a fresh home folder (HOME, where the program keeps the user's files) and a folder
+# of no importance to start from (`folder`), a private Xvfb and a private
+# PulseAudio with a null sink (bench_null) in a runtime folder of its own.
 # Everything started goes into `pids` and is stopped, and the scratch folder
 # removed, when the script exits; `running` names a measured program to kill first.
 #
@@ -12,7 +13,7 @@
 #   export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse
 #
 # Usage: start_session NAME. Sets work, folder, server (the sound server's pid),
-# DISPLAY, QT_QPA_PLATFORM=xcb and the PulseAudio variables.
+# HOME, DISPLAY, QT_QPA_PLATFORM=xcb and the PulseAudio variables.
 
 pids=()
 running=""
@@ -30,13 +31,9 @@ start_session()
     work=$(mktemp -d "/tmp/motivo-$1.XXXXXX")
     trap stop_session EXIT
 
-    folder=$work/program
-    mkdir -p "$folder"
-    local item
-    for item in assets/*; do
-        [[ "$(basename "$item")" == tools ]] && continue
-        cp -r "$item" "$folder"/
-    done
+    folder=$work/elsewhere
+    mkdir -p "$folder" "$work/home"
+    export HOME=$work/home
 
     Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)

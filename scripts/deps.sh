@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Motivo needs, but only those that are missing.
-# Usage: scripts/deps.sh run|test|bench
+# Usage: scripts/deps.sh run|package|test|bench
 set -euo pipefail
 
 run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpugixml-dev
               libfluidsynth-dev timgm6mb-soundfont librtmidi-dev libasound2-dev
               libpulse-dev fonts-dejavu-core)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth pulseaudio pulseaudio-utils)
+# The Debian package: its dependencies computed from the program's libraries.
+package_packages=(dpkg-dev)
+# The package's checks (its validators, and a run of the unpacked package driven by
+# xdotool under Xvfb with a private sound server) and the window managers the
+# note-entry tests run under (mutter on a session bus of its own; xprop tells when a
+# manager has taken the screen).
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+               "${package_packages[@]}" lintian desktop-file-utils appstream xdotool x11-utils
+               pulseaudio pulseaudio-utils openbox mutter dbus-daemon)
 # The start-up and idle comparisons: window events and pixels, a private sound server
 # with a null sink (parec records its monitor), and a bare FluidSynth to compare with.
 bench_packages=(x11-utils xdotool imagemagick pulseaudio pulseaudio-utils fluidsynth)
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in
+    package) packages+=("${package_packages[@]}") ;;
     test) packages+=("${test_packages[@]}") ;;
     bench) packages+=("${test_packages[@]}" "${bench_packages[@]}") ;;
 esac

@@ -1,20 +1,60 @@
-// Start-up of Motivo. The program folder is the current directory. The program
-// is its main window; the run ends when the window closes.
+// Start-up of Motivo. The program's own files are read from its data folder beside
+// the executable (the build tree's assets when it runs from there); the user's files
+// go to the user's folder, made at the first start. The program is its main
+// window; the run ends when the window closes.
 
 #include "app/demo/DragRecorder.h"
 #include "app/selftest/TestMenu.h"
 #include "app/window/MainWindow.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "platform/SystemMidiDriver.h"
 #include "platform/qt/PointerConfinement.h"
 #include "platform/qt/QtMessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
+#include <QIcon>
 
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+std::string homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "/";
+}
+
+void fixProgramFolders()
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    setProgramFolders(userFolderIn(homeFolder()), dataFolderBeside(executable.string(), MOTIVO_BUILD_ASSETS_DIR));
+    // The user's folder and its sets folder are made at the first start; a folder
+    // that cannot be made shows when the first file is saved there.
+    std::filesystem::create_directories(programFolder() + kInstrumentsFolder, error);
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    const QDir folder(QString::fromStdString(dataFolder() + kIconFolder));
+    for (const QString& picture : folder.entryList({QStringLiteral("motivo-*.png")}, QDir::Files))
+        icon.addFile(folder.filePath(picture));
+    return icon;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -27,10 +67,13 @@ int main(int argc, char** argv)
         }
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
-    programFolder();
+    fixProgramFolders();
     // The sound font loads and the audio connects while the window is being built.
     platform::prepareBuiltInSynthesizer();
     QApplication application(argc, argv);
+    // Desktops match the window to its menu entry (org.motivo.Motivo.desktop) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.motivo.Motivo"));
+    QApplication::setWindowIcon(programIcon());
     // The windows are laid out for a narrow sans serif of 11 pixels; where that
     // face is missing, the nearest narrow faces keep the labels clear of their controls.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
@@ -42,22 +85,17 @@ int main(int argc, char** argv)
     // ends the run; once the loop runs, every handler catches its own.
     try {
         TMainWindow window;
-        MainWindow = &window;
         installSelfTests(window);
         window.show();
         // The demonstrations' drag scripts are recorded by hand with this switch.
         std::unique_ptr<TDragRecorder> recorder;
         if (!qEnvironmentVariableIsEmpty("MOTIVO_RECORD_DRAGS"))
             recorder = std::make_unique<TDragRecorder>(&window);
-        const int result = application.exec();
-        MainWindow = nullptr;
-        return result;
+        return application.exec();
     } catch (const std::exception& error) {
-        MainWindow = nullptr;
         showMessage(error.what(), "Motivo");
         return 1;
     } catch (...) {
-        MainWindow = nullptr;
         showMessage("", "Motivo");
         return 1;
     }

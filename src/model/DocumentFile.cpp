@@ -174,13 +174,6 @@ TDocumentResult readPeriodFile(const std::string& path, TPeriodData& out)
     return result;
 }
 
-bool readPeriodFile(const std::string& path, TPeriodData& out, std::string& reason)
-{
-    TDocumentResult result = readPeriodFile(path, out);
-    reason = std::move(result.reason);
-    return result.ok;
-}
-
 void replacePiece(TPeriodData& live, TPeriodData& read)
 {
     takeSettings(live, read);

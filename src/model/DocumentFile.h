@@ -87,8 +87,6 @@ TDocumentResult readDocumentText(TPeriodData& period, const std::string& text);
 // untouched. Meant for a period of its own, which replacePiece then moves into the
 // live one.
 TDocumentResult readPeriodFile(const std::string& path, TPeriodData& out);
-// The same for callers that need only the verdict and the reason.
-bool readPeriodFile(const std::string& path, TPeriodData& out, std::string& reason);
 
 // Moves the piece of `read` (settings, sentences and name) into `live`. The motive
 // objects of `read` move over as they are, so no motive of the old piece survives

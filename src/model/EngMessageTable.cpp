@@ -2,6 +2,7 @@
 // "warning" stand twice with the same text; the bundle keeps the first.
 
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 
 namespace {
 
@@ -49,7 +50,18 @@ constexpr TMessagePair kEnglish[] = {
     {"already exists", " already exists. Replace?"},
     {"midi device list error", "The error occurs while loading of the Midi Devices list"},
     {"there are no devices", "There are no MIDI devices."},
-    {"open midi error", "Cannot open MIDI output device."},
+    {"open midi error",
+     "Motivo cannot play on the chosen MIDI device.\n"
+     "Check that the device is connected and switched on, then choose it again under "
+     "Tools > Midi Devices, or choose the built-in synthesizer there (device 0). "
+     "Until then Motivo works without sound."},
+    {"open synth error",
+     "Motivo cannot play sound through its built-in synthesizer.\n"
+     "Check that the computer's sound works: the desktop's sound service (PipeWire or "
+     "PulseAudio) is running or a sound card is connected, and the package "
+     "timgm6mb-soundfont is installed. Then choose the built-in synthesizer again under "
+     "Tools > Midi Devices. Until then Motivo works without sound."},
+    {"technical reason", "Details: "},
     {"dynamic help error", "There was an error. To execute given demonstration script it is impossible"},
     {"dynamic help canceled", "CANCELLING..."},
     {"wrong integer", "Please enter correct integer value in 0 ... 127 diapason."},
@@ -145,7 +157,7 @@ constexpr TMessagePair kEnglish[] = {
 
     // Window caption and home page
     {"program name", "The Motivo 1.0 - "},
-    {"site url", "manual/table_of_contents.html"},  // under the program folder
+    {"site url", kManualContentsPage},  // under the data folder
 
     // Element, attribute and script words
     {"bar", "bar"},

@@ -6,22 +6,6 @@
 #include "platform/MessageBox.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <mutex>
-
-std::string programFolder()
-{
-    static std::once_flag once;
-    static std::string folder;
-    std::call_once(once, [] {
-        std::error_code error;
-        auto current = std::filesystem::current_path(error);
-        folder = error ? std::string("./") : current.string();
-        if (folder.empty() || folder.back() != '/')
-            folder += '/';
-    });
-    return folder;
-}
 
 std::string instrumentSetPath(const std::string& name, const TMessageBundle& bundle)
 {

@@ -1,9 +1,10 @@
 #pragma once
-// Helpers shared across the program: trace sinks, the program folder, the one
+// Helpers shared across the program: trace sinks, the user's set files, the one
 // message box, text and number conversions, standard MIDI file bytes, staff
 // geometry and colour arithmetic.
 
 #include "model/InstanceCounter.h"
+#include "model/ProgramFolders.h"
 #include "platform/Types.h"
 
 #include <cstddef>
@@ -18,10 +19,8 @@ using platform::TRect;
 
 // Files and platform
 
-// The folder every file of the program is found under, with a trailing '/': the
-// current directory at the first call, kept unchanged for the rest of the run.
-std::string programFolder();
-// programFolder() + kInstrumentsFolder + name + the bundle's "instr file extension".
+// The user's set of that name: programFolder() + kInstrumentsFolder + name + the
+// bundle's "instr file extension" (the roots and places: model/ProgramFolders.h).
 std::string instrumentSetPath(const std::string& name, const TMessageBundle& bundle);
 // Selects platform tunings (cursor delay, note strategy, view timings); this
 // platform always takes the newest ones.

@@ -47,7 +47,7 @@ public:
         if (!output)
             output = FluidAudioOutput::open(*source, source->settings(), "alsa");
         if (!output) {
-            reason = "no audio output (neither PulseAudio nor ALSA opened)";
+            reason = "no audio output (" + pulseReason + "; ALSA's default output did not open either)";
             return nullptr;
         }
         return std::unique_ptr<GmSynthPort>(new GmSynthPort(std::move(source), std::move(output)));

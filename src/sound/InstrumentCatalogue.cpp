@@ -1,5 +1,6 @@
 #include "sound/InstrumentCatalogue.h"
 
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "platform/Convert.h"
 #include "platform/XmlDocument.h"
@@ -74,7 +75,7 @@ void TInstrumentSet::load(const std::string& fileName)
     try {
         std::string error;
         const std::unique_ptr<platform::XmlDocument> document =
-            platform::XmlDocument::loadFile(programFolder() + fileName, error);
+            platform::XmlDocument::loadFile(dataFolder() + fileName, error);
         if (document) {
             const platform::XmlNode root = document->documentElement();
             for (int i = 0; i < root.childCount(); ++i) {

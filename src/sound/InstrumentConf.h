@@ -119,7 +119,8 @@ private:
     [[no_unique_address]] TInstanceCounter<"TFindLowerCase"> m_instances;
 };
 
-// The names of the saved sets, sorted, as found when the list was built.
+// The names of the saved sets, sorted, as found when the list was built: the
+// user's sets and the shipped ones the user has no set of the same name for.
 class TInstrConfList {
 public:
     TInstrConfList();
@@ -138,8 +139,11 @@ private:
     [[no_unique_address]] TInstanceCounter<"TInstrConfList"> m_instances;
 };
 
-// The file of the saved set of that name: instrumentSetPath when it exists,
-// otherwise a file whose name differs from it only in letter case (the set lists
-// show names without regard to case); instrumentSetPath when there is none.
+// The file of the saved set of that name, whatever the letter case of its file
+// name (the set lists show names without regard to case): the user's set, else
+// the shipped set of the data folder, else instrumentSetPath.
 std::string instrumentSetFile(const std::string& name, const TMessageBundle& bundle);
+// The user's file of that set only (what a save writes and a delete removes):
+// the user's set whatever the case of its name, else instrumentSetPath.
+std::string userInstrumentSetFile(const std::string& name, const TMessageBundle& bundle);
 

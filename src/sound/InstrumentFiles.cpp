@@ -1,4 +1,5 @@
-// The instrument-set files under instruments/ and the list of the saved sets.
+// The instrument-set files and the list of the saved sets: the user's sets in the
+// user's folder, the shipped ones in the data folder.
 
 #include "sound/InstrumentConf.h"
 
@@ -128,30 +129,70 @@ bool readSetFile(const std::string& path, const TMessageBundle& bundle, TInstrum
 
 }  // namespace
 
-std::string instrumentSetFile(const std::string& name, const TMessageBundle& bundle)
+namespace {
+
+// The set's file in that folder, whatever the letter case of its name: file names
+// differ in case on this system, set names do not ("piano" is the set listed from
+// "Piano.xml" or "PIANO.XML"). None when the folder has no such file.
+std::optional<std::string> setFileIn(const std::string& folder, const std::string& name,
+                                     const TMessageBundle& bundle)
 {
     namespace fs = std::filesystem;
-    const std::string path = instrumentSetPath(name, bundle);
+    const std::string fileName = name + bundle.getText("instr file extension");
     std::error_code error;
-    if (fs::exists(path, error))
-        return path;
-    // File names differ in case on this system, set names do not: "piano" is the
-    // set listed from "Piano.xml" or "PIANO.XML".
-    const std::string wanted = toLowerCase(name + bundle.getText("instr file extension"));
-    fs::directory_iterator entry(fs::path(path).parent_path(), error);
+    if (fs::exists(folder + fileName, error))
+        return folder + fileName;
+    const std::string wanted = toLowerCase(fileName);
+    fs::directory_iterator entry(folder, error);
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        const std::string fileName = entry->path().filename().string();
-        if (toLowerCase(fileName) == wanted)
+        if (toLowerCase(entry->path().filename().string()) == wanted)
             return entry->path().string();
     }
-    return path;
+    return std::nullopt;
+}
+
+// The names of the sets in one folder, as their files spell them.
+std::vector<std::string> setNamesIn(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    static constexpr std::string_view extension = ".xml";
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    // A missing or unreadable folder lists nothing.
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        if (!entry->is_regular_file(error))
+            continue;
+        const std::string fileName = entry->path().filename().string();
+        // Sets copied from another system may carry ".XML".
+        if (fileName.size() < extension.size()
+            || toLowerCase(fileName.substr(fileName.size() - extension.size())) != extension)
+            continue;
+        names.push_back(fileName.substr(0, fileName.size() - extension.size()));
+    }
+    return names;
+}
+
+}  // namespace
+
+std::string userInstrumentSetFile(const std::string& name, const TMessageBundle& bundle)
+{
+    return setFileIn(programFolder() + kInstrumentsFolder, name, bundle).value_or(instrumentSetPath(name, bundle));
+}
+
+std::string instrumentSetFile(const std::string& name, const TMessageBundle& bundle)
+{
+    if (auto own = setFileIn(programFolder() + kInstrumentsFolder, name, bundle))
+        return *own;
+    return setFileIn(dataFolder() + kInstrumentsFolder, name, bundle).value_or(instrumentSetPath(name, bundle));
 }
 
 bool TInstrumentConf::save(const std::string& name, const TMessageBundle& bundle) const
 {
     const std::string path = instrumentSetPath(name, bundle);
+    // A shipped set is saved as the user's own, which then stands in its place.
     if (isSetName(name, path, bundle))
-        return saveToFile(instrumentSetFile(name, bundle), bundle);
+        return saveToFile(userInstrumentSetFile(name, bundle), bundle);
     showMessage(bundle.getText("save error") + "\n" + path, bundle.getText("error"));
     return false;
 }
@@ -198,20 +239,11 @@ bool TFindLowerCase::operator()(const std::string& candidate) const
 
 TInstrConfList::TInstrConfList()
 {
-    namespace fs = std::filesystem;
-    static constexpr std::string_view extension = ".xml";
-    std::error_code error;
-    fs::directory_iterator entry(programFolder() + kInstrumentsFolder, error);
-    // A missing or unreadable folder lists nothing.
-    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        if (!entry->is_regular_file(error))
-            continue;
-        const std::string fileName = entry->path().filename().string();
-        // Sets copied from another system may carry ".XML".
-        if (fileName.size() < extension.size()
-            || toLowerCase(fileName.substr(fileName.size() - extension.size())) != extension)
-            continue;
-        names.push_back(fileName.substr(0, fileName.size() - extension.size()));
+    names = setNamesIn(programFolder() + kInstrumentsFolder);
+    // The shipped sets the user has no set of the same name for.
+    for (const std::string& shipped : setNamesIn(dataFolder() + kInstrumentsFolder)) {
+        if (!contains(shipped))
+            names.push_back(shipped);
     }
     std::sort(names.begin(), names.end());
 }

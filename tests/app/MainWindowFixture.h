@@ -15,8 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <filesystem>
@@ -26,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace app_test {
 
@@ -68,6 +74,75 @@ void whenDialogOpens(std::function<void(std::type_identity_t<Dialog>&)> answer)
     });
     poll->start(5);
 }
+
+// Answers the message boxes that come while it lives, one answer each, in turn;
+// their texts are kept. A box that comes after the last answer is cancelled
+// (or closed) and counted, so that a step that should not have asked fails
+// instead of waiting for an answer.
+class QuestionAnswers {
+public:
+    using Answer = std::function<void(QMessageBox&)>;
+
+    explicit QuestionAnswers(std::vector<Answer> answers) : answers(std::move(answers))
+    {
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box == answering)
+                return;
+            answering = box;
+            texts.push_back(box->text().toStdString());
+            if (next < this->answers.size()) {
+                const Answer answer = this->answers[next++];
+                answer(*box);
+            } else {
+                ++unexpected;
+                box->done(QMessageBox::Cancel);
+            }
+        });
+        poll.start(5);
+    }
+    // The answer that button gives, whether or not the box takes a hand's click.
+    static Answer choose(QMessageBox::StandardButton button)
+    {
+        return [button](QMessageBox& box) { box.done(button); };
+    }
+    std::size_t answered() const { return next; }
+
+    std::vector<std::string> texts;
+    int unexpected = 0;
+
+private:
+    std::vector<Answer> answers;
+    std::size_t next = 0;
+    QPointer<QMessageBox> answering;
+    QTimer poll;
+};
+
+// A press and release of the left button in the middle of the button, as a hand
+// gives them: a disabled button takes neither.
+inline void clickWithMouse(QAbstractButton& button)
+{
+    const QPointF local(button.width() / 2.0, button.height() / 2.0);
+    const QPointF global = button.mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&button, &release);
+}
+
+// A demonstration whose steps the test gives, at a quick pace.
+class TScriptedDemo : public TDynamicHelpThread {
+public:
+    TScriptedDemo(TMainWindow* window, std::function<void(TScriptedDemo&)> steps)
+        : TDynamicHelpThread(window, window), steps(std::move(steps))
+    {
+        setSleeper([](int) { QThread::msleep(1); });
+    }
+    std::function<void(TScriptedDemo&)> steps;
+
+protected:
+    void Execute() override { steps(*this); }
+};
 
 // Waits (serving the run's calls) until the background run has finished, then
 // joins it, so that what it wrote is seen here; false when it is still running

@@ -17,15 +17,19 @@
 #include "model/Motives.h"
 #include "model/Player.h"
 #include "platform/qt/PointerConfinement.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "support/FakeAsistent.h"
+#include "support/ManualTimer.h"
 #include "support/NullActions.h"
 #include "support/FakePointerDevice.h"
 #include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
 
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -233,6 +237,26 @@ public:
     std::unique_ptr<QWidget> window;
     TVariantView* view = nullptr;  // owned by the window
 };
+
+// One tick of the view's timer, handed to the view as the main window's message
+// panel does (a rig without a panel: the view takes its own posted tick).
+inline void tickView(testing_support::ManualTimerService& timers)
+{
+    timers.fire();
+    platform::deliverQueuedUiCalls();
+}
+
+// Ticks while the pointer stands still until the view's timer rests; false when it
+// still runs after a generous while.
+inline bool letViewTimerRest(testing_support::ManualTimerService& timers)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (timers.runningCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        tickView(timers);
+        QThread::msleep(10);
+    }
+    return timers.runningCount() == 0;
+}
 
 // The bytes of a note-on or note-off as the recording device keeps them.
 inline std::vector<std::uint8_t> noteOn(int channel, int key, int velocity)

@@ -56,7 +56,7 @@ TEST(ChordTones, MaskFollowsTheKey)
     }
 }
 
-TEST(ChordTones, Walks)
+TEST(ChordTones, NextAndPreviousChordAndNonChordTonesAndTheStepsBetween)
 {
     const TKey cMajor(0, false);
     const TChord tonic = createTonicThreeChord();

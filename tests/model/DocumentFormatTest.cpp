@@ -1027,8 +1027,8 @@ TEST(DocumentFormat, ReadingGivesFreshMotives)
     NameListener periodListener;
     live.listener = &periodListener;
     TPeriodData read = livePeriod();  // even a period that held motives reads fresh ones
-    std::string reason;
-    ASSERT_TRUE(readPeriodFile(path.string(), read, reason)) << reason;
+    const TDocumentResult fileResult = readPeriodFile(path.string(), read);
+    ASSERT_TRUE(fileResult.ok) << fileResult.reason;
     expectFresh(read, "read");
     EXPECT_EQ(read.name, path.string());
     EXPECT_EQ(live.name, "mine.mvo");  // nothing reached the live piece yet

@@ -6,14 +6,14 @@
 
 namespace {
 
-TEST(TEngMessageBundle, TableHolds244PairsOf242Keys)
+TEST(TEngMessageBundle, TableHolds246PairsOf244Keys)
 {
     const auto table = englishMessageTable();
-    EXPECT_EQ(table.size(), 244u);
+    EXPECT_EQ(table.size(), 246u);
     std::set<std::string> keys;
     for (const auto& pair : table)
         keys.insert(pair.key);
-    EXPECT_EQ(keys.size(), 242u);
+    EXPECT_EQ(keys.size(), 244u);
     for (const auto& pair : table)
         EXPECT_NE(std::string(pair.text), "") << pair.key;
 }
@@ -30,7 +30,7 @@ TEST(TEngMessageBundle, TextsByKey)
         {"sentence", "Sentence"},
         {"warning", "Warning"},
         {"piece", "Parts"},
-        {"open midi error", "Cannot open MIDI output device."},
+        {"technical reason", "Details: "},
         {"program name", "The Motivo 1.0 - "},
         {"instr file extension", ".xml"},
         {"chapter_2", "new_dialog.html"},
@@ -55,7 +55,7 @@ TEST(TEngMessageBundle, TextsByKey)
     EXPECT_FALSE(bundle.getText("site url").empty());
 }
 
-TEST(TEngMessageBundle, Groups)
+TEST(TEngMessageBundle, GroupsListTheirTextsInOrderAndAPlainKeyHasNone)
 {
     const TEngMessageBundle bundle;
     const auto major = bundle.getGroup("major group");

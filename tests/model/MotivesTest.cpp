@@ -261,7 +261,7 @@ TEST(MotiveLists, UpdateNoteSigns)
     EXPECT_EQ(notes.front().sign, 0);
 }
 
-TEST(TMotive, Dump)
+TEST(TMotive, DumpListsMeasureKeyAnacrusisChordsAndNotes)
 {
     TMotive motive(TKey(-2, true), TMeasure(3, 60), 60);
     motive.chords = {chordAt(0)};

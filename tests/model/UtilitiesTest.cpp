@@ -53,7 +53,7 @@ TEST(Utilities, FileNameBytesWithTheExtension)
     EXPECT_TRUE(fitsFileNameBytes(repeat("\u00e9", 125), ".xml"));
 }
 
-TEST(Utilities, Text)
+TEST(Utilities, BlankLowerCaseAndIntegerTexts)
 {
     EXPECT_TRUE(isBlank(""));
     EXPECT_TRUE(isBlank("   "));
@@ -163,7 +163,7 @@ TEST(Utilities, InstrumentSetPath)
     EXPECT_EQ(instrumentSetPath("Strings", bundle), programFolder() + "instruments/Strings.xml");
 }
 
-TEST(Utilities, PlatformValues)
+TEST(Utilities, WindowsVersionClassAndMessagesGoToTheMessageBox)
 {
     EXPECT_EQ(windowsVersionClass(), 2);
     testing_support::MessageRecorder recorder;

@@ -16,7 +16,7 @@ struct RuleCase {
     bool allowed;
 };
 
-TEST(VoiceLeadingRules, Cases)
+TEST(VoiceLeadingRules, EachRuleAllowsOrForbidsTheMotionBetweenTwoVoicings)
 {
     const RuleCase cases[] = {
         // The same voicing repeated: the first two rules pass, all voices hold.
@@ -206,7 +206,7 @@ TChordArrangement voicingWithBasses(int tenor, std::vector<int> basses, std::vec
     return v;
 }
 
-TEST(ChooseBass, Cases)
+TEST(ChooseBass, KeepsBassesNearTheSopranoAndMovesAgainstThePreviousBass)
 {
     const struct {
         const char* what;

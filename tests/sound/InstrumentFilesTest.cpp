@@ -1,6 +1,7 @@
 #include "sound/InstrumentConf.h"
 
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "platform/MessageBox.h"
 
@@ -372,6 +373,82 @@ TEST_F(InstrumentFilesTest, SetNamesCompareWithoutCase)
         EXPECT_EQ(list.contains(c.name), c.contained) << c.name;
         EXPECT_EQ(list.indexOf(c.name), c.index) << c.name;
     }
+}
+
+// The shipped sets in a data folder of their own beside the user's sets, as an
+// installed program has them.
+class ShippedInstrumentSetsTest : public InstrumentFilesTest {
+protected:
+    void SetUp() override
+    {
+        InstrumentFilesTest::SetUp();
+        fs::remove_all(data);
+        fs::create_directories(shipped);
+        setProgramFolders(user, data.string());
+    }
+
+    void TearDown() override
+    {
+        setProgramFolders(user, user);
+        fs::remove_all(data);
+        InstrumentFilesTest::TearDown();
+    }
+
+    static TInstrumentConf setWithMelody(int program)
+    {
+        TInstrumentConf set;
+        set.setMelodyVoice(program);
+        return set;
+    }
+
+    // Writes the set as a shipped file (through a save into the user's folder).
+    void ship(const std::string& fileName, const TInstrumentConf& set)
+    {
+        ASSERT_TRUE(set.saveToFile((shipped / fileName).string(), bundle));
+    }
+
+    const std::string user = programFolder();
+    const fs::path data = fs::path(programFolder()) / "shipped-data";
+    const fs::path shipped = data / "instruments";
+};
+
+TEST_F(ShippedInstrumentSetsTest, AShippedSetIsListedAndLoadsUntilTheUserSavesOneOfThatName)
+{
+    MessageRecorder recorder;
+    ship("Default.xml", setWithMelody(12));
+    putFile(folder / "Mine.xml", setFile("    <MELODY_VOICE PITCH=\"3\"/>\n"));
+    EXPECT_EQ(TInstrConfList().names, (std::vector<std::string>{"Default", "Mine"}));
+
+    TInstrumentConf loaded;
+    ASSERT_TRUE(loaded.load("Default", bundle));
+    EXPECT_TRUE(loaded == setWithMelody(12));
+
+    // A save goes to the user's folder; the shipped file stays as it was.
+    const std::string shippedText = readFile(shipped / "Default.xml");
+    ASSERT_TRUE(setWithMelody(30).save("Default", bundle));
+    EXPECT_EQ(readFile(shipped / "Default.xml"), shippedText);
+    EXPECT_TRUE(fs::exists(folder / "Default.xml"));
+    EXPECT_EQ(TInstrConfList().names, (std::vector<std::string>{"Default", "Mine"}));
+    ASSERT_TRUE(loaded.load("Default", bundle));
+    EXPECT_TRUE(loaded == setWithMelody(30));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(ShippedInstrumentSetsTest, TheUsersSetOfTheSameNameInAnyCaseStandsInPlaceOfTheShippedOne)
+{
+    ship("Default.xml", setWithMelody(12));
+    ship("Strings.xml", setWithMelody(48));
+    ASSERT_TRUE(setWithMelody(5).saveToFile((folder / "DEFAULT.xml").string(), bundle));
+
+    EXPECT_EQ(TInstrConfList().names, (std::vector<std::string>{"DEFAULT", "Strings"}));
+    EXPECT_EQ(instrumentSetFile("default", bundle), (folder / "DEFAULT.xml").string());
+    EXPECT_EQ(instrumentSetFile("strings", bundle), (shipped / "Strings.xml").string());
+    // What a save writes and a delete removes is never a shipped file.
+    EXPECT_EQ(userInstrumentSetFile("Default", bundle), (folder / "DEFAULT.xml").string());
+    EXPECT_EQ(userInstrumentSetFile("Strings", bundle), instrumentSetPath("Strings", bundle));
+    TInstrumentConf loaded;
+    ASSERT_TRUE(loaded.load("Default", bundle));
+    EXPECT_TRUE(loaded == setWithMelody(5));
 }
 
 TEST(TFindLowerCase, MatchesSameLettersInAnyCase)

@@ -103,6 +103,8 @@ public:
     void startDemo(std::unique_ptr<TDynamicHelpThread> demo) const { window.startDemo(std::move(demo)); }
     void stopBackgroundRun() const { window.stopBackgroundRun(); }
     TRunSlot& backgroundRun() const { return window.backgroundRun; }
+    bool isDemonstrationRunning() const { return window.isDemonstrationRunning(); }
+    TUMotiveCanvas* firstCardCanvas() const { return window.firstCardCanvas(); }
 
 private:
     TMainWindow& window;

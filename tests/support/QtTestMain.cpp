@@ -1,15 +1,8 @@
-// The main of the test programs of the user interface: one QApplication for the
-// whole run, offscreen unless QT_QPA_PLATFORM names another platform (xcb for the
-// tests that need a real X server).
+// The main of the test programs of the user interface (QtTestProgram.h).
 
-#include "support/TestProgram.h"
-
-#include <QApplication>
+#include "support/QtTestProgram.h"
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication application(argc, argv);
-    return testing_support::runTestProgram(argc, argv);
+    return testing_support::runQtTestProgram(argc, argv);
 }

@@ -50,9 +50,9 @@ private:
 class RecordingDriver : public platform::MidiOutDriver {
 public:
     RecordingDriver(int deviceCount, std::shared_ptr<MidiRecording> recording, std::shared_ptr<int> openCount,
-                    std::shared_ptr<bool> queryFails)
+                    std::shared_ptr<bool> queryFails, std::shared_ptr<std::map<int, std::string>> failures)
         : m_deviceCount(deviceCount), m_recording(std::move(recording)), m_openCount(std::move(openCount)),
-          m_queryFails(std::move(queryFails))
+          m_queryFails(std::move(queryFails)), m_failures(std::move(failures))
     {
     }
     bool listDevices(std::vector<std::string>& names) override
@@ -73,6 +73,10 @@ public:
             reason = "no such recording device";
             return nullptr;
         }
+        if (const auto failure = m_failures->find(index); failure != m_failures->end()) {
+            reason = failure->second;
+            return nullptr;
+        }
         return std::make_unique<RecordingPort>(index, m_recording, m_openCount);
     }
 
@@ -81,6 +85,7 @@ private:
     std::shared_ptr<MidiRecording> m_recording;
     std::shared_ptr<int> m_openCount;
     std::shared_ptr<bool> m_queryFails;
+    std::shared_ptr<std::map<int, std::string>> m_failures;
 };
 
 }  // namespace
@@ -88,7 +93,7 @@ private:
 ScopedRecordingDriver::ScopedRecordingDriver(int deviceCount)
     : m_recording(std::make_shared<MidiRecording>()), m_openCount(std::make_shared<int>(0))
 {
-    m_previous = platform::replaceMidiOutDriver(std::make_unique<RecordingDriver>(deviceCount, m_recording, m_openCount, m_queryFails));
+    m_previous = platform::replaceMidiOutDriver(std::make_unique<RecordingDriver>(deviceCount, m_recording, m_openCount, m_queryFails, m_failures));
 }
 
 ScopedRecordingDriver::~ScopedRecordingDriver()

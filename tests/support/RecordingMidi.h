@@ -4,6 +4,7 @@
 #include "platform/MidiOut.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,11 +45,14 @@ public:
     int openCount() const;
     // From now on the device query fails (listing the devices all the same).
     void failDeviceQuery() { *m_queryFails = true; }
+    // From now on that device does not open, for that reason.
+    void failDevice(int device, const std::string& reason) { (*m_failures)[device] = reason; }
 
 private:
     std::shared_ptr<MidiRecording> m_recording;
     std::shared_ptr<int> m_openCount;
     std::shared_ptr<bool> m_queryFails = std::make_shared<bool>(false);
+    std::shared_ptr<std::map<int, std::string>> m_failures = std::make_shared<std::map<int, std::string>>();
     std::unique_ptr<platform::MidiOutDriver> m_previous;
 };
 

@@ -1,9 +1,12 @@
 #pragma once
 // A program folder of the process's own: a fresh temporary folder made the current
-// directory, so that programFolder() (the current directory at its first call)
-// points there. Made before anything asks for programFolder(); removed with
-// everything in it at the end. Test and benchmark processes so never share
-// files with each other, nor write into the build or the source tree.
+// directory and both roots of the program (model/ProgramFolders.h): the user's
+// folder and the data folder, into which tests copy the shipped files they need.
+// Made before anything asks for the roots; removed with everything in it at the
+// end. Test and benchmark processes so never share files with each other, nor
+// write into the build or the source tree.
+
+#include "model/ProgramFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +31,7 @@ public:
             std::exit(2);
         }
         m_path = pattern;
+        setProgramFolders(m_path.string(), m_path.string());
     }
     ~TemporaryProgramFolder()
     {

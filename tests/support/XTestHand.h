@@ -29,33 +29,69 @@ inline bool onX11()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// The window managers a test can run under: the program that must be installed
+// and the command that starts it on the display in DISPLAY: a light one and GNOME's
+// (which wants a session bus of its own).
+struct WindowManager {
+    const char* name;
+    const char* program;
+    const char* command;
+};
+
+inline const WindowManager* findWindowManager(const std::string& name)
+{
+    static const WindowManager known[] = {
+        {"openbox", "openbox", "openbox"},
+        {"mutter", "mutter", "dbus-run-session -- mutter --x11 --replace --sm-disable"},
+    };
+    for (const WindowManager& manager : known)
+        if (name == manager.name)
+            return &manager;
+    return nullptr;
+}
+
 // Runs the named test of this program in a child under Xvfb (1280 x 1024); the
-// child's exit status is the result. The X11 platform's own libraries keep memory
-// to the end, so the child looks for leaks only when the caller asked for it.
-inline int runUnderXvfb(const std::string& testName)
+// child's exit status is the result. With a window manager named, it takes the
+// screen first (tests/support/under-window-manager.sh). The X11 platform's own
+// libraries keep memory to the end, so the child looks for leaks only when the
+// caller asked for it.
+inline int runUnderXvfb(const std::string& testName, const std::string& windowManager = {})
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     // Test programs run side by side: each looks for a free display from a number
     // of its own, so two never race for the same one.
     const std::string firstDisplay = std::to_string(100 + ::getpid() % 20000);
-    const std::string command = "xvfb-run -a -n " + firstDisplay
-                                + " -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb MOTIVO_X11_CHILD=1"
-                                " ASAN_OPTIONS=\"${ASAN_OPTIONS:-detect_leaks=0}\" '"
-        + self + "' --gtest_filter='" + testName + "'";
+    std::string underManager;
+    if (const WindowManager* manager = findWindowManager(windowManager))
+        underManager = std::string("sh '") + MOTIVO_SOURCE_DIR + "/tests/support/under-window-manager.sh' '"
+                       + manager->command + "' ";
+    const std::string command = "xvfb-run -a -n " + firstDisplay + " -s '-screen 0 1280x1024x24' " + underManager
+                                + "env QT_QPA_PLATFORM=xcb MOTIVO_X11_CHILD=1"
+                                  " ASAN_OPTIONS=\"${ASAN_OPTIONS:-detect_leaks=0}\" '"
+                                + self + "' --gtest_filter='" + testName + "'";
     return std::system(command.c_str());
 }
 
-// The body of a test off X11: the current test run again under Xvfb, its result
-// taken as this run's; skipped where xvfb-run is missing. A child that still is
-// not on X11 fails rather than starting another child. The caller returns after it.
-inline void rerunUnderXvfb()
+// The body of a test off X11: the current test run again under Xvfb (and the
+// named window manager, if any), its result taken as this run's; skipped where
+// xvfb-run or the window manager is missing. A child that still is not on X11
+// fails rather than starting another child. The caller returns after it.
+inline void rerunUnderXvfb(const std::string& windowManager = {})
 {
     if (std::getenv("MOTIVO_X11_CHILD"))
         FAIL() << "the child did not get the xcb platform";
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
+    if (!windowManager.empty()) {
+        const WindowManager* manager = findWindowManager(windowManager);
+        ASSERT_NE(manager, nullptr) << "no window manager " << windowManager;
+        if (std::system(("command -v " + std::string(manager->program) + " >/dev/null 2>&1").c_str()) != 0)
+            GTEST_SKIP() << manager->program << " is not installed";
+        if (std::system("command -v xprop >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xprop (x11-utils) is not installed: nothing can tell when the window manager is up";
+    }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_EQ(runUnderXvfb(std::string(test->test_suite_name()) + "." + test->name()), 0);
+    EXPECT_EQ(runUnderXvfb(std::string(test->test_suite_name()) + "." + test->name(), windowManager), 0);
 }
 
 // Lets the window system deliver what was sent.
@@ -107,24 +143,30 @@ inline bool waitFor(const std::function<bool()>& done, int milliseconds = 10000)
     return done();
 }
 
-// The left mouse button pressed and released as a hand does. The libraries are
-// loaded at run time so that the tests need no X headers.
-class XTestButtons {
+// The X libraries, loaded at run time so that the tests need no X headers, and a
+// connection of their own to the display in DISPLAY.
+class XLibrary {
 public:
-    XTestButtons()
+    XLibrary()
     {
         x11 = dlopen("libX11.so.6", RTLD_NOW);
         xtest = dlopen("libXtst.so.6", RTLD_NOW);
-        if (!x11 || !xtest)
+        if (!x11)
             return;
-        openDisplay = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
-        closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
-        flush = reinterpret_cast<Flush>(dlsym(x11, "XFlush"));
-        fakeButton = reinterpret_cast<FakeButton>(dlsym(xtest, "XTestFakeButtonEvent"));
-        if (openDisplay && closeDisplay && flush && fakeButton)
+        openDisplay = symbol<OpenDisplay>(x11, "XOpenDisplay");
+        closeDisplay = symbol<CloseDisplay>(x11, "XCloseDisplay");
+        flush = symbol<Flush>(x11, "XFlush");
+        defaultRoot = symbol<DefaultRoot>(x11, "XDefaultRootWindow");
+        translate = symbol<Translate>(x11, "XTranslateCoordinates");
+        queryTree = symbol<QueryTree>(x11, "XQueryTree");
+        free = symbol<Free>(x11, "XFree");
+        raiseWindow = symbol<RaiseWindow>(x11, "XRaiseWindow");
+        if (xtest)
+            fakeButton = symbol<FakeButton>(xtest, "XTestFakeButtonEvent");
+        if (openDisplay && closeDisplay && flush && defaultRoot && translate && queryTree && free && raiseWindow)
             display = openDisplay(nullptr);
     }
-    ~XTestButtons()
+    ~XLibrary()
     {
         if (display)
             closeDisplay(display);
@@ -133,29 +175,128 @@ public:
         if (x11)
             dlclose(x11);
     }
-    XTestButtons(const XTestButtons&) = delete;
-    XTestButtons& operator=(const XTestButtons&) = delete;
+    XLibrary(const XLibrary&) = delete;
+    XLibrary& operator=(const XLibrary&) = delete;
 
-    bool available() const { return display != nullptr; }
-    void left(bool down)
-    {
-        fakeButton(display, 1, down ? 1 : 0, 0);
-        flush(display);
-    }
-
-private:
+    using Window = unsigned long;
     using OpenDisplay = void* (*)(const char*);
     using CloseDisplay = int (*)(void*);
     using Flush = int (*)(void*);
+    using DefaultRoot = Window (*)(void*);
+    using Translate = int (*)(void*, Window, Window, int, int, int*, int*, Window*);
+    using QueryTree = int (*)(void*, Window, Window*, Window*, Window**, unsigned*);
+    using Free = int (*)(void*);
+    using RaiseWindow = int (*)(void*, Window);
     using FakeButton = int (*)(void*, unsigned, int, unsigned long);
 
-    void* x11 = nullptr;
-    void* xtest = nullptr;
     void* display = nullptr;
     OpenDisplay openDisplay = nullptr;
     CloseDisplay closeDisplay = nullptr;
     Flush flush = nullptr;
+    DefaultRoot defaultRoot = nullptr;
+    Translate translate = nullptr;
+    QueryTree queryTree = nullptr;
+    Free free = nullptr;
+    RaiseWindow raiseWindow = nullptr;
     FakeButton fakeButton = nullptr;
+
+private:
+    template <typename F>
+    static F symbol(void* library, const char* name)
+    {
+        return reinterpret_cast<F>(dlsym(library, name));
+    }
+
+    void* x11 = nullptr;
+    void* xtest = nullptr;
+};
+
+// The left mouse button pressed and released as a hand does (the XTest extension).
+class XTestButtons {
+public:
+    bool available() const { return x.display != nullptr && x.fakeButton != nullptr; }
+    void left(bool down)
+    {
+        x.fakeButton(x.display, 1, down ? 1 : 0, 0);
+        x.flush(x.display);
+    }
+
+private:
+    XLibrary x;
+};
+
+// What the X server says about windows, where Qt's own idea may lag behind a
+// window manager: a window's origin on the screen, and which of two windows
+// stands above the other.
+class XServerWindows {
+public:
+    using Window = XLibrary::Window;
+
+    bool available() const { return x.display != nullptr; }
+
+    // The origin of the window's inside, in screen pixels.
+    QPoint screenOrigin(Window window)
+    {
+        int left = 0;
+        int top = 0;
+        Window child = 0;
+        x.translate(x.display, window, x.defaultRoot(x.display), 0, 0, &left, &top, &child);
+        return QPoint(left, top);
+    }
+
+    // True when the root's child that holds `upper` (its frame under a window
+    // manager) is stacked above the one that holds `lower`.
+    bool isAbove(Window upper, Window lower)
+    {
+        const Window upperTop = topLevelOf(upper);
+        const Window lowerTop = topLevelOf(lower);
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!x.queryTree(x.display, x.defaultRoot(x.display), &root, &parent, &children, &count))
+            return false;
+        int upperIndex = -1;
+        int lowerIndex = -1;
+        for (unsigned i = 0; i < count; ++i) {  // bottom to top
+            if (children[i] == upperTop)
+                upperIndex = static_cast<int>(i);
+            if (children[i] == lowerTop)
+                lowerIndex = static_cast<int>(i);
+        }
+        if (children)
+            x.free(children);
+        return upperIndex >= 0 && lowerIndex >= 0 && upperIndex > lowerIndex;
+    }
+
+    // The root's child that holds the window goes to the top of the stack, as a
+    // window manager raises a clicked window.
+    void raiseToTop(Window window)
+    {
+        x.raiseWindow(x.display, topLevelOf(window));
+        x.flush(x.display);
+    }
+
+private:
+    Window topLevelOf(Window window)
+    {
+        const Window rootWindow = x.defaultRoot(x.display);
+        while (true) {
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!x.queryTree(x.display, window, &root, &parent, &children, &count))
+                return 0;
+            if (children)
+                x.free(children);
+            if (parent == rootWindow || parent == 0)
+                return window;
+            window = parent;
+        }
+    }
+
+    XLibrary x;
 };
 
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 
 void TRunSlot::stopAndJoin()
 {
+    platform::assertUiThread();
     if (!thread)
         return;
     requestStop();

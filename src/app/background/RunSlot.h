@@ -2,7 +2,10 @@
 // TRunSlot: the main window's one place for whatever runs beside the
 // user-interface thread, a demonstration or a self-test. At most one run is in it;
 // stopping asks the run to end, waits for it while serving its calls to the
-// user-interface thread, and drops it.
+// user-interface thread, and drops it. Started and stopped on the user-interface
+// thread only.
+
+#include "platform/qt/UiThreadCalls.h"
 
 #include <QThread>
 
@@ -20,6 +23,7 @@ public:
     template <class Run>
     Run& start(std::unique_ptr<Run> run, TKind kind)
     {
+        platform::assertUiThread();
         stopAndJoin();
         Run& started = *run;
         requestStop = [&started] { started.requestStop(); };

@@ -2,6 +2,7 @@
 
 #include "app/demo/DynamicHelpThread.h"
 #include "app/window/ForHelpService.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 
 #include <filesystem>
@@ -9,7 +10,7 @@
 TDragRecorder::TDragRecorder(TForHelpService* helpService) : helpService(helpService)
 {
     std::error_code ignored;
-    std::filesystem::create_directories(programFolder() + TDynamicHelpThread::kFolder, ignored);
+    std::filesystem::create_directories(programFolder() + kDemoScratchFolder, ignored);
     helpService->setDemoMode(true);
     previous = replaceTraceObserver([this](TraceKind kind, const std::string& text) {
         if (kind == TraceKind::ScriptLine)
@@ -27,7 +28,7 @@ TDragRecorder::~TDragRecorder()
 
 std::string TDragRecorder::nextFileName() const
 {
-    return programFolder() + TDynamicHelpThread::kFolder + "recorded" + std::to_string(count + 1) + ".xml";
+    return programFolder() + kDemoScratchFolder + "recorded" + std::to_string(count + 1) + ".xml";
 }
 
 void TDragRecorder::takeLine(const std::string& line)

@@ -1,7 +1,7 @@
 #pragma once
 // TDragRecorder: the recording switch of the demonstrations' drag scripts. While
 // it lives, every drag made by hand in the candidate view is written, as the view
-// traces it, to programFolder() + "dynamichelp/recorded<n>.xml" (n from 1), and
+// traces it, to programFolder() + kDemoScratchFolder + "recorded<n>.xml" (n from 1), and
 // the view runs in demonstration mode so that its timer adds no pushes the trace
 // would miss. The program turns it on when MOTIVO_RECORD_DRAGS is set.
 

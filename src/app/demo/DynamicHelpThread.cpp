@@ -7,11 +7,14 @@
 #include "editor/variantview/VariantView.h"
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "platform/qt/PointerConfinement.h"
 
 #include <QApplication>
 #include <QCursor>
+
+#include <filesystem>
 
 TDynamicHelpThread::TDynamicHelpThread(TBaseService* service, TForHelpService* helpService)
     : service(service), helpService(helpService), bundle(service ? service->getMessageBundle() : nullptr)
@@ -50,21 +53,74 @@ void TDynamicHelpThread::run()
 
 bool TDynamicHelpThread::synchronised(const std::function<void()>& call)
 {
-    const bool ok = platform::runOnUiThread(call);
-    if (!ok)
-        faulted = true;
-    return ok;
+    // Called on the user-interface thread (tests drive the primitives there), the
+    // step runs at once: no question of the window can stand around it.
+    if (QThread::currentThread() != this) {
+        const bool ok = platform::runOnUiThread(call);
+        if (!ok)
+            faulted = true;
+        return ok;
+    }
+    for (;;) {
+        pauses->waitWhileHeld();
+        bool ran = false;
+        const bool ok = platform::runOnUiThread([this, &call, &ran] {
+            // A question came up while the step was on its way: it waits for the answer.
+            if (pauses->isHeld() && !pauses->isStopRequested())
+                return;
+            ran = true;
+            call();
+        });
+        if (ran) {
+            if (!ok)
+                faulted = true;
+            return ok;
+        }
+    }
 }
 
 void TDynamicHelpThread::sleepTick()
 {
-    pauses.pause(kTickMs);
+    pauses->pause(kTickMs);
 }
 
 void TDynamicHelpThread::postWarp(QPoint point)
 {
+    pauses->waitWhileHeld();
     const platform::ScreenPoint at{point.x(), point.y()};
-    platform::postToUiThread([at] { platform::setCursorPos(at); });
+    // A warp that arrives while a question stands is dropped: the hand is the
+    // user's then. The demonstration's next step puts the pointer back.
+    platform::postToUiThread([at, pauses = pauses] {
+        if (!pauses->isHeld() || pauses->isStopRequested())
+            platform::setCursorPos(at);
+    });
+}
+
+void TDynamicHelpThread::holdForQuestion()
+{
+    if (questionHolds++ > 0)
+        return;
+    pauses->hold();
+    if (helpWindow)
+        helpWindow->setKeysCancel(false);
+    // The candidate view's strip would keep the user's hand from the question.
+    heldClip.reset();
+    if (const platform::TRect clip = platform::clipCursorRect(); clip != platform::pointerDevice().screenRect())
+        heldClip = clip;
+    platform::releaseCursorClip();
+}
+
+void TDynamicHelpThread::releaseAfterQuestion()
+{
+    if (questionHolds == 0 || --questionHolds > 0)
+        return;
+    if (!isStopRequested()) {
+        if (heldClip)
+            platform::clipCursor(*heldClip);
+        if (helpWindow)
+            helpWindow->setKeysCancel(true);
+    }
+    pauses->release();
 }
 
 QPoint TDynamicHelpThread::readPointer()
@@ -79,7 +135,12 @@ QPoint TDynamicHelpThread::readPointer()
 
 std::string TDynamicHelpThread::folderPath() const
 {
-    return programFolder() + kFolder;
+    return dataFolder() + kDynamicHelpFolder;
+}
+
+std::string TDynamicHelpThread::putAsidePath() const
+{
+    return programFolder() + kDemoScratchFolder + kTempDocument;
 }
 
 void TDynamicHelpThread::clearControls()
@@ -164,8 +225,9 @@ void TDynamicHelpThread::swapInDocument()
 {
     synchronised([this] {
         succeeded = false;
-        savedDocumentName = service->getPeriodData()->name;
-        if (!helpService->saveToFile(folderPath() + kTempDocument))
+        std::error_code ignored;
+        std::filesystem::create_directories(programFolder() + kDemoScratchFolder, ignored);
+        if (!helpService->putPieceAside(putAsidePath()))
             return;
         swapped = true;
         succeeded = helpService->openFromFile(folderPath() + text + ".mvo");
@@ -184,14 +246,9 @@ void TDynamicHelpThread::restoreDocument()
             return;
         }
         swapped = false;
-        succeeded = helpService->openFromFile(folderPath() + kTempDocument);
-        if (succeeded) {
-            service->getPeriodData()->setName(savedDocumentName);
-            if (onPieceRestored)
-                onPieceRestored();
-            return;
-        }
-        showRestoreFailure();
+        succeeded = helpService->bringPieceBack(putAsidePath());
+        if (!succeeded)
+            showRestoreFailure();
     });
 }
 
@@ -199,8 +256,8 @@ void TDynamicHelpThread::showRestoreFailure()
 {
     // Whatever stayed on screen must never be saved over a demonstration document.
     service->getPeriodData()->setName("Untitled");
-    showMessage("Your piece could not be brought back after the demonstration. Its copy is kept in " + folderPath()
-                    + kTempDocument + "; open it from there.",
+    showMessage("Your piece could not be brought back after the demonstration. Its copy is kept in " + putAsidePath()
+                    + "; open it from there.",
                 bundle ? bundle->getText("error") : "Error");
 }
 

@@ -10,11 +10,17 @@
 // the event loop. Pointer warps are posted to the user-interface thread ahead of
 // the synchronised handler call that depends on them, so the confinement sees them
 // as the program's own moves.
+//
+// While the main window asks the user something, the demonstration holds still:
+// its next step waits for the answer, and a step or warp already on its way to the
+// user-interface thread waits too (a stop request lets them through, so the end
+// still runs).
 
 #include "app/background/StopAwarePause.h"
 #include "app/demo/DragScript.h"
 #include "app/demo/HelpForm.h"
 #include "model/InstanceCounter.h"
+#include "platform/Types.h"
 
 #include <QPoint>
 #include <QThread>
@@ -22,6 +28,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,30 +51,37 @@ public:
     // A wait for playback gives up after this long: a release that started nothing
     // must not leave both windows disabled for good.
     static constexpr int kPlaybackWaitLimitMs = 60000;
-    static constexpr const char* kFolder = "dynamichelp/";
     static constexpr const char* kTempDocument = "temp.mvo";
 
     TDynamicHelpThread(TBaseService* service, TForHelpService* helpService);
-    // The thread must have finished: the main window joins it first (joinThread).
+    // Normally the thread has finished: the run slot that started it joins it first.
+    // One still running is asked to stop and joined here.
     ~TDynamicHelpThread() override;
 
     // -- For the main window, on the user-interface thread.
     // Asks the demonstration to end at once: the next check ends it, and holds,
     // glides and waits stop early. The user's piece still comes back.
-    void requestStop() { pauses.requestStop(); }
-    bool isStopRequested() const { return pauses.isStopRequested(); }
-    // Waits for the thread without blocking its synchronised calls: a local event
-    // loop runs until it has finished, then it is joined.
+    void requestStop() { pauses->requestStop(); }
+    bool isStopRequested() const { return pauses->isStopRequested(); }
+    // The main window asks the user something: the demonstration holds still, the
+    // keys answer the question instead of cancelling, and the pointer is free of
+    // the candidate view's strip. Holds nest; when the last goes, the
+    // demonstration goes on where it stood (with its strip back) unless it was
+    // asked to stop meanwhile.
+    void holdForQuestion();
+    void releaseAfterQuestion();
+    // Waits for the thread without blocking its synchronised calls: they are served
+    // until it has finished, then it is joined (platform::joinServingUiCalls).
     void joinThread();
-    // Told on the user-interface thread once the user's piece is back from its copy.
-    std::function<void()> onPieceRestored;
     // Told on the user-interface thread as the end begins, while the
     // demonstration's piece is still on screen (tests look at what it entered).
     std::function<void()> onDemoEnding;
 
     // -- For tests and benchmarks.
     // Replaces the sleep of ticks and holds (milliseconds).
-    void setSleeper(std::function<void(int)> sleeper) { pauses.setSleeper(std::move(sleeper)); }
+    void setSleeper(std::function<void(int)> sleeper) { pauses->setSleeper(std::move(sleeper)); }
+    // The worker waits for the answer to a question of the main window.
+    bool isStandingStill() const { return pauses->isWaitingOnHold(); }
     QPoint getCurrentPoint() const { return {currentX, currentY}; }
     bool hasFailed() const { return failed; }
     bool wasCancelled() const { return cancelled; }
@@ -161,15 +175,12 @@ public:
     bool playPhrase(int phrase);
 
     THelpForm* getHelpWindow() const { return helpWindow.get(); }
-    const std::vector<QPoint>& getTargetPoints() const { return targetPoints; }
-    const std::vector<QPoint>& getScreenPoints() const { return screenPoints; }
 
     // The fields of the step lists.
     std::unique_ptr<THelpForm> helpWindow;  // made and deleted on the user-interface thread
     TBaseService* service = nullptr;
     TForHelpService* helpService = nullptr;
     const TMessageBundle* bundle = nullptr;
-    std::string savedDocumentName;
     TUMotiveCanvas* dragTarget = nullptr;
     QWidget* referenceControl = nullptr;
     TFlatButton* button = nullptr;
@@ -193,20 +204,27 @@ protected:
     // The demonstration's step list; empty here.
     virtual void Execute() {}
     // Sleeps on the worker; a stop request cuts it short.
-    void pause(int milliseconds) { pauses.pause(milliseconds); }
+    void pause(int milliseconds) { pauses->pause(milliseconds); }
 
 private:
     void sleepTick();
     // Posts a pointer warp to the user-interface thread (direct when there).
     void postWarp(QPoint point);
     QPoint readPointer();
+    // The demonstrations' material (data folder) and the user's piece put aside
+    // meanwhile (user's folder).
     std::string folderPath() const;
+    std::string putAsidePath() const;
     void clearControls();
     // Card `index` in period order, null out of range (on the user-interface thread).
     TUMotiveSet* cardAtIndex() const;
     void showRestoreFailure();
 
-    TStopAwarePause pauses;
+    // Shared with the warps on their way to the user-interface thread, which may
+    // arrive after the thread object is gone.
+    std::shared_ptr<TStopAwarePause> pauses = std::make_shared<TStopAwarePause>();
+    int questionHolds = 0;         // on the user-interface thread
+    std::optional<platform::TRect> heldClip;  // the pointer's confinement when the first hold came
     std::atomic<bool> faulted{false};  // a synchronised step threw
     bool swapped = false;              // the user's piece is in temp.mvo and out of view
     bool failed = false;

@@ -1,6 +1,7 @@
 #include "app/demo/HelpForm.h"
 
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 
 #include <QApplication>
@@ -9,8 +10,6 @@
 #include <QUrl>
 
 namespace {
-
-constexpr const char* kDynamicHelpFolder = "dynamichelp/";
 
 // One caption window at a time holds the hook, as the demonstration engine deletes
 // the old one before it makes the next.
@@ -44,11 +43,13 @@ const THelpForm* THelpForm::keyHookOwner()
 
 void THelpForm::showPage(const std::string& page)
 {
-    browser->setSource(QUrl::fromLocalFile(QString::fromStdString(programFolder() + kDynamicHelpFolder + page)));
+    browser->setSource(QUrl::fromLocalFile(QString::fromStdString(dataFolder() + kDynamicHelpFolder + page)));
 }
 
 void THelpForm::cancelOnKey()
 {
+    if (!keysCancel)
+        return;
     if (bundle)
         setWindowTitle(QString::fromStdString(bundle->getText("dynamic help canceled")));
     cancelled = true;

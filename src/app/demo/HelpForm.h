@@ -1,6 +1,6 @@
 #pragma once
 // The caption window of the demonstrations: a small stay-on-top strip showing one
-// explanatory page from programFolder() + "dynamichelp/". While it exists it holds
+// explanatory page from dataFolder() + kDynamicHelpFolder. While it exists it holds
 // the application's key hook: any key anywhere in the program asks to cancel.
 
 #include "model/InstanceCounter.h"
@@ -25,6 +25,9 @@ public:
     void showPage(const std::string& page);
     // Called for every key the application receives while this window exists.
     void cancelOnKey();
+    // While the main window asks the user something, the keys answer the question
+    // and cancel nothing.
+    void setKeysCancel(bool on) { keysCancel = on; }
     // Read by the demonstration engine on the user-interface thread.
     bool isCancelled() const { return cancelled; }
 
@@ -46,6 +49,7 @@ private:
     QTextBrowser* browser = nullptr;
     const TMessageBundle* bundle = nullptr;  // not owned
     bool cancelled = false;
+    bool keysCancel = true;
     KeyHook keyHook{this};
     [[no_unique_address]] TInstanceCounter<"THelpForm"> m_instances;
 };

@@ -3,6 +3,7 @@
 #include "editor/services/BaseService.h"
 #include "editor/widgets/FormFont.h"
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 
 #include <QPushButton>
@@ -10,8 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr const char* kManualFolder = "manual/";
 
 struct ButtonPlace {
     const char* caption;
@@ -28,16 +27,16 @@ constexpr int kButtonHeight = 25;
 
 QUrl manualPageUrl(const std::string& page)
 {
-    return QUrl::fromLocalFile(QString::fromStdString(programFolder() + kManualFolder + page));
+    return QUrl::fromLocalFile(QString::fromStdString(dataFolder() + kManualFolder + page));
 }
 
 QUrl homePageUrl(const TMessageBundle* bundle)
 {
     const QString address = QString::fromStdString(bundle->getText("site url"));
     const QUrl url(address);
-    // A bare path is a page that ships with the program, under its folder.
+    // A bare path is a page that ships with the program, under its data folder.
     if (url.isRelative())
-        return QUrl::fromLocalFile(QString::fromStdString(programFolder()) + address);
+        return QUrl::fromLocalFile(QString::fromStdString(dataFolder()) + address);
     return url;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The manual window: the program's own HTML manual (programFolder() + "manual/")
+// The manual window: the program's own HTML manual (dataFolder() + kManualFolder)
 // in a text browser under a strip of Table of Contents, << Back and Forward >>
 // buttons. The main window creates it on first use and owns it; closing only hides it.
 

@@ -48,7 +48,6 @@ public:
     void stopPreview() override;
 
     bool isSounding() const { return sounding; }
-    const TPitchControllerSpec& getSpec() const { return spec; }
 
 private:
     void chooseNumber();

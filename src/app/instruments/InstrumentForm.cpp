@@ -10,6 +10,7 @@
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/widgets/FormFont.h"
 #include "model/Player.h"
+#include "model/ProgramFolders.h"
 #include "sound/MotivePlayer.h"
 
 #include <QAction>
@@ -22,8 +23,6 @@
 
 namespace {
 
-const std::string kInstrumentsCatalogue = "instruments.xml";
-const std::string kDrumsCatalogue = "drums.xml";
 constexpr const char* kHelpChapter = "set_instruments";
 
 // Group boxes (left, top, width, height) in the client area.
@@ -140,8 +139,8 @@ TInstrForm::TInstrForm(QWidget* owner, TBaseService* service, std::string setNam
     createVoiceRows();
     createToolbar();
     createTestArea();
-    instrumentCatalogue.load(kInstrumentsCatalogue);
-    drumCatalogue.load(kDrumsCatalogue);
+    instrumentCatalogue.load(kInstrumentCatalogueFile);
+    drumCatalogue.load(kDrumCatalogueFile);
     set->listener = this;
     paintFormFace(*this);
     for (QGroupBox* box : {playModePanel, sgiModePanel, metronomePanel, testPanel})

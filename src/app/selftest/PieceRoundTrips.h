@@ -65,7 +65,6 @@ public:
     // One iteration (on the user-interface thread): writes test<n>.mvo and
     // test<n>.mid into the scratch folder, n the file counter, which then counts on.
     void runStep();
-    int getFileCounter() const { return fileCounter; }
 
 protected:
     void Execute() override;

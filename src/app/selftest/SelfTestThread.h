@@ -2,8 +2,9 @@
 // TSelfTestThread: the base of the Test menu's threaded self-tests. The body runs
 // on a worker thread and does its work in synchronised steps on the user-interface
 // thread; at the end the verdict is shown in a message box naming the test, and
-// the step and what went wrong when it failed. The main window keeps the threads
-// it starts and stops and joins them when it closes.
+// the step and what went wrong when it failed. The main window's run slot holds
+// the one thread that runs, and stops and joins it before another run starts and
+// when the window goes.
 
 #include "app/background/RunVerdict.h"
 #include "app/background/StopAwarePause.h"
@@ -19,7 +20,8 @@ class TSelfTestThread : public QThread {
 public:
     // name: the Test menu's text of the test, for the verdict.
     explicit TSelfTestThread(std::string name);
-    // The thread must have finished (the main window joins it first).
+    // Normally the thread has finished (the run slot joins it first); one still
+    // running is asked to stop and joined here.
     ~TSelfTestThread() override;
 
     const std::string& getName() const { return verdict.getName(); }

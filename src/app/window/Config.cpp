@@ -4,6 +4,7 @@
 #include "editor/variantview/NoteVariantStrategy.h"
 #include "model/CommonConsts.h"
 #include "model/MessageBundle.h"
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "model/XmlWriting.h"
 #include "platform/Convert.h"
@@ -18,12 +19,11 @@
 
 namespace {
 
-constexpr const char* kFileName = "config.xml";
 constexpr const char* kFirstRunSetName = "Default";
 
 std::string configPath()
 {
-    return programFolder() + kFileName;
+    return programFolder() + kConfigFile;
 }
 
 // The level a first run starts from is the one the platform's note strategy is tuned for.

@@ -1,9 +1,10 @@
 #pragma once
-// What the demonstration and self-test threads ask of the main window: the cards,
+// What the demonstration engine (the demonstrations and the variant-view
+// self-test built on it) and the self-tests ask of the main window: the cards,
 // the way tabs and result targets they drive, pieces to build, save, export and
 // open, and the window states a demonstration sets and restores. The main window
-// implements it; the threads call it inside a synchronised call, on the
-// user-interface thread.
+// implements it; the threads call it inside a synchronised call and the drag
+// recorder directly, always on the user-interface thread (checked in debug builds).
 // Files are read through platform::XmlDocument, which needs no document object.
 
 #include <string>
@@ -32,13 +33,19 @@ public:
     // Each reports its own failure before it returns false.
     virtual bool saveToFile(const std::string& fileName) = 0;
     virtual bool openFromFile(const std::string& fileName) = 0;
+    // The piece goes to the copy; the window keeps what it knows of the piece's
+    // file (its name, whether it is changed, a file that holds parts the program
+    // does not know) until bringPieceBack. False, with the save's own report, when
+    // the copy could not be written.
+    virtual bool putPieceAside(const std::string& copy) = 0;
+    // The piece put aside comes back from the copy with all the window knew of it.
+    // False, with the open's own report, when the copy does not open.
+    virtual bool bringPieceBack(const std::string& copy) = 0;
     // The piece as the cards show it, as a standard MIDI file; a failure leaves no file.
     virtual bool exportMidiFile(const std::string& fileName) = 0;
     // The piece of that outline, with empty motives, in place of the one there,
     // as New builds it but without first chords.
     virtual void buildPeriod(const TPieceOutline& outline) = 0;
-    // The main window, as owner of other windows.
-    virtual QWidget* getMainWindow() = 0;
     virtual TVariantView* getEditorView() = 0;
     // Main window and editor window together; enabling gives the main window the focus.
     virtual void enableWindows(bool enabled) = 0;

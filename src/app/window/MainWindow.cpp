@@ -19,8 +19,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-TMainWindow* MainWindow = nullptr;
-
 namespace {
 
 constexpr platform::COLORREF kFormColour = 0xC8D0D4;  // red 212, green 208, blue 200
@@ -50,6 +48,7 @@ TMainWindow::TMainWindow(QWidget* owner)
     // The first to load the glyph sheet: a missing sheet ends construction here.
     // Parentless: a child window of a disabled main window would be disabled too.
     editor = std::make_unique<TWMotiveEditor>(nullptr, this, this);
+    editor->followOwner(this);
     trace("editor");
     periodData.listener = this;
     trace("period listener");
@@ -121,7 +120,9 @@ void TMainWindow::trace(const char* step) const
 
 void TMainWindow::closeEvent(QCloseEvent* event)
 {
-    // Asked first: nothing stops unless the window really closes.
+    // Asked first: nothing stops unless the window really closes. A demonstration
+    // holds still from the question until it is stopped.
+    const TDemonstrationHold held(*this);
     if (!keepChangesOrDrop()) {
         event->ignore();
         return;
@@ -143,6 +144,19 @@ bool TMainWindow::isDemonstrationRunning() const
     return backgroundRun.isRunning() && backgroundRun.kind() == TRunSlot::TKind::Demonstration;
 }
 
+TMainWindow::TDemonstrationHold::TDemonstrationHold(TMainWindow& window)
+    : demo(window.isDemonstrationRunning() ? window.backgroundRun.current<TDynamicHelpThread>() : nullptr)
+{
+    if (demo)
+        demo->holdForQuestion();
+}
+
+TMainWindow::TDemonstrationHold::~TDemonstrationHold()
+{
+    if (demo)
+        demo->releaseAfterQuestion();
+}
+
 void TMainWindow::cursorDelayTrackBarChange(int level)
 {
     config.setCursorDelay(level);
@@ -154,7 +168,11 @@ bool TMainWindow::openMidiDevice(int device)
         player.open(device);
         return true;
     } catch (int) {
-        showMessage(bundle.getText("open midi error") + "\n" + player.getLastOpenError(), bundle.getText("error"));
+        // What is missing and what to do in the musician's words; the technical
+        // reason on a line of its own.
+        const char* const key = device == 0 ? "open synth error" : "open midi error";
+        showMessage(bundle.getText(key) + "\n" + bundle.getText("technical reason") + player.getLastOpenError(),
+                    bundle.getText("error"));
         return false;
     }
 }

@@ -31,6 +31,7 @@
 #include "model/MessageBundle.h"
 #include "model/Player.h"
 #include "model/ProgramFolders.h"
+#include "platform/qt/UiThreadCalls.h"
 #include "sound/InstrumentConf.h"
 #include "sound/MotivePlayer.h"
 
@@ -43,6 +44,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ class QAction;
 class QComboBox;
 class QFileDialog;
 class QLabel;
+class QMessageBox;
 class QMenu;
 class QMenuBar;
 class QSlider;
@@ -91,22 +94,24 @@ public:
 
     // ---- TBaseService (MainWindowServices.cpp): what the editing components ask.
 
-    TPlayer* getPlayer() override { return &player; }
-    TMotivePlayer* getMotivePlayer() override { return &motivePlayer; }
+    TPlayer* getPlayer() override { platform::assertUiThread(); return &player; }
+    TMotivePlayer* getMotivePlayer() override { platform::assertUiThread(); return &motivePlayer; }
     TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive* motive) override;
     TColorPanelListener* getEditorColorPanelListener() override;
     void playMotive(const TMotive* motive, TMotivePlayerListener* listener) override;
-    TScheme* getScheme() override { return &scheme; }
-    const TMessageBundle* getMessageBundle() override { return &bundle; }
-    TPeriodData* getPeriodData() override { return &periodData; }
+    TScheme* getScheme() override { platform::assertUiThread(); return &scheme; }
+    const TMessageBundle* getMessageBundle() override { platform::assertUiThread(); return &bundle; }
+    TPeriodData* getPeriodData() override { platform::assertUiThread(); return &periodData; }
     void selectWayTab(int index) override;
+    // Also on the timer threads (see TBaseService): unchecked. The panel is made
+    // before any timer runs and goes after they have stopped.
     QWidget* getPostMessagePanel() override { return messagePanel.get(); }
     bool isEditorVisible() override;
     TUMotiveCanvas* setCurrentCanvas(QWidget* control) override;
     int getMotiveCardCount() override;
     int getEditorWidth() override;
     int getCursorDelay() override;
-    TInstrumentConf* getInstrumentConf() override { return &instrumentConf; }
+    TInstrumentConf* getInstrumentConf() override { platform::assertUiThread(); return &instrumentConf; }
     void setEditorCaption(const std::string& hintKey) override;
     // Also TForHelpService's.
     void setMainWindowEnabled(bool enabled) override;
@@ -116,10 +121,10 @@ public:
     TMotive* getPreviousMotive(const TMotive* motive) override;
     void setCursorToMotiveStart(const TMotive* motive) override;
     void setCursorTime(const TMotive* motive, int tick) override;
-    TVariantModelAsistent* getVariantModelAsistent() override { return this; }
+    TVariantModelAsistent* getVariantModelAsistent() override { platform::assertUiThread(); return this; }
     std::unique_ptr<TVariantModel> getNoteVariantModel(TMotive* motive) override;
     std::unique_ptr<TVariantModel> getChordVariantModel(TMotive* motive) override;
-    void setActiveControl(QWidget* control) override { activeControl = control; }
+    void setActiveControl(QWidget* control) override { platform::assertUiThread(); activeControl = control; }
     bool enableActiveControl(bool enabled) override;
     bool isTheoryFormVisible() override;
     void closeTheoryForm() override;
@@ -157,16 +162,17 @@ public:
     // MainWindowDocuments.cpp): what the demonstrations and self-tests ask.
 
     std::vector<TUMotiveSet*> getMotiveCards() override;
-    TPeriodPanel* getPeriodPanel() override { return periodPanel.get(); }
+    TPeriodPanel* getPeriodPanel() override { platform::assertUiThread(); return periodPanel.get(); }
     bool saveToFile(const std::string& fileName) override;
+    bool putPieceAside(const std::string& copy) override;
+    bool bringPieceBack(const std::string& copy) override;
     bool openFromFile(const std::string& fileName) override;
     bool exportMidiFile(const std::string& fileName) override;
     void buildPeriod(const TPieceOutline& outline) override;
-    QWidget* getMainWindow() override { return this; }
     TVariantView* getEditorView() override;
     void enableWindows(bool enabled) override;
     void markPlaying() override;
-    bool isPlaybackFinished() override { return !playing; }
+    bool isPlaybackFinished() override { platform::assertUiThread(); return !playing; }
     void setDemoMode(bool on) override;
     TPanelChooser* getWayPanel(int index) override;
     TFlatButtonWithID* getSimpleWayDemoTarget() override;
@@ -204,7 +210,7 @@ public:
     void doDemoSimpleEffect() override;
     void doDemoRelEffect() override;
     void doAbout() override;
-    void showMainWindow() override { setVisible(true); }
+    void showMainWindow() override { platform::assertUiThread(); setVisible(true); }
     // The home page in the user's browser: the local manual's contents.
     void openHomePage() override;
     void showHelpChapter(std::string chapterKey) override;
@@ -287,6 +293,18 @@ private:
     // The demonstration or self-test in the run slot is asked to stop and joined.
     void stopBackgroundRun();
     bool isDemonstrationRunning() const;
+    // Holds the running demonstration still while it lives (nothing when none
+    // runs, or once it has been stopped and dropped); holds nest.
+    class TDemonstrationHold {
+    public:
+        explicit TDemonstrationHold(TMainWindow& window);
+        ~TDemonstrationHold();
+        TDemonstrationHold(const TDemonstrationHold&) = delete;
+        TDemonstrationHold& operator=(const TDemonstrationHold&) = delete;
+
+    private:
+        QPointer<TDynamicHelpThread> demo;
+    };
 
     // ---- Lookups behind the service faces (MainWindowServices.cpp): the canvas
     // showing the motive (the registered one, then the cards'), the cards and way
@@ -327,8 +345,12 @@ private:
     // counts as changed. A refused file says why and keeps the piece on screen.
     bool openDocument(const std::string& fileName);
     void markSaved();
-    // The piece differs from what was last saved, opened or built.
+    // The piece differs from what was last saved, opened or built; while a piece
+    // is put aside (a demonstration runs), whether that piece did.
     bool isModified() const;
+    // Shows the question and returns its answer; a demonstration that runs holds
+    // still while it stands.
+    int ask(QMessageBox& question);
 
     // ---- Layout (MainWindowLayout.cpp): the controls at their places, the way
     // panels with their tabs, and the period panel, rebuilt with every piece.
@@ -463,11 +485,14 @@ private:
     TLilacHelpButtonListener chordEditorHelp{this, "chord_editor_modal"};
     TFlatGroup toolbarGroup;
 
-    // Members in the order they are built; teardown runs in the reverse.
+    // The destructor stops the background run and the player, then takes down the
+    // editor, the way panels, the tree, the period panel, the message panel and the
+    // manual window in that order (MainWindow.cpp); the other members follow in the
+    // reverse order of their declaration.
     std::unique_ptr<TWMotiveEditor> editor;  // a window of its own: a child of a disabled window is disabled too
     std::unique_ptr<TMessagePanel> messagePanel;
     std::unique_ptr<TNavigationTree> navigationTree;  // child; deleted in the teardown's order
-    // Children owned here, deleted first in the teardown.
+    // Children owned here, deleted right after the editor in the teardown.
     TWayPanels wayPanels;
     TMotivePanelChooserGroup chooserGroup;  // the way tabs
     std::vector<TRawPanel*> wayResults;     // the 39 results in canvas-id order; not owned
@@ -492,7 +517,14 @@ private:
     std::atomic<bool> playEnabled = true;
     std::string savedDocument;  // the document text last saved, opened or built
     std::string incompleteFile;  // opened with parts left out: saving over it asks first
-    bool demonstrationTookChangedPiece = false;  // the piece a running demonstration put aside
+    // What the window knew of the piece a demonstration put aside.
+    struct TPieceAside {
+        std::string name;
+        std::string savedDocument;
+        std::string incompleteFile;
+        bool modified = false;
+    };
+    std::optional<TPieceAside> pieceAside;
     // A window of its own, like the editor; made on first use.
     std::unique_ptr<TTheoryForm> theoryForm;
     // The demonstration or self-test that runs, or the last one, joined before it goes.
@@ -501,7 +533,3 @@ private:
 
     [[no_unique_address]] TInstanceCounter<"TMainWindow"> m_instances;
 };
-
-// The main window of the run, set by the program entry; the self-tests of the
-// Test menu reach the window through it.
-extern TMainWindow* MainWindow;

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kToolbarButtonHeight = 28;
-constexpr const char* kEffectReport = "effects.txt";
 
 // A toolbar button of the document and play row.
 struct TToolbarButton {
@@ -146,16 +145,19 @@ void TMainWindow::buttonPressed(QWidget* sender)
 
 void TMainWindow::doPlayAll()
 {
+    platform::assertUiThread();
     playPeriod();
 }
 
 void TMainWindow::doStopPlay()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
 }
 
 void TMainWindow::doNewMidiDevice()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
     const int chosen = chooseMidiDevice(config.midiDevice);
     if (chosen == -1)
@@ -175,6 +177,7 @@ void TMainWindow::doNewMidiDevice()
 
 void TMainWindow::doAbout()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
     TAbout about(this, this, this);
     about.exec();
@@ -182,20 +185,24 @@ void TMainWindow::doAbout()
 
 void TMainWindow::openHomePage()
 {
+    platform::assertUiThread();
     // Without a browser nothing on the screen would show that the click was heard.
-    std::string reason;
-    if (!platform::openInBrowser(homePageUrl(&bundle), reason))
-        showMessage(reason, bundle.getText("error"));
+    platform::openInBrowser(homePageUrl(&bundle), this, [this](bool opened, const std::string& reason) {
+        if (!opened)
+            showMessage(reason, bundle.getText("error"));
+    });
 }
 
 void TMainWindow::showHelpChapter(std::string chapterKey)
 {
+    platform::assertUiThread();
     ensureTheoryForm();
     theoryForm->showChapter(chapterKey);
 }
 
 void TMainWindow::showTheoryForm()
 {
+    platform::assertUiThread();
     if (theoryForm)
         theoryForm->show();
 }

@@ -10,21 +10,25 @@
 
 void TMainWindow::doDemoSelectNotes()
 {
+    platform::assertUiThread();
     startDemo(std::make_unique<TDHSelectNotes>(this, this));
 }
 
 void TMainWindow::doDemoSelectChord()
 {
+    platform::assertUiThread();
     startDemo(std::make_unique<TDHSelectChord>(this, this));
 }
 
 void TMainWindow::doDemoSimpleEffect()
 {
+    platform::assertUiThread();
     startDemo(std::make_unique<TDHSimpleEffect>(this, this));
 }
 
 void TMainWindow::doDemoRelEffect()
 {
+    platform::assertUiThread();
     startDemo(std::make_unique<TDHRelEffect>(this, this));
 }
 
@@ -33,9 +37,5 @@ void TMainWindow::startDemo(std::unique_ptr<TDynamicHelpThread> demo)
     motivePlayer.stopPlaying();
     // What ran before gives the user's piece back first.
     stopBackgroundRun();
-    // Opening the demonstration's piece and the copy marks each as saved; the
-    // user's piece comes back with its own unsaved state.
-    demo->onPieceRestored = [this, saved = savedDocument] { savedDocument = saved; };
-    demonstrationTookChangedPiece = isModified();
     backgroundRun.start(std::move(demo), TRunSlot::TKind::Demonstration);
 }

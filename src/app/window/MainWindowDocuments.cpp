@@ -47,6 +47,7 @@ bool sameFile(const std::string& a, const std::string& b)
 
 void TMainWindow::createDefaultDocument()
 {
+    platform::assertUiThread();
     // Sentences A B | A1 B1 of two motives each, in G minor, 2/4 with an eighth's upbeat.
     TPieceOutline outline;
     outline.phraseCounts = {2, 2};
@@ -61,6 +62,7 @@ void TMainWindow::createDefaultDocument()
 
 void TMainWindow::buildPeriod(const TPieceOutline& outline)
 {
+    platform::assertUiThread();
     // The cards point into the motives about to go.
     motivePlayer.stopPlaying();
     deletePeriodPanel();
@@ -72,6 +74,7 @@ void TMainWindow::buildPeriod(const TPieceOutline& outline)
 
 void TMainWindow::buildNewPiece(const TNewDialog& dialog)
 {
+    platform::assertUiThread();
     buildPeriod(dialog.getOutline());
     generateFirstChords();
     // The first chords are part of the new piece, not a change to it.
@@ -86,14 +89,21 @@ void TMainWindow::markSaved()
 bool TMainWindow::isModified() const
 {
     // While a demonstration runs, its own piece is on screen: the user's piece,
-    // put aside, is as changed as it was when the demonstration began.
-    if (isDemonstrationRunning())
-        return demonstrationTookChangedPiece;
+    // put aside, is as changed as it was then.
+    if (pieceAside)
+        return pieceAside->modified;
     return documentText(periodData) != savedDocument;
+}
+
+int TMainWindow::ask(QMessageBox& question)
+{
+    const TDemonstrationHold held(*this);
+    return question.exec();
 }
 
 bool TMainWindow::keepChangesOrDrop()
 {
+    platform::assertUiThread();
     // Asked before anything stops: Cancel leaves playback, a demonstration or a
     // self-test going.
     if (!isModified())
@@ -102,7 +112,9 @@ bool TMainWindow::keepChangesOrDrop()
                          QString::fromUtf8(kUnsavedQuestion), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                          this);
     question.setDefaultButton(QMessageBox::Save);
-    switch (question.exec()) {
+    // Held until the answer has done what it does to the demonstration.
+    const TDemonstrationHold held(*this);
+    switch (ask(question)) {
     case QMessageBox::Save:
         // The piece a demonstration put aside comes back before it is saved.
         if (isDemonstrationRunning())
@@ -118,6 +130,7 @@ bool TMainWindow::keepChangesOrDrop()
 
 void TMainWindow::doNew()
 {
+    platform::assertUiThread();
     if (!keepChangesOrDrop())
         return;
     motivePlayer.stopPlaying();
@@ -135,6 +148,7 @@ void TMainWindow::doNew()
 
 void TMainWindow::doSave()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
     if (periodData.name == kUntitled)
         doSaveAs();
@@ -144,6 +158,7 @@ void TMainWindow::doSave()
 
 void TMainWindow::doSaveAs()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
     QFileDialog dialog(this);
     setUpDocumentDialog(dialog);
@@ -157,6 +172,7 @@ void TMainWindow::doSaveAs()
 
 void TMainWindow::doOpen()
 {
+    platform::assertUiThread();
     if (!keepChangesOrDrop())
         return;
     motivePlayer.stopPlaying();
@@ -196,11 +212,12 @@ bool TMainWindow::confirmOverwrite(const std::string& fileName)
     const std::string text = bundle.getText("the file") + "\n" + fileName + "\n" + bundle.getText("already exists");
     QMessageBox question(QMessageBox::Warning, QString::fromStdString(bundle.getText("warning")),
                          QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel, this);
-    return question.exec() == QMessageBox::Ok;
+    return ask(question) == QMessageBox::Ok;
 }
 
 bool TMainWindow::saveDocument(const std::string& fileName)
 {
+    platform::assertUiThread();
     const bool overIncompleteFile = !incompleteFile.empty() && sameFile(fileName, incompleteFile);
     if (overIncompleteFile && !confirmSavingOverIncompleteFile(fileName))
         return false;
@@ -223,11 +240,12 @@ bool TMainWindow::confirmSavingOverIncompleteFile(const std::string& fileName)
     QMessageBox question(QMessageBox::Warning, QString::fromStdString(bundle.getText("warning")),
                          QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel, this);
     question.setDefaultButton(QMessageBox::Cancel);
-    return question.exec() == QMessageBox::Ok;
+    return ask(question) == QMessageBox::Ok;
 }
 
 bool TMainWindow::openDocument(const std::string& fileName)
 {
+    platform::assertUiThread();
     // The cards point into the motives about to go, and the player plays them; the
     // read motives come in whole, with no listener and no history of their own.
     const TDocumentResult result = ::openDocument(periodData, fileName, [this] {
@@ -251,18 +269,47 @@ bool TMainWindow::openDocument(const std::string& fileName)
     return true;
 }
 
+bool TMainWindow::putPieceAside(const std::string& copy)
+{
+    platform::assertUiThread();
+    TPieceAside aside{periodData.name, savedDocument, incompleteFile, isModified()};
+    if (!saveDocument(copy))
+        return false;
+    pieceAside = std::move(aside);
+    return true;
+}
+
+bool TMainWindow::bringPieceBack(const std::string& copy)
+{
+    platform::assertUiThread();
+    const std::optional<TPieceAside> aside = std::exchange(pieceAside, std::nullopt);
+    const bool opened = openDocument(copy);
+    if (!aside)
+        return opened;
+    // The file with parts left out holds them still, whatever came back.
+    incompleteFile = aside->incompleteFile;
+    if (!opened)
+        return false;
+    periodData.setName(aside->name);
+    savedDocument = aside->savedDocument;
+    return true;
+}
+
 bool TMainWindow::saveToFile(const std::string& fileName)
 {
+    platform::assertUiThread();
     return saveDocument(fileName);
 }
 
 bool TMainWindow::openFromFile(const std::string& fileName)
 {
+    platform::assertUiThread();
     return openDocument(fileName);
 }
 
 void TMainWindow::doExportToMid()
 {
+    platform::assertUiThread();
     motivePlayer.stopPlaying();
     QFileDialog dialog(this);
     setUpFileDialog(dialog, kMidiFolder, kMidiNameFilters, kMidiExtension);
@@ -276,6 +323,7 @@ void TMainWindow::doExportToMid()
 
 bool TMainWindow::exportMidiFile(const std::string& fileName)
 {
+    platform::assertUiThread();
     // The motives as the cards show them, in period order.
     std::vector<const TMotive*> motives;
     for (TUMotiveSet* card : getMotiveCards())

@@ -77,9 +77,9 @@ void TMainWindow::DeleteInstrExecute()
                          QMessageBox::Ok | QMessageBox::Cancel, this);
     if (question.exec() != QMessageBox::Ok)
         return;
-    // The file the list showed, whatever the case of its name.
+    // The user's file, whatever the case of its name; a shipped set is never removed.
     std::error_code error;
-    if (std::filesystem::remove(instrumentSetFile(name, bundle), error)) {
+    if (std::filesystem::remove(userInstrumentSetFile(name, bundle), error)) {
         const TInstrConfList sets;
         config.setInstrumentSetName(sets.names.empty() ? std::string(kEmptySetName) : sets.firstName());
     } else {

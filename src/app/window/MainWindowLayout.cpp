@@ -70,7 +70,9 @@ void TMainWindow::createFormControls()
     setCentralWidget(client);
     // Not resizable: the window keeps the size of its client area and menu.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(1, 1);
+    // No position of our own: a window manager places the window with its frame,
+    // title bar included, on the screen (one asked for a place of the client area
+    // puts the title bar above the screen's top); without one it opens at the top left.
     createActions();
     createMenus();
 

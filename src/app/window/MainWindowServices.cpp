@@ -77,6 +77,7 @@ void TMainWindow::generateFirstChords()
 
 TMotiveAndListenerPair TMainWindow::getMotiveAndListenerPair(const TMotive* motive)
 {
+    platform::assertUiThread();
     // The registered canvas's motive belongs to no piece.
     if ((currentCanvas != nullptr && currentCanvas->motive == motive) || !periodPanel)
         return {};
@@ -85,11 +86,13 @@ TMotiveAndListenerPair TMainWindow::getMotiveAndListenerPair(const TMotive* moti
 
 TColorPanelListener* TMainWindow::getEditorColorPanelListener()
 {
+    platform::assertUiThread();
     return editor ? editor->getView() : nullptr;
 }
 
 void TMainWindow::playMotive(const TMotive* motive, TMotivePlayerListener* listener)
 {
+    platform::assertUiThread();
     const TMotiveAndListenerPair context = getMotiveAndListenerPair(motive);
     if (context.chordSourceMotive != nullptr)
         motivePlayer.playMotive(*context.chordSourceMotive, context.listener);
@@ -98,11 +101,13 @@ void TMainWindow::playMotive(const TMotive* motive, TMotivePlayerListener* liste
 
 bool TMainWindow::isEditorVisible()
 {
+    platform::assertUiThread();
     return editor && editor->isVisible();
 }
 
 TUMotiveCanvas* TMainWindow::setCurrentCanvas(QWidget* control)
 {
+    platform::assertUiThread();
     if (control == nullptr) {
         currentCanvas = nullptr;
         return nullptr;
@@ -115,16 +120,19 @@ TUMotiveCanvas* TMainWindow::setCurrentCanvas(QWidget* control)
 
 int TMainWindow::getMotiveCardCount()
 {
+    platform::assertUiThread();
     return periodPanel ? periodPanel->getView().getMotiveSetCount() : 0;
 }
 
 int TMainWindow::getEditorWidth()
 {
+    platform::assertUiThread();
     return editor ? editor->frameGeometry().width() : 0;
 }
 
 int TMainWindow::getCursorDelay()
 {
+    platform::assertUiThread();
     // The demonstrations' drags were recorded at one level and must replay alike.
     if (editor && editor->getView()->isDemoMode())
         return cursorDelayFromLevel(kDemoCursorDelayLevel);
@@ -133,17 +141,20 @@ int TMainWindow::getCursorDelay()
 
 void TMainWindow::setEditorCaption(const std::string& hintKey)
 {
+    platform::assertUiThread();
     if (editor)
         editor->setWindowTitle(QString::fromStdString(bundle.getText(hintKey)));
 }
 
 void TMainWindow::setMainWindowEnabled(bool enabled)
 {
+    platform::assertUiThread();
     setEnabled(enabled);
 }
 
 void TMainWindow::scrollCardBesideEditor(const TMotive* motive, const TMotive* reference)
 {
+    platform::assertUiThread();
     TUMotiveSet* card = cardOf(motive);
     TUMotiveSet* referenceCard = cardOf(reference);
     if (!editor || card == nullptr || referenceCard == nullptr)
@@ -158,6 +169,7 @@ void TMainWindow::scrollCardBesideEditor(const TMotive* motive, const TMotive* r
 
 TMotivePlayerListener* TMainWindow::getPlayerListenerOf(const TMotive* motive)
 {
+    platform::assertUiThread();
     if (TUMotiveSet* card = cardOf(motive))
         return card->canvas;
     if (TRawPanel* result = wayResultShowing(motive))
@@ -169,11 +181,13 @@ TMotivePlayerListener* TMainWindow::getPlayerListenerOf(const TMotive* motive)
 
 TMotive* TMainWindow::getNextMotive(const TMotive* motive)
 {
+    platform::assertUiThread();
     return neighbourMotive(motive, 1);
 }
 
 TMotive* TMainWindow::getPreviousMotive(const TMotive* motive)
 {
+    platform::assertUiThread();
     return neighbourMotive(motive, -1);
 }
 
@@ -193,11 +207,13 @@ TMotive* TMainWindow::neighbourMotive(const TMotive* motive, int step) const
 
 void TMainWindow::setCursorToMotiveStart(const TMotive* motive)
 {
+    platform::assertUiThread();
     setCursorTime(motive, motive->getStartTime());
 }
 
 void TMainWindow::setCursorTime(const TMotive* motive, int tick)
 {
+    platform::assertUiThread();
     TUMotiveSet* card = cardOf(motive);
     if (card == nullptr)
         return;
@@ -207,6 +223,7 @@ void TMainWindow::setCursorTime(const TMotive* motive, int tick)
 
 std::unique_ptr<TVariantModel> TMainWindow::getNoteVariantModel(TMotive* motive)
 {
+    platform::assertUiThread();
     TUMotiveCanvas* canvas = canvasOf(motive);
     if (canvas == nullptr)
         return nullptr;
@@ -218,12 +235,14 @@ std::unique_ptr<TVariantModel> TMainWindow::getNoteVariantModel(TMotive* motive)
 
 std::unique_ptr<TVariantModel> TMainWindow::getChordVariantModel(TMotive* motive)
 {
+    platform::assertUiThread();
     TUMotiveCanvas* canvas = canvasOf(motive);
     return canvas != nullptr ? canvas->createChordModeModel() : nullptr;
 }
 
 bool TMainWindow::enableActiveControl(bool enabled)
 {
+    platform::assertUiThread();
     if (!activeControl)
         return false;
     activeControl->setEnabled(enabled);
@@ -232,11 +251,13 @@ bool TMainWindow::enableActiveControl(bool enabled)
 
 bool TMainWindow::isTheoryFormVisible()
 {
+    platform::assertUiThread();
     return theoryForm && theoryForm->isVisible();
 }
 
 void TMainWindow::closeTheoryForm()
 {
+    platform::assertUiThread();
     if (isTheoryFormVisible())
         theoryForm->close();
 }
@@ -245,11 +266,13 @@ void TMainWindow::closeTheoryForm()
 
 void TMainWindow::setContrastMotive(const TMotive* motive)
 {
+    platform::assertUiThread();
     scheme.setContrastMotive(*motive);
 }
 
 void TMainWindow::rhythmSchemeFromMotive(const TMotive* motive, int position, int start)
 {
+    platform::assertUiThread();
     scheme.rhythmSchemeFromMotive(*motive, position, start);
 }
 
@@ -317,6 +340,7 @@ TRawPanel* TMainWindow::wayResultShowing(const TMotive* motive) const
 
 void TMainWindow::selectWayTab(int index)
 {
+    platform::assertUiThread();
     chooserGroup.selectIndex(index);
 }
 
@@ -324,16 +348,19 @@ void TMainWindow::selectWayTab(int index)
 
 std::vector<TUMotiveSet*> TMainWindow::getMotiveCards()
 {
+    platform::assertUiThread();
     return periodPanel ? periodPanel->getView().getMotiveSets() : std::vector<TUMotiveSet*>{};
 }
 
 TVariantView* TMainWindow::getEditorView()
 {
+    platform::assertUiThread();
     return editor ? editor->getView() : nullptr;
 }
 
 void TMainWindow::enableWindows(bool enabled)
 {
+    platform::assertUiThread();
     setEnabled(enabled);
     if (editor)
         editor->setEnabled(enabled);
@@ -343,64 +370,75 @@ void TMainWindow::enableWindows(bool enabled)
 
 void TMainWindow::setDemoMode(bool on)
 {
+    platform::assertUiThread();
     if (editor)
         editor->getView()->setDemoMode(on);
 }
 
 TPlayPanel* TMainWindow::getPhrasePlayPanel(int n)
 {
+    platform::assertUiThread();
     return periodPanel ? periodPanel->getView().getPhrasePlayPanel(n) : nullptr;
 }
 
 void TMainWindow::placeAtMainWindowLeft(QWidget* control)
 {
+    platform::assertUiThread();
     control->move(frameGeometry().topLeft());
 }
 
 void TMainWindow::placeAtMainWindowRight(QWidget* control)
 {
+    platform::assertUiThread();
     const QRect main = frameGeometry();
     control->move(main.left() + main.width() - control->frameGeometry().width(), main.top());
 }
 
 void TMainWindow::scrollToPeriodItem(int n)
 {
+    platform::assertUiThread();
     if (periodPanel)
         periodPanel->scrollToItem(n);
 }
 
 void TMainWindow::playPeriod()
 {
+    platform::assertUiThread();
     if (periodPanel)
         periodPanel->playPeriod();
 }
 
 void TMainWindow::playMotiveCard(int index)
 {
+    platform::assertUiThread();
     if (periodPanel && index >= 0)
         periodPanel->playMotiveSet(static_cast<unsigned>(index));
 }
 
 void TMainWindow::playSentence(int n)
 {
+    platform::assertUiThread();
     if (periodPanel)
         periodPanel->playSentence(n);
 }
 
 void TMainWindow::playPhrase(int n)
 {
+    platform::assertUiThread();
     if (periodPanel)
         periodPanel->playPhrase(n);
 }
 
 void TMainWindow::resetEditorView()
 {
+    platform::assertUiThread();
     if (editor)
         editor->getView()->resetHalfMemory();
 }
 
 void TMainWindow::markPlaying()
 {
+    platform::assertUiThread();
     // Set first, then looked at: a stop after the set clears it through the stop
     // listener, and a player already silent (or never started) clears it here.
     playing = true;
@@ -410,11 +448,13 @@ void TMainWindow::markPlaying()
 
 TPanelChooser* TMainWindow::getWayPanel(int index)
 {
+    platform::assertUiThread();
     return chooserGroup.getChooser(index);
 }
 
 void TMainWindow::showWayWithMotive(int index, TMotive* motive)
 {
+    platform::assertUiThread();
     chooserGroup.selectIndex(index);
     if (auto* panel = dynamic_cast<TEffectMotivePanel*>(chooserGroup.getPanel(index)))
         panel->setFirstResultMotive(*motive);
@@ -422,25 +462,30 @@ void TMainWindow::showWayWithMotive(int index, TMotive* motive)
 
 TFlatButtonWithID* TMainWindow::getSimpleWayDemoTarget()
 {
+    platform::assertUiThread();
     return wayPanels[0]->getPlayButton(0);
 }
 
 TUMotiveCanvas* TMainWindow::getSimpleWayResultTargetA()
 {
+    platform::assertUiThread();
     return wayPanels[0]->getResult(0)->getCanvas();
 }
 
 TUMotiveCanvas* TMainWindow::getRelWayResultTargetA()
 {
+    platform::assertUiThread();
     return wayPanels[7]->getResult(0)->getCanvas();
 }
 
 TDragged* TMainWindow::getSimpleWayResultTargetB()
 {
+    platform::assertUiThread();
     return wayPanels[0]->getResult(0)->getGrip();
 }
 
 TDragged* TMainWindow::getRelWayResultTargetB()
 {
+    platform::assertUiThread();
     return wayPanels[7]->getResult(0)->getGrip();
 }

@@ -68,6 +68,7 @@ void TMainWindow::installTestMenu(std::map<std::string, TTestMenuRun> runs)
 
 void TMainWindow::runTestMenuItem(TTestMenuItem item)
 {
+    platform::assertUiThread();
     const auto run = testMenuRuns.find(testMenuItemName(item));
     if (run != testMenuRuns.end() && run->second)
         run->second(*this);

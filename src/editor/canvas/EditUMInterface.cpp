@@ -9,7 +9,6 @@
 #include "editor/variantview/ViewCompanions.h"
 #include "engine/Scheme.h"
 #include "engine/TurnKinds.h"
-#include "model/Notes.h"
 #include "platform/qt/PointerConfinement.h"
 
 #include <QPoint>
@@ -25,31 +24,6 @@ constexpr int kEditLineTop = 3;
 constexpr int kEditLineBottom = 128;  // the line stops short of it
 
 constexpr int kRhythmFromMotive = 3;
-
-// In an ordered rhythm (values laid out from start, rests negative) the index of the
-// value under time, or -1 when none is. When time lies inside a rest, the rest is
-// split there, so that the value under time is what remains of the rest: entry then
-// goes on where the rhythm's next value begins.
-int valueUnderTime(TRhythmList& rhythm, int start, int time)
-{
-    for (std::size_t i = 0; i < rhythm.size(); ++i) {
-        const int length = std::abs(rhythm[i]);
-        if (time < start || time >= start + length) {
-            start += length;
-            continue;
-        }
-        if (rhythm[i] > 0 || time == start)
-            return static_cast<int>(i);
-        TRhythmList parts;
-        appendStandardDurations(parts, static_cast<short>(time - start));
-        const auto before = static_cast<int>(parts.size());
-        appendStandardDurations(parts, static_cast<short>(start + length - time));
-        rhythm.erase(rhythm.begin() + static_cast<std::ptrdiff_t>(i));
-        rhythm.insert(rhythm.begin() + static_cast<std::ptrdiff_t>(i), parts.begin(), parts.end());
-        return static_cast<int>(i) + before;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -152,11 +126,11 @@ void TEditUMInterface::applyRhythmMode()
         break;
     case kRhythmFromMotive: {
         // Entry follows the motive's own rhythm from the value under the edit line,
-        // a rest as well as a note: over a rest the rest is offered.
-        const TMotive& motive = *canvas->getMotive();
+        // a rest as well as a note: over a rest the whole rest is offered.
         TRhythmList rhythm;
-        measureRhythmOfMotive(motive, rhythm);
-        const int index = valueUnderTime(rhythm, motive.getStartTime(), canvas->getEditTime());
+        measureRhythmOfMotive(*canvas->getMotive(), rhythm);
+        int time = canvas->getEditTime();
+        const int index = snapToRhythmNote(time);
         scheme.setRhythmScheme(rhythm, true);
         if (index != -1)
             scheme.rhythmCursor = index;
@@ -171,23 +145,23 @@ void TEditUMInterface::applyNoteMode()
 {
     TScheme& scheme = *canvas->getScheme();
     switch (canvas->getNoteMode()) {
-    case 0:
+    case TNoteMode::InTheLine:
         scheme.setPitchScheme({TURN_PASSING}, false);
         scheme.mode = 0;
         break;
-    case 1:
+    case TNoteMode::Arpeggio:
         scheme.setPitchScheme({TURN_CHORD_REPEAT, TURN_CHORD_SKIP_1, TURN_CHORD_SKIP_2, TURN_CHORD_SKIP_3}, false);
         scheme.mode = 0;
         break;
-    case 2:
+    case TNoteMode::Classic:
         scheme.setDefaultPitchScheme();
         scheme.mode = 0;
         break;
     // Near and all pitches keep whatever pitch scheme an earlier mode left.
-    case 3:
+    case TNoteMode::NewWay:
         scheme.mode = 1;
         break;
-    case 4:
+    case TNoteMode::AllPitches:
         scheme.mode = 2;
         break;
     default:
@@ -205,8 +179,8 @@ int TEditUMInterface::snapToRhythmNote(int& time) const
     int start = motive.getStartTime();
     for (std::size_t i = 0; i < rhythm.size(); ++i) {
         const int length = std::abs(rhythm[i]);
-        // Only notes catch the time: over a rest the line follows the pointer.
-        if (rhythm[i] > 0 && time >= start && time < start + length) {
+        // A rest catches the time as a note does: the line stands at its start.
+        if (time >= start && time < start + length) {
             time = start;
             return static_cast<int>(i);
         }

@@ -72,7 +72,7 @@ TUMotiveCanvas::TUMotiveCanvas(QWidget* owner, TMotive* motive, TBaseService* se
     setMouseTracking(true);
     setDropEnabled(true);
     motive->historyId = nextSnapshotId;
-    setNoteMode(3);
+    setNoteMode(TNoteMode::NewWay);
     setChordMode(0);
     setRhythmMode(0);
     createHistoryButtons();
@@ -97,7 +97,7 @@ void TUMotiveCanvas::createHistoryButtons()
 // ---------------------------------------------------------------------------
 // Modes
 
-void TUMotiveCanvas::switchNoteMode(int mode)
+void TUMotiveCanvas::switchNoteMode(TNoteMode mode)
 {
     if (mode == noteMode)
         return;
@@ -105,11 +105,11 @@ void TUMotiveCanvas::switchNoteMode(int mode)
     paintToBuffer();
 }
 
-void TUMotiveCanvas::setNoteMode(int mode)
+void TUMotiveCanvas::setNoteMode(TNoteMode mode)
 {
-    if (mode >= 0 && mode <= 4)
+    if (mode <= TNoteMode::AllPitches)
         noteRowMode = &editModeObject;
-    else if (mode == 5)
+    else if (mode == TNoteMode::Delete)
         noteRowMode = &deleteModeObject;
     noteMode = mode;
 }

@@ -15,6 +15,7 @@
 #include "model/Motives.h"
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -37,6 +38,10 @@ public:
     // The pointer moved over the canvas in note entry.
     virtual void canvasActivated(TUMotiveCanvas* canvas) = 0;
 };
+
+// The note row's modes, numbered as the buttons of the note mode row: four ways of
+// offering candidate notes, all pitches, and deleting notes.
+enum class TNoteMode : std::uint8_t { InTheLine = 0, Arpeggio = 1, Classic = 2, NewWay = 3, AllPitches = 4, Delete = 5 };
 
 // How the message panel shows a note as sounding or silent, on the UI thread. The
 // motive id is the undo snapshot that the note was played from.
@@ -66,14 +71,15 @@ public:
     TUMotiveCanvas(QWidget* owner, TMotive* motive, TBaseService* service);
     ~TUMotiveCanvas() override;
 
-    // -- Modes. Note modes 0-4 enter notes, 5 deletes; chord modes 0, 1 serve the
-    // chord row, 2 and 3 both rows. The switch forms repaint when the number changes.
-    void switchNoteMode(int mode);
-    void setNoteMode(int mode);
+    // -- Modes. Note modes up to AllPitches enter notes, Delete deletes; chord modes
+    // 0, 1 serve the chord row, 2 and 3 both rows. The switch forms repaint when the
+    // mode changes.
+    void switchNoteMode(TNoteMode mode);
+    void setNoteMode(TNoteMode mode);
     void switchChordMode(int mode);
     void setChordMode(int mode);
     void setRhythmMode(int mode);
-    int getNoteMode() const { return noteMode; }
+    TNoteMode getNoteMode() const { return noteMode; }
     int getChordMode() const { return chordMode; }
     int getRhythmMode() const { return rhythmMode; }
     TUMotiveInterface* getNoteRowMode() const { return noteRowMode; }
@@ -205,7 +211,6 @@ private:
     TRealButton* historyButtonAt(int x, int y) const;
     void showSnapshot(int index);
     void postSoundingEvent(int motiveId, int noteIndex, bool on);
-    void setRowCursor(int y);
     // Runs a handler of a Qt event; an error ends the gesture and is shown, since
     // no exception may leave through the event loop.
     template <typename Handler>
@@ -229,7 +234,7 @@ public:
 
 private:
     int editTime = -1;
-    int noteMode = 0;    // 0 .. 5
+    TNoteMode noteMode = TNoteMode::InTheLine;
     int rhythmMode = 0;  // 0 .. 3
     int chordMode = 0;   // 0 .. 3
     std::vector<TUMotiveCanvasListener*> canvasListeners;  // not owned

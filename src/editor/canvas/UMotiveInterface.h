@@ -82,9 +82,9 @@ public:
     // The scheme's rhythm and pitch choices for the canvas's rhythm and note mode.
     void applyRhythmMode();
     void applyNoteMode();
-    // Rhythm mode 3 only: a time inside one of the motive's notes moves to that
-    // note's start, and the note's index in the motive's one-measure rhythm (rests
-    // counted) is returned; -1, the time unchanged, otherwise.
+    // Rhythm mode 3 only: a time inside one of the values of the motive's
+    // one-measure rhythm, a note or a rest, moves to that value's start, and its
+    // index is returned; -1, the time unchanged, otherwise.
     int snapToRhythmNote(int& time) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "editor/drawing/Bitmaps.h"
 
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "platform/Exception.h"
 
@@ -79,5 +80,5 @@ void TResourceFactory::clearCache()
 
 const TCustomBitmap* getGlyphSheet()
 {
-    return TResourceFactory::getBitmap(programFolder() + "glyphs.bmp");
+    return TResourceFactory::getBitmap(dataFolder() + kGlyphSheetFile);
 }

@@ -57,5 +57,5 @@ public:
     static void clearCache();
 };
 
-// The glyph sheet: programFolder() + "glyphs.bmp" through the cache.
+// The glyph sheet: dataFolder() + kGlyphSheetFile through the cache.
 const TCustomBitmap* getGlyphSheet();

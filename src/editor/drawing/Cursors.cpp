@@ -1,5 +1,6 @@
 #include "editor/drawing/Cursors.h"
 
+#include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 
 #include <QPixmap>
@@ -49,7 +50,7 @@ QCursor programCursor(int id)
     if (auto found = cursors.find(id); found != cursors.end())
         return found->second;
     QPixmap picture;
-    const std::string path = programFolder() + "cursors/" + shape->file;
+    const std::string path = dataFolder() + kCursorFolder + shape->file;
     if (!picture.load(QString::fromStdString(path)))
         return standardCursor(0);
     return cursors.emplace(id, QCursor(picture, shape->hotX, shape->hotY)).first->second;

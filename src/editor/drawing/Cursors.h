@@ -17,7 +17,7 @@ enum TCursorId : int {
 
 struct TCursorShape {
     int id;
-    const char* file;  // under programFolder() + "cursors/"
+    const char* file;  // under dataFolder() + kCursorFolder
     int hotX;
     int hotY;
 };

@@ -290,7 +290,7 @@ void TPeriodPanel::cardActivated(TUMotiveCanvas* canvas)
 void TPeriodPanel::noteModeChanged(std::uint8_t mode)
 {
     for (TUMotiveSet* card : view.motiveSets())
-        card->canvas->switchNoteMode(mode);
+        card->canvas->switchNoteMode(static_cast<TNoteMode>(mode));
 }
 
 void TPeriodPanel::rhythmModeChanged(std::uint8_t mode)

@@ -2,7 +2,7 @@
 // Every user action of the main window, whichever control it comes from: menu
 // items, toolbar and picture buttons, dialogs and the motive editor all end in
 // one of these operations. The main window implements them; they run on the
-// user-interface thread only.
+// user-interface thread only (checked in debug builds).
 
 #include <string>
 

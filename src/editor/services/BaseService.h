@@ -2,6 +2,9 @@
 // What the editing components ask of the main window: the shared objects of the
 // run, lookups of motives, canvases and cards, and a few window services. The
 // main window implements it; the components keep the pointer they are given.
+// Every operation but getPostMessagePanel runs on the user-interface thread only
+// (checked in debug builds); a thread hands its calls over through
+// platform/qt/UiThreadCalls.
 
 #include "engine/VariantModelAssistant.h"
 
@@ -39,7 +42,8 @@ public:
     virtual const TMessageBundle* getMessageBundle() = 0;
     virtual TPeriodData* getPeriodData() = 0;
     virtual void selectWayTab(int index) = 0;
-    // The hidden panel the timer thread posts its events to.
+    // The hidden panel the timer threads post their events to; called on those
+    // threads too (the player's and the view timer's).
     virtual QWidget* getPostMessagePanel() = 0;
     virtual bool isEditorVisible() = 0;
     // A universal canvas becomes the registered one; null clears it; any other
@@ -55,8 +59,9 @@ public:
     virtual void setMainWindowEnabled(bool enabled) = 0;
     // The motive's card moves beside the editor, on the reference card's side.
     virtual void scrollCardBesideEditor(const TMotive* motive, const TMotive* reference) = 0;
-    // The canvas showing the motive: cards first, then way results, then the
-    // registered canvas; null when none shows it.
+    // The player listener of the motive: the canvas showing it, looked for among
+    // the cards, then the way results, then the registered canvas; null when none
+    // shows it.
     virtual TMotivePlayerListener* getPlayerListenerOf(const TMotive* motive) = 0;
     // The motive of the next (previous) card; null at the ends or off the cards.
     virtual TMotive* getNextMotive(const TMotive* motive) = 0;

@@ -13,7 +13,8 @@ public:
     virtual bool treeItemSelected(int value) = 0;
 };
 
-// A button of the note mode row went down: modes 0-4 enter notes, 5 deletes.
+// A button of the note mode row went down: its index is the canvases' TNoteMode
+// (0-4 enter notes, 5 deletes).
 class TNotesBtnGroupListener {
 public:
     virtual ~TNotesBtnGroupListener() = default;

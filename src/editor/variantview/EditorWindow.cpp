@@ -9,41 +9,79 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QLabel>
 #include <QPalette>
+#include <QWindow>
 
 namespace {
 
 constexpr int kWideButton = 27;
 constexpr int kNarrowButton = 26;
+constexpr int kCaptionPadding = 3;                 // above and below the caption's line
+constexpr COLORREF kCaptionColor = 0x800000;       // the classic active title bar
+constexpr COLORREF kCaptionTextColor = 0xFFFFFF;
+
+Qt::WindowFlags editorWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::WindowCloseButtonHint;
+    // X11 only: elsewhere the hint would keep the window from being shown at all.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        flags |= Qt::X11BypassWindowManagerHint;
+    return flags;
+}
 
 }  // namespace
 
-TWMotiveEditor::TWMotiveEditor(QWidget* owner, TBaseActionInterface* actions, TBaseService* service)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint),
-      baseService(service), actionInterface(actions)
+TWMotiveEditor::TWMotiveEditor(QWidget* parent, TBaseActionInterface* actions, TBaseService* service)
+    : QWidget(parent, editorWindowFlags()), baseService(service), actionInterface(actions)
 {
+    // The owner keeps the keyboard: the editor is worked with the pointer only.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     QFont font("MS Sans Serif");
     font.setPixelSize(11);
     setFont(font);
     move(212, 0);
+    createCaptionStrip();
     createView();
     createButtons();
+    followProgram();
 }
 
 TWMotiveEditor::~TWMotiveEditor() = default;
 
+void TWMotiveEditor::createCaptionStrip()
+{
+    captionStrip = new QLabel(this);
+    QFont bold = font();
+    bold.setBold(true);
+    captionStrip->setFont(bold);
+    captionStrip->setIndent(kMargin);
+    captionStrip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette colours = captionStrip->palette();
+    colours.setColor(QPalette::Window, platform::toQColor(kCaptionColor));
+    colours.setColor(QPalette::WindowText, platform::toQColor(kCaptionTextColor));
+    captionStrip->setPalette(colours);
+    captionStrip->setAutoFillBackground(true);
+    captionStrip->setGeometry(0, 0, TVariantView::kViewWidth + 2 * kMargin, captionHeight());
+}
+
+int TWMotiveEditor::captionHeight() const
+{
+    return captionStrip->fontMetrics().height() + 2 * kCaptionPadding;
+}
+
 void TWMotiveEditor::createView()
 {
     view = new TVariantView(this, actionInterface, baseService, this);
-    view->setGeometry(kMargin, kMargin, TVariantView::kViewWidth, TVariantView::kViewHeight);
+    view->setGeometry(kMargin, captionHeight() + kMargin, TVariantView::kViewWidth, TVariantView::kViewHeight);
 }
 
 TFlatButton* TWMotiveEditor::createButton(const TRect& image, int left, int width, const char* hintKey)
 {
     auto* button = new TFlatButton(this, image);
     button->joinGroup(flatGroup);
-    button->setGeometry(left, kButtonRowTop, width, kButtonHeight);
+    button->setGeometry(left, captionHeight() + kButtonRowTop, width, kButtonHeight);
     if (hintKey) {
         const TMessageBundle* bundle = baseService->getMessageBundle();
         button->setToolTip(QString::fromStdString(bundle ? bundle->getText(hintKey) : std::string()));
@@ -60,7 +98,7 @@ void TWMotiveEditor::createButtons()
     modeButton = createButton(glyphs.toNoteEditor, 434, kWideButton, nullptr);
     closeButton = createButton(glyphs.editorClose, 461, kNarrowButton, "close window");
 
-    setFixedSize(TVariantView::kViewWidth + 2 * kMargin, TVariantView::kViewHeight + 35 + 2 * kMargin);
+    setFixedSize(TVariantView::kViewWidth + 2 * kMargin, captionHeight() + kContentHeight);
 
     view->setCloseButton(closeButton);
     view->setModeButton(modeButton);
@@ -85,13 +123,92 @@ void TWMotiveEditor::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
+void TWMotiveEditor::showEvent(QShowEvent* event)
+{
+    steppedAside = false;
+    // A click on the owner raises it (the window manager does that); the editor rises
+    // again above it. The owner's window exists once the owner has been shown.
+    if (owner)
+        if (QWindow* ownerWindow = owner->windowHandle())
+            ownerWindow->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
 void TWMotiveEditor::changeEvent(QEvent* event)
 {
-    // The user switched to another program mid-press (the release may never come):
-    // give the pointer back.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !QApplication::activeWindow())
-        view->releasePointer();
+    if (event->type() == QEvent::WindowTitleChange)
+        captionStrip->setText(captionStrip->fontMetrics().elidedText(windowTitle(), Qt::ElideRight,
+                                                                      width() - 2 * kMargin));
     QWidget::changeEvent(event);
+}
+
+void TWMotiveEditor::followOwner(QWidget* ownerWindow)
+{
+    owner = ownerWindow;
+    owner->installEventFilter(this);
+}
+
+void TWMotiveEditor::followProgram()
+{
+    // The user switched to another program (mid-press, the release may never come):
+    // the editor steps aside, which gives the pointer back, until the program is back.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        programAway = state != Qt::ApplicationActive;
+        if (programAway)
+            stepAside();
+        else
+            comeBack();
+    });
+}
+
+bool TWMotiveEditor::ownerPresent() const
+{
+    return !owner || (owner->isVisible() && !owner->isMinimized());
+}
+
+void TWMotiveEditor::stepAside()
+{
+    if (!isVisible())
+        return;
+    hide();
+    steppedAside = true;
+}
+
+void TWMotiveEditor::comeBack()
+{
+    if (!steppedAside || programAway || !ownerPresent())
+        return;
+    steppedAside = false;
+    // Closed meanwhile (the release after a pass): nothing to come back to.
+    if (view->getModel() == nullptr)
+        return;
+    show();
+    raise();
+}
+
+bool TWMotiveEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::ActivationChange:
+        if (isVisible())
+            raise();
+        break;
+    case QEvent::WindowStateChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched->isWidgetType()) {
+            if (ownerPresent())
+                comeBack();
+            else
+                stepAside();
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TWMotiveEditor::closeEvent(QCloseEvent* event)

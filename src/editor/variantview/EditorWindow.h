@@ -1,24 +1,37 @@
 #pragma once
 // TWMotiveEditor, the motive editor window: a small tool window that stays on top and carries the
-// variant view and four picture buttons (help, play, mode, close). The main window
-// creates it hidden, once per run; only the view shows and hides it.
+// variant view and four picture buttons (help, play, mode, close) under a caption
+// strip. The main window creates it hidden, once per run; only the view shows and
+// hides it.
+//
+// On X11 the window bypasses the window manager: the pointer's start point and its
+// confinement are computed from the view's place the moment the window shows, and a
+// window manager would move a managed window (by its frame, its title bar) after
+// that. So the window shows its caption (the window title) in a strip of its own,
+// and does itself what the manager did for a tool window: it stays above its owner
+// when the owner is clicked or activated, hides while the owner is hidden or
+// minimised and while the program is inactive, and comes back with them.
 
 #include "editor/widgets/Buttons.h"
 #include "model/InstanceCounter.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class TBaseActionInterface;
 class TBaseService;
 class TVariantView;
 
+class QLabel;
+
 class TWMotiveEditor : public QWidget {
 public:
     static constexpr int kMargin = 5;
-    static constexpr int kButtonRowTop = 463;
+    static constexpr int kButtonRowTop = 463;  // below the caption strip
     static constexpr int kButtonHeight = 26;
+    static constexpr int kContentHeight = 495;  // the view and the buttons under the strip
 
-    TWMotiveEditor(QWidget* owner, TBaseActionInterface* actions, TBaseService* service);
+    TWMotiveEditor(QWidget* parent, TBaseActionInterface* actions, TBaseService* service);
     ~TWMotiveEditor() override;
 
     TVariantView* getView() const { return view; }
@@ -26,6 +39,14 @@ public:
     TFlatButton* getModeButton() const { return modeButton; }
     TFlatButton* getCloseButton() const { return closeButton; }
     TFlatButton* getHelpButton() const { return helpButton; }
+    // The strip along the top that shows the window title.
+    QLabel* getCaptionStrip() const { return captionStrip; }
+    // Its height: the caption font's line and a margin above and below.
+    int captionHeight() const;
+
+    // The window the editor belongs to (the main window), which it stays above and
+    // goes away with; set once.
+    void followOwner(QWidget* ownerWindow);
 
     // The window system's close: the same as the close button.
     void formClose();
@@ -33,17 +54,27 @@ public:
     void formDblClick() {}
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void createCaptionStrip();
     void createView();
     void createButtons();
     TFlatButton* createButton(const TRect& image, int left, int width, const char* hintKey);
+    // Owner and program: the editor hides while either is away and returns when both are back.
+    void followProgram();
+    bool ownerPresent() const;
+    void stepAside();
+    void comeBack();
 
-    TVariantView* view = nullptr;  // child
+    QPointer<QWidget> owner;         // not owned
+    QLabel* captionStrip = nullptr;  // child
+    TVariantView* view = nullptr;    // child
     TBaseService* baseService;
     TBaseActionInterface* actionInterface;
     TFlatButton* playButton = nullptr;
@@ -51,5 +82,7 @@ private:
     TFlatButton* closeButton = nullptr;
     TFlatButton* helpButton = nullptr;
     TFlatGroup flatGroup;
+    bool steppedAside = false;  // hidden while the owner or the program was away
+    bool programAway = false;   // the program lost the activation it had
     [[no_unique_address]] TInstanceCounter<"TWMotiveEditor"> m_instances;
 };

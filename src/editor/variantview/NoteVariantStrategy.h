@@ -143,7 +143,6 @@ public:
 
     const variant_set& getCandidates() const { return candidates; }
     const TNote& getEnteredNote() const { return enteredNote; }
-    const TScVariant& getChosen() const { return chosen; }
     int getEnteredLength() const { return enteredLength; }
     int getCandidatesPosition() const { return candidatesPosition; }
     int getHoveredRow() const { return hoveredRow; }

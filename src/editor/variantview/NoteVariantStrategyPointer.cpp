@@ -219,6 +219,8 @@ bool TNoteVariantStrategy::mouseDown(int x, int y, int half, bool /*switched*/)
 
 void TNoteVariantStrategy::mouseUp(int half)
 {
+    // The Ctrl previews belong to the press: a later hover must pick nothing.
+    previewStepper.setActive(false);
     if (menu.clearHighlight())
         return;
     if (candidates.empty()) {

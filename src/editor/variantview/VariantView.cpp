@@ -301,6 +301,7 @@ void TVariantView::trackMouse(Qt::KeyboardModifiers shift, int x, int y)
     getScreenOrigin(originX, originY);
     const int clientX = x - originX;
     const int clientY = y - originY;
+    wakeViewTimer();
     if (halfAt(clientX, currentHalf) != currentHalf)
         switchHalf();
     traceScriptLine("    <MOVE X=\"" + std::to_string(clientX) + "\" Y=\"" + std::to_string(clientY) + "\"/>\n");
@@ -309,9 +310,11 @@ void TVariantView::trackMouse(Qt::KeyboardModifiers shift, int x, int y)
 
 bool TVariantView::hidePopup()
 {
-    pressing = 0;
-    stopViewTimer();
-    freeCursor();
+    releasePointer();
+    // Closed during the drag: the close ended the edit and gave the main window
+    // back; the release has nothing left to do.
+    if (!model)
+        return false;
     if (noSwitchSinceShow) {
         // Released before any pass: the window stays as a standing editor.
         if (getCurrentStrategy())
@@ -379,13 +382,11 @@ void TVariantView::viewMouseMove(Qt::KeyboardModifiers shift, int x, int y)
     TVariantStrategy* strategy = getCurrentStrategy();
     if (!strategy)
         return;
-    // A move wakes a resting timer.
-    if (!demoMode && !timer->isRunning())
-        startViewTimer();
     if (!pressing) {
         strategy->menuHover(currentHalf == 1 ? x - kMiddleX : x, y);
         return;
     }
+    wakeViewTimer();
     if (model->isChordModel() && halfAt(x, currentHalf) != currentHalf)
         switchHalf();
     getCurrentStrategy()->mouseMoveWithButton(shift, x, y, currentHalf);
@@ -393,9 +394,7 @@ void TVariantView::viewMouseMove(Qt::KeyboardModifiers shift, int x, int y)
 
 void TVariantView::viewMouseUp()
 {
-    pressing = 0;
-    stopViewTimer();
-    freeCursor();
+    releasePointer();
     if (getCurrentStrategy())
         getCurrentStrategy()->mouseUp(currentHalf);
     drawHalves();
@@ -544,6 +543,12 @@ void TVariantView::startViewTimer()
     } catch (const platform::Exception&) {
         // Without the timer only resting pushes and delayed previews stop.
     }
+}
+
+void TVariantView::wakeViewTimer()
+{
+    if (pressing && !demoMode && !timer->isRunning())
+        startViewTimer();
 }
 
 void TVariantView::stopViewTimer()

@@ -136,7 +136,8 @@ public:
     void updateModeButton();
     void closeEditor();
     // Ends a press without entering anything: the timer stops and the pointer is
-    // free again. For a window that closes, hides or loses the focus mid-press.
+    // free again. For a window that closes, hides or loses the focus mid-press,
+    // and the first step of every release.
     void releasePointer();
     void createStrategies();
     void deleteStrategies();
@@ -165,6 +166,8 @@ public:
     // when the editor window is hidden. Once the pointer has stood still a while
     // and nothing timed runs, the ticks would change nothing: the timer rests
     // until the next move or press.
+    // The timer runs only while a button is down in the view or a drag from a
+    // canvas is on; every pointer move of the press wakes it.
     void timerTick();
     bool isViewTimerRunning() const;
     static constexpr int kRestBeforeQuietMs = 300;
@@ -189,6 +192,9 @@ private:
     // Timer thread: posts one tick unless one is still waiting.
     void onViewTimer();
     void startViewTimer();
+    // A move during a press starts a resting timer again: pushes and the Ctrl
+    // previews go on while the hand holds still after it.
+    void wakeViewTimer();
     void showWindowAt(int x, int y);
     void chooseStartHalf();
     void placeCursorAtStart();
@@ -196,7 +202,6 @@ private:
     void freeCursor();
     void setClipListener(TVariantStrategy* strategy);
     void clearSoundingMarks();
-    void ensureScreenImage();
 
     std::unique_ptr<TVariantModel> model;
     TBaseService* baseService;

@@ -22,7 +22,7 @@ class TColorPanelListener {
 public:
     virtual ~TColorPanelListener() = default;
     // True when the window was hidden (the caller then plays the motive), false
-    // when it stays open as a standing editor.
+    // when it stays open as a standing editor or was closed during the drag.
     virtual bool hidePopup() = 0;
     // Shows the editor window at the screen point over the model.
     virtual void showPopup(TScheme* scheme, std::unique_ptr<TVariantModel> model, int x, int y) = 0;

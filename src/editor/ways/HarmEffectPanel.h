@@ -44,7 +44,6 @@ public:
     const std::vector<TTurnWithDirVector>& getTurnScheme() const { return relations.turnScheme; }
     const TRhythmList& getRhythm() const { return relations.rhythm; }
     const std::vector<TLight>& getAnchors() const { return relations.anchors; }
-    const TWayRelations& getRelations() const { return relations; }
 
 protected:
     // Keeps the copy (chords included) and its relations, shows it on the three

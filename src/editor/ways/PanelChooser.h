@@ -68,7 +68,6 @@ public:
     TMotivePanelBase* getPanel(int index) const;
     TPanelChooser* getChooser(int index) const;
     int getChooserCount() const { return static_cast<int>(choosers.size()); }
-    QWidget* getShownPanel() const { return shownPanel; }
 
 protected:
     std::vector<TPanelChooser*> choosers;  // in the order added; not owned

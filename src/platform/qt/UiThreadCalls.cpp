@@ -13,6 +13,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -194,5 +196,16 @@ void announceRunEnd([[maybe_unused]] QThread& thread)
     __tsan_release(&thread);
 #endif
 }
+
+#ifndef NDEBUG
+void assertUiThread(std::source_location caller)
+{
+    if (qApp == nullptr || QThread::currentThread() == qApp->thread())
+        return;
+    std::fprintf(stderr, "%s:%u: %s was called off the user-interface thread\n", caller.file_name(),
+                 static_cast<unsigned>(caller.line()), caller.function_name());
+    std::abort();
+}
+#endif
 
 }  // namespace platform

@@ -4,13 +4,15 @@
 // layer only through runOnUiThread and postToUiThread; the timer threads hand
 // their events to the controls through postEventToUiThread. Everything travels
 // through one queue under a standard lock, in order, so the thread checkers see
-// each hand-over.
+// each hand-over. Entries meant for the user-interface thread only check it
+// with assertUiThread.
 
 #include <QEvent>
 #include <QObject>
 
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 
 class QThread;
@@ -43,5 +45,15 @@ void joinServingUiCalls(QThread& thread);
 // checkers do not see, so a run announces its end here and joinServingUiCalls
 // takes it up. Nothing in a build without them.
 void announceRunEnd(QThread& thread);
+
+// The check of the contract "on the user-interface thread only", at the entries
+// that state it: in a debug build a call from any other thread ends the program
+// with a message naming the caller, so it fails its test at once instead of
+// racing. Nothing before the application exists, nor in a release build.
+#ifdef NDEBUG
+inline void assertUiThread(std::source_location = std::source_location::current()) {}
+#else
+void assertUiThread(std::source_location caller = std::source_location::current());
+#endif
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 // The pause between a background run's steps: a stop from another thread ends it
-// within a slice, and a replaced sleep gets each pause whole.
+// within a slice, a replaced sleep gets each pause whole, and a hold keeps the run
+// waiting until it is released or the run is stopped.
 
 #include "app/background/StopAwarePause.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -39,6 +41,34 @@ TEST(StopAwarePause, AReplacedSleepGetsEachPauseWholeAndNothingOnceStopped)
     pause.requestStop();
     pause.pause(500);
     EXPECT_EQ(slept.size(), 2u);
+}
+
+TEST(StopAwarePause, AHeldRunWaitsBeforeItsPauseUntilReleasedOrStopped)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "released");
+        TStopAwarePause pause;
+        std::atomic<int> slept{0};
+        pause.setSleeper([&slept](int) { ++slept; });
+        pause.hold();
+        pause.hold();
+        pause.release();  // holds nest: one still stands
+        EXPECT_TRUE(pause.isHeld());
+        std::thread run([&pause] { pause.pause(15); });
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+        while (!pause.isWaitingOnHold() && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(pause.isWaitingOnHold());
+        EXPECT_EQ(slept, 0);
+        if (stop)
+            pause.requestStop();
+        else
+            pause.release();
+        run.join();
+        EXPECT_FALSE(pause.isWaitingOnHold());
+        // Released, the pause sleeps whole; stopped, not at all.
+        EXPECT_EQ(slept, stop ? 0 : 1);
+    }
 }
 
 }  // namespace

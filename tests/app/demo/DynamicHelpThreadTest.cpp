@@ -23,7 +23,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTextBrowser>
 
@@ -72,6 +74,42 @@ TEST(GlidePath, TheShortAxisMovesAPixelATickThenRests)
         EXPECT_EQ(path[tick].x(), 100 + std::min<int>(static_cast<int>(tick) + 1, 10)) << tick;
         EXPECT_EQ(path[tick].y(), 100 + 10 * (static_cast<int>(tick) + 1)) << tick;
     }
+}
+
+// Steps of a pixel and a half (45 pixels in 30 steps) land between pixels: each
+// running position is cut toward zero, so a pixel that a half would round up is
+// reached a step later, and on negative coordinates the cut goes up, not down.
+// The halves are exact in floating point; the expected points are counted in
+// half pixels, whose integer division cuts toward zero as the rule says.
+TEST(GlidePath, FractionalStepsAreCutTowardZero)
+{
+    struct TFractionalCase {
+        QPoint from;
+        QPoint to;
+        std::vector<QPoint> firstSteps;  // by hand from the rule
+    };
+    const TFractionalCase cases[] = {
+        {{0, 0}, {45, -45}, {{1, -1}, {3, -3}, {4, -4}, {6, -6}}},
+        {{-100, 100}, {-55, 55}, {{-98, 98}, {-97, 97}, {-95, 95}, {-94, 94}}},
+        // Across zero: -0.5 is cut to 0, where rounding or flooring would give -1.
+        {{-20, 1}, {25, 1}, {{-18, 1}, {-17, 1}, {-15, 1}, {-14, 1}}},
+    };
+    for (const TFractionalCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x() << "," << c.from.y() << " -> " << c.to.x() << "," << c.to.y());
+        const std::vector<QPoint> path = glidePath(c.from, c.to);
+        ASSERT_EQ(path.size(), 30u);
+        const int stepX = c.to.x() > c.from.x() ? 3 : (c.to.x() < c.from.x() ? -3 : 0);  // in half pixels
+        const int stepY = c.to.y() > c.from.y() ? 3 : (c.to.y() < c.from.y() ? -3 : 0);
+        for (int tick = 1; tick <= 30; ++tick) {
+            const QPoint expected((2 * c.from.x() + stepX * tick) / 2, (2 * c.from.y() + stepY * tick) / 2);
+            EXPECT_EQ(path[static_cast<std::size_t>(tick - 1)], expected) << "tick " << tick;
+        }
+        for (std::size_t i = 0; i < c.firstSteps.size(); ++i)
+            EXPECT_EQ(path[i], c.firstSteps[i]) << "tick " << i + 1;
+        EXPECT_EQ(path.back(), c.to);
+    }
+    // The step that crosses zero.
+    EXPECT_EQ(glidePath({-20, 1}, {25, 1})[12], QPoint(0, 1));
 }
 
 class EngineOnFakePointer : public ::testing::Test {
@@ -243,8 +281,8 @@ TEST(DemonstrationMaterial, EveryScriptLoadsAndEveryPieceOpens)
     }
     for (const char* piece : {"helpSelectNotes", "helpSelectChord", "helpSimpleEffect", "helpRelEffect"}) {
         TPeriodData read;
-        std::string reason;
-        EXPECT_TRUE(readPeriodFile(folder + piece + ".mvo", read, reason)) << piece << ": " << reason;
+        const TDocumentResult result = readPeriodFile(folder + piece + ".mvo", read);
+        EXPECT_TRUE(result.ok) << piece << ": " << result.reason;
     }
 }
 
@@ -279,20 +317,6 @@ TEST_F(DragRecording, EachTracedDragBecomesAScriptThatLoads)
 }
 
 // -- The end of a demonstration on the main window
-
-// A demonstration whose steps the test gives.
-class TScriptedDemo : public TDynamicHelpThread {
-public:
-    TScriptedDemo(TMainWindow* window, std::function<void(TScriptedDemo&)> steps)
-        : TDynamicHelpThread(window, window), steps(std::move(steps))
-    {
-        setSleeper([](int) { QThread::msleep(1); });
-    }
-    std::function<void(TScriptedDemo&)> steps;
-
-protected:
-    void Execute() override { steps(*this); }
-};
 
 class DemonstrationEnd : public OpenMainWindowTest {
 protected:
@@ -551,6 +575,201 @@ TEST_F(DemonstrationEnd, StoppingARunningDemonstrationJoinsItAndGivesThePieceBac
     EXPECT_TRUE(ended);
     expectWindowsBack();
     expectUsersPieceBack();
+}
+
+// A demonstration over the user's changed piece that keeps the pointer on its
+// point tick after tick, inside a strip as the candidate view confines it, on a
+// pointer held in memory; until it is stopped or cancelled.
+class QuestionDuringDemonstration : public DemonstrationEnd {
+protected:
+    static constexpr platform::TRect kStrip{400, 300, 420, 500};
+
+    QuestionDuringDemonstration()
+    {
+        auto device = std::make_unique<testing_support::FakePointerDevice>();
+        pointer = device.get();
+        previous = platform::replacePointerDevice(std::move(device));
+    }
+    ~QuestionDuringDemonstration() override { platform::replacePointerDevice(std::move(previous)); }
+
+    void start()
+    {
+        auto owned = std::make_unique<TScriptedDemo>(window.get(), [this](TScriptedDemo& d) {
+            d.beginDemo();
+            d.text = "helpSelectNotes";
+            d.swapInDocument();
+            d.synchronised([] { platform::clipCursor(kStrip); });
+            d.currentX = 410;
+            d.currentY = 400;
+            while (!d.isCancelled()) {
+                d.hold(1);
+                ++ticks;
+            }
+        });
+        demo = owned.get();
+        probe(window).startDemo(std::move(owned));
+        ASSERT_TRUE(waitFor([this] { return ticks > 3; }));
+    }
+    // Closes the window as the window system asks, the answer given to the question.
+    bool close(QuestionAnswers::Answer answer)
+    {
+        QuestionAnswers answers({std::move(answer)});
+        QCloseEvent event;
+        QCoreApplication::sendEvent(window.get(), &event);
+        EXPECT_EQ(answers.answered(), 1u);
+        return event.isAccepted();
+    }
+    // Inside the question: the demonstration has come to a stand and moves the
+    // pointer no more, the pointer is free of the strip, the question is usable.
+    void expectHeldStill(QMessageBox& question)
+    {
+        EXPECT_FALSE(window->isEnabled());  // as the demonstration left it
+        EXPECT_TRUE(question.isEnabled());
+        ASSERT_TRUE(waitFor([this] { return demo->isStandingStill(); }));
+        const std::size_t warps = pointer->warps().size();
+        const int ticksThen = ticks;
+        // Whatever the demonstration sent before it stood still arrives now.
+        platform::deliverQueuedUiCalls();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pointer->warps().size(), warps);
+        EXPECT_EQ(ticks, ticksThen);
+        EXPECT_EQ(platform::clipCursorRect(), pointer->screenRect());
+    }
+    // After Cancel the demonstration goes on where it stood, uncancelled.
+    void expectGoingOn()
+    {
+        EXPECT_TRUE(probe(window).isDemonstrationRunning());
+        EXPECT_EQ(platform::clipCursorRect(), kStrip);
+        const int ticksThen = ticks;
+        EXPECT_TRUE(waitFor([&] { return ticks > ticksThen + 3; }));
+        ASSERT_NE(demo->getHelpWindow(), nullptr);
+        EXPECT_FALSE(demo->getHelpWindow()->isCancelled());
+        EXPECT_EQ(pointer->position(), (platform::ScreenPoint{410, 400}));
+    }
+
+    testing_support::FakePointerDevice* pointer = nullptr;
+    std::unique_ptr<platform::PointerDevice> previous;
+    TScriptedDemo* demo = nullptr;
+    std::atomic<int> ticks{0};
+};
+
+// While the close question stands the demonstration holds still and the question
+// answers the mouse and the keys; its keys cancel nothing. Cancel lets the
+// demonstration go on where it stood.
+TEST_F(QuestionDuringDemonstration, CancelByKeyOrMouseLetsTheDemonstrationGoOn)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_TRUE(probe(window).isModified());
+    EXPECT_FALSE(close([this](QMessageBox& question) {
+        expectHeldStill(question);
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&question, &letter);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&question, &escape);
+        if (question.isVisible()) {
+            ADD_FAILURE() << "Escape did not answer the question";
+            question.done(QMessageBox::Cancel);
+        }
+    }));
+    ASSERT_NO_FATAL_FAILURE(expectGoingOn());
+
+    EXPECT_FALSE(close([this](QMessageBox& question) {
+        expectHeldStill(question);
+        clickWithMouse(*question.button(QMessageBox::Cancel));
+        if (question.isVisible()) {
+            ADD_FAILURE() << "the question did not take the click";
+            question.done(QMessageBox::Cancel);
+        }
+    }));
+    ASSERT_NO_FATAL_FAILURE(expectGoingOn());
+
+    // Keys cancel the demonstration again once the question has gone.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(demo->getHelpWindow(), &key);
+    ASSERT_TRUE(waitForRunEnd(*demo, 10000));
+    EXPECT_TRUE(demo->wasCancelled());
+    expectWindowsBack();
+    expectUsersPieceBack();
+}
+
+// Don't save closes the window: the demonstration stops where it stood and the
+// user's piece comes back before the window goes.
+TEST_F(QuestionDuringDemonstration, DiscardStopsTheDemonstrationAndCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_TRUE(close([this](QMessageBox& question) {
+        expectHeldStill(question);
+        const std::size_t warps = pointer->warps().size();
+        clickWithMouse(*question.button(QMessageBox::Discard));
+        if (question.isVisible()) {
+            ADD_FAILURE() << "the question did not take the click";
+            question.done(QMessageBox::Discard);
+        }
+        EXPECT_EQ(pointer->warps().size(), warps);
+    }));
+    // Stopped and dropped, without a failure's message.
+    EXPECT_EQ(probe(window).backgroundRun().current<TDynamicHelpThread>(), nullptr);
+    expectWindowsBack();
+    expectUsersPieceBack();
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// Save stops the demonstration, so that the user's piece is back, and saves that
+// piece under its own name; then the window closes.
+TEST_F(QuestionDuringDemonstration, SaveStopsTheDemonstrationAndSavesTheUsersPiece)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_TRUE(close([this](QMessageBox& question) {
+        expectHeldStill(question);
+        clickWithMouse(*question.button(QMessageBox::Save));
+        if (question.isVisible()) {
+            ADD_FAILURE() << "the question did not take the click";
+            question.done(QMessageBox::Save);
+        }
+    }));
+    EXPECT_EQ(probe(window).backgroundRun().current<TDynamicHelpThread>(), nullptr);
+    EXPECT_TRUE(messages.messages.empty());
+    expectWindowsBack();
+    EXPECT_EQ(window->getPeriodData()->name, userName);
+    EXPECT_EQ(readFile(userName), userText);
+    EXPECT_FALSE(probe(window).isModified());
+}
+
+// While a demonstration shows its own piece, the window counts the user's piece,
+// put aside, as changed exactly when it was.
+TEST_F(DemonstrationEnd, WhileItRunsTheUsersPieceCountsAsChangedOnlyWhenItWas)
+{
+    for (const bool changed : {true, false}) {
+        SCOPED_TRACE(changed ? "changed" : "saved");
+        if (!changed) {
+            ASSERT_TRUE(window->saveToFile(userName));
+        }
+        std::string nameDuring;
+        bool modifiedDuring = !changed;
+        bool askedDuring = false;
+        run([&](TScriptedDemo& d) {
+            d.beginDemo();
+            d.text = "helpSelectNotes";
+            d.swapInDocument();
+            if (d.failIfNot(d.succeeded))
+                return;
+            d.synchronised([&] {
+                nameDuring = window->getPeriodData()->name;
+                // The demonstration's own piece changes under it.
+                window->getPeriodData()->setTempo(window->getPeriodData()->getTempo() + 7);
+                modifiedDuring = probe(window).isModified();
+                QuestionAnswers answers({QuestionAnswers::choose(QMessageBox::Cancel)});
+                askedDuring = !window->keepChangesOrDrop();
+            });
+            d.endDemo();
+        });
+        EXPECT_NE(nameDuring, userName);
+        EXPECT_EQ(modifiedDuring, changed);
+        EXPECT_EQ(askedDuring, changed);
+        EXPECT_EQ(window->getPeriodData()->name, userName);
+        EXPECT_EQ(probe(window).isModified(), changed);
+        EXPECT_EQ(documentText(*window->getPeriodData()), userText);
+    }
 }
 
 // The Demo menu's items and the how-to buttons start their demonstrations.

@@ -7,15 +7,18 @@
 #include "app/MainWindowFixture.h"
 #include "editor/drawing/GlyphSheetFixture.h"
 #include "platform/qt/Browser.h"
+#include "support/FakeDesktopOpener.h"
 #include "support/MessageRecorder.h"
 #include "support/NullActions.h"
 #include "support/NullBaseService.h"
+#include "support/XTestHand.h"
 
 #include "model/MessageBundle.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,8 +26,10 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -347,6 +352,46 @@ TEST_F(HomePageWithoutABrowser, TheButtonAndTheLinkSayWhy)
         EXPECT_EQ(messages.messages, said);
     }
     EXPECT_EQ(asked, (std::vector<QUrl>{manualPageUrl("table_of_contents.html"), manualPageUrl("table_of_contents.html")}));
+}
+
+// The desktop's opener starts but finds no browser (it ends with 3): once it has
+// ended, the button and the link each say so, once, while the event loop runs.
+class HomePageOnTheDesktop : public app_test::OpenMainWindowTest {};
+
+TEST_F(HomePageOnTheDesktop, AnOpenerThatFindsNoBrowserIsReportedOnce)
+{
+    installAsset("manual/table_of_contents.html");
+    testing_support::FakeDesktopOpener opener("exit 3");
+    const std::vector<testing_support::Message> said{
+        {"No web browser could be started for " + manualPageUrl("table_of_contents.html").toString().toStdString() + ".",
+         "Error"}};
+    TAbout about(window.get(), window.get(), window.get());
+    about.getLinkLabel()->show();
+    const std::pair<const char*, std::function<void()>> clicks[] = {
+        {"the Home Page button",
+         [this] {
+             probe(window).homePageButton()->buttonDown();
+             probe(window).homePageButton()->buttonUp();
+         }},
+        {"the About box's link",
+         [&about] {
+             const QPointF inside(5, 5);
+             QMouseEvent release(QEvent::MouseButtonRelease, inside, about.getLinkLabel()->mapToGlobal(inside),
+                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+             QApplication::sendEvent(about.getLinkLabel(), &release);
+         }},
+    };
+    for (const auto& [what, click] : clicks) {
+        SCOPED_TRACE(what);
+        testing_support::MessageRecorder messages;
+        click();
+        EXPECT_TRUE(messages.messages.empty()) << "the opener has not ended yet";
+        EXPECT_TRUE(testing_support::waitFor([&] { return !messages.messages.empty(); }, 30000));
+        // Whatever else the opener's end posted arrives as well.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages.messages, said);
+    }
 }
 
 }  // namespace

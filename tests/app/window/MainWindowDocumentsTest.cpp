@@ -517,4 +517,123 @@ TEST_F(MainWindowDocumentsTest, ClosingWithUnsavedWorkCanBeCancelled)
     EXPECT_TRUE(discarded.isAccepted());
 }
 
+// Whatever replaces the piece on screen, a file opened with parts the program
+// does not know is never saved over without the question: not after New, Open or
+// closing answered with Save, not after a failed open, and not after a
+// demonstration put the piece aside and gave it back (nor when Save stops one).
+TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFileGuarded)
+{
+    installDemonstrationMaterial();
+    const std::string path = programFolder() + "mvos/odd.mvo";
+    std::filesystem::create_directories(programFolder() + "mvos");
+    std::string text = documentText(*window->getPeriodData());
+    text.replace(text.find("</PERIOD>"), 0, "    <DYNAMICS VALUE=\"p\"/>\n");
+    writeFile(path, text);
+    const std::string broken = programFolder() + "broken.mvo";
+    writeFile(broken, "not a document");
+
+    const auto save = QuestionAnswers::choose(QMessageBox::Save);
+    const auto cancel = QuestionAnswers::choose(QMessageBox::Cancel);
+    const auto swapAndRestore = [](TScriptedDemo& d) {
+        d.beginDemo();
+        d.text = "helpSelectNotes";
+        d.swapInDocument();
+        if (d.failIfNot(d.succeeded))
+            return;
+        d.endDemo();
+    };
+    const struct {
+        const char* path;
+        std::function<void(TMainWindow&)> replace;  // nothing: the piece stays
+        std::function<void(TMainWindow&)> saveOver;
+        std::vector<QuestionAnswers::Answer> answers;  // the last is the incomplete file's
+    } cases[] = {
+        {"Save", nullptr, [](TMainWindow& w) { w.doSave(); }, {cancel}},
+        {"a demonstration's swap and restore",
+         [&](TMainWindow& w) {
+             auto demo = std::make_unique<TScriptedDemo>(&w, swapAndRestore);
+             TScriptedDemo* running = demo.get();
+             probe(w).startDemo(std::move(demo));
+             ASSERT_TRUE(waitForRunEnd(*running, 20000));
+             ASSERT_FALSE(running->hasFailed());
+         },
+         [](TMainWindow& w) { w.doSave(); }, {cancel}},
+        {"a failed open", [&](TMainWindow& w) { EXPECT_FALSE(w.openFromFile(broken)); },
+         [](TMainWindow& w) { w.doSave(); }, {cancel}},
+        {"New answered with Save", nullptr, [](TMainWindow& w) { w.doNew(); }, {save, cancel}},
+        {"Open answered with Save", nullptr, [](TMainWindow& w) { w.doOpen(); }, {save, cancel}},
+        {"closing answered with Save", nullptr,
+         [](TMainWindow& w) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(&w, &close);
+             EXPECT_FALSE(close.isAccepted());
+         },
+         {save, cancel}},
+        {"closing answered with Save during a demonstration",
+         [](TMainWindow& w) {
+             std::atomic<bool> holding{false};
+             probe(w).startDemo(std::make_unique<TScriptedDemo>(&w, [&holding](TScriptedDemo& d) {
+                 d.beginDemo();
+                 d.text = "helpSelectNotes";
+                 d.swapInDocument();
+                 holding = true;
+                 d.hold(1000000);
+                 if (!d.isCancelled())
+                     d.endDemo();
+             }));
+             ASSERT_TRUE(testing_support::waitFor([&] { return holding.load(); }));
+         },
+         [](TMainWindow& w) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(&w, &close);
+             EXPECT_FALSE(close.isAccepted());
+             EXPECT_FALSE(probe(w).isDemonstrationRunning());
+         },
+         {save, cancel}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        probe(window).createDefaultDocument();
+        MessageRecorder messages;
+        ASSERT_TRUE(window->openFromFile(path));
+        if (c.replace) {
+            c.replace(*window);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        // What the window knows of the file it shows (or put aside) is as it was.
+        if (!probe(window).isDemonstrationRunning()) {
+            EXPECT_EQ(window->getPeriodData()->name, path);
+        }
+        EXPECT_TRUE(probe(window).isModified());
+        {
+            const DialogsThatMustNotOpen noNewOrOpenDialog(0);
+            QuestionAnswers answers(c.answers);
+            c.saveOver(*window);
+            EXPECT_EQ(answers.answered(), c.answers.size());
+            EXPECT_EQ(answers.unexpected, 0);
+            ASSERT_FALSE(answers.texts.empty());
+            EXPECT_NE(answers.texts.back().find("Save anyway?"), std::string::npos) << answers.texts.back();
+            EXPECT_EQ(noNewOrOpenDialog.opened, 0);
+        }
+        EXPECT_EQ(readFile(path), text);
+        EXPECT_EQ(window->getPeriodData()->name, path);
+        EXPECT_TRUE(probe(window).isModified());
+        probe(window).stopBackgroundRun();
+    }
+
+    // The file chosen in Open's own dialog is guarded the same.
+    probe(window).createDefaultDocument();
+    chooseFile(path);
+    {
+        MessageRecorder messages;
+        window->doOpen();
+    }
+    ASSERT_EQ(window->getPeriodData()->name, path);
+    QuestionAnswers answers({cancel});
+    window->doSave();
+    EXPECT_EQ(answers.answered(), 1u);
+    EXPECT_EQ(readFile(path), text);
+}
+
 }  // namespace

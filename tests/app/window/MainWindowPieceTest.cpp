@@ -90,7 +90,7 @@ TEST_F(MainWindowPieceTest, ModeRowsReachEveryCardAndANewPieceStartsOver)
     probe(window).rhythmModeRow()->pressButton(2);
     probe(window).chordModeRow()->pressButton(1);
     for (TUMotiveSet* card : cards()) {
-        EXPECT_EQ(card->canvas->getNoteMode(), 5);
+        EXPECT_EQ(card->canvas->getNoteMode(), TNoteMode::Delete);
         EXPECT_EQ(card->canvas->getRhythmMode(), 2);
         EXPECT_EQ(card->canvas->getChordMode(), 1);
     }
@@ -101,7 +101,7 @@ TEST_F(MainWindowPieceTest, ModeRowsReachEveryCardAndANewPieceStartsOver)
     EXPECT_EQ(probe(window).rhythmModeRow()->getDownIndex(), 0);
     EXPECT_EQ(probe(window).chordModeRow()->getDownIndex(), 0);
     for (TUMotiveSet* card : cards()) {
-        EXPECT_EQ(card->canvas->getNoteMode(), 3);
+        EXPECT_EQ(card->canvas->getNoteMode(), TNoteMode::NewWay);
         EXPECT_EQ(card->canvas->getRhythmMode(), 0);
         EXPECT_EQ(card->canvas->getChordMode(), 0);
     }

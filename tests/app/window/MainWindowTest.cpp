@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QSlider>
 #include <QTimer>
 
@@ -31,6 +32,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -177,11 +179,44 @@ TEST_F(MainWindowTest, MidiDeviceThatFailsOffersTheChooserAndCancelRunsSilent)
 
     EXPECT_TRUE(chooserShown);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].first.rfind("Cannot open MIDI output device.", 0), 0u);
+    EXPECT_EQ(messages.messages[0].first.rfind("Motivo cannot play on the chosen MIDI device.\n", 0), 0u);
     EXPECT_EQ(messages.messages[0].second, "Error");
     EXPECT_EQ(window.getPlayer()->getDeviceId(), -1);
     EXPECT_EQ(midi.openCount(), 0);
     EXPECT_EQ(readFile(configPath()), configText(5, "", 6));
+}
+
+// A device that does not open is told in the musician's words: what is missing,
+// then what to do, then the technical reason on a line of its own.
+TEST_F(MainWindowTest, AFailedDeviceIsToldInWordsWithTheReasonOnItsOwnLine)
+{
+    const struct {
+        int device;
+        std::string reason;
+        std::string headline;
+    } cases[] = {
+        {0, "no audio output (PulseAudio: Connection refused; ALSA's default output did not open either)",
+         "Motivo cannot play sound through its built-in synthesizer."},
+        {1, "the MIDI port does not open", "Motivo cannot play on the chosen MIDI device."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        midi.failDevice(c.device, c.reason);
+        writeFile(configPath(), configText(c.device, "", 6));
+        MessageRecorder messages;
+        whenDialogOpens([](QDialog& dialog) { dialog.reject(); });
+        TMainWindow window;
+
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const std::string& text = messages.messages[0].first;
+        const std::string headline = text.substr(0, text.find('\n'));
+        const std::string advice = text.substr(headline.size() + 1, text.rfind('\n') - headline.size() - 1);
+        EXPECT_EQ(headline, c.headline);
+        EXPECT_NE(advice.find("Tools > Midi Devices"), std::string::npos) << advice;
+        EXPECT_EQ(advice.find('\n'), std::string::npos) << advice;
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), "Details: " + c.reason);
+        EXPECT_EQ(window.getPlayer()->getDeviceId(), -1);
+    }
 }
 
 TEST_F(MainWindowTest, MidiDeviceChosenAfterAFailureIsOpenedAndStored)
@@ -346,11 +381,38 @@ TEST_F(MainWindowServiceTest, WindowServicesTable)
     EXPECT_FALSE(control.isEnabled());
     window->setEditorCaption("chord editor");
     EXPECT_EQ(probe(window).editor()->windowTitle().toStdString(), "Chord Editor");
+    EXPECT_EQ(probe(window).editor()->getCaptionStrip()->text().toStdString(), "Chord Editor");
     window->nameChanged("Untitled");
     EXPECT_EQ(window->windowTitle().toStdString(), window->getMessageBundle()->getText("program name") + "Untitled");
     window->setDemoMode(true);
     EXPECT_TRUE(probe(window).editor()->getView()->isDemoMode());
     EXPECT_EQ(window->getWayPanel(-1), nullptr);
 }
+
+#ifndef NDEBUG
+// Each face of the window checks that it is called on the user-interface thread:
+// a call from a worker ends the run naming the entry instead of racing.
+using MainWindowThreadContractDeathTest = OpenMainWindowTest;
+
+TEST_F(MainWindowThreadContractDeathTest, EntriesCalledFromAWorkerEndTheRunNamingThemselves)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* entry;
+        std::function<void(TMainWindow&)> call;
+    } entries[] = {
+        {"getMotivePlayer", [](TMainWindow& w) { static_cast<TBaseService&>(w).getMotivePlayer(); }},
+        {"getPlayerListenerOf", [](TMainWindow& w) { static_cast<TBaseService&>(w).getPlayerListenerOf(nullptr); }},
+        {"getMotiveCards", [](TMainWindow& w) { static_cast<TForHelpService&>(w).getMotiveCards(); }},
+        {"doStopPlay", [](TMainWindow& w) { static_cast<TBaseActionInterface&>(w).doStopPlay(); }},
+        {"saveToFile", [](TMainWindow& w) { w.saveToFile(programFolder() + "never.mvo"); }},
+        {"stopAndJoin", [](TMainWindow& w) { probe(w).backgroundRun().stopAndJoin(); }},
+    };
+    for (const auto& e : entries)
+        EXPECT_DEATH(std::thread([&] { e.call(*window); }).join(),
+                     std::string(e.entry) + ".* was called off the user-interface thread")
+            << e.entry;
+}
+#endif
 
 }  // namespace

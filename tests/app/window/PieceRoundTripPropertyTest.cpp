@@ -19,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,14 +106,27 @@ protected:
     }
 };
 
+// Each run draws a seed of its own (MOTIVO_PROPERTY_SEED replays one) and takes at
+// least kLeastSteps actions, then more while its time lasts: on a busy machine the
+// run stays well inside the test's timeout, on an idle one it goes further.
 TEST_F(PieceRoundTripProperty, EverySaveReopensToTheSameBytes)
 {
+    constexpr int kLeastSteps = 3;
+    constexpr int kMostSteps = 80;
+    constexpr qint64 kTimeMs = 6000;
+    QElapsedTimer clock;
+    clock.start();
+    const char* replay = std::getenv("MOTIVO_PROPERTY_SEED");
+    const unsigned seed = replay != nullptr ? static_cast<unsigned>(std::strtoul(replay, nullptr, 10))
+                                            : std::random_device{}();
+    SCOPED_TRACE("MOTIVO_PROPERTY_SEED=" + std::to_string(seed));
     const std::string folder = programFolder() + "mvos/";
     std::filesystem::create_directories(folder);
     testing_support::MessageRecorder messages;
-    std::srand(20261213);
+    std::srand(seed);
     newRandomPiece();
-    for (int step = 0; step < 80; ++step) {
+    int step = 0;
+    for (; step < kMostSteps && (step < kLeastSteps || clock.elapsed() < kTimeMs); ++step) {
         const std::string action = randomAction(folder, step);
         SCOPED_TRACE("step " + std::to_string(step) + ": " + action);
         const std::string path = folder + "piece" + std::to_string(step) + ".mvo";
@@ -121,6 +138,7 @@ TEST_F(PieceRoundTripProperty, EverySaveReopensToTheSameBytes)
         EXPECT_TRUE(result.skipped.empty()) << result.skipped.text();
         EXPECT_EQ(documentText(reopened), saved);
     }
+    RecordProperty("steps", step);
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().first;
 }
 

@@ -315,14 +315,14 @@ TEST_F(UMotiveCanvasTest, NoteAndChordModesChooseTheRowsModeObjects)
     int index = 0;
     for (const Step& s : steps) {
         if (s.call == NoteMode)
-            canvas.setNoteMode(s.mode);
+            canvas.setNoteMode(static_cast<TNoteMode>(s.mode));
         else if (s.call == ChordMode)
             canvas.setChordMode(s.mode);
         else if (s.call == RhythmMode)
             canvas.setRhythmMode(s.mode);
         EXPECT_EQ(canvas.getNoteRowMode(), object(s.noteRow)) << "step " << index;
         EXPECT_EQ(canvas.getChordRowMode(), object(s.chordRow)) << "step " << index;
-        EXPECT_EQ(canvas.getNoteMode(), s.noteMode) << "step " << index;
+        EXPECT_EQ(static_cast<int>(canvas.getNoteMode()), s.noteMode) << "step " << index;
         EXPECT_EQ(canvas.getChordMode(), s.chordMode) << "step " << index;
         EXPECT_EQ(canvas.getRhythmMode(), s.rhythmMode) << "step " << index;
         ++index;
@@ -344,9 +344,9 @@ TEST_F(UMotiveCanvasTest, SwitchingRepaintsOnlyWhenTheModeChanges)
         if (c.chord)
             canvas.switchChordMode(c.mode);
         else
-            canvas.switchNoteMode(c.mode);
+            canvas.switchNoteMode(static_cast<TNoteMode>(c.mode));
         EXPECT_EQ(canvas.paints - before, c.paints) << (c.chord ? "chord " : "note ") << c.mode;
-        EXPECT_EQ(c.chord ? canvas.getChordMode() : canvas.getNoteMode(), c.mode);
+        EXPECT_EQ(c.chord ? canvas.getChordMode() : static_cast<int>(canvas.getNoteMode()), c.mode);
     }
     EXPECT_EQ(canvas.getChordRowMode(), &canvas.chordForEffectModeObject);
 }
@@ -354,14 +354,15 @@ TEST_F(UMotiveCanvasTest, SwitchingRepaintsOnlyWhenTheModeChanges)
 TEST_F(UMotiveCanvasTest, ThePointerTakesTheCursorOfTheRowsMode)
 {
     struct Case {
-        int noteMode;
+        TNoteMode noteMode;
         int chordMode;
         int noteRowCursor;
         int chordRowCursor;
     };
     const Case cases[] = {
-        {3, 0, crINote, crIChord},     {0, 1, crINote, crIChFNote}, {5, 0, crDelete, crIChord},
-        {5, 1, crDelete, crIChFNote},  {3, 2, crIChord, crIChord},  {3, 3, crIChFNote, crIChFNote},
+        {TNoteMode::NewWay, 0, crINote, crIChord},     {TNoteMode::InTheLine, 1, crINote, crIChFNote},
+        {TNoteMode::Delete, 0, crDelete, crIChord},    {TNoteMode::Delete, 1, crDelete, crIChFNote},
+        {TNoteMode::NewWay, 2, crIChord, crIChord},    {TNoteMode::NewWay, 3, crIChFNote, crIChFNote},
     };
     for (const Case& c : cases) {
         TMotive motive(TKey(0, false), TMeasure(2, 120));
@@ -370,10 +371,10 @@ TEST_F(UMotiveCanvasTest, ThePointerTakesTheCursorOfTheRowsMode)
         canvas.setNoteMode(c.noteMode);
         canvas.setChordMode(c.chordMode);
         canvas.canvasMouseMove(kNone, 60, 131);
-        EXPECT_TRUE(showsCursor(canvas, c.noteRowCursor)) << c.noteMode << "/" << c.chordMode;
+        EXPECT_TRUE(showsCursor(canvas, c.noteRowCursor)) << static_cast<int>(c.noteMode) << "/" << c.chordMode;
         EXPECT_EQ(canvas.getNoteRowMode()->getCursor(), c.noteRowCursor);
         canvas.canvasMouseMove(kNone, 60, 132);
-        EXPECT_TRUE(showsCursor(canvas, c.chordRowCursor)) << c.noteMode << "/" << c.chordMode;
+        EXPECT_TRUE(showsCursor(canvas, c.chordRowCursor)) << static_cast<int>(c.noteMode) << "/" << c.chordMode;
         EXPECT_EQ(canvas.getChordRowMode()->getCursor(), c.chordRowCursor);
     }
 }
@@ -384,11 +385,15 @@ TEST_F(UMotiveCanvasTest, ThePointerTakesTheCursorOfTheRowsMode)
 TEST_F(UMotiveCanvasTest, APressGoesToTheModeOfItsRowAndMarksNothingSounding)
 {
     struct Case {
-        int noteMode;
+        TNoteMode noteMode;
         int y;
         bool chordRow;
     };
-    const Case cases[] = {{3, 0, false}, {3, 131, false}, {3, 132, true}, {3, 179, true}, {5, 100, false}};
+    const Case cases[] = {{TNoteMode::NewWay, 0, false},
+                          {TNoteMode::NewWay, 131, false},
+                          {TNoteMode::NewWay, 132, true},
+                          {TNoteMode::NewWay, 179, true},
+                          {TNoteMode::Delete, 100, false}};
     for (const Case& c : cases) {
         TMotive motive(TKey(0, false), TMeasure(2, 120));
         motive.notes = melody(20);
@@ -1141,11 +1146,14 @@ TEST_F(UMotiveCanvasTest, APlayedPositionBeforeTheEndMovesTheCardsEditPosition)
 TEST_F(UMotiveCanvasTest, EditLineShowsInNoteEntryOnly)
 {
     struct Case {
-        int noteMode;
+        TNoteMode noteMode;
         int editTime;
         int lineX;  // -1: no line
     };
-    const Case cases[] = {{3, 120, 111}, {0, 30, 42}, {3, -1, -1}, {5, 120, -1}};
+    const Case cases[] = {{TNoteMode::NewWay, 120, 111},
+                          {TNoteMode::InTheLine, 30, 42},
+                          {TNoteMode::NewWay, -1, -1},
+                          {TNoteMode::Delete, 120, -1}};
     for (const Case& c : cases) {
         TMotive motive(TKey(0, false), TMeasure(2, 120));
         TCountingCanvas canvas(nullptr, &motive, &main.service);
@@ -1158,7 +1166,7 @@ TEST_F(UMotiveCanvasTest, EditLineShowsInNoteEntryOnly)
             int grey = 0;
             for (int y = 3; y < 128; ++y)
                 grey += at(x, y) == kGrey;
-            EXPECT_EQ(grey, x == c.lineX ? 125 : 0) << "mode " << c.noteMode << " x " << x;
+            EXPECT_EQ(grey, x == c.lineX ? 125 : 0) << "mode " << static_cast<int>(c.noteMode) << " x " << x;
             if (x == c.lineX) {
                 EXPECT_EQ(at(x, 2), kWhite);
                 EXPECT_EQ(at(x, 128), kWhite);

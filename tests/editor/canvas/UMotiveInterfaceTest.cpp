@@ -218,7 +218,7 @@ TEST_F(UMotiveInterfaceTest, NoteEntryReleaseJumpsToTheModelsPositionAndPlaysWhe
     }
 }
 
-TEST_F(UMotiveInterfaceTest, HoverMovesTheEditLineSnappedToNotesInRhythmModeThree)
+TEST_F(UMotiveInterfaceTest, HoverMovesTheEditLineSnappedToNotesAndRestsInRhythmModeThree)
 {
     // Notes over [0, 60) and [60, 180); a gap to the measure's end at 240.
     motive.notes = {TNote(0, 20, 60), TNote(60, 22, 120)};
@@ -231,7 +231,7 @@ TEST_F(UMotiveInterfaceTest, HoverMovesTheEditLineSnappedToNotesInRhythmModeThre
     const Case cases[] = {
         {3, 90, 60},    // inside the second note: its start
         {3, 30, 0},     // inside the first
-        {3, 210, 210},  // over the gap the line follows the sixteenth
+        {3, 210, 180},  // over the rest to the measure's end: the rest's start
         {0, 90, 90},    // other rhythm modes never snap
         {2, 150, 150},
     };
@@ -275,7 +275,7 @@ TEST_F(UMotiveInterfaceTest, NoteEntryModelPreparesTheSchemeByNoteAndRhythmMode)
         {4, 3, 90, earlier, 2, {60, 120, -60}, true, 1, 90},   // inside the note: its index
         {4, 3, -1, earlier, 2, {60, 120, -60}, true, 0, 0},    // no edit line: the start
         {3, 3, 180, earlier, 1, {60, 120, -60}, true, 2, 180},       // at the rest: the rest's index
-        {3, 3, 210, earlier, 1, {60, 120, -30, -30}, true, 3, 210},  // inside it: what remains of it
+        {3, 3, 210, earlier, 1, {60, 120, -60}, true, 2, 210},  // inside it: the whole rest
         {3, 7, 0, earlier, 1, {90}, true, 0, 0},                // unknown rhythm mode
     };
     auto canvas = makeCanvas(motive);
@@ -286,7 +286,7 @@ TEST_F(UMotiveInterfaceTest, NoteEntryModelPreparesTheSchemeByNoteAndRhythmMode)
         scheme().rhythmCursor = 4;
         scheme().turnCursor = 3;
         scheme().contrastMotive.clear();
-        canvas->setNoteMode(c.noteMode);
+        canvas->setNoteMode(static_cast<TNoteMode>(c.noteMode));
         canvas->setRhythmMode(c.rhythmMode);
         if (c.editTime == -1)
             canvas->clearEditTime();
@@ -308,37 +308,49 @@ TEST_F(UMotiveInterfaceTest, NoteEntryModelPreparesTheSchemeByNoteAndRhythmMode)
     }
 }
 
-// What the popup offers first in rhythm mode 3: the value of the motive's rhythm
-// under the edit line, a rest as much as a note. A line inside a rest offers what
-// remains of the rest, so that entry goes on where the next note begins.
-TEST_F(UMotiveInterfaceTest, RhythmModeThreeOffersTheValueUnderTheEditLineRestsIncluded)
+// Rhythm mode 3 with the pointer over a rest: the edit line snaps to the rest's
+// start, as it does to a note's, and the popup offers the whole rest from there,
+// alone. Rests are the motive's rhythm values: split at a bar line, not elsewhere.
+TEST_F(UMotiveInterfaceTest, RhythmModeThreeOverARestSnapsToItsStartAndOffersAllOfIt)
 {
-    // A rest of a quarter between two eighths: rhythm 60, -120, 60 over the measure.
-    motive.notes = {TNote(0, 20, 60), TNote(180, 22, 60)};
-    auto canvas = makeCanvas(motive);
-    canvas->setNoteMode(2);
-    canvas->setRhythmMode(3);
     struct Case {
-        int editTime;
-        short offered;  // the one duration offered; negative for the rest
+        const char* what;
+        short zatakt;
+        TNoteList notes;
+        int pointerTick;  // the sixteenth under the pointer
+        int line;         // where the edit line and the model stand
+        short offered;    // the one duration offered; negative for a rest
     };
+    const TNoteList eighthRestEighth{TNote(0, 20, 60), TNote(180, 22, 60)};
     const Case cases[] = {
-        {0, 60},      // the first note
-        {60, -120},   // the rest, not the first note's eighth
-        {120, -60},   // the second half of the rest
-        {90, -90},    // from a sixteenth into the rest to its end
-        {180, 60},    // the note after the rest
+        {"a quarter rest between eighths, at its start", 0, eighthRestEighth, 60, 60, -120},
+        {"the same rest, a sixteenth in", 0, eighthRestEighth, 90, 60, -120},
+        {"the same rest, its last sixteenth", 0, eighthRestEighth, 150, 60, -120},
+        {"the eighth after it", 0, eighthRestEighth, 210, 180, 60},
+        {"the eighth before it", 0, eighthRestEighth, 30, 0, 60},
+        {"a rest from the measure's start", 0, {TNote(120, 20, 120)}, 90, 0, -120},
+        {"a dotted eighth rest", 0, {TNote(0, 20, 30), TNote(120, 22, 120)}, 90, 30, -90},
+        {"a rest to the measure's end", 0, {TNote(0, 20, 60), TNote(60, 22, 120)}, 210, 180, -60},
+        {"a rest over the bar after an upbeat, before the bar", 60, {TNote(300, 20, 120)}, 210, 180, -60},
+        {"the same rest after the bar", 60, {TNote(300, 20, 120)}, 270, 240, -60},
     };
     static const TChord noChord;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.editTime);
-        canvas->setEditTime(c.editTime);
+        SCOPED_TRACE(c.what);
+        motive.zatakt = c.zatakt;
+        motive.notes = c.notes;
+        auto canvas = makeCanvas(motive);
+        canvas->setNoteMode(TNoteMode::Classic);
+        canvas->setRhythmMode(3);
+        canvas->canvasMouseMove({}, canvas->xOfTime(c.pointerTick), 60);
+        EXPECT_EQ(canvas->getEditTime(), c.line);
+
         const std::unique_ptr<TVariantModel> model = canvas->createNoteModeModel();
         ASSERT_NE(model, nullptr);
-        ASSERT_EQ(model->getPosition(), c.editTime);
+        EXPECT_EQ(model->getPosition(), c.line);
         variant_set offered;
-        scheme().getNoteVariants(&motive.notes, noChord, false, false, kTwoFour.isBarStart(c.editTime), offered,
-                                 &kTwoFour, &kCMajor, c.editTime, motive.getEndTime());
+        scheme().getNoteVariants(&motive.notes, noChord, false, false, motive.measure.isBarStart(c.line), offered,
+                                 &motive.measure, &motive.key, c.line, motive.getEndTime());
         ASSERT_FALSE(offered.empty());
         for (const TScVariant& candidate : offered)
             EXPECT_EQ(candidate.durations, TRhythmList{c.offered}) << "pitch " << candidate.pitch;
@@ -480,7 +492,7 @@ TEST_F(UMotiveInterfaceTest, ADeleteSweepRemovesOneNoteAMoveAtNoteStartsOnly)
         TMotive target(kCMajor, kTwoFour);
         target.notes = {TNote(0, 20, 60), TNote(60, 22, 60), TNote(120, 24, 60), TNote(180, 22, 60)};
         auto canvas = makeCanvas(target);
-        canvas->setNoteMode(5);
+        canvas->setNoteMode(TNoteMode::Delete);
         player().playMotive(target);
 
         canvas->canvasMouseDown(Qt::LeftButton, kLeft, xAt(c.sweep.front()), 50);
@@ -507,7 +519,7 @@ TEST_F(UMotiveInterfaceTest, ASweepInsideALongNoteKeepsIt)
 {
     motive.notes = {TNote(0, 20, 120), TNote(120, 22, 120)};
     auto canvas = makeCanvas(motive);
-    canvas->setNoteMode(5);
+    canvas->setNoteMode(TNoteMode::Delete);
     canvas->canvasMouseDown(Qt::LeftButton, kLeft, xAt(30), 50);
     canvas->canvasMouseMove(kLeft, xAt(90), 50);
     canvas->canvasMouseMove(kLeft, xAt(150), 50);

@@ -187,8 +187,10 @@ TEST_F(PeriodPanelTest, ModeRowsReachEveryCanvas)
         int expected;
     };
     const Row rows[] = {
-        {"note 5", [&] { panel.noteModeChanged(5); }, [](const TUMotiveCanvas& c) { return c.getNoteMode(); }, 5},
-        {"note 0", [&] { panel.noteModeChanged(0); }, [](const TUMotiveCanvas& c) { return c.getNoteMode(); }, 0},
+        {"note 5", [&] { panel.noteModeChanged(5); },
+         [](const TUMotiveCanvas& c) { return static_cast<int>(c.getNoteMode()); }, 5},
+        {"note 0", [&] { panel.noteModeChanged(0); },
+         [](const TUMotiveCanvas& c) { return static_cast<int>(c.getNoteMode()); }, 0},
         {"rhythm 2", [&] { panel.rhythmModeChanged(2); }, [](const TUMotiveCanvas& c) { return c.getRhythmMode(); },
          2},
         {"chord 1", [&] { panel.chordModeChanged(1); }, [](const TUMotiveCanvas& c) { return c.getChordMode(); }, 1},

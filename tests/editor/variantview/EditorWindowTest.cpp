@@ -11,9 +11,12 @@
 #include "support/ManualTimer.h"
 #include "support/RecordingMidi.h"
 
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,8 +49,11 @@ protected:
 
 TEST_F(EditorWindowTest, LayoutOfTheViewAndTheButtons)
 {
-    EXPECT_EQ(editor->size(), QSize(490, 495));
-    EXPECT_EQ(view().geometry(), QRect(5, 5, 480, 450));
+    // The caption strip along the top; the view and the buttons below it.
+    const int top = editor->captionHeight();
+    EXPECT_EQ(editor->getCaptionStrip()->geometry(), QRect(0, 0, 490, top));
+    EXPECT_EQ(editor->size(), QSize(490, top + 495));
+    EXPECT_EQ(view().geometry(), QRect(5, top + 5, 480, 450));
 
     struct Case {
         const char* name;
@@ -58,10 +64,10 @@ TEST_F(EditorWindowTest, LayoutOfTheViewAndTheButtons)
     };
     const TButtonGlyphs& glyphs = glyphRects.buttonGlyphs;
     const Case cases[] = {
-        {"help", editor->getHelpButton(), {2, 463, 27, 26}, glyphs.editorHelp, "Help"},
-        {"play", editor->getPlayButton(), {407, 463, 27, 26}, glyphs.editorPlay, "Play Motive"},
-        {"mode", editor->getModeButton(), {434, 463, 27, 26}, glyphs.toNoteEditor, ""},
-        {"close", editor->getCloseButton(), {461, 463, 26, 26}, glyphs.editorClose, "Close Editor"},
+        {"help", editor->getHelpButton(), {2, top + 463, 27, 26}, glyphs.editorHelp, "Help"},
+        {"play", editor->getPlayButton(), {407, top + 463, 27, 26}, glyphs.editorPlay, "Play Motive"},
+        {"mode", editor->getModeButton(), {434, top + 463, 27, 26}, glyphs.toNoteEditor, ""},
+        {"close", editor->getCloseButton(), {461, top + 463, 26, 26}, glyphs.editorClose, "Close Editor"},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.button, nullptr) << c.name;
@@ -82,6 +88,26 @@ TEST_F(EditorWindowTest, AToolWindowThatStaysOnTopInTheFaceColour)
     EXPECT_EQ(editor->palette().color(QPalette::Window), platform::toQColor(kFaceColor));
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(editor->pos(), QPoint(212, 0));
+}
+
+// The window manager shows no title bar over the editor on X11: its caption strip
+// shows the window title in full, in the fonts installed, every hint that the view's
+// menus give.
+TEST_F(EditorWindowTest, TheCaptionStripShowsEveryHintInFull)
+{
+    QLabel& strip = *editor->getCaptionStrip();
+    EXPECT_GE(strip.height(), strip.fontMetrics().height() + 2);
+    EXPECT_TRUE(strip.font().bold());
+    const char* const hints[] = {"motive editor", "chord editor", "to the previous motive", "to the start of motive",
+                                 "to the start of takt/motive", "to the previous note", "to the next note",
+                                 "to the next motive"};
+    for (const char* key : hints) {
+        const QString text = QString::fromStdString(fake.service.bundle.getText(key));
+        ASSERT_FALSE(text.isEmpty()) << key;
+        editor->setWindowTitle(text);
+        EXPECT_EQ(strip.text(), text) << key;
+        EXPECT_LE(strip.indent() + strip.fontMetrics().horizontalAdvance(text), strip.width()) << key;
+    }
 }
 
 TEST_F(EditorWindowTest, TheModeButtonSwitchesBetweenNotesAndChords)
@@ -230,6 +256,21 @@ TEST_F(EditorWindowTest, HidingMidPressGivesThePointerBack)
     EXPECT_EQ(platform::clipCursorRect(), fake.pointer->screenRect());
 }
 
+TEST_F(EditorWindowTest, SwitchingProgramsMidPressGivesThePointerBack)
+{
+    editor->show();
+    view().showPopup(&fake.service.scheme, fake.newNoteModel(), 300, 600);
+    ASSERT_TRUE(view().isPressing());
+
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(view().isPressing());
+    EXPECT_EQ(timers.service().runningCount(), 0);
+    EXPECT_EQ(platform::clipCursorRect(), fake.pointer->screenRect());
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(editor->isVisible()) << "the editor comes back with the program";
+}
+
 TEST_F(EditorWindowTest, ClosingTheEditorGivesThePointerBack)
 {
     editor->show();
@@ -238,6 +279,79 @@ TEST_F(EditorWindowTest, ClosingTheEditorGivesThePointerBack)
     EXPECT_FALSE(view().isPressing());
     EXPECT_EQ(timers.service().runningCount(), 0);
     EXPECT_EQ(platform::clipCursorRect(), fake.pointer->screenRect());
+}
+
+}  // namespace
+
+namespace {
+
+// The editor follows its owner as a window manager makes a tool window follow the
+// main window: away while the owner is hidden or minimised or the program inactive,
+// back with them, unless it was closed meanwhile.
+class EditorWithOwnerTest : public EditorTest {
+protected:
+    EditorWithOwnerTest()
+    {
+        fake.service.player.open(0);
+        editor->followOwner(&owner);
+        owner.show();
+    }
+    ~EditorWithOwnerTest() override
+    {
+        editor->getView()->stopViewTimer();
+        editor->getView()->releaseModel();
+        emit qApp->applicationStateChanged(QGuiApplication::applicationState());
+    }
+    void openStanding()
+    {
+        editor->getView()->showPopup(&fake.service.scheme, fake.newNoteModel(), 300, 600);
+        editor->getView()->hidePopup();
+    }
+
+    testing_support::ScopedManualTimers timers;
+    testing_support::ScopedRecordingDriver midi;
+    TFakeMainWindow fake;
+    QWidget owner;
+    std::unique_ptr<TWMotiveEditor> editor = std::make_unique<TWMotiveEditor>(nullptr, &fake.actions, &fake.service);
+};
+
+TEST_F(EditorWithOwnerTest, GoesAwayWithTheOwnerAndTheProgramAndComesBack)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QWidget&)> away;
+        std::function<void(QWidget&)> back;
+    };
+    const Case cases[] = {
+        {"hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
+        {"minimised", [](QWidget& w) { w.showMinimized(); }, [](QWidget& w) { w.showNormal(); }},
+        {"program inactive", [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationInactive); },
+         [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationActive); }},
+    };
+    for (const Case& c : cases) {
+        openStanding();
+        ASSERT_TRUE(editor->isVisible()) << c.name;
+        c.away(owner);
+        EXPECT_FALSE(editor->isVisible()) << c.name;
+        c.back(owner);
+        EXPECT_TRUE(editor->isVisible()) << c.name;
+        EXPECT_NE(editor->getView()->getModel(), nullptr) << c.name;
+
+        // Closed while away: it stays closed.
+        c.away(owner);
+        editor->getView()->closeEditor();
+        c.back(owner);
+        EXPECT_FALSE(editor->isVisible()) << c.name;
+    }
+}
+
+TEST_F(EditorWithOwnerTest, AHiddenEditorStaysHiddenWhenTheOwnerComesBack)
+{
+    owner.hide();
+    owner.show();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_FALSE(editor->isVisible());
 }
 
 }  // namespace

@@ -14,10 +14,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 using editor_fakes::kCMajor;
+using editor_fakes::letViewTimerRest;
+using editor_fakes::tickView;
 using editor_fakes::TViewRig;
 using namespace noteview;
 
@@ -175,8 +178,9 @@ protected:
     }
     // Keeps pushing at the point until the edge gives way; returns the moves it
     // took (the warp of a bounce makes no move of its own), or -1 when the edge
-    // held for all of them.
-    int pushUntilPassed(int x, int y, int maxMoves = 200)
+    // held for all of them. The view's timer ticks that often after each move, as
+    // it does between the moves of a real hand.
+    int pushUntilPassed(int x, int y, int maxMoves = 200, int ticksAfterEachMove = 0)
     {
         const int half = view().getCurrentHalf();
         const TRect before = clips().getCurrentRect();
@@ -186,6 +190,8 @@ protected:
             const int row = move == 0 ? y : rig->pointer->position().y - rig->screenPoint(0, 0).y;
             dragTo(x, row);
             ++pushes;
+            for (int tick = 0; tick < ticksAfterEachMove; ++tick)
+                tickView(timers.service());
             const TRect now = clips().getCurrentRect();
             if (view().getCurrentHalf() != half || now.left != before.left || now.right != before.right)
                 return pushes;
@@ -213,6 +219,17 @@ protected:
         EXPECT_NE(found, clips().clips.end());
         return *found;
     }
+    // The candidate of a half nearest to a pitch that is a note of positive length.
+    int nearestCandidate(int half, int pitch)
+    {
+        int best = NO_PITCH;
+        for (const TScVariant& candidate : strategy(half).getCandidates())
+            if (candidate.pitch != NO_PITCH && !candidate.durations.empty() && candidate.durations.front() > 0
+                && (best == NO_PITCH || std::abs(candidate.pitch - pitch) < std::abs(best - pitch)))
+                best = candidate.pitch;
+        return best;
+    }
+    int runningTimers() { return timers.service().runningCount(); }
     COLORREF backPixel(int x, int y) { return platform::toColorRef(view().getBackBuffer().pixelColor(x, y)); }
 
     testing_support::ScopedManualTimers timers;
@@ -591,6 +608,94 @@ TEST_F(NoteStrategyTest, CtrlStepsThroughThePreviousAndTheEnteredNote)
     view().viewMouseMove(Qt::NoModifier, 100, rowMiddle(26));
     EXPECT_FALSE(stepper.isActive());
     view().viewMouseUp();
+}
+
+// The view's timer pushes on between the moves of a hand against the edge. After
+// a rest mid-drag the drag's next move wakes it, so passing takes no more moves
+// than before the rest.
+TEST_F(NoteStrategyTest, ARestMidDragLeavesThePushAsQuickAsBefore)
+{
+    constexpr int kTicksPerMove = 4;
+    rig->showNotes();
+    dragTo(200, rowMiddle(22));
+    const int before = pushUntilPassed(239, rowMiddle(22), 200, kTicksPerMove);
+    ASSERT_EQ(view().getCurrentHalf(), 1);
+    ASSERT_GT(before, 0);
+    // The ticks pushed as well: fewer moves than the pass takes pushes.
+    ASSERT_LT(before, pushesToPass(80, rig->service.cursorDelay));
+
+    ASSERT_TRUE(letViewTimerRest(timers.service()));
+    const int pitch = nearestCandidate(0, 22);
+    ASSERT_NE(pitch, NO_PITCH);
+    dragTo(250, rowMiddle(pitch));
+    EXPECT_EQ(runningTimers(), 1) << "the drag's move woke the timer";
+    const int after = pushUntilPassed(239, rowMiddle(pitch), 200, kTicksPerMove);
+    EXPECT_EQ(view().getCurrentHalf(), 0);
+    EXPECT_GT(after, 0);
+    EXPECT_LE(after, before + 1) << before << " moves to pass before the rest";
+}
+
+// Ctrl held on a move of the drag after a rest: the previews step on the ticks
+// the move woke, the note before the position after one stage, the entered note
+// after two.
+TEST_F(NoteStrategyTest, CtrlPreviewsSoundAfterARestMidDrag)
+{
+    rig->showNotes();
+    dragTo(200, rowMiddle(22));
+    ASSERT_GT(pushUntilPassed(239, rowMiddle(22)), 0);
+    const int second = nearestCandidate(0, 25);
+    ASSERT_NE(second, NO_PITCH);
+    dragTo(250, rowMiddle(second));
+    ASSERT_GT(pushUntilPassed(239, rowMiddle(second)), 0);
+    ASSERT_EQ(view().getCurrentHalf(), 0);
+    ASSERT_EQ(strategy(0).getEnteredNote().pitch, second);
+
+    ASSERT_TRUE(letViewTimerRest(timers.service()));
+    midi.clear();
+    const platform::ScreenPoint at = rig->pointer->position();
+    view().trackMouse(Qt::ControlModifier, at.x, at.y);
+    TPreviewStepper& stepper = strategy(0).getPreviewStepper();
+    ASSERT_TRUE(stepper.isActive());
+    for (int i = 0; i < stepper.getTicksPerStage(); ++i)
+        tickView(timers.service());
+    EXPECT_TRUE(wasSent(noteOn(DRAFT_MELODY_CHANNEL, midiKey(22), DRAFT_MELODY_VELOCITY)));
+    for (int i = 0; i < stepper.getTicksPerStage(); ++i)
+        tickView(timers.service());
+    EXPECT_TRUE(wasSent(noteOn(DRAFT_MELODY_CHANNEL, midiKey(second), DRAFT_MELODY_VELOCITY)));
+    EXPECT_EQ(stepper.getStage(), 2);
+}
+
+// A release ends the Ctrl previews. The standing editor's timer then stays off
+// while the pointer only hovers, with or without Ctrl: hover shows the menu hints
+// and enters nothing.
+TEST_F(NoteStrategyTest, AfterACtrlPressAHoverEntersNothing)
+{
+    standOpen();
+    clickAt(239 + 40, rowMiddle(20));
+    rig->pointer->moveTo(rig->screenPoint(199, rowMiddle(23)));
+    view().viewMouseDown(Qt::LeftButton, Qt::NoModifier, 199, rowMiddle(23));
+    view().viewMouseMove(Qt::ControlModifier, 199, rowMiddle(23));
+    TPreviewStepper& stepper = strategy(0).getPreviewStepper();
+    ASSERT_TRUE(stepper.isActive());
+    view().viewMouseUp();
+    EXPECT_FALSE(stepper.isActive()) << "the release ends the Ctrl previews";
+    EXPECT_EQ(runningTimers(), 0);
+
+    const TNoteList notes = rig->motive.notes;
+    midi.clear();
+    struct Hover {
+        int pitch;
+        Qt::KeyboardModifiers keys;
+    };
+    for (const Hover hover : {Hover{27, Qt::NoModifier}, Hover{25, Qt::ControlModifier}, Hover{21, Qt::NoModifier}}) {
+        rig->pointer->moveTo(rig->screenPoint(100, rowMiddle(hover.pitch)));
+        view().viewMouseMove(hover.keys, 100, rowMiddle(hover.pitch));
+        EXPECT_EQ(runningTimers(), 0) << "hover over row " << hover.pitch;
+        for (int i = 0; i < 5; ++i)
+            tickView(timers.service());
+    }
+    EXPECT_EQ(rig->motive.notes, notes);
+    EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(NoteStrategyTest, HalvesDrawTheirStateAndTheLowestRowStaysVisible)

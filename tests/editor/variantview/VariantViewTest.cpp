@@ -18,6 +18,8 @@
 
 using editor_fakes::kCMajor;
 using editor_fakes::kTwoFour;
+using editor_fakes::letViewTimerRest;
+using editor_fakes::tickView;
 using editor_fakes::TViewRig;
 
 namespace {
@@ -209,6 +211,42 @@ TEST_F(VariantViewTest, ReleaseBeforeAnyPassLeavesAStandingEditor)
     }
 }
 
+// The editor closed while the button is still held on the card (its own close,
+// or a self-test's close step): the close gave the main window back, and the
+// release that follows finds nothing to keep open, disable or play.
+TEST_F(VariantViewTest, AReleaseAfterTheEditorClosedMidDragLeavesTheMainWindowUsable)
+{
+    struct Case {
+        bool withActiveControl;
+        bool crossedTheMiddle;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "active control " << c.withActiveControl << " crossed "
+                                        << c.crossedTheMiddle);
+        rig = std::make_unique<TViewRig>();
+        QWidget activeControl;
+        if (c.withActiveControl)
+            rig->service.setActiveControl(&activeControl);
+        rig->showNotes();
+        if (c.crossedTheMiddle)
+            view().trackMouse({}, rig->screenPoint(300, 225).x, rig->screenPoint(300, 225).y);
+
+        view().closeEditor();
+        // The hand drags on over the closed editor.
+        view().trackMouse({}, rig->screenPoint(200, 225).x, rig->screenPoint(200, 225).y);
+        EXPECT_EQ(runningTimers(), 0);
+
+        EXPECT_FALSE(view().hidePopup());
+        EXPECT_TRUE(rig->service.mainWindowEnabled);
+        EXPECT_TRUE(activeControl.isEnabled());
+        EXPECT_FALSE(rig->window->isVisible());
+        EXPECT_FALSE(view().isPressing());
+        EXPECT_EQ(runningTimers(), 0);
+        EXPECT_EQ(rig->service.scrollCount, 0);
+        rig->service.activeControl = nullptr;
+    }
+}
+
 TEST_F(VariantViewTest, ReleaseAfterCrossingTheMiddleHidesAndPutsThePointerBack)
 {
     const platform::ScreenPoint pressedAt{700, 900};
@@ -353,6 +391,73 @@ TEST_F(VariantViewTest, TheTimerRestsWhileThePointerStandsStillAndAMoveWakesIt)
     tick();
     EXPECT_EQ(runningTimers(), 1);
     strategy.getPreviewStepper().setActive(false);
+}
+
+// The timer runs only while a button is down in the view or a drag from a canvas
+// is on. Every move of such a press wakes it from its rest, whichever way the move
+// comes: the canvas hands the drag's moves over, the standing editor has its own.
+// A move with no button shows the menu hints and nothing else.
+TEST_F(VariantViewTest, OnlyAMoveDuringAPressWakesTheRestingTimer)
+{
+    enum class Move { Drag, Press, Hover };
+    struct Case {
+        Move move;
+        const char* name;
+        int fromX;  // where the hand stands, in the clip of the press
+        int toX;
+        int running;
+    };
+    const Case cases[] = {
+        {Move::Drag, "drag from a canvas", 190, 185, 1},
+        {Move::Press, "press in the standing editor", 250, 255, 1},
+        {Move::Hover, "hover over the standing editor", 190, 185, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.reset();  // the pointer in memory goes with the old rig
+        rig = std::make_unique<TViewRig>();
+        rig->showNotes();
+        rig->pointer->moveTo(rig->screenPoint(c.fromX, 200));
+        if (c.move != Move::Drag) {
+            ASSERT_FALSE(view().hidePopup());
+        }
+        if (c.move == Move::Press) {
+            view().viewMouseDown(Qt::LeftButton, {}, c.fromX, 200);
+            ASSERT_TRUE(view().isPressing());
+        }
+        ASSERT_TRUE(letViewTimerRest(timers.service()));
+
+        const platform::ScreenPoint to = rig->screenPoint(c.toX, 210);
+        rig->pointer->moveTo(to);
+        if (c.move == Move::Drag)
+            view().trackMouse(Qt::NoModifier, to.x, to.y);
+        else
+            view().viewMouseMove(Qt::NoModifier, c.toX, 210);
+        EXPECT_EQ(runningTimers(), c.running);
+        EXPECT_EQ(view().isViewTimerRunning(), c.running == 1);
+    }
+}
+
+// A press starts the rest's count afresh, even where the pointer stood when the
+// timer last rested: the press's own pushes and previews get their ticks.
+TEST_F(VariantViewTest, APressWithoutAMoveCountsTheRestAfresh)
+{
+    rig->showNotes();
+    ASSERT_FALSE(view().hidePopup());
+    rig->pointer->moveTo(rig->screenPoint(250, 200));
+    view().viewMouseDown(Qt::LeftButton, {}, 250, 200);
+    ASSERT_TRUE(letViewTimerRest(timers.service()));
+    view().viewMouseUp();
+
+    view().viewMouseDown(Qt::LeftButton, {}, 250, 200);
+    ASSERT_EQ(runningTimers(), 1);
+    tickView(timers.service());
+    tickView(timers.service());
+    EXPECT_EQ(runningTimers(), 1) << "the earlier rest stopped the new press at once";
+    QThread::msleep(TVariantView::kRestBeforeQuietMs + 20);
+    tickView(timers.service());
+    EXPECT_EQ(runningTimers(), 0);
+    view().viewMouseUp();
 }
 
 TEST_F(VariantViewTest, ATickWhileTheWindowIsHiddenStopsTheTimer)

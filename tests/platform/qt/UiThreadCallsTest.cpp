@@ -12,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -114,5 +115,22 @@ TEST(UiThreadCalls, PostedEventsComeInOrderWithThePostedCallsLaterAndNeverToARec
     EXPECT_EQ(counter.order, (std::vector<int>{0, 11}));
     EXPECT_EQ(next, 12);
 }
+
+#ifndef NDEBUG
+// An entry meant for the user-interface thread only.
+void uiThreadOnlyEntry()
+{
+    platform::assertUiThread();
+}
+
+TEST(UiThreadCallsDeathTest, AnEntryForTheUiThreadPassesThereAndEndsTheRunNamingItselfFromAWorker)
+{
+    uiThreadOnlyEntry();
+    // The child runs this program afresh up to the statement: no thread of this
+    // process goes along.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread(uiThreadOnlyEntry).join(), "uiThreadOnlyEntry.* was called off the user-interface thread");
+}
+#endif
 
 }  // namespace

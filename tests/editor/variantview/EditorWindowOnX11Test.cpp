@@ -54,7 +54,7 @@ public:
     int outside = 0;
 };
 
-class EndToEnd : public ::testing::Test {
+class EditorWindowOnX11 : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -143,7 +143,7 @@ protected:
     int escapes = 0;
 };
 
-TEST_F(EndToEnd, EntersNotesAndAChordWithThePointerUnderX11)
+TEST_F(EditorWindowOnX11, EntersNotesAndAChordWithThePointerUnderX11)
 {
     if (!onX11())
         return testing_support::rerunUnderXvfb();

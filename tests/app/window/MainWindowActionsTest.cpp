@@ -22,7 +22,7 @@
 namespace app_test {
 namespace {
 
-using MainWindowMenusTest = OpenMainWindowTest;
+using MainWindowActionsTest = OpenMainWindowTest;
 
 // What triggering a menu item is seen to do.
 enum class Effect {
@@ -131,7 +131,7 @@ Effect runItem(TMainWindow& window, QAction& item)
     return seen;
 }
 
-TEST_F(MainWindowMenusTest, MenuItemsShowTheirTextsAndRunTheirActions)
+TEST_F(MainWindowActionsTest, MenuItemsShowTheirTextsAndRunTheirActions)
 {
     std::vector<std::pair<std::string, QAction*>> items;
     std::vector<std::string> shownMenus;
@@ -164,7 +164,7 @@ struct DeviceChoiceRow {
     int configured;  // the device in the configuration afterwards
 };
 
-TEST_F(MainWindowMenusTest, MidiDeviceChoiceStoresTheOpenedDeviceAndCancelKeepsTheOld)
+TEST_F(MainWindowActionsTest, MidiDeviceChoiceStoresTheOpenedDeviceAndCancelKeepsTheOld)
 {
     for (const DeviceChoiceRow row : {DeviceChoiceRow{1, 1}, DeviceChoiceRow{-1, 1}, DeviceChoiceRow{0, 0}}) {
         SCOPED_TRACE(row.chosen);
@@ -201,7 +201,7 @@ TFlatButtonWithID* toolbarButton(TMainWindow& window, int id)
     return nullptr;
 }
 
-TEST_F(MainWindowMenusTest, ToolbarButtonsStandInTheirPlacesWithTheirHints)
+TEST_F(MainWindowActionsTest, ToolbarButtonsStandInTheirPlacesWithTheirHints)
 {
     const ToolbarRow rows[] = {
         {0, {5, 0, 28, 28}, "New"},         {2, {33, 0, 28, 28}, "Open"},  {1, {61, 0, 28, 28}, "Save"},
@@ -230,7 +230,7 @@ TEST_F(MainWindowMenusTest, ToolbarButtonsStandInTheirPlacesWithTheirHints)
     EXPECT_EQ(probe(window).toolbarGroup().buttons.size(), 8u);
 }
 
-TEST_F(MainWindowMenusTest, ToolbarPressesRunTheirActions)
+TEST_F(MainWindowActionsTest, ToolbarPressesRunTheirActions)
 {
     toolbarButton(*window, 3)->buttonDown();  // play
     EXPECT_TRUE(window->getMotivePlayer()->isPlaying());
@@ -260,7 +260,7 @@ TEST_F(MainWindowMenusTest, ToolbarPressesRunTheirActions)
     EXPECT_FALSE(window->getMotivePlayer()->isPlaying());
 }
 
-TEST_F(MainWindowMenusTest, PlayAllAppendsThePieceBehindWhatIsQueued)
+TEST_F(MainWindowActionsTest, PlayAllAppendsThePieceBehindWhatIsQueued)
 {
     probe(window).playAllAction()->trigger();
     const int onePiece = window->getMotivePlayer()->getQueueEnd();
@@ -273,7 +273,7 @@ TEST_F(MainWindowMenusTest, PlayAllAppendsThePieceBehindWhatIsQueued)
     EXPECT_FALSE(window->getMotivePlayer()->isPlaying());
 }
 
-TEST_F(MainWindowMenusTest, ClientAreaKeepsItsSizeBelowTheMenuBar)
+TEST_F(MainWindowActionsTest, ClientAreaKeepsItsSizeBelowTheMenuBar)
 {
     window->show();
     QApplication::processEvents();

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The package's file list holds what an installed program needs and nothing of
+# the build tree; its control fields declare the sound font and the libraries.
+# Usage: tests/package/contents.sh motivo.deb
+set -euo pipefail
+deb="$1"
+status=0
+files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
+
+required=(
+    /usr/bin/motivo
+    /usr/share/motivo/glyphs.bmp
+    /usr/share/motivo/cursors/MSELECT.png
+    /usr/share/motivo/instruments.xml
+    /usr/share/motivo/drums.xml
+    /usr/share/motivo/instruments/Default.xml
+    /usr/share/motivo/manual/table_of_contents.html
+    /usr/share/motivo/dynamichelp/helpSelectNotes.mvo
+    /usr/share/motivo/dynamichelp/helpSelectNotes1.html
+    /usr/share/motivo/icons/motivo-48.png
+    /usr/share/applications/org.motivo.Motivo.desktop
+    /usr/share/metainfo/org.motivo.Motivo.metainfo.xml
+    /usr/share/doc/motivo/copyright
+    /usr/share/doc/motivo/changelog.Debian.gz
+)
+for size in 16 22 24 32 48 64 128 256; do
+    required+=("/usr/share/icons/hicolor/${size}x${size}/apps/motivo.png")
+done
+for file in "${required[@]}"; do
+    grep -qxF "$file" <<<"$files" || { echo "missing: $file"; status=1; }
+done
+# Every asset the program reads is shipped (the generators beside them are not).
+while IFS= read -r asset; do
+    grep -qxF "/usr/share/motivo/${asset#assets/}" <<<"$files" || { echo "missing: asset $asset"; status=1; }
+done < <(cd "$(dirname "$0")/../.." && find assets -type f -not -path 'assets/tools/*' | sort)
+
+# Nothing of the build tree, the sources or the generators; nothing outside /usr.
+unwanted=$(grep -E '(CMakeFiles|CMakeCache|\.o$|\.a$|\.cpp$|\.h$|\.py$|/tools/|/build/|\.log$)|^/(home|tmp|work|root|opt|etc)' <<<"$files" || true)
+[[ -z $unwanted ]] || { echo "unwanted: $unwanted"; status=1; }
+# The sound font is a dependency, not a copy.
+grep -qi 'sf2' <<<"$files" && { echo "the package carries a sound font"; status=1; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in timgm6mb-soundfont qt6-qpa-plugins libfluidsynth3 librtmidi6 libpugixml1v5 libqt6widgets6 libpulse0 libasound2; do
+    grep -q "\b$package\b" <<<"$depends" || { echo "Depends lacks $package: $depends"; status=1; }
+done
+grep -q pulse <<<"$(dpkg-deb -f "$deb" Recommends)" || { echo "no sound server recommended"; status=1; }
+[[ $status -eq 0 ]] && echo "The package holds the program's $(wc -l <<<"$files") entries and declares its dependencies."
+exit $status
