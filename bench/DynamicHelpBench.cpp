@@ -100,7 +100,7 @@ void BM_DragScriptStep(benchmark::State& state)
         state.counters["p99_ms"] = percentile(stepsMs, 0.99);
     }
     window.setDemoMode(false);
-    window.motivePlayer.stopPlaying();
+    window.getMotivePlayer()->stopPlaying();
     state.counters["goal_p99_ms"] = 5;
 }
 BENCHMARK(BM_DragScriptStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,6 +6,7 @@
 #include "app/window/MainWindow.h"
 #include "model/Utilities.h"
 
+#include "support/MainWindowProbe.h"
 #include "support/RecordingMidi.h"
 
 #include <benchmark/benchmark.h>
@@ -26,8 +27,8 @@ void BM_EffectSelfTest(benchmark::State& state)
     bool passed = true;
     for (auto _ : state) {
         TRunVerdict verdict("test effect");
-        passed = testEffect(window.wayPanels, programFolder() + "effects.txt", verdict) && passed;
-        window.motivePlayer.stopPlaying();
+        passed = testEffect(probe(window).wayPanels(), programFolder() + "effects.txt", verdict) && passed;
+        window.getMotivePlayer()->stopPlaying();
     }
     state.counters["goal_s"] = 10;
     state.counters["passed"] = passed ? 1 : 0;

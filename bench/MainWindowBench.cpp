@@ -11,6 +11,7 @@
 #include "model/DocumentFile.h"
 #include "model/Utilities.h"
 
+#include "support/MainWindowProbe.h"
 #include "support/RecordingMidi.h"
 
 #include <benchmark/benchmark.h>
@@ -54,7 +55,7 @@ void BM_PostedNoteMarkHandled(benchmark::State& state)
         TMainWindow window;
         window.show();
         TMotive motive(TKey(0, false), TMeasure(2, 120));
-        auto* canvas = new TUMotiveCanvas(window.client, &motive, &window);
+        auto* canvas = new TUMotiveCanvas(probe(window).client(), &motive, &window);
         canvas->move(158, 321);
         canvas->show();
         motive.setNotes({TNote(0, 20, 120), TNote(120, 22, 120)});
@@ -105,10 +106,10 @@ void BM_PeriodRebuild(benchmark::State& state)
     TMainWindow window;
     window.show();
     TPeriodData piece = benchPiece(static_cast<int>(state.range(0)));
-    window.deletePeriodPanel();
-    replacePiece(window.periodData, piece);
+    probe(window).deletePeriodPanel();
+    replacePiece(*window.getPeriodData(), piece);
     for (auto _ : state) {
-        window.rebuildPeriodPanel();
+        probe(window).rebuildPeriodPanel();
         window.repaint();
     }
     state.counters["goal_ms"] = state.range(0) <= 64 ? 50 : 150;
@@ -127,7 +128,7 @@ void BM_OpenDocumentToPaintedPanel(benchmark::State& state)
     TMainWindow window;
     window.show();
     for (auto _ : state) {
-        window.openDocument(path);
+        window.openFromFile(path);
         // What the new controls posted is handled before the window answers again.
         QCoreApplication::processEvents();
         window.repaint();

@@ -7,6 +7,7 @@
 #include "app/dialogs/NewDialog.h"
 #include "model/Utilities.h"
 
+#include "support/MainWindowProbe.h"
 #include "support/RecordingMidi.h"
 
 #include <benchmark/benchmark.h>
@@ -63,7 +64,7 @@ void BM_NewDialogOkToPanel(benchmark::State& state)
     else
         choose(dialog.templatesBox, 1);
     for (auto _ : state) {
-        window.buildNewPiece(dialog);
+        probe(window).buildNewPiece(dialog);
         window.repaint();
     }
     if (window.getMotiveCardCount() != state.range(0))

@@ -51,7 +51,7 @@ struct LargestPiece {
     int noteCount() const
     {
         int notes = 0;
-        for (const TSentenceData& sentence : window->periodData.sentences)
+        for (const TSentenceData& sentence : window->getPeriodData()->sentences)
             for (const TPhraseData& phrase : sentence.phrases)
                 for (const TMotive& motive : phrase.motives)
                     notes += static_cast<int>(motive.notes.size());

@@ -9,6 +9,7 @@
 #include "app/window/MainWindow.h"
 #include "editor/drawing/GlyphSheetFixture.h"
 #include "model/Utilities.h"
+#include "support/MainWindowProbe.h"
 #include "support/RecordingMidi.h"
 #include "support/XTestHand.h"
 
@@ -166,8 +167,8 @@ inline void closeWindow(std::unique_ptr<TMainWindow>& window)
 {
     if (!window)
         return;
-    window->stopBackgroundRun();
-    window->motivePlayer.stopPlaying();
+    probe(window).stopBackgroundRun();
+    window->getMotivePlayer()->stopPlaying();
     window.reset();
 }
 

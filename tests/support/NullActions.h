@@ -22,11 +22,6 @@ public:
     void doDemoSelectChord() override {}
     void doDemoSimpleEffect() override {}
     void doDemoRelEffect() override {}
-    void doUniversalTest() override {}
-    void doScrollTest() override {}
-    void doNewDialogTest() override {}
-    void doSaveOpenTest() override {}
-    void doEffectTest() override {}
     void doAbout() override {}
     void showMainWindow() override {}
     void openHomePage() override {}

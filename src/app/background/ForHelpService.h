@@ -1,10 +1,11 @@
 #pragma once
 // What the demonstration engine (the demonstrations and the variant-view
-// self-test built on it) asks of the main window: the cards, the way tabs and
-// result targets it drives, documents to save and open, and the window states a
-// demonstration sets and restores. The main window implements it; the engine's
-// thread calls it inside a synchronised call and the drag recorder directly,
-// always on the user-interface thread (checked in debug builds).
+// self-test built on it) and the self-tests ask of the main window: the cards,
+// the way tabs and result targets they drive, pieces to build, save, export and
+// open, and the window states a demonstration sets and restores. The main window
+// implements it; the threads call it inside a synchronised call and the drag
+// recorder directly, always on the user-interface thread (checked in debug builds).
+// Files are read through platform::XmlDocument, which needs no document object.
 
 #include <string>
 #include <vector>
@@ -14,10 +15,12 @@ class TDragged;
 class TFlatButtonWithID;
 class TMotive;
 class TPanelChooser;
+class TPeriodPanel;
 class TPlayPanel;
 class TUMotiveCanvas;
 class TUMotiveSet;
 class TVariantView;
+struct TPieceOutline;
 
 class TForHelpService {
 public:
@@ -25,6 +28,11 @@ public:
 
     // A copy of the period panel's cards in period order.
     virtual std::vector<TUMotiveSet*> getMotiveCards() = 0;
+    // The panel of the cards; null while the piece has none.
+    virtual TPeriodPanel* getPeriodPanel() = 0;
+    // Each reports its own failure before it returns false.
+    virtual bool saveToFile(const std::string& fileName) = 0;
+    virtual bool openFromFile(const std::string& fileName) = 0;
     // The piece goes to the copy; the window keeps what it knows of the piece's
     // file (its name, whether it is changed, a file that holds parts the program
     // does not know) until bringPieceBack. False, with the save's own report, when
@@ -33,7 +41,11 @@ public:
     // The piece put aside comes back from the copy with all the window knew of it.
     // False, with the open's own report, when the copy does not open.
     virtual bool bringPieceBack(const std::string& copy) = 0;
-    virtual bool openFromFile(const std::string& fileName) = 0;
+    // The piece as the cards show it, as a standard MIDI file; a failure leaves no file.
+    virtual bool exportMidiFile(const std::string& fileName) = 0;
+    // The piece of that outline, with empty motives, in place of the one there,
+    // as New builds it but without first chords.
+    virtual void buildPeriod(const TPieceOutline& outline) = 0;
     virtual TVariantView* getEditorView() = 0;
     // Main window and editor window together; enabling gives the main window the focus.
     virtual void enableWindows(bool enabled) = 0;

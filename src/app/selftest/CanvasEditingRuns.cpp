@@ -87,7 +87,7 @@ void TTestUniversal::randomStep()
             card.playPanel->notifyPressed();
         } else if (k == kStopPlaying) {
             what += "stopping";
-            window.motivePlayer.stopPlaying();
+            window.getMotivePlayer()->stopPlaying();
         } else if (k >= kFirstMelody && k <= kLastMelody) {
             what += "a random melody";
             closeMotiveEditor(window);
@@ -96,18 +96,18 @@ void TTestUniversal::randomStep()
         } else if (k == kDropOnWay) {
             what += "a drop on \"rel. sequence up\"";
             closeMotiveEditor(window);
-            TPanelChooser* chooser = window.chooserGroup.getChooser(kRelSequenceUpWay);
-            if (chooser == nullptr)
+            TPanelChooser* chooser = window.getWayPanel(kRelSequenceUpWay);
+            if (chooser == nullptr || chooser->dropHandler == nullptr)
                 throw std::runtime_error("there is no way tab " + std::to_string(kRelSequenceUpWay));
-            window.chooserGroup.chooserDragDrop(chooser, card.dragGrip, kDropX, kDropY);
+            chooser->dropHandler->chooserDragDrop(chooser, card.dragGrip, kDropX, kDropY);
         } else {
             what += "a drop from \"rel. sequence up\"";
-            TRawPanel* result = window.wayPanels[kRelSequenceUpWay]->getResult(0);
-            const TMotive& resultMotive = result->getMotive();
+            // The first result of "rel. sequence up": its canvas and its grip.
+            const TMotive& resultMotive = *window.getRelWayResultTargetA()->getMotive();
             if (resultMotive.notes.empty() && resultMotive.chords.empty())
                 return;  // the way has had no motive yet
             closeMotiveEditor(window);
-            card.canvas->canvasDragDrop(result->getGrip(), kDropX, kDropY);
+            card.canvas->canvasDragDrop(window.getRelWayResultTargetB(), kDropX, kDropY);
             checkCardMotive(card, "the drop");
         }
     } catch (const std::exception& error) {
@@ -124,11 +124,12 @@ void TScrollChecker::Execute()
     // The queue is the motive player's, guarded by its lock; the cards it walks are
     // the panel's, which only the user-interface thread may touch.
     const bool played = synchronised("queuing the piece", [this] {
-        if (!window.periodPanel)
+        TPeriodPanel* panel = window.getPeriodPanel();
+        if (panel == nullptr)
             return;
-        const TColoredBoxSet* header = window.periodPanel->getView().getItem();
+        const TColoredBoxSet* header = panel->getView().getItem();
         for (int i = 0; i < kGroupPlays; ++i)
-            window.periodPanel->playGroup(header);
+            panel->playGroup(header);
     });
     if (!played)
         return;
@@ -137,7 +138,7 @@ void TScrollChecker::Execute()
 
 void TScrollChecker::randomScroll()
 {
-    TPeriodPanel* panel = window.periodPanel.get();
+    TPeriodPanel* panel = window.getPeriodPanel();
     if (panel == nullptr)
         return;
     // Anywhere in the scroll bar's range: from the first card at the left edge

@@ -154,15 +154,15 @@ void fillRandomMelodies(TMainWindow& window)
 
 void saveExportOpenCompare(TMainWindow& window, const std::string& documentPath, const std::string& midiPath)
 {
-    const TPeriodData expected(window.periodData);
+    const TPeriodData expected(*window.getPeriodData());
     // Each of them has shown its own message when it fails.
-    if (!window.saveDocument(documentPath))
+    if (!window.saveToFile(documentPath))
         throw std::runtime_error("saving " + documentPath + " failed");
     if (!window.exportMidiFile(midiPath))
         throw std::runtime_error("exporting " + midiPath + " failed");
-    if (!window.openDocument(documentPath))
+    if (!window.openFromFile(documentPath))
         throw std::runtime_error("opening " + documentPath + " failed");
-    const std::string difference = periodDifference(expected, window.periodData);
+    const std::string difference = periodDifference(expected, *window.getPeriodData());
     if (!difference.empty())
         throw std::runtime_error("the piece read from " + documentPath + " is not the piece saved: " + difference);
 }
@@ -182,7 +182,7 @@ void TNewDialogTestThread::runStep()
     TNewDialog dialog(&window, &window, &window, false);
     buildRandomPiece(window, dialog);
 
-    const TPeriodData& piece = window.periodData;
+    const TPeriodData& piece = *window.getPeriodData();
     const TPieceOutline outline = dialog.getOutline();
     TPeriodData expected;
     buildPeriod(expected, outline);

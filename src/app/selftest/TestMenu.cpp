@@ -23,7 +23,7 @@ void runEffectTest(TMainWindow& window)
     std::filesystem::create_directories(folder, ignored);
     TRunVerdict verdict("test effect");
     verdict.setFile("report", std::string(kLogFolder) + kEffectReport);
-    const bool passed = testEffect(window.wayPanels, folder + kEffectReport, verdict);
+    const bool passed = testEffect(window.getWayPanels(), folder + kEffectReport, verdict);
     // The test leaves foreign keys and meters on the results: back to the piece's,
     // so that none of them can be dropped into it.
     window.updateWayPanelsContext();
@@ -51,7 +51,7 @@ void runVariantViewTest(TMainWindow& window, const std::string& name, bool fromN
                     window.getMessageBundle()->getText("error"));
         return;
     }
-    window.motivePlayer.stopPlaying();
+    window.getMotivePlayer()->stopPlaying();
     window.startSelfTest(std::move(test));
 }
 
@@ -67,15 +67,17 @@ void runReplacingThePiece(TMainWindow& window)
 
 void installSelfTests(TMainWindow& window)
 {
+    // Each run under the name of its item; the threads name themselves alike.
     window.installTestMenu({
-        [](TMainWindow& w) { w.startSelfTest(std::make_unique<TTestUniversal>(w)); },
-        [](TMainWindow& w) { w.startSelfTest(std::make_unique<TScrollChecker>(w)); },
-        runReplacingThePiece<TNewDialogTestThread>,
-        runReplacingThePiece<TSaveOpenDialogTestThread>,
-        runEffectTest,
-        runInstrumentSetTest,
-        [](TMainWindow& w) { runVariantViewTest(w, "generate from note", true, true); },
-        [](TMainWindow& w) { runVariantViewTest(w, "generate from chord", false, true); },
-        [](TMainWindow& w) { runVariantViewTest(w, "generate from chord, no change mode", false, false); },
+        {"universal test", [](TMainWindow& w) { w.startSelfTest(std::make_unique<TTestUniversal>(w)); }},
+        {"scrool test", [](TMainWindow& w) { w.startSelfTest(std::make_unique<TScrollChecker>(w)); }},
+        {"new dialog", runReplacingThePiece<TNewDialogTestThread>},
+        {"save open test", runReplacingThePiece<TSaveOpenDialogTestThread>},
+        {"test effect", runEffectTest},
+        {"testInstruments", runInstrumentSetTest},
+        {"generate from note", [](TMainWindow& w) { runVariantViewTest(w, "generate from note", true, true); }},
+        {"generate from chord", [](TMainWindow& w) { runVariantViewTest(w, "generate from chord", false, true); }},
+        {"generate from chord, no change mode",
+         [](TMainWindow& w) { runVariantViewTest(w, "generate from chord, no change mode", false, false); }},
     });
 }

@@ -3,8 +3,10 @@
 // the scheme, the MIDI output, the live motive player, the message bundle, the
 // configuration and the instrument set), builds the controls, serves every
 // component through the interface it was given, and tears everything down in a
-// fixed order. The header is grouped by concern; each group names the file that
-// implements it.
+// fixed order. Its public face is the interfaces it implements and what the Test
+// menu needs, a group each; the private part is grouped by concern. Each group
+// names the file that implements it. Tests reach beyond the interfaces only
+// through TMainWindowProbe (tests/support/MainWindowProbe.h).
 
 #include "app/background/RunSlot.h"
 #include "app/demo/DynamicHelpThread.h"
@@ -40,6 +42,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +54,7 @@ class QFileDialog;
 class QLabel;
 class QMessageBox;
 class QMenu;
+class QMenuBar;
 class QSlider;
 class TEffectMotivePanel;
 class TNewDialog;
@@ -76,56 +80,20 @@ class TMainWindow : public QMainWindow,
 public:
     static constexpr int kClientWidth = 1016;
     static constexpr int kClientHeight = 641;
-    static constexpr int kPeriodPanelWidth = 856;
     static constexpr int kWayCount = 13;
+    // The way panels in creation order (sequence up, sequence down, variation,
+    // repeat, piece, rhythm, other, then the relative ones in the same order).
+    using TWayPanels = std::array<std::unique_ptr<TEffectMotivePanel>, kWayCount>;
 
     // ---- Construction and teardown (MainWindow.cpp)
-
-    // Each step of construction and teardown names itself here when set (tests
-    // follow the order through it).
-    static inline void (*stepTrace)(const char* step) = nullptr;
 
     // Builds everything; a glyph sheet that cannot be loaded ends construction
     // with a platform::Exception.
     explicit TMainWindow(QWidget* owner = nullptr);
     ~TMainWindow() override;
 
-    bool openMidiDevice(int device);
-    void openConfiguredMidiDevice();
-    // The device dialog: the chosen index, or -1 when the user cancels.
-    int chooseMidiDevice(int currentDevice);
-    void showCursorDelay();
-    void loadCustomCursors();
-    void connectListeners();
-    void createPostMessagePanel();
-    // The demonstration or self-test in the run slot is asked to stop and joined.
-    void stopBackgroundRun();
-    bool isDemonstrationRunning() const;
-    // Holds the running demonstration still while it lives (nothing when none
-    // runs, or once it has been stopped and dropped); holds nest.
-    class TDemonstrationHold {
-    public:
-        explicit TDemonstrationHold(TMainWindow& window);
-        ~TDemonstrationHold();
-        TDemonstrationHold(const TDemonstrationHold&) = delete;
-        TDemonstrationHold& operator=(const TDemonstrationHold&) = delete;
+    // ---- TBaseService (MainWindowServices.cpp): what the editing components ask.
 
-    private:
-        QPointer<TDynamicHelpThread> demo;
-    };
-
-    // ---- The service faces (MainWindowServices.cpp): what the components, the
-    // timer thread's messages, the variant models and the background runs ask of
-    // the window.
-
-    // TPeriodDataListener
-    void periodChanged() override;
-    void tempoChanged(int tempo) override;
-    void nameChanged(std::string name) override;
-    // TTempPanelListener
-    void tempoChosen(int tempo) override;
-
-    // TBaseService
     TPlayer* getPlayer() override { platform::assertUiThread(); return &player; }
     TMotivePlayer* getMotivePlayer() override { platform::assertUiThread(); return &motivePlayer; }
     TMotiveAndListenerPair getMotiveAndListenerPair(const TMotive* motive) override;
@@ -141,12 +109,11 @@ public:
     bool isEditorVisible() override;
     TUMotiveCanvas* setCurrentCanvas(QWidget* control) override;
     int getMotiveCardCount() override;
-    // TPeriodPanelScrollerListener
-    void periodPanelScrolled() override {}
     int getEditorWidth() override;
     int getCursorDelay() override;
     TInstrumentConf* getInstrumentConf() override { platform::assertUiThread(); return &instrumentConf; }
     void setEditorCaption(const std::string& hintKey) override;
+    // Also TForHelpService's.
     void setMainWindowEnabled(bool enabled) override;
     void scrollCardBesideEditor(const TMotive* motive, const TMotive* reference) override;
     TMotivePlayerListener* getPlayerListenerOf(const TMotive* motive) override;
@@ -162,23 +129,46 @@ public:
     bool isTheoryFormVisible() override;
     void closeTheoryForm() override;
 
-    // TPlayEnabler: told on the player's timer thread too.
-    void setPlayEnabled(bool enabled) override { playEnabled = enabled; }
-    // TMotivePlayerStopListener: told on the player's timer thread too.
-    void playbackStopped() override { playing = false; }
+    // ---- TVariantModelAsistent (MainWindowServices.cpp; the rest are the
+    // TBaseService operations above)
 
-    // TVariantModelAsistent (the rest are the TBaseService operations above)
     void setContrastMotive(const TMotive* motive) override;
     void rhythmSchemeFromMotive(const TMotive* motive, int position, int start) override;
 
-    // TPlaybackRoutes: the message panel's addressees by canvas id.
+    // ---- TPeriodPanelScrollerListener, TPeriodDataListener, TTempPanelListener
+    // (MainWindowServices.cpp): the period panel, the piece and the tempo panel.
+
+    void periodPanelScrolled() override {}
+    void periodChanged() override;
+    void tempoChanged(int tempo) override;
+    void nameChanged(std::string name) override;
+    void tempoChosen(int tempo) override;
+
+    // ---- TPlayEnabler and TMotivePlayerStopListener: told on the player's timer
+    // thread too.
+
+    void setPlayEnabled(bool enabled) override { playEnabled = enabled; }
+    void playbackStopped() override { playing = false; }
+
+    // ---- TPlaybackRoutes (MainWindowServices.cpp): the message panel's
+    // addressees by canvas id.
+
     TProcessPlayingInterface* noteTarget(int canvasId) override;
     void showMotivePlaying(int canvasId, bool started) override;
     bool isPlayEnabled() override { return playEnabled; }
     void viewTimerTick() override;
 
-    // TForHelpService (the documents are below, with the others)
+    // ---- TForHelpService (MainWindowServices.cpp; the documents in
+    // MainWindowDocuments.cpp): what the demonstrations and self-tests ask.
+
     std::vector<TUMotiveSet*> getMotiveCards() override;
+    TPeriodPanel* getPeriodPanel() override { platform::assertUiThread(); return periodPanel.get(); }
+    bool saveToFile(const std::string& fileName) override;
+    bool putPieceAside(const std::string& copy) override;
+    bool bringPieceBack(const std::string& copy) override;
+    bool openFromFile(const std::string& fileName) override;
+    bool exportMidiFile(const std::string& fileName) override;
+    void buildPeriod(const TPieceOutline& outline) override;
     TVariantView* getEditorView() override;
     void enableWindows(bool enabled) override;
     void markPlaying() override;
@@ -201,6 +191,133 @@ public:
     void playPhrase(int n) override;
     void resetEditorView() override;
 
+    // ---- TBaseActionInterface: the user's actions. Documents in
+    // MainWindowDocuments.cpp, demonstrations in MainWindowDemos.cpp, the rest in
+    // MainWindowActions.cpp.
+
+    void doNew() override;
+    void doSave() override;
+    void doSaveAs() override;
+    void doOpen() override;
+    void doExportToMid() override;
+    // Appends every card's motive, in period order, behind what is still queued.
+    void doPlayAll() override;
+    void doStopPlay() override;
+    // Another MIDI output; on failure the configured device is opened again.
+    void doNewMidiDevice() override;
+    void doDemoSelectNotes() override;
+    void doDemoSelectChord() override;
+    void doDemoSimpleEffect() override;
+    void doDemoRelEffect() override;
+    void doAbout() override;
+    void showMainWindow() override { platform::assertUiThread(); setVisible(true); }
+    // The home page in the user's browser: the local manual's contents.
+    void openHomePage() override;
+    void showHelpChapter(std::string chapterKey) override;
+    void showTheoryForm() override;
+
+    // ---- TButtonListener (MainWindowActions.cpp): the toolbar's buttons by id.
+
+    void buttonPressed(QWidget* sender) override;
+
+    // ---- The Test menu (MainWindowTestMenu.cpp). Its items are hidden; the
+    // self-tests live in a library of their own that only the program links
+    // (app/selftest), which installs what each item runs under the item's name.
+    // A threaded self-test takes the run slot, one at a time and never beside a
+    // demonstration. What the installed runs need of the window besides its
+    // service faces is here too.
+
+    enum class TTestMenuItem {
+        Universal, Scroll, NewDialog, SaveOpen, Effect, Instruments, FromNote, FromChord, FromChordNoModeChange
+    };
+    // The item's name: its caption in the menu.
+    static const char* testMenuItemName(TTestMenuItem item);
+    using TTestMenuRun = std::function<void(TMainWindow&)>;
+    // The runs by item name; a name that is no item's is refused
+    // (std::invalid_argument) and nothing is installed.
+    void installTestMenu(std::map<std::string, TTestMenuRun> runs);
+    // Runs what is installed for the item; nothing when nothing is.
+    void runTestMenuItem(TTestMenuItem item);
+    // False, with a message naming what runs, while a demonstration or self-test
+    // runs; otherwise the finished one is dropped and a self-test may start.
+    bool maySelfTestStart(const std::string& name);
+    // Starts the self-test in the run slot (a QThread with getName() and
+    // requestStop()). False when it could not start.
+    template <class Run>
+    bool startSelfTest(std::unique_ptr<Run> test)
+    {
+        if (!maySelfTestStart(test->getName()))
+            return false;
+        backgroundRun.start(std::move(test), TRunSlot::TKind::SelfTest);
+        return true;
+    }
+    bool isSelfTestRunning() const;
+    // False when the user cancels; true once the changes are saved or dropped
+    // (MainWindowDocuments.cpp).
+    bool keepChangesOrDrop();
+    // The way self-test drives the panels themselves and leaves foreign keys and
+    // meters on them; updateWayPanelsContext gives them the piece's again
+    // (MainWindowLayout.cpp).
+    const TWayPanels& getWayPanels() const { return wayPanels; }
+    void updateWayPanelsContext();
+
+protected:
+    // Asks before unsaved work goes; closing the main window ends the run
+    // (MainWindow.cpp).
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // What tests and benchmarks reach beyond the service faces (tests/support).
+    friend class TMainWindowProbe;
+    // The instrument-set buttons trigger the window's actions.
+    template <TInstrSetAction Action, ClassName TraceName>
+    friend class TInstrSetButtonListener;
+
+    static constexpr int kPeriodPanelWidth = 856;
+
+    // ---- Construction and teardown (MainWindow.cpp)
+
+    // Each step of construction and teardown names itself here when set (tests
+    // follow the order through it).
+    static inline void (*stepTrace)(const char* step) = nullptr;
+    void trace(const char* step) const;
+    bool openMidiDevice(int device);
+    void openConfiguredMidiDevice();
+    // The device dialog: the chosen index, or -1 when the user cancels.
+    int chooseMidiDevice(int currentDevice);
+    void showCursorDelay();
+    void cursorDelayTrackBarChange(int level);
+    void loadCustomCursors();
+    void connectListeners();
+    void createPostMessagePanel();
+    // The demonstration or self-test in the run slot is asked to stop and joined.
+    void stopBackgroundRun();
+    bool isDemonstrationRunning() const;
+    // Holds the running demonstration still while it lives (nothing when none
+    // runs, or once it has been stopped and dropped); holds nest.
+    class TDemonstrationHold {
+    public:
+        explicit TDemonstrationHold(TMainWindow& window);
+        ~TDemonstrationHold();
+        TDemonstrationHold(const TDemonstrationHold&) = delete;
+        TDemonstrationHold& operator=(const TDemonstrationHold&) = delete;
+
+    private:
+        QPointer<TDynamicHelpThread> demo;
+    };
+
+    // ---- Lookups behind the service faces (MainWindowServices.cpp): the canvas
+    // showing the motive (the registered one, then the cards'), the cards and way
+    // results by motive, index and canvas id.
+
+    TUMotiveCanvas* canvasOf(const TMotive* motive);
+    TUMotiveSet* cardOf(const TMotive* motive) const;
+    TUMotiveSet* cardAt(int index) const;
+    TUMotiveSet* cardForCanvasId(int canvasId) const;
+    TRawPanel* wayResultWithId(int canvasId) const;
+    TRawPanel* wayResultShowing(const TMotive* motive) const;
+    // The motive of the card `step` cards after (before) the motive's; null off the cards.
+    TMotive* neighbourMotive(const TMotive* motive, int step) const;
     // The canvas of the piece's first card; null while the piece has no card.
     TUMotiveCanvas* firstCardCanvas();
     // The first card's motive gets automatic chords; nothing without a card.
@@ -211,37 +328,26 @@ public:
     // drop unsaved work asks first (Save, Discard, Cancel); a failed open keeps
     // the piece on screen.
 
-    void doNew() override;
-    void doSave() override;
-    void doSaveAs() override;
-    void doOpen() override;
-    void doExportToMid() override;
     void createDefaultDocument();
-    // The piece of that outline, with empty motives, in place of the one there.
-    void buildPeriod(const TPieceOutline& outline);
     // New's OK: the piece the New dialog was set up for, with its first chords.
     void buildNewPiece(const TNewDialog& dialog);
     void setUpDocumentDialog(QFileDialog& dialog);
-    // The piece as the cards show it, written as a standard MIDI file; a failure is
-    // reported and leaves no file behind.
-    bool exportMidiFile(const std::string& fileName);
+    // Our own file dialog in that folder of the program folder (made when missing).
+    void setUpFileDialog(QFileDialog& dialog, const char* folderName, const char* nameFilters,
+                         const char* extension);
     // True when no file of that name exists or the user agrees to replace it.
     bool confirmOverwrite(const std::string& fileName);
     // Saves over a file opened with parts the program does not know only when the
     // user agrees; a failure says why and keeps the old file.
     bool saveDocument(const std::string& fileName);
+    bool confirmSavingOverIncompleteFile(const std::string& fileName);
     // A file opened with parts the program does not know is reported; the piece
     // counts as changed. A refused file says why and keeps the piece on screen.
     bool openDocument(const std::string& fileName);
-    // TForHelpService
-    bool putPieceAside(const std::string& copy) override;
-    bool bringPieceBack(const std::string& copy) override;
-    bool openFromFile(const std::string& fileName) override;
+    void markSaved();
     // The piece differs from what was last saved, opened or built; while a piece
     // is put aside (a demonstration runs), whether that piece did.
     bool isModified() const;
-    // False when the user cancels; true once the changes are saved or dropped.
-    bool keepChangesOrDrop();
     // Shows the question and returns its answer; a demonstration that runs holds
     // still while it stands.
     int ask(QMessageBox& question);
@@ -257,7 +363,6 @@ public:
     // Lays the tabs first..last out in columns of two from x; the x after them.
     int layoutChooserColumns(QWidget* panel, int first, int last, int x);
     void collectWayResults();
-    void updateWayPanelsContext();
     void deleteWayPanels();
     void createEditorToolPanel();
     // Picture buttons of the how-to panel and the editor tool panel, with their
@@ -277,26 +382,17 @@ public:
     void deletePeriodPanel();
 
     // ---- Actions and menus (MainWindowActions.cpp): one QAction per user action,
-    // shared by menu item, shortcut and toolbar button, and the operations of the
-    // Tools and Help menus and the toolbar.
+    // shared by menu item, shortcut and toolbar button.
 
     void createActions();
     void createMenus();
     void createToolbar();
     void placeToolbarButton(TFlatButton* button, int left, int width, const char* hintKey, int top = 0);
-    // TButtonListener: the toolbar's buttons by id.
-    void buttonPressed(QWidget* sender) override;
-    // Appends every card's motive, in period order, behind what is still queued.
-    void doPlayAll() override;
-    void doStopPlay() override;
-    // Another MIDI output; on failure the configured device is opened again.
-    void doNewMidiDevice() override;
-    void doAbout() override;
-    void showMainWindow() override { platform::assertUiThread(); setVisible(true); }
-    // The home page in the user's browser: the local manual's contents.
-    void openHomePage() override;
-    void showHelpChapter(std::string chapterKey) override;
-    void showTheoryForm() override;
+    // An action that runs body when triggered; what body throws is reported, not
+    // passed on to the event loop.
+    QAction* makeAction(const char* caption, void (TMainWindow::*body)());
+    QAction* makeAction(const char* caption, std::function<void()> body);
+    QAction* makeChapterAction(const char* caption, const char* chapterKey);
     // The manual window, made on first use.
     void ensureTheoryForm();
     void deleteTheoryForm();
@@ -317,52 +413,17 @@ public:
     void connectInstrumentList();
     void editInstrumentSet(const std::string& name);
 
-    // ---- Demonstrations (MainWindowDemos.cpp): the Demo menu's and the how-to
-    // buttons' operations. A demonstration takes the run slot; what ran there
-    // before is stopped and joined first.
+    // ---- Demonstrations (MainWindowDemos.cpp). A demonstration takes the run
+    // slot; what ran there before is stopped and joined first.
 
-    void doDemoSelectNotes() override;
-    void doDemoSelectChord() override;
-    void doDemoSimpleEffect() override;
-    void doDemoRelEffect() override;
     void startDemo(std::unique_ptr<TDynamicHelpThread> demo);
     // Drags are recorded and replayed at this track-bar level.
     static constexpr int kDemoCursorDelayLevel = 4;
 
-    // ---- The Test menu's launchers (MainWindowTestMenu.cpp). The self-tests live
-    // in a library of their own that only the program links (app/selftest); it
-    // installs what each item runs. A threaded self-test takes the run slot, one at
-    // a time and never beside a demonstration.
+    // ---- The Test menu (MainWindowTestMenu.cpp): the hidden menu, built from the
+    // items' names.
 
-    enum class TTestMenuItem {
-        Universal, Scroll, NewDialog, SaveOpen, Effect, Instruments, FromNote, FromChord, FromChordNoModeChange
-    };
-    static constexpr std::size_t kTestMenuItemCount = 9;
-    using TTestMenuRuns = std::array<std::function<void(TMainWindow&)>, kTestMenuItemCount>;
-    void installTestMenu(TTestMenuRuns runs) { testMenuRuns = std::move(runs); }
-    void doUniversalTest() override;
-    void doScrollTest() override;
-    void doNewDialogTest() override;
-    void doSaveOpenTest() override;
-    void doEffectTest() override;
-    void testInstruments1Click();
-    void generateFromNoteClick();
-    void generateFromChordClick();
-    void generateFromChordNoChangeModeClick();
-    // False, with a message naming what runs, while a demonstration or self-test
-    // runs; otherwise the finished one is dropped and a self-test may start.
-    bool maySelfTestStart(const std::string& name);
-    // Starts the self-test in the run slot (a QThread with getName() and
-    // requestStop()). False when it could not start.
-    template <class Run>
-    bool startSelfTest(std::unique_ptr<Run> test)
-    {
-        if (!maySelfTestStart(test->getName()))
-            return false;
-        backgroundRun.start(std::move(test), TRunSlot::TKind::SelfTest);
-        return true;
-    }
-    bool isSelfTestRunning() const;
+    void createTestMenu(QMenuBar* bar);
 
     // ---- Members
 
@@ -431,10 +492,8 @@ public:
     std::unique_ptr<TWMotiveEditor> editor;  // a window of its own: a child of a disabled window is disabled too
     std::unique_ptr<TMessagePanel> messagePanel;
     std::unique_ptr<TNavigationTree> navigationTree;  // child; deleted in the teardown's order
-    // The way panels in creation order (sequence up, sequence down, variation, repeat,
-    // piece, rhythm, other, then the relative ones in the same order); children
-    // owned here, deleted right after the editor in the teardown.
-    std::array<std::unique_ptr<TEffectMotivePanel>, kWayCount> wayPanels;
+    // Children owned here, deleted right after the editor in the teardown.
+    TWayPanels wayPanels;
     TMotivePanelChooserGroup chooserGroup;  // the way tabs
     std::vector<TRawPanel*> wayResults;     // the 39 results in canvas-id order; not owned
     std::unique_ptr<TPeriodPanel> periodPanel;        // child; replaced with every new piece
@@ -470,40 +529,7 @@ public:
     std::unique_ptr<TTheoryForm> theoryForm;
     // The demonstration or self-test that runs, or the last one, joined before it goes.
     TRunSlot backgroundRun;
-    TTestMenuRuns testMenuRuns;  // installed by the program's self-test library
-
-protected:
-    // Asks before unsaved work goes; closing the main window ends the run
-    // (MainWindow.cpp).
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    // Construction and teardown
-    void trace(const char* step) const;
-    void cursorDelayTrackBarChange(int level);
-    // Documents
-    void markSaved();
-    bool confirmSavingOverIncompleteFile(const std::string& fileName);
-    // Our own file dialog in that folder of the program folder (made when missing).
-    void setUpFileDialog(QFileDialog& dialog, const char* folderName, const char* nameFilters,
-                         const char* extension);
-    // Actions and menus. An action that runs body when triggered; what body throws
-    // is reported, not passed on to the event loop.
-    QAction* makeAction(const char* caption, void (TMainWindow::*body)());
-    QAction* makeAction(const char* caption, std::function<void()> body);
-    QAction* makeChapterAction(const char* caption, const char* chapterKey);
-    // The Test menu's item runs what the self-test library installed for it.
-    void runTestMenuItem(TTestMenuItem item);
-    // Service faces: the canvas showing the motive (the registered one, then the
-    // cards'), the cards and way results by motive, index and canvas id.
-    TUMotiveCanvas* canvasOf(const TMotive* motive);
-    TUMotiveSet* cardOf(const TMotive* motive) const;
-    TUMotiveSet* cardAt(int index) const;
-    TUMotiveSet* cardForCanvasId(int canvasId) const;
-    TRawPanel* wayResultWithId(int canvasId) const;
-    TRawPanel* wayResultShowing(const TMotive* motive) const;
-    // The motive of the card `step` cards after (before) the motive's; null off the cards.
-    TMotive* neighbourMotive(const TMotive* motive, int step) const;
+    std::map<std::string, TTestMenuRun> testMenuRuns;  // installed by the program's self-test library
 
     [[no_unique_address]] TInstanceCounter<"TMainWindow"> m_instances;
 };

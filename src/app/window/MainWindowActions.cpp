@@ -107,22 +107,7 @@ void TMainWindow::createMenus()
         help->addAction(action);
     help->addAction(aboutDialogAction);
 
-    // The self-tests: plain items, in a menu the user never sees.
-    testMenu = menuBar()->addMenu(QStringLiteral("Test"));
-    testMenu->menuAction()->setVisible(false);
-    const std::pair<const char*, void (TMainWindow::*)()> testItems[] = {
-        {"universal test", &TMainWindow::doUniversalTest},
-        {"scrool test", &TMainWindow::doScrollTest},
-        {"new dialog", &TMainWindow::doNewDialogTest},
-        {"save open test", &TMainWindow::doSaveOpenTest},
-        {"test effect", &TMainWindow::doEffectTest},
-        {"testInstruments", &TMainWindow::testInstruments1Click},
-        {"generate from note", &TMainWindow::generateFromNoteClick},
-        {"generate from chord", &TMainWindow::generateFromChordClick},
-        {"generate from chord, no change mode", &TMainWindow::generateFromChordNoChangeModeClick},
-    };
-    for (const auto& [caption, body] : testItems)
-        testMenu->addAction(makeAction(caption, body));
+    createTestMenu(menuBar());
 }
 
 void TMainWindow::placeToolbarButton(TFlatButton* button, int left, int width, const char* hintKey, int top)

@@ -295,6 +295,12 @@ bool TMainWindow::bringPieceBack(const std::string& copy)
     return true;
 }
 
+bool TMainWindow::saveToFile(const std::string& fileName)
+{
+    platform::assertUiThread();
+    return saveDocument(fileName);
+}
+
 bool TMainWindow::openFromFile(const std::string& fileName)
 {
     platform::assertUiThread();

@@ -1,64 +1,77 @@
-// TMainWindow's Test-menu launchers: each item runs what the self-test library
-// installed for it, and the run slot takes one threaded self-test at a time.
+// TMainWindow's Test menu: hidden items, each running what the self-test library
+// installed under the item's name, and the run slot taking one threaded self-test
+// at a time.
 
 #include "app/window/MainWindow.h"
 
 #include "model/Utilities.h"
 
+#include <QMenu>
+#include <QMenuBar>
+
+#include <stdexcept>
+
+namespace {
+
+struct TTestMenuEntry {
+    TMainWindow::TTestMenuItem item;
+    const char* name;
+};
+// In menu order.
+constexpr TTestMenuEntry kTestMenuItems[] = {
+    {TMainWindow::TTestMenuItem::Universal, "universal test"},
+    {TMainWindow::TTestMenuItem::Scroll, "scrool test"},
+    {TMainWindow::TTestMenuItem::NewDialog, "new dialog"},
+    {TMainWindow::TTestMenuItem::SaveOpen, "save open test"},
+    {TMainWindow::TTestMenuItem::Effect, "test effect"},
+    {TMainWindow::TTestMenuItem::Instruments, "testInstruments"},
+    {TMainWindow::TTestMenuItem::FromNote, "generate from note"},
+    {TMainWindow::TTestMenuItem::FromChord, "generate from chord"},
+    {TMainWindow::TTestMenuItem::FromChordNoModeChange, "generate from chord, no change mode"},
+};
+
+bool isTestMenuItemName(const std::string& name)
+{
+    for (const TTestMenuEntry& entry : kTestMenuItems)
+        if (name == entry.name)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+const char* TMainWindow::testMenuItemName(TTestMenuItem item)
+{
+    for (const TTestMenuEntry& entry : kTestMenuItems)
+        if (entry.item == item)
+            return entry.name;
+    return "";
+}
+
+void TMainWindow::createTestMenu(QMenuBar* bar)
+{
+    // Plain items, in a menu the user never sees.
+    testMenu = bar->addMenu(QStringLiteral("Test"));
+    testMenu->menuAction()->setVisible(false);
+    for (const TTestMenuEntry& entry : kTestMenuItems)
+        testMenu->addAction(
+            makeAction(entry.name, std::function<void()>([this, item = entry.item] { runTestMenuItem(item); })));
+}
+
+void TMainWindow::installTestMenu(std::map<std::string, TTestMenuRun> runs)
+{
+    for (const auto& [name, run] : runs)
+        if (!isTestMenuItemName(name))
+            throw std::invalid_argument("The Test menu has no item \"" + name + "\".");
+    testMenuRuns = std::move(runs);
+}
+
 void TMainWindow::runTestMenuItem(TTestMenuItem item)
 {
-    if (const auto& run = testMenuRuns[static_cast<std::size_t>(item)])
-        run(*this);
-}
-
-void TMainWindow::doUniversalTest()
-{
     platform::assertUiThread();
-    runTestMenuItem(TTestMenuItem::Universal);
-}
-
-void TMainWindow::doScrollTest()
-{
-    platform::assertUiThread();
-    runTestMenuItem(TTestMenuItem::Scroll);
-}
-
-void TMainWindow::doNewDialogTest()
-{
-    platform::assertUiThread();
-    runTestMenuItem(TTestMenuItem::NewDialog);
-}
-
-void TMainWindow::doSaveOpenTest()
-{
-    platform::assertUiThread();
-    runTestMenuItem(TTestMenuItem::SaveOpen);
-}
-
-void TMainWindow::doEffectTest()
-{
-    platform::assertUiThread();
-    runTestMenuItem(TTestMenuItem::Effect);
-}
-
-void TMainWindow::testInstruments1Click()
-{
-    runTestMenuItem(TTestMenuItem::Instruments);
-}
-
-void TMainWindow::generateFromNoteClick()
-{
-    runTestMenuItem(TTestMenuItem::FromNote);
-}
-
-void TMainWindow::generateFromChordClick()
-{
-    runTestMenuItem(TTestMenuItem::FromChord);
-}
-
-void TMainWindow::generateFromChordNoChangeModeClick()
-{
-    runTestMenuItem(TTestMenuItem::FromChordNoModeChange);
+    const auto run = testMenuRuns.find(testMenuItemName(item));
+    if (run != testMenuRuns.end() && run->second)
+        run->second(*this);
 }
 
 bool TMainWindow::isSelfTestRunning() const

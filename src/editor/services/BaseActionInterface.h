@@ -25,12 +25,6 @@ public:
     virtual void doDemoSelectChord() = 0;
     virtual void doDemoSimpleEffect() = 0;
     virtual void doDemoRelEffect() = 0;
-    // Self-tests.
-    virtual void doUniversalTest() = 0;
-    virtual void doScrollTest() = 0;
-    virtual void doNewDialogTest() = 0;
-    virtual void doSaveOpenTest() = 0;
-    virtual void doEffectTest() = 0;
     // Windows, the home page and the manual.
     virtual void doAbout() = 0;
     virtual void showMainWindow() = 0;

@@ -100,10 +100,10 @@ TEST_P(DemosOnX11, EntersItsMotivesAndGivesTheUsersPieceBack)
     // The user's own piece, saved under its name and then changed.
     std::filesystem::create_directories(programFolder() + "mvos");
     const std::string userName = programFolder() + "mvos/mine.mvo";
-    ASSERT_TRUE(window->saveDocument(userName));
-    window->periodData.setTempo(140);
-    const std::string userText = documentText(window->periodData);
-    ASSERT_TRUE(window->isModified());
+    ASSERT_TRUE(window->saveToFile(userName));
+    window->getPeriodData()->setTempo(140);
+    const std::string userText = documentText(*window->getPeriodData());
+    ASSERT_TRUE(probe(window).isModified());
 
     std::unique_ptr<TDynamicHelpThread> demo = GetParam().make(window.get());
     // Quicker holds; the drags do not depend on the pace (the view runs no timer).
@@ -111,11 +111,11 @@ TEST_P(DemosOnX11, EntersItsMotivesAndGivesTheUsersPieceBack)
     std::string entered;
     bool captionShown = false;
     demo->onDemoEnding = [&] {
-        entered = documentText(window->periodData);
+        entered = documentText(*window->getPeriodData());
         captionShown = THelpForm::keyHookOwner() != nullptr;
     };
     TDynamicHelpThread* running = demo.get();
-    window->startDemo(std::move(demo));
+    probe(window).startDemo(std::move(demo));
     ASSERT_TRUE(waitForRunEnd(*running, 240000));
 
     EXPECT_FALSE(running->hasFailed());
@@ -123,11 +123,11 @@ TEST_P(DemosOnX11, EntersItsMotivesAndGivesTheUsersPieceBack)
     EXPECT_TRUE(captionShown);
     EXPECT_EQ(entered, pieceText(std::string(MOTIVO_SOURCE_DIR) + "/tests/app/demo/pieces/" + GetParam().enteredPiece));
     // The user's piece is back under its own name, still unsaved.
-    EXPECT_EQ(documentText(window->periodData), userText);
-    EXPECT_EQ(window->periodData.name, userName);
-    EXPECT_TRUE(window->isModified());
+    EXPECT_EQ(documentText(*window->getPeriodData()), userText);
+    EXPECT_EQ(window->getPeriodData()->name, userName);
+    EXPECT_TRUE(probe(window).isModified());
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_TRUE(window->editor->isEnabled());
+    EXPECT_TRUE(probe(window).editor()->isEnabled());
     EXPECT_EQ(THelpForm::keyHookOwner(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(window->getEditorView()->isDemoMode());
@@ -152,11 +152,11 @@ TEST_F(QuestionDuringADemonstrationOnX11, AHandAnswersTheCloseQuestionWhileTheDe
     testing_support::XTestButtons hand;
     ASSERT_TRUE(hand.available());
     platform::installPointerConfinement(*QCoreApplication::instance());
-    window->periodData.setTempo(140);  // unsaved work: closing asks
-    const std::string userText = documentText(window->periodData);
+    window->getPeriodData()->setTempo(140);  // unsaved work: closing asks
+    const std::string userText = documentText(*window->getPeriodData());
     auto owned = std::make_unique<TDHSelectNotes>(window.get(), window.get());
     TDynamicHelpThread* demo = owned.get();
-    window->startDemo(std::move(owned));
+    probe(window).startDemo(std::move(owned));
     const auto confined = [] { return platform::clipCursorRect() != platform::pointerDevice().screenRect(); };
     ASSERT_TRUE(waitFor(confined, 60000)) << "no drag in the candidate view";
 
@@ -186,14 +186,14 @@ TEST_F(QuestionDuringADemonstrationOnX11, AHandAnswersTheCloseQuestionWhileTheDe
     EXPECT_TRUE(confined());
     const QPoint left = QCursor::pos();
     EXPECT_TRUE(waitFor([&] { return QCursor::pos() != left; }));
-    EXPECT_TRUE(window->isDemonstrationRunning());
+    EXPECT_TRUE(probe(window).isDemonstrationRunning());
     EXPECT_FALSE(demo->wasCancelled());
 
     EXPECT_TRUE(closeAndClick(QMessageBox::Discard));
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(window->isDemonstrationRunning());
+    EXPECT_FALSE(probe(window).isDemonstrationRunning());
     EXPECT_FALSE(confined());
-    EXPECT_EQ(documentText(window->periodData), userText);
+    EXPECT_EQ(documentText(*window->getPeriodData()), userText);
     EXPECT_FALSE(window->getEditorView()->isDemoMode());
 }
 

@@ -326,13 +326,13 @@ protected:
         installDemonstrationMaterial();
         std::filesystem::create_directories(programFolder() + "mvos");
         userName = programFolder() + "mvos/mine.mvo";
-        ASSERT_TRUE(window->saveDocument(userName));
-        window->periodData.setTempo(150);  // changed since the save
-        userText = documentText(window->periodData);
+        ASSERT_TRUE(window->saveToFile(userName));
+        window->getPeriodData()->setTempo(150);  // changed since the save
+        userText = documentText(*window->getPeriodData());
     }
     void TearDown() override
     {
-        window->stopBackgroundRun();
+        probe(window).stopBackgroundRun();
         OpenMainWindowTest::TearDown();
     }
 
@@ -340,7 +340,7 @@ protected:
     {
         auto demo = std::make_unique<TScriptedDemo>(window.get(), std::move(steps));
         TScriptedDemo* running = demo.get();
-        window->startDemo(std::move(demo));
+        probe(window).startDemo(std::move(demo));
         EXPECT_TRUE(waitForRunEnd(*running, 20000));
         return running;
     }
@@ -350,23 +350,23 @@ protected:
     void expectWindowsBack()
     {
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_TRUE(window->editor->isEnabled());
+        EXPECT_TRUE(probe(window).editor()->isEnabled());
         EXPECT_EQ(THelpForm::keyHookOwner(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(window->getEditorView()->isDemoMode());
     }
     void expectUsersPieceBack()
     {
-        EXPECT_EQ(window->periodData.name, userName);
-        EXPECT_EQ(documentText(window->periodData), userText);
-        EXPECT_TRUE(window->isModified());
+        EXPECT_EQ(window->getPeriodData()->name, userName);
+        EXPECT_EQ(documentText(*window->getPeriodData()), userText);
+        EXPECT_TRUE(probe(window).isModified());
     }
     // Starts the demonstration, presses a key on its caption once it sets waiting
     // and waits for its end.
     void cancelByKeyWhenWaiting(std::unique_ptr<TScriptedDemo> owned, const std::atomic<bool>& waiting)
     {
         TScriptedDemo* demo = owned.get();
-        window->startDemo(std::move(owned));
+        probe(window).startDemo(std::move(owned));
         ASSERT_TRUE(waitFor([&] { return waiting.load(); }, 10000));
         THelpForm* caption = demo->getHelpWindow();
         ASSERT_NE(caption, nullptr);
@@ -389,7 +389,7 @@ TEST_F(DemonstrationEnd, ANormalEndGivesTheUsersPieceBack)
         d.swapInDocument();
         if (d.failIfNot(d.succeeded))
             return;
-        d.synchronised([&] { during = window->periodData.name; });
+        d.synchronised([&] { during = window->getPeriodData()->name; });
         d.setDragCursor();
         d.endDemo();
     });
@@ -470,8 +470,8 @@ TEST_F(DemonstrationEnd, WithoutASavedCopyNothingIsSwappedAndNothingRestored)
     EXPECT_NE(messages.messages[0].first.find("temp.mvo"), std::string::npos);
     EXPECT_EQ(messages.messages[1].first, "There was an error. To execute given demonstration script it is impossible");
     expectWindowsBack();
-    EXPECT_EQ(documentText(window->periodData), userText);
-    EXPECT_EQ(window->periodData.name, userName);
+    EXPECT_EQ(documentText(*window->getPeriodData()), userText);
+    EXPECT_EQ(window->getPeriodData()->name, userName);
 }
 
 TEST_F(DemonstrationEnd, AFailedRestoreSaysWhereTheCopyIsAndLeavesThePieceUntitled)
@@ -487,7 +487,7 @@ TEST_F(DemonstrationEnd, AFailedRestoreSaysWhereTheCopyIsAndLeavesThePieceUntitl
         d.endDemo();
     });
     expectWindowsBack();
-    EXPECT_EQ(window->periodData.name, "Untitled");
+    EXPECT_EQ(window->getPeriodData()->name, "Untitled");
     ASSERT_FALSE(messages.messages.empty());
     EXPECT_NE(messages.messages.back().first.find(copy), std::string::npos);
 }
@@ -510,7 +510,7 @@ TEST_F(DemonstrationEnd, WaitingForPlaybackEndsAtOnceWhenNothingPlays)
 
 TEST_F(DemonstrationEnd, AKeyEndsTheWaitForPlayback)
 {
-    window->periodData.setTempo(40);
+    window->getPeriodData()->setTempo(40);
     std::atomic<bool> waiting{false};
     bool playing = false;
     bool stillPlaying = false;
@@ -518,11 +518,11 @@ TEST_F(DemonstrationEnd, AKeyEndsTheWaitForPlayback)
         d.beginDemo();
         d.synchronised([&] {
             window->playPeriod();
-            playing = window->motivePlayer.isPlaying();
+            playing = window->getMotivePlayer()->isPlaying();
         });
         waiting = true;
         d.waitForPlaybackEnd();
-        d.synchronised([&] { stillPlaying = window->motivePlayer.isPlaying(); });
+        d.synchronised([&] { stillPlaying = window->getMotivePlayer()->isPlaying(); });
         if (d.isCancelled())
             return;
         d.endDemo();
@@ -532,12 +532,12 @@ TEST_F(DemonstrationEnd, AKeyEndsTheWaitForPlayback)
     EXPECT_TRUE(playing);
     EXPECT_TRUE(stillPlaying);
     EXPECT_TRUE(demo->wasCancelled());
-    window->motivePlayer.stopPlaying();
+    window->getMotivePlayer()->stopPlaying();
 }
 
 TEST_F(DemonstrationEnd, TheWaitForPlaybackGivesUpAfterItsBound)
 {
-    window->periodData.setTempo(40);
+    window->getPeriodData()->setTempo(40);
     bool playingAfter = false;
     int ticks = 0;
     run([&](TScriptedDemo& d) {
@@ -545,12 +545,12 @@ TEST_F(DemonstrationEnd, TheWaitForPlaybackGivesUpAfterItsBound)
         d.synchronised([&] { window->playPeriod(); });
         d.setSleeper([&ticks](int) { ++ticks; });
         d.waitForPlaybackEnd();
-        d.synchronised([&] { playingAfter = window->motivePlayer.isPlaying(); });
+        d.synchronised([&] { playingAfter = window->getMotivePlayer()->isPlaying(); });
         d.endDemo();
     });
     EXPECT_TRUE(playingAfter);
     EXPECT_EQ(ticks, TDynamicHelpThread::kPlaybackWaitLimitMs / TDynamicHelpThread::kTickMs);
-    window->motivePlayer.stopPlaying();
+    window->getMotivePlayer()->stopPlaying();
 }
 
 TEST_F(DemonstrationEnd, StoppingARunningDemonstrationJoinsItAndGivesThePieceBack)
@@ -569,9 +569,9 @@ TEST_F(DemonstrationEnd, StoppingARunningDemonstrationJoinsItAndGivesThePieceBac
         }
         d.endDemo();
     });
-    window->startDemo(std::move(owned));
+    probe(window).startDemo(std::move(owned));
     ASSERT_TRUE(waitFor([&] { return holding.load(); }, 10000));
-    window->stopBackgroundRun();
+    probe(window).stopBackgroundRun();
     EXPECT_TRUE(ended);
     expectWindowsBack();
     expectUsersPieceBack();
@@ -607,7 +607,7 @@ protected:
             }
         });
         demo = owned.get();
-        window->startDemo(std::move(owned));
+        probe(window).startDemo(std::move(owned));
         ASSERT_TRUE(waitFor([this] { return ticks > 3; }));
     }
     // Closes the window as the window system asks, the answer given to the question.
@@ -638,7 +638,7 @@ protected:
     // After Cancel the demonstration goes on where it stood, uncancelled.
     void expectGoingOn()
     {
-        EXPECT_TRUE(window->isDemonstrationRunning());
+        EXPECT_TRUE(probe(window).isDemonstrationRunning());
         EXPECT_EQ(platform::clipCursorRect(), kStrip);
         const int ticksThen = ticks;
         EXPECT_TRUE(waitFor([&] { return ticks > ticksThen + 3; }));
@@ -659,7 +659,7 @@ protected:
 TEST_F(QuestionDuringDemonstration, CancelByKeyOrMouseLetsTheDemonstrationGoOn)
 {
     ASSERT_NO_FATAL_FAILURE(start());
-    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(probe(window).isModified());
     EXPECT_FALSE(close([this](QMessageBox& question) {
         expectHeldStill(question);
         QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -708,7 +708,7 @@ TEST_F(QuestionDuringDemonstration, DiscardStopsTheDemonstrationAndCloses)
         EXPECT_EQ(pointer->warps().size(), warps);
     }));
     // Stopped and dropped, without a failure's message.
-    EXPECT_EQ(window->backgroundRun.current<TDynamicHelpThread>(), nullptr);
+    EXPECT_EQ(probe(window).backgroundRun().current<TDynamicHelpThread>(), nullptr);
     expectWindowsBack();
     expectUsersPieceBack();
     EXPECT_TRUE(messages.messages.empty());
@@ -727,12 +727,12 @@ TEST_F(QuestionDuringDemonstration, SaveStopsTheDemonstrationAndSavesTheUsersPie
             question.done(QMessageBox::Save);
         }
     }));
-    EXPECT_EQ(window->backgroundRun.current<TDynamicHelpThread>(), nullptr);
+    EXPECT_EQ(probe(window).backgroundRun().current<TDynamicHelpThread>(), nullptr);
     EXPECT_TRUE(messages.messages.empty());
     expectWindowsBack();
-    EXPECT_EQ(window->periodData.name, userName);
+    EXPECT_EQ(window->getPeriodData()->name, userName);
     EXPECT_EQ(readFile(userName), userText);
-    EXPECT_FALSE(window->isModified());
+    EXPECT_FALSE(probe(window).isModified());
 }
 
 // While a demonstration shows its own piece, the window counts the user's piece,
@@ -742,7 +742,7 @@ TEST_F(DemonstrationEnd, WhileItRunsTheUsersPieceCountsAsChangedOnlyWhenItWas)
     for (const bool changed : {true, false}) {
         SCOPED_TRACE(changed ? "changed" : "saved");
         if (!changed) {
-            ASSERT_TRUE(window->saveDocument(userName));
+            ASSERT_TRUE(window->saveToFile(userName));
         }
         std::string nameDuring;
         bool modifiedDuring = !changed;
@@ -754,10 +754,10 @@ TEST_F(DemonstrationEnd, WhileItRunsTheUsersPieceCountsAsChangedOnlyWhenItWas)
             if (d.failIfNot(d.succeeded))
                 return;
             d.synchronised([&] {
-                nameDuring = window->periodData.name;
+                nameDuring = window->getPeriodData()->name;
                 // The demonstration's own piece changes under it.
-                window->periodData.setTempo(window->periodData.getTempo() + 7);
-                modifiedDuring = window->isModified();
+                window->getPeriodData()->setTempo(window->getPeriodData()->getTempo() + 7);
+                modifiedDuring = probe(window).isModified();
                 QuestionAnswers answers({QuestionAnswers::choose(QMessageBox::Cancel)});
                 askedDuring = !window->keepChangesOrDrop();
             });
@@ -766,9 +766,9 @@ TEST_F(DemonstrationEnd, WhileItRunsTheUsersPieceCountsAsChangedOnlyWhenItWas)
         EXPECT_NE(nameDuring, userName);
         EXPECT_EQ(modifiedDuring, changed);
         EXPECT_EQ(askedDuring, changed);
-        EXPECT_EQ(window->periodData.name, userName);
-        EXPECT_EQ(window->isModified(), changed);
-        EXPECT_EQ(documentText(window->periodData), userText);
+        EXPECT_EQ(window->getPeriodData()->name, userName);
+        EXPECT_EQ(probe(window).isModified(), changed);
+        EXPECT_EQ(documentText(*window->getPeriodData()), userText);
     }
 }
 
@@ -780,29 +780,29 @@ TEST_F(DemonstrationEnd, TheMenuAndTheHowToButtonsStartTheirDemonstrations)
         std::function<bool(TDynamicHelpThread*)> isRightKind;
     };
     const TStart starts[] = {
-        {[&] { window->demoActions[0]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSelectNotes*>(d); }},
-        {[&] { window->demoActions[1]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSelectChord*>(d); }},
-        {[&] { window->demoActions[2]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSimpleEffect*>(d); }},
-        {[&] { window->demoActions[3]->trigger(); }, [](auto* d) { return dynamic_cast<TDHRelEffect*>(d); }},
-        {[&] { window->howToPitchListener.buttonPressed(window->howToPitchButton); },
+        {[&] { probe(window).demoActions()[0]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSelectNotes*>(d); }},
+        {[&] { probe(window).demoActions()[1]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSelectChord*>(d); }},
+        {[&] { probe(window).demoActions()[2]->trigger(); }, [](auto* d) { return dynamic_cast<TDHSimpleEffect*>(d); }},
+        {[&] { probe(window).demoActions()[3]->trigger(); }, [](auto* d) { return dynamic_cast<TDHRelEffect*>(d); }},
+        {[&] { probe(window).howToPitchListener().buttonPressed(probe(window).howToPitchButton()); },
          [](auto* d) { return dynamic_cast<TDHSelectNotes*>(d); }},
-        {[&] { window->howToChordListener.buttonPressed(window->howToChordButton); },
+        {[&] { probe(window).howToChordListener().buttonPressed(probe(window).howToChordButton()); },
          [](auto* d) { return dynamic_cast<TDHSelectChord*>(d); }},
-        {[&] { window->howToSimpleWayListener.buttonPressed(window->howToSimpleWayButton); },
+        {[&] { probe(window).howToSimpleWayListener().buttonPressed(probe(window).howToSimpleWayButton()); },
          [](auto* d) { return dynamic_cast<TDHSimpleEffect*>(d); }},
-        {[&] { window->howToRelWayListener.buttonPressed(window->howToRelWayButton); },
+        {[&] { probe(window).howToRelWayListener().buttonPressed(probe(window).howToRelWayButton()); },
          [](auto* d) { return dynamic_cast<TDHRelEffect*>(d); }},
     };
-    for (const QAction* action : window->demoActions)
+    for (const QAction* action : probe(window).demoActions())
         EXPECT_TRUE(action->isEnabled());
     for (const TStart& start : starts) {
         start.start();
-        ASSERT_NE(window->backgroundRun.current<TDynamicHelpThread>(), nullptr);
-        EXPECT_TRUE(start.isRightKind(window->backgroundRun.current<TDynamicHelpThread>()));
+        ASSERT_NE(probe(window).backgroundRun().current<TDynamicHelpThread>(), nullptr);
+        EXPECT_TRUE(start.isRightKind(probe(window).backgroundRun().current<TDynamicHelpThread>()));
         // Running: the caption window is up and the windows are disabled.
         EXPECT_TRUE(waitFor([] { return THelpForm::keyHookOwner() != nullptr; }, 10000));
         EXPECT_TRUE(waitFor([&] { return !window->isEnabled(); }, 10000));
-        window->stopBackgroundRun();
+        probe(window).stopBackgroundRun();
         expectWindowsBack();
         expectUsersPieceBack();
     }
@@ -825,7 +825,7 @@ TEST_F(DemonstrationEnd, TheChordDemonstrationFailsOnAPieceOfOneCard)
     int cardsDuring = -1;
     owned->onDemoEnding = [&] { cardsDuring = window->getMotiveCardCount(); };
     TDynamicHelpThread* demo = owned.get();
-    window->startDemo(std::move(owned));
+    probe(window).startDemo(std::move(owned));
     ASSERT_TRUE(waitForRunEnd(*demo, 20000));
     EXPECT_EQ(cardsDuring, 1);
     EXPECT_TRUE(demo->hasFailed());
@@ -839,7 +839,7 @@ TEST_F(DemonstrationEnd, DestroyingTheWindowStopsAndJoinsARunningDemonstration)
 {
     std::atomic<bool> holding{false};
     std::atomic<bool> ended{false};
-    window->startDemo(std::make_unique<TScriptedDemo>(window.get(), [&](TScriptedDemo& d) {
+    probe(window).startDemo(std::make_unique<TScriptedDemo>(window.get(), [&](TScriptedDemo& d) {
         d.beginDemo();
         holding = true;
         d.hold(1000000);

@@ -274,8 +274,8 @@ TEST_F(DialogTextsFitTest, EveryTextFitsItsControl)
          eachCategory},
         {"volume", [w] { return std::make_unique<TVolumeForm>(w, w); }, {}},
         {"new set name", [w] { return std::make_unique<TNewInstrForm>(w, w); }, {}},
-        {"open set", [w] { return std::make_unique<TOpenInstrumentForm>(w, &w->bundle); }, {}},
-        {"MIDI devices", [w] { return std::make_unique<TMidiForm>(w, &w->bundle, 0); }, {}},
+        {"open set", [w] { return std::make_unique<TOpenInstrumentForm>(w, w->getMessageBundle()); }, {}},
+        {"MIDI devices", [w] { return std::make_unique<TMidiForm>(w, w->getMessageBundle(), 0); }, {}},
         {"About", [w] { return std::make_unique<TAbout>(w, w, w); }, {}},
         {"manual", [w] { return std::make_unique<TTheoryForm>(w, w); }, {}},
     };

@@ -337,8 +337,8 @@ TEST_F(HomePageWithoutABrowser, TheButtonAndTheLinkSayWhy)
     const std::vector<testing_support::Message> said{{"No browser here.", "Error"}};
     {
         testing_support::MessageRecorder messages;
-        window->homePageButton->buttonDown();
-        window->homePageButton->buttonUp();
+        probe(window).homePageButton()->buttonDown();
+        probe(window).homePageButton()->buttonUp();
         EXPECT_EQ(messages.messages, said);
     }
     {
@@ -370,8 +370,8 @@ TEST_F(HomePageOnTheDesktop, AnOpenerThatFindsNoBrowserIsReportedOnce)
     const std::pair<const char*, std::function<void()>> clicks[] = {
         {"the Home Page button",
          [this] {
-             window->homePageButton->buttonDown();
-             window->homePageButton->buttonUp();
+             probe(window).homePageButton()->buttonDown();
+             probe(window).homePageButton()->buttonUp();
          }},
         {"the About box's link",
          [&about] {

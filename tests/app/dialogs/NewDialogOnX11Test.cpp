@@ -133,8 +133,9 @@ TEST_F(NewDialogOnX11, FileNewOpensTheDialogAndOkBuildsWhatWasChosen)
     std::vector<std::string> phrasesShown;
     std::vector<Step> steps;
     click(steps, [=, this] { return bar->mapToGlobal(bar->actionGeometry(fileItem).center()); });
-    steps.push_back([=, this] { return exposed(fileMenu) && !fileMenu->actionGeometry(window->newAction).isEmpty(); });
-    click(steps, [=, this] { return fileMenu->mapToGlobal(fileMenu->actionGeometry(window->newAction).center()); });
+    QAction* const newItem = probe(window).newAction();
+    steps.push_back([=] { return exposed(fileMenu) && !fileMenu->actionGeometry(newItem).isEmpty(); });
+    click(steps, [=] { return fileMenu->mapToGlobal(fileMenu->actionGeometry(newItem).center()); });
     steps.push_back([] { return shownDialog() != nullptr; });
     click(steps, [] {
         QListWidget* list = shownDialog()->sentenceList;
@@ -164,15 +165,15 @@ TEST_F(NewDialogOnX11, FileNewOpensTheDialogAndOkBuildsWhatWasChosen)
 
     EXPECT_EQ(phrasesShown, (std::vector<std::string>{"Phrase-B1 (2)", "Phrase-A1 (2)"}));
     std::string letters;
-    for (const TSentenceData& sentence : window->periodData.sentences) {
+    for (const TSentenceData& sentence : window->getPeriodData()->sentences) {
         letters += letters.empty() ? "" : " |";
         for (const TPhraseData& phrase : sentence.phrases)
             letters += (letters.empty() ? "" : " ") + partLabel(phrase.letter);
     }
     EXPECT_EQ(letters, "B1 A1 | A B");
-    EXPECT_EQ(window->periodData.key, TKey(1, true));
+    EXPECT_EQ(window->getPeriodData()->key, TKey(1, true));
     EXPECT_EQ(window->getMotiveCardCount(), 8);
-    EXPECT_FALSE(window->isModified());
+    EXPECT_FALSE(probe(window).isModified());
 }
 
 }  // namespace

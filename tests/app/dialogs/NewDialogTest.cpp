@@ -490,7 +490,7 @@ TEST_F(NewPieceTest, OkUntouchedBuildsTheDefaultOutlineWithFirstChords)
 {
     acceptNewDialog();
     window->doNew();
-    const TPeriodData& piece = window->periodData;
+    const TPeriodData& piece = *window->getPeriodData();
     std::vector<int> phraseCounts;
     std::vector<int> motiveCounts;
     std::vector<std::uint8_t> letters;
@@ -508,11 +508,11 @@ TEST_F(NewPieceTest, OkUntouchedBuildsTheDefaultOutlineWithFirstChords)
     EXPECT_EQ(piece.measure.getBeatValue(), 120);
     EXPECT_EQ(piece.zatakt, 60);
     EXPECT_EQ(piece.getTempo(), 100);
-    EXPECT_EQ(window->tempoPanel->spinBox->value(), 100);
+    EXPECT_EQ(probe(window).tempoPanel()->spinBox->value(), 100);
     EXPECT_EQ(window->getMotiveCardCount(), 8);
     EXPECT_FALSE(piece.sentences[0].phrases[0].motives[0].chords.empty());
     EXPECT_TRUE(piece.sentences[0].phrases[0].motives[1].chords.empty());
-    EXPECT_FALSE(window->isModified());
+    EXPECT_FALSE(probe(window).isModified());
 }
 
 TEST_F(NewPieceTest, ThreeEightsGivesThreeBeatsOfAnEighth)
@@ -523,7 +523,7 @@ TEST_F(NewPieceTest, ThreeEightsGivesThreeBeatsOfAnEighth)
         dialog.okButton->click();
     });
     window->doNew();
-    const TPeriodData& piece = window->periodData;
+    const TPeriodData& piece = *window->getPeriodData();
     EXPECT_EQ(piece.measure.getBeatsPerMeasure(), 3);
     EXPECT_EQ(piece.measure.getBeatValue(), 60);
     const TMotive& first = piece.sentences.at(0).phrases.at(0).motives.at(0);
@@ -534,8 +534,8 @@ TEST_F(NewPieceTest, ThreeEightsGivesThreeBeatsOfAnEighth)
 
 TEST_F(NewPieceTest, CancelLeavesThePieceAsItWas)
 {
-    const std::string before = documentText(window->periodData);
-    const TPeriodPanel* panel = window->periodPanel.get();
+    const std::string before = documentText(*window->getPeriodData());
+    const TPeriodPanel* panel = window->getPeriodPanel();
     for (const bool byEscape : {false, true}) {
         whenNewDialogOpens([byEscape](TNewDialog& dialog) {
             choose(dialog.templatesBox, 1);
@@ -546,8 +546,8 @@ TEST_F(NewPieceTest, CancelLeavesThePieceAsItWas)
                 dialog.cancelButton->click();
         });
         window->doNew();
-        EXPECT_EQ(documentText(window->periodData), before);
-        EXPECT_EQ(window->periodPanel.get(), panel);
+        EXPECT_EQ(documentText(*window->getPeriodData()), before);
+        EXPECT_EQ(window->getPeriodPanel(), panel);
     }
 }
 
@@ -560,7 +560,7 @@ TEST_F(NewPieceTest, ManualWindowOpenBeforeComesBackWithTheDialog)
     whenNewDialogOpens([&](TNewDialog& dialog) {
         visibleWithDialog = window->isTheoryFormVisible();
         dialog.helpBtn->click();
-        page = window->theoryForm->currentPage().fileName().toStdString();
+        page = probe(window).theoryForm()->currentPage().fileName().toStdString();
         dialog.cancelButton->click();
     });
     window->doNew();

@@ -56,16 +56,16 @@ protected:
     void TearDown() override
     {
         if (window) {
-            window->motivePlayer.stopPlaying();
-            window->editor->getView()->stopViewTimer();
-            window->editor->getView()->releaseModel();
+            window->getMotivePlayer()->stopPlaying();
+            probe(window).editor()->getView()->stopViewTimer();
+            probe(window).editor()->getView()->releaseModel();
             window.reset();
             platform::releaseCursorClip();
         }
         MainWindowTest::TearDown();
     }
 
-    TVariantView& view() { return *window->editor->getView(); }
+    TVariantView& view() { return *probe(window).editor()->getView(); }
     QPoint onView(int x, int y) { return view().mapToGlobal(QPoint(x, y)); }
     // Pushes the hand toward a view point until the condition holds.
     bool pushUntil(int viewX, int viewY, const std::function<bool()>& done)
@@ -97,7 +97,7 @@ void InstrFormOnX11::editOnTheTestStaff(TInstrForm& form)
     handTo(canvas.mapToGlobal(QPoint(canvas.xOfTime(0), 60)), 30);
     button(true);
     ASSERT_TRUE(waitFor([this] { return view().isPressing(); }));
-    ASSERT_TRUE(window->editor->isVisible());
+    ASSERT_TRUE(probe(window).editor()->isVisible());
     const int from = view().getCurrentHalf();
     const int to = 1 - from;
     auto& notes = dynamic_cast<TNoteVariantStrategy&>(*view().getStrategy(to));
@@ -113,9 +113,9 @@ void InstrFormOnX11::editOnTheTestStaff(TInstrForm& form)
     ASSERT_TRUE(pushUntil(from == 0 ? 300 : 180, y, [&] { return view().getCurrentHalf() == to; }));
     screenshot("instrument-editor-note.png");
     button(false);
-    ASSERT_TRUE(waitFor([this] { return !window->editor->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return !probe(window).editor()->isVisible(); }));
     ASSERT_EQ(motive.notes.size(), 1u);
-    window->motivePlayer.stopPlaying();
+    window->getMotivePlayer()->stopPlaying();
 
     // A press in the chord row, released at once: the chord popup stays open, and a
     // press in its own window (not the modal set editor's) picks a chord there.
@@ -126,7 +126,7 @@ void InstrFormOnX11::editOnTheTestStaff(TInstrForm& form)
     ASSERT_TRUE(view().getModel() && view().getModel()->isChordModel());
     button(false);
     ASSERT_TRUE(waitFor([this] { return !view().isPressing(); }));
-    ASSERT_TRUE(window->editor->isVisible());
+    ASSERT_TRUE(probe(window).editor()->isVisible());
     EXPECT_FALSE(form.isEnabled()) << "the set editor waits while the motive editor is open";
     const testing_support::TChordHalf half = testing_support::waitingChordHalf(view());
     TChordVariantStrategy& chords = half.chords;
@@ -158,12 +158,12 @@ TEST_F(InstrFormOnX11, TheMotiveEditorWorksOverTheModalSetEditorsTestStaff)
     whenInstrDialogOpens<TInstrForm>([&](TInstrForm& form) {
         editOnTheTestStaff(form);
         edited = true;
-        if (window->editor->isVisible())
+        if (probe(window).editor()->isVisible())
             view().closeEditor();
         EXPECT_TRUE(form.isEnabled()) << "closing the motive editor enables the set editor again";
         form.cancelButton->click();
     });
-    window->modifyInstr->trigger();
+    probe(window).modifyInstr()->trigger();
     EXPECT_TRUE(edited);
 }
 

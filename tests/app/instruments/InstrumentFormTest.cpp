@@ -125,14 +125,14 @@ TEST_F(InstrFormTest, ShowsTheDefaultSetRowByRow)
     for (int m = 0; m < MUTE_COUNT; ++m)
         EXPECT_EQ(form->muteBoxes[m]->isChecked(), mutes[m]) << m;
     EXPECT_EQ(form->muteBoxes[MUTE_DRUM]->geometry(), QRect(520, 63, 26, 24));
-    EXPECT_EQ(window->instrumentConf.listener, form.get());
+    EXPECT_EQ(window->getInstrumentConf()->listener, form.get());
 }
 
 TEST_F(InstrFormTest, TheTestStaffIsTheCurrentCanvasWithChordsAndNoHistoryButtons)
 {
     TUMotiveCanvas* canvas = form->testCanvas.get();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(window->currentCanvas, canvas);
+    EXPECT_EQ(probe(window).currentCanvas(), canvas);
     EXPECT_EQ(canvas->parentWidget(), form->testPanel);
     EXPECT_EQ(canvas->pos(), QPoint(20, 22));
     EXPECT_FALSE(canvas->areHistoryButtonsShown());
@@ -142,16 +142,16 @@ TEST_F(InstrFormTest, TheTestStaffIsTheCurrentCanvasWithChordsAndNoHistoryButton
 
     // Play queues the test motive behind whatever is queued.
     form->playButton->buttonDown();
-    const int once = window->motivePlayer.getQueueEnd();
+    const int once = window->getMotivePlayer()->getQueueEnd();
     form->playButton->buttonDown();
     EXPECT_GT(once, 0);
-    EXPECT_EQ(window->motivePlayer.getQueueEnd(), 2 * once);
-    window->motivePlayer.stopPlaying();
+    EXPECT_EQ(window->getMotivePlayer()->getQueueEnd(), 2 * once);
+    window->getMotivePlayer()->stopPlaying();
 
     form.reset();
-    EXPECT_EQ(window->currentCanvas, nullptr);
-    EXPECT_EQ(window->instrumentConf.listener, nullptr);
-    EXPECT_EQ(window->activeControl, nullptr);
+    EXPECT_EQ(probe(window).currentCanvas(), nullptr);
+    EXPECT_EQ(window->getInstrumentConf()->listener, nullptr);
+    EXPECT_EQ(probe(window).activeControl(), nullptr);
 }
 
 TEST_F(InstrFormTest, PreviewsSendTheirMessagesOnTheirChannels)
@@ -214,7 +214,7 @@ TEST_F(InstrFormTest, ChoosingAnInstrumentSetsItAndAppliesTheWholeSet)
         form->pitchButtons[BASS_VOICE]->buttonDown();
         form->pitchButtons[BASS_VOICE]->buttonUp();
         EXPECT_EQ(chooserCaption, "Instruments - Bass - Play mode");
-        EXPECT_EQ(window->instrumentConf.voice[BASS_VOICE], ok ? 8 : 32);
+        EXPECT_EQ(window->getInstrumentConf()->voice[BASS_VOICE], ok ? 8 : 32);
         EXPECT_EQ(form->nameLabels[BASS_VOICE]->getText(), ok ? "Celesta" : "Acoustic Bass");
         // Also after Cancel: the previews' program is replaced by the set's.
         EXPECT_TRUE(setApplied());
@@ -306,7 +306,7 @@ TEST_F(InstrFormTest, AVolumeDialogConfirmedChangesTheVolume)
         form->volumeButtons[CHORD_VOLUME]->buttonDown();
         form->volumeButtons[CHORD_VOLUME]->buttonUp();
         EXPECT_EQ(volumeCaption, "Chord - Play mode");
-        EXPECT_EQ(window->instrumentConf.volume[CHORD_VOLUME], c.expected);
+        EXPECT_EQ(window->getInstrumentConf()->volume[CHORD_VOLUME], c.expected);
         EXPECT_EQ(form->volumeLabels[CHORD_VOLUME]->getText(), std::to_string(c.expected));
         EXPECT_EQ(setApplied(), c.applied);
     }
@@ -317,15 +317,15 @@ TEST_F(InstrFormTest, AMuteBoxPressSetsTheFlagAndSettingTheBoxDoesNot)
     TMuteCheckBox* box = form->muteBoxes[MUTE_DRUM];
     box->boxMouseDown();
     EXPECT_FALSE(box->isChecked());
-    EXPECT_FALSE(window->instrumentConf.mute[MUTE_DRUM]);
+    EXPECT_FALSE(window->getInstrumentConf()->mute[MUTE_DRUM]);
     EXPECT_TRUE(setApplied());
     form->muteBoxes[MUTE_BASS]->setChecked(true);
-    EXPECT_FALSE(window->instrumentConf.mute[MUTE_BASS]);
+    EXPECT_FALSE(window->getInstrumentConf()->mute[MUTE_BASS]);
 }
 
 TEST_F(InstrFormTest, NewResetsTheSetUnderTheNewNameWithoutWriting)
 {
-    window->instrumentConf.setMelodyVoice(40);
+    window->getInstrumentConf()->setMelodyVoice(40);
     whenInstrDialogOpens<TNewInstrForm>([](TNewInstrForm& dialog) {
         dialog.newName->setText("Fresh");
         dialog.okButton->click();
@@ -333,17 +333,17 @@ TEST_F(InstrFormTest, NewResetsTheSetUnderTheNewNameWithoutWriting)
     form->NewAction->trigger();
     EXPECT_EQ(caption(), "Set of Instruments - Fresh");
     EXPECT_EQ(form->setName, "Fresh");
-    EXPECT_EQ(window->instrumentConf, TInstrumentConf());
-    EXPECT_EQ(window->instrumentConf.listener, form.get());
+    EXPECT_EQ(*window->getInstrumentConf(), TInstrumentConf());
+    EXPECT_EQ(window->getInstrumentConf()->listener, form.get());
     EXPECT_EQ(form->nameLabels[MELODY_VOICE]->getText(), "Bright Acoustic Piano");
-    EXPECT_FALSE(fs::exists(instrumentSetPath("Fresh", window->bundle)));
+    EXPECT_FALSE(fs::exists(instrumentSetPath("Fresh", *window->getMessageBundle())));
 }
 
 TEST_F(InstrFormTest, SaveAsRenamesOnlyWhenTheFileIsWritten)
 {
     MessageRecorder messages;
     // A folder in the way of the file: the save fails.
-    fs::create_directories(instrumentSetPath("Blocked", window->bundle) + "/inner");
+    fs::create_directories(instrumentSetPath("Blocked", *window->getMessageBundle()) + "/inner");
     for (const char* name : {"Blocked", "Other"}) {
         whenInstrDialogOpens<TNewInstrForm>([name](TNewInstrForm& dialog) {
             dialog.newName->setText(name);
@@ -352,26 +352,27 @@ TEST_F(InstrFormTest, SaveAsRenamesOnlyWhenTheFileIsWritten)
         form->SaveAsAction->trigger();
     }
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].first, "The error occurs while saving of the file\n" + instrumentSetPath("Blocked", window->bundle));
+    EXPECT_EQ(messages.messages[0].first,
+              "The error occurs while saving of the file\n" + instrumentSetPath("Blocked", *window->getMessageBundle()));
     EXPECT_EQ(caption(), "Set of Instruments - Other");
     TInstrumentConf read;
     read.randomize();
-    EXPECT_TRUE(read.load("Other", window->bundle));
-    EXPECT_EQ(read, window->instrumentConf);
+    EXPECT_TRUE(read.load("Other", *window->getMessageBundle()));
+    EXPECT_EQ(read, *window->getInstrumentConf());
 }
 
 TEST_F(InstrFormTest, OpenReadsTheChosenSet)
 {
     TInstrumentConf saved;
     saved.setChordVolume(33);
-    ASSERT_TRUE(saved.save("Saved", window->bundle));
+    ASSERT_TRUE(saved.save("Saved", *window->getMessageBundle()));
     whenInstrDialogOpens<TOpenInstrumentForm>([](TOpenInstrumentForm& dialog) {
         dialog.existsList->setCurrentIndex(0);
         dialog.okButton->click();
     });
     form->OpenAction->trigger();
     EXPECT_EQ(caption(), "Set of Instruments - Saved");
-    EXPECT_EQ(window->instrumentConf, saved);
+    EXPECT_EQ(*window->getInstrumentConf(), saved);
     EXPECT_EQ(form->volumeLabels[CHORD_VOLUME]->getText(), "33");
     EXPECT_TRUE(setApplied());
 }
@@ -379,7 +380,7 @@ TEST_F(InstrFormTest, OpenReadsTheChosenSet)
 TEST_F(InstrFormTest, OkSavesAndClosesOrStaysOpenOnAFailure)
 {
     form->setName = "Blocked";
-    fs::create_directories(instrumentSetPath("Blocked", window->bundle) + "/inner");
+    fs::create_directories(instrumentSetPath("Blocked", *window->getMessageBundle()) + "/inner");
     {
         MessageRecorder messages;
         form->okButton->click();
@@ -389,7 +390,7 @@ TEST_F(InstrFormTest, OkSavesAndClosesOrStaysOpenOnAFailure)
     form->setName = "Good";
     form->okButton->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);
-    EXPECT_TRUE(fs::exists(instrumentSetPath("Good", window->bundle)));
+    EXPECT_TRUE(fs::exists(instrumentSetPath("Good", *window->getMessageBundle())));
 }
 
 TEST(TNameControl, ElidesWithDots)

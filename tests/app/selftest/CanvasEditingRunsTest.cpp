@@ -74,16 +74,16 @@ TEST_F(CanvasSelfTestRun, TheUniversalTestEditsTheFirstTwoCardsStepByStepAndPass
     EXPECT_NE(*cards[0]->getMotive(), before0);
     for (std::size_t i = 2; i < cards.size(); ++i)
         EXPECT_EQ(cards[i]->canvas->getHistorySize(), 0) << i;
-    const TMotive& wayResult = window->wayPanels[TTestUniversal::kRelSequenceUpWay]->getResult(0)->getMotive();
+    const TMotive& wayResult = probe(window).wayPanels()[TTestUniversal::kRelSequenceUpWay]->getResult(0)->getMotive();
     EXPECT_FALSE(wayResult.notes.empty());
-    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(probe(window).isModified());
 }
 
 TEST_F(CanvasSelfTestRun, ARandomMelodyClosesAnOpenMotiveEditorFirst)
 {
     TVariantView* view = window->getEditorView();
     TUMotiveSet* card = window->getMotiveCards().at(0);
-    view->showPopup(&window->scheme, window->getNoteVariantModel(card->getMotive()), 300, 600);
+    view->showPopup(window->getScheme(), window->getNoteVariantModel(card->getMotive()), 300, 600);
     ASSERT_NE(view->getModel(), nullptr);
 
     // Draws: step kind 2 (a melody), card 0, then the melody's own draws.
@@ -104,11 +104,11 @@ TEST_F(CanvasSelfTestRun, ARandomMelodyClosesAnOpenMotiveEditorFirst)
 TEST_F(CanvasSelfTestRun, TheScrollTestQueuesThePieceTenTimesThenScrollsTheStripThreeHundredTimes)
 {
     // What ten plays of the whole piece queue, from silence.
-    window->motivePlayer.stopPlaying();
+    window->getMotivePlayer()->stopPlaying();
     for (int i = 0; i < 10; ++i)
         window->playPeriod();
-    const int tenPlays = window->motivePlayer.getQueueEnd();
-    window->motivePlayer.stopPlaying();
+    const int tenPlays = window->getMotivePlayer()->getQueueEnd();
+    window->getMotivePlayer()->stopPlaying();
     ASSERT_GT(tenPlays, 0);
 
     const SelfTestRun run = runSelfTestOnce<TScrollChecker>(*window, 20261212);
@@ -116,11 +116,11 @@ TEST_F(CanvasSelfTestRun, TheScrollTestQueuesThePieceTenTimesThenScrollsTheStrip
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_EQ(run.messages[0].first, "The self-test \"scrool test\" passed.");
     EXPECT_EQ(run.pauses, std::vector<int>(selfTestCycles(TScrollChecker::kScrolls), TScrollChecker::kPauseMs));
-    EXPECT_EQ(window->motivePlayer.getQueueEnd(), tenPlays);
+    EXPECT_EQ(window->getMotivePlayer()->getQueueEnd(), tenPlays);
     // The strip stands where the last scroll put it.
-    const int position = window->periodPanel->getScrollPosition();
-    EXPECT_EQ(window->periodPanel->getStrip()->x(), -position);
-    EXPECT_LT(position, window->periodPanel->getStripWidth());
+    const int position = window->getPeriodPanel()->getScrollPosition();
+    EXPECT_EQ(window->getPeriodPanel()->getStrip()->x(), -position);
+    EXPECT_LT(position, window->getPeriodPanel()->getStripWidth());
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(PieceSelfTestRun, TheNewDialogTestBuildsItsRandomPiecesAndPasses)
     EXPECT_EQ(run.messages[0].first, "The self-test \"new dialog\" passed.");
 
     // The last random outline is on screen: 1..2 sentences of 1..3 phrases of 1..4 motives.
-    const TPeriodData& piece = window->periodData;
+    const TPeriodData& piece = *window->getPeriodData();
     ASSERT_GE(piece.sentences.size(), 1u);
     ASSERT_LE(piece.sentences.size(), 2u);
     for (const TSentenceData& sentence : piece.sentences) {
@@ -194,12 +194,12 @@ TEST_F(PieceSelfTestRun, TheSaveOpenTestRoundTripsItsPiecesInItsScratchFolderAnd
     }
     EXPECT_FALSE(std::filesystem::exists(scratch + "test" + std::to_string(pieces) + ".mvo"));
     // The last piece is the one opened, melodies and chords included.
-    EXPECT_EQ(readFile(scratch + "test" + std::to_string(pieces - 1) + ".mvo"), documentText(window->periodData));
+    EXPECT_EQ(readFile(scratch + "test" + std::to_string(pieces - 1) + ".mvo"), documentText(*window->getPeriodData()));
     bool anyNotes = false;
     for (TUMotiveSet* card : window->getMotiveCards())
         anyNotes = anyNotes || !card->getMotive()->notes.empty();
     EXPECT_TRUE(anyNotes);
-    EXPECT_FALSE(window->isModified());
+    EXPECT_FALSE(probe(window).isModified());
 }
 
 TEST_F(PieceSelfTestRun, AFailedSaveOrExportEndsTheSaveOpenTestAtThatPiece)
@@ -236,7 +236,7 @@ TEST_F(PieceSelfTestRun, AStepThatRebuildsThePieceClosesTheMotiveEditorFirst)
 {
     TVariantView* view = window->getEditorView();
     TMotive* motive = window->getMotiveCards().at(0)->getMotive();
-    view->showPopup(&window->scheme, window->getNoteVariantModel(motive), 300, 600);
+    view->showPopup(window->getScheme(), window->getNoteVariantModel(motive), 300, 600);
     ASSERT_NE(view->getModel(), nullptr);
 
     TNewDialogTestThread test(*window);
@@ -259,26 +259,26 @@ TEST_F(PieceSelfTestRun, TheMenuItemsStartTheirTestsAndAskBeforeUnsavedWorkGoes)
         SCOPED_TRACE(caption);
         // Nothing unsaved: a test stopped after its first step may have changed the
         // piece, and the next one would ask first.
-        ASSERT_TRUE(window->saveDocument(saved));
+        ASSERT_TRUE(window->saveToFile(saved));
         QAction* item = nullptr;
-        for (QAction* candidate : window->testMenu->actions())
+        for (QAction* candidate : probe(window).testMenu()->actions())
             if (candidate->text() == caption)
                 item = candidate;
         ASSERT_NE(item, nullptr);
         item->trigger();
         ASSERT_TRUE(window->isSelfTestRunning());
-        EXPECT_EQ(window->backgroundRun.current<TSelfTestThread>()->getName(), name);
-        window->stopBackgroundRun();
+        EXPECT_EQ(probe(window).backgroundRun().current<TSelfTestThread>()->getName(), name);
+        probe(window).stopBackgroundRun();
         EXPECT_FALSE(window->isSelfTestRunning());
     }
 
     // With unsaved work the piece-replacing tests ask first; Cancel starts nothing.
     window->getMotiveCards().at(0)->getMotive()->notes.push_back(TNote(180, 20, 60));
-    ASSERT_TRUE(window->isModified());
+    ASSERT_TRUE(probe(window).isModified());
     for (const char* caption : {"new dialog", "save open test"}) {
         SCOPED_TRACE(caption);
         whenDialogOpens<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
-        for (QAction* candidate : window->testMenu->actions())
+        for (QAction* candidate : probe(window).testMenu()->actions())
             if (candidate->text() == caption)
                 candidate->trigger();
         EXPECT_FALSE(window->isSelfTestRunning());

@@ -274,8 +274,8 @@ protected:
     void TearDown() override
     {
         TTestVariantViewThread::setFixedSeed(std::nullopt);
-        window->stopBackgroundRun();
-        window->motivePlayer.stopPlaying();
+        probe(window).stopBackgroundRun();
+        window->getMotivePlayer()->stopPlaying();
         OpenMainWindowTest::TearDown();
         platform::replacePointerDevice(std::move(previous));
     }
@@ -298,7 +298,7 @@ protected:
     void expectLeftAsFound()
     {
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_TRUE(window->editor->isEnabled());
+        EXPECT_TRUE(probe(window).editor()->isEnabled());
         EXPECT_EQ(THelpForm::keyHookOwner(), nullptr);
         EXPECT_EQ(platform::clipCursorRect(), pointer->screenRect());
         EXPECT_EQ(view()->getModel(), nullptr);
@@ -336,10 +336,10 @@ TEST_F(VariantViewSelfTest, TheScriptIsWrittenUnderLogsAsKeptAndAFixedSeedRepeat
 TEST_F(VariantViewSelfTest, AScriptThatCannotBeWrittenStopsTheMenuItemWithAMessage)
 {
     writeFile(programFolder() + "logs", "not a folder");
-    window->generateFromNoteClick();
+    window->runTestMenuItem(TMainWindow::TTestMenuItem::FromNote);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].first.find("logs/varian_view_test.txt could not be written"), std::string::npos);
-    EXPECT_EQ(window->backgroundRun.current<TTestVariantViewThread>(), nullptr);
+    EXPECT_EQ(probe(window).backgroundRun().current<TTestVariantViewThread>(), nullptr);
     std::filesystem::remove(programFolder() + "logs");
 }
 
@@ -386,7 +386,7 @@ public:
     void executeStep(const TDo& step) override
     {
         if (calls++ == 5) {
-            platform::runOnUiThread([this] { window->createDefaultDocument(); });
+            platform::runOnUiThread([this] { probe(window).createDefaultDocument(); });
             return;
         }
         TTestVariantViewThread::executeStep(step);
@@ -445,7 +445,7 @@ TEST_F(VariantViewSelfTest, AReleaseThatLeavesThePressHeldFailsTheVerdictAtThatS
 
 struct TItemCase {
     const char* name;
-    void (TMainWindow::*item)();
+    TMainWindow::TTestMenuItem item;
 };
 
 class VariantViewSelfTestItems : public VariantViewSelfTest, public ::testing::WithParamInterface<TItemCase> {};
@@ -454,8 +454,8 @@ class VariantViewSelfTestItems : public VariantViewSelfTest, public ::testing::W
 // (VariantViewSelfTestOnX11Test.cpp).
 TEST_P(VariantViewSelfTestItems, ReplaysOfManyScriptsPassWithoutHolds)
 {
-    const bool fromNote = GetParam().item == &TMainWindow::generateFromNoteClick;
-    const bool allowModeChange = GetParam().item != &TMainWindow::generateFromChordNoChangeModeClick;
+    const bool fromNote = GetParam().item == TMainWindow::TTestMenuItem::FromNote;
+    const bool allowModeChange = GetParam().item != TMainWindow::TTestMenuItem::FromChordNoModeChange;
     for (unsigned seed = 2; seed <= 5; ++seed) {
         TTestVariantViewThread::setFixedSeed(seed);
         TTestVariantViewThread test(window.get(), window.get(), GetParam().name);
@@ -473,9 +473,10 @@ TEST_P(VariantViewSelfTestItems, ReplaysOfManyScriptsPassWithoutHolds)
 
 INSTANTIATE_TEST_SUITE_P(
     Items, VariantViewSelfTestItems,
-    ::testing::Values(TItemCase{"generate from note", &TMainWindow::generateFromNoteClick},
-                      TItemCase{"generate from chord", &TMainWindow::generateFromChordClick},
-                      TItemCase{"generate from chord, no change mode", &TMainWindow::generateFromChordNoChangeModeClick}),
+    ::testing::Values(TItemCase{"generate from note", TMainWindow::TTestMenuItem::FromNote},
+                      TItemCase{"generate from chord", TMainWindow::TTestMenuItem::FromChord},
+                      TItemCase{"generate from chord, no change mode",
+                                TMainWindow::TTestMenuItem::FromChordNoModeChange}),
     [](const auto& info) { return std::string(info.index == 0 ? "Note" : info.index == 1 ? "Chord" : "ChordFixed"); });
 
 TEST_F(VariantViewSelfTest, ANavigationEntryTheViewDoesNotHaveIsSkipped)
@@ -564,21 +565,21 @@ TEST_F(VariantViewSelfTest, ItDoesNotStartBesideADemonstrationOrItselfAndStopsWi
 {
     auto demo = std::make_unique<TWaitingDemo>(window.get(), window.get());
     TWaitingDemo* waiting = demo.get();
-    window->startDemo(std::move(demo));
+    probe(window).startDemo(std::move(demo));
     ASSERT_TRUE(waitFor([waiting] { return waiting->running.load(); }));
-    window->generateFromNoteClick();
-    EXPECT_EQ(window->backgroundRun.current<TTestVariantViewThread>(), nullptr);
+    window->runTestMenuItem(TMainWindow::TTestMenuItem::FromNote);
+    EXPECT_EQ(probe(window).backgroundRun().current<TTestVariantViewThread>(), nullptr);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first,
               "The self-test \"generate from note\" waits until the running demonstration has ended.");
-    window->stopBackgroundRun();
+    probe(window).stopBackgroundRun();
 
     // Real holds: the replay is still running when the second item is chosen.
     messages.messages.clear();
-    window->generateFromNoteClick();
-    ASSERT_NE(window->backgroundRun.current<TTestVariantViewThread>(), nullptr);
+    window->runTestMenuItem(TMainWindow::TTestMenuItem::FromNote);
+    ASSERT_NE(probe(window).backgroundRun().current<TTestVariantViewThread>(), nullptr);
     EXPECT_TRUE(window->isSelfTestRunning());
-    window->generateFromChordClick();
+    window->runTestMenuItem(TMainWindow::TTestMenuItem::FromChord);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first,
               "The self-test \"generate from chord\" waits until the running self-test has ended.");

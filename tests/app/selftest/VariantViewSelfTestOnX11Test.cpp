@@ -89,8 +89,8 @@ TEST_P(VariantViewSelfTestOnX11, TheMenuItemReplaysItsScriptOnTheRealViewAndPass
     QAction* item = testMenuItem(*window, GetParam().text);
     ASSERT_NE(item, nullptr);
     item->trigger();
-    ASSERT_NE(window->backgroundRun.current<TTestVariantViewThread>(), nullptr);
-    TTestVariantViewThread* test = window->backgroundRun.current<TTestVariantViewThread>();
+    ASSERT_NE(probe(window).backgroundRun().current<TTestVariantViewThread>(), nullptr);
+    TTestVariantViewThread* test = probe(window).backgroundRun().current<TTestVariantViewThread>();
 
     // The steps act on a model: the test opens the editor on the first card.
     EXPECT_TRUE(waitFor([this] { return window->getEditorView()->getModel() != nullptr; }, 20000));
@@ -130,7 +130,7 @@ TEST_P(VariantViewSelfTestOnX11, TheMenuItemReplaysItsScriptOnTheRealViewAndPass
     // Left as found: both windows usable, no caption, the pointer free, the editor
     // it opened closed again.
     EXPECT_TRUE(window->isEnabled());
-    EXPECT_TRUE(window->editor->isEnabled());
+    EXPECT_TRUE(probe(window).editor()->isEnabled());
     EXPECT_EQ(THelpForm::keyHookOwner(), nullptr);
     EXPECT_EQ(platform::clipCursorRect(), platform::pointerDevice().screenRect());
     EXPECT_EQ(window->getEditorView()->getModel(), nullptr);

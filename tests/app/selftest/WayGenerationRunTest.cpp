@@ -99,7 +99,7 @@ using EffectSelfTestRun = OpenMainWindowTest;
 TEST_F(EffectSelfTestRun, AWholeRunPassesReportsEveryStepAndGivesThePanelsBackToThePiece)
 {
     QAction* item = nullptr;
-    for (QAction* candidate : window->testMenu->actions())
+    for (QAction* candidate : probe(window).testMenu()->actions())
         if (candidate->text() == "test effect")
             item = candidate;
     ASSERT_NE(item, nullptr);
@@ -121,12 +121,12 @@ TEST_F(EffectSelfTestRun, AWholeRunPassesReportsEveryStepAndGivesThePanelsBackTo
     EXPECT_EQ(report.substr(report.size() - 11), "\nresult=1\n\n");
 
     // No result keeps a foreign key or meter that could be dropped into the piece.
-    for (const auto& panel : window->wayPanels) {
+    for (const auto& panel : probe(window).wayPanels()) {
         for (int j = 0; j < TEffectMotivePanel::kResultCount; ++j) {
             const TMotive& result = panel->getResult(j)->getMotive();
-            EXPECT_EQ(result.measure.getLength(), window->periodData.measure.getLength());
-            EXPECT_EQ(result.key, window->periodData.key);
-            EXPECT_EQ(result.zatakt, window->periodData.zatakt);
+            EXPECT_EQ(result.measure.getLength(), window->getPeriodData()->measure.getLength());
+            EXPECT_EQ(result.key, window->getPeriodData()->key);
+            EXPECT_EQ(result.zatakt, window->getPeriodData()->zatakt);
         }
     }
 }
@@ -143,7 +143,7 @@ TEST_F(EffectSelfTestRun, AWayThatThrowsFailsTheRunWithWhatBroke)
 {
     TEffectTestPanels panels;
     for (auto& panel : panels)
-        panel = std::make_unique<TBrokenWayPanel>(window->client, &window->scheme, window.get());
+        panel = std::make_unique<TBrokenWayPanel>(probe(window).client(), window->getScheme(), window.get());
     TRunVerdict verdict("test effect");
     std::srand(20261212);
     EXPECT_FALSE(testEffect(panels, programFolder() + "effects.txt", verdict));

@@ -16,6 +16,7 @@
 #include "platform/qt/PointerConfinement.h"
 
 #include "editor/drawing/GlyphSheetFixture.h"
+#include "support/MainWindowProbe.h"
 #include "support/RecordingMidi.h"
 #include "support/ChordHalfPath.h"
 #include "support/XTestHand.h"
@@ -57,7 +58,7 @@ protected:
         platform::installPointerConfinement(*QCoreApplication::instance());
         window = std::make_unique<TMainWindow>();
         window->setGeometry(0, 0, 560, 320);
-        canvas = new TUMotiveCanvas(window->client, &motive, window.get());
+        canvas = new TUMotiveCanvas(probe(window).client(), &motive, window.get());
         canvas->move(20, 20);
         window->setCurrentCanvas(canvas);
         window->show();
@@ -67,7 +68,7 @@ protected:
     {
         if (!window)
             return;
-        window->motivePlayer.stopPlaying();
+        window->getMotivePlayer()->stopPlaying();
         window->setCurrentCanvas(nullptr);
         view().stopViewTimer();
         view().releaseModel();
@@ -75,7 +76,7 @@ protected:
         platform::releaseCursorClip();
     }
 
-    TVariantView& view() { return *window->editor->getView(); }
+    TVariantView& view() { return *probe(window).editor()->getView(); }
     QPoint onCanvas(int x, int y) const { return canvas->mapToGlobal(QPoint(x, y)); }
     QPoint onView(int x, int y) { return view().mapToGlobal(QPoint(x, y)); }
 
@@ -120,12 +121,12 @@ TEST_F(CanvasEditingOnX11, EntersANoteAndAChordOnACanvasInTheMainWindow)
     handTo(onCanvas(canvas->xOfTime(0), 60), 30);
     button(true);
     ASSERT_TRUE(waitFor([this] { return view().isPressing(); }));
-    ASSERT_TRUE(window->editor->isVisible());
+    ASSERT_TRUE(probe(window).editor()->isVisible());
     int popupX = 0;
     int popupY = 0;
     canvas->popupOrigin(popupX, popupY);
     // The popup's origin is the window's lower left corner, kept on the screen.
-    const QRect frame = window->editor->frameGeometry();
+    const QRect frame = probe(window).editor()->frameGeometry();
     EXPECT_EQ(frame.left(), popupX);
     EXPECT_EQ(frame.top(), std::max(0, popupY - frame.height()));
     ASSERT_NE(view().getModel(), nullptr);
@@ -162,7 +163,7 @@ TEST_F(CanvasEditingOnX11, EntersANoteAndAChordOnACanvasInTheMainWindow)
     // position, and plays the motive.
     midi.clear();
     button(false);
-    ASSERT_TRUE(waitFor([this] { return !window->editor->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return !probe(window).editor()->isVisible(); }));
     ASSERT_EQ(motive.notes.size(), 2u);
     EXPECT_EQ(motive.notes.front().time, 0);
     EXPECT_EQ(motive.notes.front().pitch, entered[0].pitch);
@@ -181,7 +182,7 @@ TEST_F(CanvasEditingOnX11, EntersANoteAndAChordOnACanvasInTheMainWindow)
     EXPECT_TRUE(waitFor([&] { return keysOn(MELODY_CHANNEL).size() >= 2; }, 3000));
     EXPECT_EQ(keysOn(MELODY_CHANNEL), played) << "the motive was played";
     EXPECT_EQ(canvas->getHistorySize(), 1) << "the press stored the empty motive";
-    window->motivePlayer.stopPlaying();
+    window->getMotivePlayer()->stopPlaying();
 
     // A press in the chord row, released at once: the chord popup stands open.
     canvas->setChordMode(1);
@@ -192,7 +193,7 @@ TEST_F(CanvasEditingOnX11, EntersANoteAndAChordOnACanvasInTheMainWindow)
     ASSERT_TRUE(view().getModel()->isChordModel());
     button(false);
     ASSERT_TRUE(waitFor([this] { return !view().isPressing(); }));
-    EXPECT_TRUE(window->editor->isVisible());
+    EXPECT_TRUE(probe(window).editor()->isVisible());
 
     // A cell of the chord half, then onto its first voicing marker.
     const testing_support::TChordHalf half = testing_support::waitingChordHalf(view());

@@ -408,10 +408,10 @@ TEST_F(ConfiguredSetNameTest, ANameOutsideTheSetFolderGivesTheDefaultSet)
         app_test::writeFile(app_test::configPath(), app_test::configText(0, name, 6));
         MessageRecorder messages;
         TMainWindow window;
-        EXPECT_EQ(window.instrumentConf, TInstrumentConf());
-        EXPECT_EQ(window.config.instrumentSetName, "");
-        EXPECT_FALSE(window.config.hasInstrumentSetName());
-        EXPECT_EQ(window.instrList->currentIndex(), -1);
+        EXPECT_EQ(*window.getInstrumentConf(), TInstrumentConf());
+        EXPECT_EQ(probe(window).config().instrumentSetName, "");
+        EXPECT_FALSE(probe(window).config().hasInstrumentSetName());
+        EXPECT_EQ(probe(window).instrList()->currentIndex(), -1);
         EXPECT_TRUE(messages.messages.empty());
     }
 }

@@ -101,7 +101,7 @@ Effect runItem(TMainWindow& window, QAction& item)
 {
     if (!item.isEnabled())
         return Effect::Disabled;
-    const TPeriodPanel* panelBefore = window.periodPanel.get();
+    const TPeriodPanel* panelBefore = window.getPeriodPanel();
     testing_support::MessageRecorder messages;
     Effect seen = Effect::Other;
     bool answered = false;
@@ -126,7 +126,7 @@ Effect runItem(TMainWindow& window, QAction& item)
             std::filesystem::remove_all(programFolder() + kInstrumentSetTestFolder);
             return Effect::InstrumentSelfTest;
         }
-        return window.periodPanel.get() != panelBefore ? Effect::NewPiece : Effect::Other;
+        return window.getPeriodPanel() != panelBefore ? Effect::NewPiece : Effect::Other;
     }
     return seen;
 }
@@ -178,8 +178,8 @@ TEST_F(MainWindowActionsTest, MidiDeviceChoiceStoresTheOpenedDeviceAndCancelKeep
             combo->setCurrentIndex(row.chosen);
             dialog.accept();
         });
-        window->newMidiDevice->trigger();
-        EXPECT_EQ(window->config.midiDevice, row.configured);
+        probe(window).newMidiDevice()->trigger();
+        EXPECT_EQ(probe(window).config().midiDevice, row.configured);
         EXPECT_NE(readFile(configPath()).find("<MIDI_DEVICE VALUE=\"" + std::to_string(row.configured) + "\"/>"),
                   std::string::npos);
         EXPECT_EQ(midi.openCount(), 1);
@@ -195,7 +195,7 @@ struct ToolbarRow {
 TFlatButtonWithID* toolbarButton(TMainWindow& window, int id)
 {
     // No meta object of its own: findChildren would take any widget for it.
-    for (QWidget* child : window.client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* child : probe(window).client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (auto* button = dynamic_cast<TFlatButtonWithID*>(child); button != nullptr && button->id == id)
             return button;
     return nullptr;
@@ -213,29 +213,29 @@ TEST_F(MainWindowActionsTest, ToolbarButtonsStandInTheirPlacesWithTheirHints)
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->geometry(), row.geometry);
         EXPECT_EQ(button->toolTip().toStdString(), row.hint);
-        EXPECT_EQ(button->group, &window->toolbarGroup);
+        EXPECT_EQ(button->group, &probe(window).toolbarGroup());
         EXPECT_EQ(button->pressListener, static_cast<TButtonListener*>(window.get()));
     }
     const std::pair<TFlatButton*, QRect> setButtons[] = {
-        {window->modifySetButton, {843, 1, 22, 28}},
-        {window->deleteSetButton, {865, 1, 24, 28}},
-        {window->newSetButton, {889, 1, 22, 28}},
+        {probe(window).modifySetButton(), {843, 1, 22, 28}},
+        {probe(window).deleteSetButton(), {865, 1, 24, 28}},
+        {probe(window).newSetButton(), {889, 1, 22, 28}},
     };
     for (const auto& [button, geometry] : setButtons) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->geometry(), geometry);
-        EXPECT_EQ(button->group, &window->toolbarGroup);
+        EXPECT_EQ(button->group, &probe(window).toolbarGroup());
         EXPECT_FALSE(button->toolTip().isEmpty());
     }
-    EXPECT_EQ(window->toolbarGroup.buttons.size(), 8u);
+    EXPECT_EQ(probe(window).toolbarGroup().buttons.size(), 8u);
 }
 
 TEST_F(MainWindowActionsTest, ToolbarPressesRunTheirActions)
 {
     toolbarButton(*window, 3)->buttonDown();  // play
-    EXPECT_TRUE(window->motivePlayer.isPlaying());
+    EXPECT_TRUE(window->getMotivePlayer()->isPlaying());
     toolbarButton(*window, 4)->buttonDown();  // stop
-    EXPECT_FALSE(window->motivePlayer.isPlaying());
+    EXPECT_FALSE(window->getMotivePlayer()->isPlaying());
 
     // The document buttons: each opens its own dialog, or builds a new piece.
     for (const auto& [id, expected] : {std::pair{2, Effect::OpenPiece}, std::pair{1, Effect::SavePiece}}) {
@@ -247,38 +247,38 @@ TEST_F(MainWindowActionsTest, ToolbarPressesRunTheirActions)
         toolbarButton(*window, id)->buttonDown();
         EXPECT_EQ(seen, expected) << id;
     }
-    const TPeriodPanel* panelBefore = window->periodPanel.get();
+    const TPeriodPanel* panelBefore = window->getPeriodPanel();
     acceptNewDialog();
     toolbarButton(*window, 0)->buttonDown();  // new
-    EXPECT_NE(window->periodPanel.get(), panelBefore);
+    EXPECT_NE(window->getPeriodPanel(), panelBefore);
 
     // A sender that is no id button, or an id past the table, does nothing.
     QWidget stranger;
     window->buttonPressed(&stranger);
     TFlatButtonWithID unknown(nullptr, TRect{298, 261, 312, 279}, 5);
     window->buttonPressed(&unknown);
-    EXPECT_FALSE(window->motivePlayer.isPlaying());
+    EXPECT_FALSE(window->getMotivePlayer()->isPlaying());
 }
 
 TEST_F(MainWindowActionsTest, PlayAllAppendsThePieceBehindWhatIsQueued)
 {
-    window->playAllAction->trigger();
-    const int onePiece = window->motivePlayer.getQueueEnd();
+    probe(window).playAllAction()->trigger();
+    const int onePiece = window->getMotivePlayer()->getQueueEnd();
     ASSERT_GT(onePiece, 0);
-    window->playAllAction->trigger();
+    probe(window).playAllAction()->trigger();
     // Appended, not restarted: the queue now holds the piece about twice (the
     // first start carries the player's lead-in).
-    EXPECT_GT(window->motivePlayer.getQueueEnd(), onePiece + onePiece * 3 / 4);
-    window->stopPlayAction->trigger();
-    EXPECT_FALSE(window->motivePlayer.isPlaying());
+    EXPECT_GT(window->getMotivePlayer()->getQueueEnd(), onePiece + onePiece * 3 / 4);
+    probe(window).stopPlayAction()->trigger();
+    EXPECT_FALSE(window->getMotivePlayer()->isPlaying());
 }
 
 TEST_F(MainWindowActionsTest, ClientAreaKeepsItsSizeBelowTheMenuBar)
 {
     window->show();
     QApplication::processEvents();
-    EXPECT_EQ(window->client->size(), QSize(TMainWindow::kClientWidth, TMainWindow::kClientHeight));
-    EXPECT_GE(window->client->y(), window->menuBar()->geometry().bottom() + 1);
+    EXPECT_EQ(probe(window).client()->size(), QSize(TMainWindow::kClientWidth, TMainWindow::kClientHeight));
+    EXPECT_GE(probe(window).client()->y(), window->menuBar()->geometry().bottom() + 1);
     EXPECT_EQ(window->menuBar()->actions().size(), 5);  // with the hidden Test menu
 }
 

@@ -84,13 +84,16 @@ class MainWindowDocumentsTest : public OpenMainWindowTest {
 protected:
 
     std::string caption() const { return window->windowTitle().toStdString(); }
-    std::string title(const std::string& name) const { return window->bundle.getText("program name") + name; }
+    std::string title(const std::string& name) const
+    {
+        return window->getMessageBundle()->getText("program name") + name;
+    }
 
 };
 
 TEST_F(MainWindowDocumentsTest, StartsWithTheDefaultPieceUnmodified)
 {
-    const TPeriodData& piece = window->periodData;
+    const TPeriodData& piece = *window->getPeriodData();
     ASSERT_EQ(piece.sentences.size(), 2u);
     std::vector<std::string> letters;
     for (const TSentenceData& sentence : piece.sentences)
@@ -104,7 +107,7 @@ TEST_F(MainWindowDocumentsTest, StartsWithTheDefaultPieceUnmodified)
     EXPECT_EQ(piece.zatakt, 60);
     EXPECT_EQ(piece.getTempo(), 100);
     EXPECT_EQ(caption(), title("Untitled"));
-    EXPECT_FALSE(window->isModified());
+    EXPECT_FALSE(probe(window).isModified());
 }
 
 TEST_F(MainWindowDocumentsTest, SaveOfAFreshPieceAsksForANameThenSavesWithoutAsking)
@@ -113,16 +116,16 @@ TEST_F(MainWindowDocumentsTest, SaveOfAFreshPieceAsksForANameThenSavesWithoutAsk
     chooseFile(programFolder() + "mvos/first");  // the extension comes by itself
     window->doSave();
 
-    EXPECT_EQ(readFile(path), documentText(window->periodData));
+    EXPECT_EQ(readFile(path), documentText(*window->getPeriodData()));
     EXPECT_EQ(caption(), title(path));
-    EXPECT_FALSE(window->isModified());
+    EXPECT_FALSE(probe(window).isModified());
 
     // A second save writes over the file with no dialog and no question.
-    window->periodData.setTempo(120);
-    EXPECT_TRUE(window->isModified());
+    window->getPeriodData()->setTempo(120);
+    EXPECT_TRUE(probe(window).isModified());
     window->doSave();
-    EXPECT_EQ(readFile(path), documentText(window->periodData));
-    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(readFile(path), documentText(*window->getPeriodData()));
+    EXPECT_FALSE(probe(window).isModified());
 }
 
 TEST_F(MainWindowDocumentsTest, SaveAsOverAnExistingFileAsksAndCancelKeepsIt)
@@ -140,7 +143,7 @@ TEST_F(MainWindowDocumentsTest, SaveAsOverAnExistingFileAsksAndCancelKeepsIt)
     chooseFile(path);
     answerQuestion(QMessageBox::Ok);
     window->doSaveAs();
-    EXPECT_EQ(readFile(path), documentText(window->periodData));
+    EXPECT_EQ(readFile(path), documentText(*window->getPeriodData()));
     EXPECT_EQ(caption(), title(path));
 }
 
@@ -150,12 +153,12 @@ TEST_F(MainWindowDocumentsTest, OverwriteQuestionNamesTheFileOnThreeLines)
     writeFile(path, "precious");
     std::string text;
     answerQuestion(QMessageBox::Cancel, &text);
-    EXPECT_FALSE(window->confirmOverwrite(path));
+    EXPECT_FALSE(probe(window).confirmOverwrite(path));
     EXPECT_EQ(text, "The file\n" + path + "\n already exists. Replace?");
 
     answerQuestion(QMessageBox::Ok);
-    EXPECT_TRUE(window->confirmOverwrite(path));
-    EXPECT_TRUE(window->confirmOverwrite(programFolder() + "absent.mvo"));
+    EXPECT_TRUE(probe(window).confirmOverwrite(path));
+    EXPECT_TRUE(probe(window).confirmOverwrite(programFolder() + "absent.mvo"));
 }
 
 TEST_F(MainWindowDocumentsTest, OpenReadsThePieceAndItsName)
@@ -172,17 +175,17 @@ TEST_F(MainWindowDocumentsTest, OpenReadsThePieceAndItsName)
     chooseFile(path);
     window->doOpen();
 
-    ASSERT_EQ(window->periodData.sentences.size(), 1u);
-    EXPECT_EQ(window->periodData.sentences[0].phrases[0].motives.size(), 3u);
-    EXPECT_EQ(window->periodData.getTempo(), 80);
-    EXPECT_EQ(window->tempoPanel->spinBox->value(), 80);
+    ASSERT_EQ(window->getPeriodData()->sentences.size(), 1u);
+    EXPECT_EQ(window->getPeriodData()->sentences[0].phrases[0].motives.size(), 3u);
+    EXPECT_EQ(window->getPeriodData()->getTempo(), 80);
+    EXPECT_EQ(probe(window).tempoPanel()->spinBox->value(), 80);
     EXPECT_EQ(caption(), title(path));
-    EXPECT_FALSE(window->isModified());
+    EXPECT_FALSE(probe(window).isModified());
 }
 
 TEST_F(MainWindowDocumentsTest, FailedOpenKeepsThePieceAndSaysWhy)
 {
-    const std::string good = documentText(window->periodData);
+    const std::string good = documentText(*window->getPeriodData());
     auto renamed = [&good](const std::string& from, const std::string& to) {
         std::string text = good;
         for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -204,21 +207,21 @@ TEST_F(MainWindowDocumentsTest, FailedOpenKeepsThePieceAndSaysWhy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        window->createDefaultDocument();
-        window->periodData.setTempo(130);
-        const std::string before = documentText(window->periodData);
+        probe(window).createDefaultDocument();
+        window->getPeriodData()->setTempo(130);
+        const std::string before = documentText(*window->getPeriodData());
         const std::string path = programFolder() + "broken.mvo";
         writeFile(path, c.text);
 
         MessageRecorder messages;
-        EXPECT_FALSE(window->openDocument(path));
+        EXPECT_FALSE(window->openFromFile(path));
         ASSERT_EQ(messages.messages.size(), 1u);
         // The first lines as ever, then why on a line of its own.
         EXPECT_EQ(messages.messages[0].first, "Unable to open file\n" + path + "\n" + c.reason);
         EXPECT_EQ(messages.messages[0].second, "Error");
-        EXPECT_EQ(documentText(window->periodData), before);
+        EXPECT_EQ(documentText(*window->getPeriodData()), before);
         EXPECT_EQ(caption(), title("Untitled"));
-        EXPECT_TRUE(window->isModified());
+        EXPECT_TRUE(probe(window).isModified());
     }
 }
 
@@ -228,17 +231,17 @@ TEST_F(MainWindowDocumentsTest, AFileWithUnknownPartsIsReportedAndNotSavedOverWi
 {
     const std::string path = programFolder() + "mvos/odd.mvo";
     std::filesystem::create_directories(programFolder() + "mvos");
-    std::string text = documentText(window->periodData);
+    std::string text = documentText(*window->getPeriodData());
     text.replace(text.find("</PERIOD>"), 0, "    <DYNAMICS VALUE=\"p\"/>\n");
     writeFile(path, text);
 
     MessageRecorder messages;
-    ASSERT_TRUE(window->openDocument(path));
+    ASSERT_TRUE(window->openFromFile(path));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].first.find("DYNAMICS (the period)"), std::string::npos) << messages.messages[0].first;
     EXPECT_EQ(messages.messages[0].second, "Warning");
     EXPECT_EQ(window->getMotiveCardCount(), 8);
-    EXPECT_TRUE(window->isModified());  // closing, New and Open will ask
+    EXPECT_TRUE(probe(window).isModified());  // closing, New and Open will ask
 
     // Save over it: Cancel keeps the file whole.
     std::string question;
@@ -247,21 +250,21 @@ TEST_F(MainWindowDocumentsTest, AFileWithUnknownPartsIsReportedAndNotSavedOverWi
     EXPECT_NE(question.find(path), std::string::npos);
     EXPECT_NE(question.find("Save anyway?"), std::string::npos);
     EXPECT_EQ(readFile(path), text);
-    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(probe(window).isModified());
 
     // Saved elsewhere: no question, and the odd file is still guarded.
     const std::string copy = programFolder() + "mvos/copy.mvo";
-    EXPECT_TRUE(window->saveDocument(copy));
+    EXPECT_TRUE(window->saveToFile(copy));
     EXPECT_EQ(readFile(path), text);
     answerQuestion(QMessageBox::Cancel);
-    EXPECT_FALSE(window->saveDocument(path));
+    EXPECT_FALSE(window->saveToFile(path));
     EXPECT_EQ(readFile(path), text);
 
     // Agreed to: written as the program writes it, and asked no more.
     answerQuestion(QMessageBox::Ok);
-    EXPECT_TRUE(window->saveDocument(path));
-    EXPECT_EQ(readFile(path), documentText(window->periodData));
-    EXPECT_TRUE(window->saveDocument(path));
+    EXPECT_TRUE(window->saveToFile(path));
+    EXPECT_EQ(readFile(path), documentText(*window->getPeriodData()));
+    EXPECT_TRUE(window->saveToFile(path));
 }
 
 // Attributes the program does not know, or words of an attribute it reads as
@@ -273,7 +276,7 @@ TEST_F(MainWindowDocumentsTest, UnknownAttributesAndWordsAreReportedLikeUnknownE
     std::filesystem::create_directories(programFolder() + "mvos");
     // The default piece: 2/4 with an eighth's anacrusis, so the first motive's
     // measure of content begins at 180.
-    TPeriodData piece(window->periodData);
+    TPeriodData piece(*window->getPeriodData());
     piece.sentences[0].phrases[0].motives[0].notes = {TNote(180, 20, 60)};
     const std::string good = documentText(piece);
     const std::string note = "<NOTE TIME=\"180\" PITCH=\"20\" DURATION=\"EIGHTH\" SIGN=\"NONE\" CHORDING_NOTE=\"YES\"/>";
@@ -293,18 +296,18 @@ TEST_F(MainWindowDocumentsTest, UnknownAttributesAndWordsAreReportedLikeUnknownE
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        window->createDefaultDocument();
+        probe(window).createDefaultDocument();
         std::string text = good;
         text.replace(text.find(c.from), c.from.size(), c.to);
         writeFile(path, text);
 
         MessageRecorder messages;
-        ASSERT_TRUE(window->openDocument(path));
+        ASSERT_TRUE(window->openFromFile(path));
         ASSERT_EQ(messages.messages.size(), 1u);
         const std::string& message = messages.messages[0].first;
         EXPECT_EQ(message.substr(message.find('\n') + 1), c.listed);
         EXPECT_EQ(messages.messages[0].second, "Warning");
-        EXPECT_TRUE(window->isModified());
+        EXPECT_TRUE(probe(window).isModified());
 
         std::string question;
         answerQuestion(QMessageBox::Cancel, &question);
@@ -323,7 +326,7 @@ TEST_F(MainWindowDocumentsTest, UnknownAttributesAndWordsAreReportedLikeUnknownE
     }
     writeFile(path, flood);
     MessageRecorder messages;
-    ASSERT_TRUE(window->openDocument(path));
+    ASSERT_TRUE(window->openFromFile(path));
     ASSERT_EQ(messages.messages.size(), 1u);
     const std::string& message = messages.messages[0].first;
     EXPECT_EQ(message.substr(message.find('\n') + 1), named + "; and 1 more");
@@ -337,27 +340,27 @@ TEST_F(MainWindowDocumentsTest, ASaveThatWouldNotOpenAgainWritesNothingAndSaysWh
     writeFile(path, "the old file");
     // A note after the first motive's end (an upbeat and a measure of 2/4 take
     // two measures' room: 0 to 480).
-    window->periodData.sentences[0].phrases[0].motives[0].notes.emplace_back(480, 20, 120);
+    window->getPeriodData()->sentences[0].phrases[0].motives[0].notes.emplace_back(480, 20, 120);
     MessageRecorder messages;
-    EXPECT_FALSE(window->saveDocument(path));
+    EXPECT_FALSE(window->saveToFile(path));
     EXPECT_EQ(readFile(path), "the old file");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first, "The error occurs while saving of the file\n" + path + "\n"
                                               "A note lies outside its motive's measure (sentence 1, phrase 1, motive 1, note 1).");
     EXPECT_EQ(caption(), title("Untitled"));
-    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(probe(window).isModified());
 }
 
 TEST_F(MainWindowDocumentsTest, AfterOpenThePlayerPlaysAtTheOpenedPiecesTempo)
 {
-    TPeriodData saved(window->periodData);
+    TPeriodData saved(*window->getPeriodData());
     saved.tempo = 60;
     const std::string path = programFolder() + "slow.mvo";
     writeFile(path, documentText(saved));
     // The timer's period is 200 - tempo ms.
-    ASSERT_EQ(window->motivePlayer.getTickPeriodMs(), 100);
-    ASSERT_TRUE(window->openDocument(path));
-    EXPECT_EQ(window->motivePlayer.getTickPeriodMs(), 140);
+    ASSERT_EQ(window->getMotivePlayer()->getTickPeriodMs(), 100);
+    ASSERT_TRUE(window->openFromFile(path));
+    EXPECT_EQ(window->getMotivePlayer()->getTickPeriodMs(), 140);
 }
 
 TEST_F(MainWindowDocumentsTest, UnsavedWorkIsAskedForBeforeItGoes)
@@ -367,37 +370,37 @@ TEST_F(MainWindowDocumentsTest, UnsavedWorkIsAskedForBeforeItGoes)
         bool pieceReplaced;
     };
     for (const Case c : {Case{QMessageBox::Cancel, false}, Case{QMessageBox::Discard, true}}) {
-        window->createDefaultDocument();
-        window->periodData.setTempo(130);
+        probe(window).createDefaultDocument();
+        window->getPeriodData()->setTempo(130);
         answerQuestion(c.answer);
         if (c.pieceReplaced)
             acceptNewDialog();
         window->doNew();
-        EXPECT_EQ(window->periodData.getTempo() == 100, c.pieceReplaced) << c.answer;
-        EXPECT_EQ(window->isModified(), !c.pieceReplaced) << c.answer;
+        EXPECT_EQ(window->getPeriodData()->getTempo() == 100, c.pieceReplaced) << c.answer;
+        EXPECT_EQ(probe(window).isModified(), !c.pieceReplaced) << c.answer;
     }
 
     // Save on an untitled piece goes through Save As; then New goes on.
-    window->periodData.setTempo(130);
+    window->getPeriodData()->setTempo(130);
     const std::string path = programFolder() + "mvos/kept.mvo";
     answerQuestion(QMessageBox::Save);
     chooseFile(path);
     acceptNewDialog();
     window->doNew();
     EXPECT_NE(readFile(path).find("130"), std::string::npos);
-    EXPECT_EQ(window->periodData.getTempo(), 100);
+    EXPECT_EQ(window->getPeriodData()->getTempo(), 100);
 
     // Nothing to lose: no question.
     acceptNewDialog();
     window->doNew();
-    EXPECT_EQ(window->periodData.getTempo(), 100);
+    EXPECT_EQ(window->getPeriodData()->getTempo(), 100);
 
     // Open asks too; Cancel comes before any file dialog and keeps the piece.
-    window->periodData.setTempo(140);
+    window->getPeriodData()->setTempo(140);
     answerQuestion(QMessageBox::Cancel);
     window->doOpen();
-    EXPECT_EQ(window->periodData.getTempo(), 140);
-    EXPECT_TRUE(window->isModified());
+    EXPECT_EQ(window->getPeriodData()->getTempo(), 140);
+    EXPECT_TRUE(probe(window).isModified());
 }
 
 TEST_F(MainWindowDocumentsTest, ExportWritesThePieceAsTheCardsShowItIntoMids)
@@ -406,7 +409,7 @@ TEST_F(MainWindowDocumentsTest, ExportWritesThePieceAsTheCardsShowItIntoMids)
     chooseFile(programFolder() + "mids/piece");  // the extension comes by itself
     window->doExportToMid();
 
-    EXPECT_EQ(readFile(path), buildMidiFile(window->periodData, window->instrumentConf));
+    EXPECT_EQ(readFile(path), buildMidiFile(*window->getPeriodData(), *window->getInstrumentConf()));
     EXPECT_EQ(readFile(path).substr(0, 4), "MThd");
     // Exporting saves nothing: the piece keeps its name.
     EXPECT_EQ(caption(), title("Untitled"));
@@ -423,26 +426,30 @@ TEST_F(MainWindowDocumentsTest, SaveThatFailsOrIsCancelledKeepsTheWork)
         const char* what;
         std::function<bool(TMainWindow&)> action;  // true when the piece went or the window closed
     } actions[] = {
-        {"New", [](TMainWindow& w) { const int before = w.getMotiveCardCount(); w.doNew(); return w.getMotiveCardCount() != before || !w.isModified(); }},
-        {"Open", [](TMainWindow& w) { w.doOpen(); return !w.isModified(); }},
+        {"New", [](TMainWindow& w) {
+             const int before = w.getMotiveCardCount();
+             w.doNew();
+             return w.getMotiveCardCount() != before || !probe(w).isModified();
+         }},
+        {"Open", [](TMainWindow& w) { w.doOpen(); return !probe(w).isModified(); }},
         {"close", [](TMainWindow& w) { QCloseEvent close; QCoreApplication::sendEvent(&w, &close); return close.isAccepted(); }},
     };
     for (const auto& action : actions) {
         for (const Way way : {Way::SaveAsCancelled, Way::SaveFails}) {
             SCOPED_TRACE(std::string(action.what) + (way == Way::SaveFails ? ", the save fails" : ", Save As cancelled"));
-            window->createDefaultDocument();
+            probe(window).createDefaultDocument();
             if (way == Way::SaveFails)
-                window->periodData.setName(blocked);  // Save goes straight to a file it cannot write
-            window->periodData.setTempo(130);
-            const std::string work = documentText(window->periodData);
+                window->getPeriodData()->setName(blocked);  // Save goes straight to a file it cannot write
+            window->getPeriodData()->setTempo(130);
+            const std::string work = documentText(*window->getPeriodData());
             MessageRecorder messages;
             answerQuestion(QMessageBox::Save);
             // Save As's dialog is cancelled; nothing may open after it.
             const DialogsThatMustNotOpen laterDialogs(way == Way::SaveAsCancelled ? 1 : 0);
             EXPECT_FALSE(action.action(*window));
             EXPECT_EQ(laterDialogs.opened, 0);  // no New dialog, no Open dialog
-            EXPECT_EQ(documentText(window->periodData), work);
-            EXPECT_TRUE(window->isModified());
+            EXPECT_EQ(documentText(*window->getPeriodData()), work);
+            EXPECT_TRUE(probe(window).isModified());
             EXPECT_EQ(messages.messages.size(), way == Way::SaveFails ? 1u : 0u);
         }
     }
@@ -452,14 +459,14 @@ TEST_F(MainWindowDocumentsTest, SaveThatFailsOrIsCancelledKeepsTheWork)
 // running self-test or demonstration as they were.
 TEST_F(MainWindowDocumentsTest, ClosingAndCancellingStopsNothing)
 {
-    window->periodData.setTempo(130);
+    window->getPeriodData()->setTempo(130);
     window->playPeriod();
-    ASSERT_TRUE(window->motivePlayer.isPlaying());
+    ASSERT_TRUE(window->getMotivePlayer()->isPlaying());
     answerQuestion(QMessageBox::Cancel);
     QCloseEvent cancelled;
     QCoreApplication::sendEvent(window.get(), &cancelled);
     EXPECT_FALSE(cancelled.isAccepted());
-    EXPECT_TRUE(window->motivePlayer.isPlaying());
+    EXPECT_TRUE(window->getMotivePlayer()->isPlaying());
 
     // A self-test that waits for its stop.
     std::atomic<bool> stopped{false};
@@ -493,12 +500,12 @@ TEST_F(MainWindowDocumentsTest, ClosingAndCancellingStopsNothing)
     EXPECT_TRUE(discarded.isAccepted());
     EXPECT_FALSE(window->isSelfTestRunning());
     EXPECT_TRUE(stopped);
-    EXPECT_FALSE(window->motivePlayer.isPlaying());
+    EXPECT_FALSE(window->getMotivePlayer()->isPlaying());
 }
 
 TEST_F(MainWindowDocumentsTest, ClosingWithUnsavedWorkCanBeCancelled)
 {
-    window->periodData.setTempo(130);
+    window->getPeriodData()->setTempo(130);
     answerQuestion(QMessageBox::Cancel);
     QCloseEvent cancelled;
     QCoreApplication::sendEvent(window.get(), &cancelled);
@@ -519,7 +526,7 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
     installDemonstrationMaterial();
     const std::string path = programFolder() + "mvos/odd.mvo";
     std::filesystem::create_directories(programFolder() + "mvos");
-    std::string text = documentText(window->periodData);
+    std::string text = documentText(*window->getPeriodData());
     text.replace(text.find("</PERIOD>"), 0, "    <DYNAMICS VALUE=\"p\"/>\n");
     writeFile(path, text);
     const std::string broken = programFolder() + "broken.mvo";
@@ -546,12 +553,12 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
          [&](TMainWindow& w) {
              auto demo = std::make_unique<TScriptedDemo>(&w, swapAndRestore);
              TScriptedDemo* running = demo.get();
-             w.startDemo(std::move(demo));
+             probe(w).startDemo(std::move(demo));
              ASSERT_TRUE(waitForRunEnd(*running, 20000));
              ASSERT_FALSE(running->hasFailed());
          },
          [](TMainWindow& w) { w.doSave(); }, {cancel}},
-        {"a failed open", [&](TMainWindow& w) { EXPECT_FALSE(w.openDocument(broken)); },
+        {"a failed open", [&](TMainWindow& w) { EXPECT_FALSE(w.openFromFile(broken)); },
          [](TMainWindow& w) { w.doSave(); }, {cancel}},
         {"New answered with Save", nullptr, [](TMainWindow& w) { w.doNew(); }, {save, cancel}},
         {"Open answered with Save", nullptr, [](TMainWindow& w) { w.doOpen(); }, {save, cancel}},
@@ -565,7 +572,7 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
         {"closing answered with Save during a demonstration",
          [](TMainWindow& w) {
              std::atomic<bool> holding{false};
-             w.startDemo(std::make_unique<TScriptedDemo>(&w, [&holding](TScriptedDemo& d) {
+             probe(w).startDemo(std::make_unique<TScriptedDemo>(&w, [&holding](TScriptedDemo& d) {
                  d.beginDemo();
                  d.text = "helpSelectNotes";
                  d.swapInDocument();
@@ -580,25 +587,25 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
              QCloseEvent close;
              QCoreApplication::sendEvent(&w, &close);
              EXPECT_FALSE(close.isAccepted());
-             EXPECT_FALSE(w.isDemonstrationRunning());
+             EXPECT_FALSE(probe(w).isDemonstrationRunning());
          },
          {save, cancel}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        window->createDefaultDocument();
+        probe(window).createDefaultDocument();
         MessageRecorder messages;
-        ASSERT_TRUE(window->openDocument(path));
+        ASSERT_TRUE(window->openFromFile(path));
         if (c.replace) {
             c.replace(*window);
             if (::testing::Test::HasFatalFailure())
                 return;
         }
         // What the window knows of the file it shows (or put aside) is as it was.
-        if (!window->isDemonstrationRunning()) {
-            EXPECT_EQ(window->periodData.name, path);
+        if (!probe(window).isDemonstrationRunning()) {
+            EXPECT_EQ(window->getPeriodData()->name, path);
         }
-        EXPECT_TRUE(window->isModified());
+        EXPECT_TRUE(probe(window).isModified());
         {
             const DialogsThatMustNotOpen noNewOrOpenDialog(0);
             QuestionAnswers answers(c.answers);
@@ -610,19 +617,19 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
             EXPECT_EQ(noNewOrOpenDialog.opened, 0);
         }
         EXPECT_EQ(readFile(path), text);
-        EXPECT_EQ(window->periodData.name, path);
-        EXPECT_TRUE(window->isModified());
-        window->stopBackgroundRun();
+        EXPECT_EQ(window->getPeriodData()->name, path);
+        EXPECT_TRUE(probe(window).isModified());
+        probe(window).stopBackgroundRun();
     }
 
     // The file chosen in Open's own dialog is guarded the same.
-    window->createDefaultDocument();
+    probe(window).createDefaultDocument();
     chooseFile(path);
     {
         MessageRecorder messages;
         window->doOpen();
     }
-    ASSERT_EQ(window->periodData.name, path);
+    ASSERT_EQ(window->getPeriodData()->name, path);
     QuestionAnswers answers({cancel});
     window->doSave();
     EXPECT_EQ(answers.answered(), 1u);

@@ -77,11 +77,11 @@ protected:
     std::vector<std::string> listed() const
     {
         std::vector<std::string> names;
-        for (int i = 0; i < window->instrList->count(); ++i)
-            names.push_back(window->instrList->itemText(i).toStdString());
+        for (int i = 0; i < probe(window).instrList()->count(); ++i)
+            names.push_back(probe(window).instrList()->itemText(i).toStdString());
         return names;
     }
-    std::string selected() const { return window->instrList->currentText().toStdString(); }
+    std::string selected() const { return probe(window).instrList()->currentText().toStdString(); }
     void answerNextQuestion(QMessageBox::StandardButton answer, std::string* text = nullptr)
     {
         whenDialogOpens<QMessageBox>([answer, text](QMessageBox& box) {
@@ -105,7 +105,7 @@ TEST_F(MainWindowInstrumentsTest, NewSetEditedAndConfirmedIsSavedConfiguredAndLi
 {
     saveSet("Brass.xml", 61);
     open("Brass");
-    ASSERT_EQ(window->instrumentConf.voice[MELODY_VOICE], 61);
+    ASSERT_EQ(window->getInstrumentConf()->voice[MELODY_VOICE], 61);
     nameTheNewSet("Strings");
     std::string caption;
     whenInstrDialogOpens<TInstrForm>([&](TInstrForm& editor) {
@@ -115,10 +115,10 @@ TEST_F(MainWindowInstrumentsTest, NewSetEditedAndConfirmedIsSavedConfiguredAndLi
         editor.set->setMelodyVoice(48);
         editor.okButton->click();
     });
-    window->newInstr->trigger();
+    probe(window).newInstr()->trigger();
     EXPECT_EQ(caption, "Set of Instruments - Strings");
     EXPECT_EQ(readFile(configPath()), configText(0, "Strings", 4));
-    EXPECT_EQ(window->instrumentConf.voice[MELODY_VOICE], 48);
+    EXPECT_EQ(window->getInstrumentConf()->voice[MELODY_VOICE], 48);
     EXPECT_EQ(listed(), (std::vector<std::string>{"Brass", "Strings"}));
     EXPECT_EQ(selected(), "Strings");
 }
@@ -135,10 +135,10 @@ TEST_F(MainWindowInstrumentsTest, CancelInTheEditorBringsBackTheConfiguredSet)
         editor.set->setBassVoice(4);   // and an unsaved change goes
         editor.cancelButton->click();
     });
-    window->newInstr->trigger();
+    probe(window).newInstr()->trigger();
     EXPECT_EQ(readFile(configPath()), configBefore);
-    EXPECT_EQ(window->instrumentConf, brass);
-    EXPECT_EQ(window->instrumentConf.listener, nullptr);
+    EXPECT_EQ(*window->getInstrumentConf(), brass);
+    EXPECT_EQ(window->getInstrumentConf()->listener, nullptr);
     EXPECT_EQ(listed(), (std::vector<std::string>{"Brass", "Sketch"}));
     EXPECT_EQ(selected(), "Brass");
 }
@@ -151,7 +151,7 @@ TEST_F(MainWindowInstrumentsTest, EditWithoutAConfiguredSetAsksForANameFirst)
         asked = true;
         dialog.cancelButton->click();
     });
-    window->modifyInstr->trigger();
+    probe(window).modifyInstr()->trigger();
     EXPECT_TRUE(asked);
     EXPECT_EQ(readFile(configPath()), configText(0, "", 4));
 }
@@ -168,7 +168,7 @@ TEST_F(MainWindowInstrumentsTest, EditOpensTheConfiguredSetAndReopensTheManualBe
         EXPECT_EQ(editor.nameLabels[MELODY_VOICE]->getText(), "Brass Section");
         editor.cancelButton->click();
     });
-    window->modifySetButton->buttonDown();
+    probe(window).modifySetButton()->buttonDown();
     EXPECT_TRUE(manualBeside);
 }
 
@@ -184,11 +184,11 @@ TEST_F(MainWindowInstrumentsTest, ReplacingACaseVariantWritesTheListedFile)
         editor.set->setMelodyVoice(7);
         editor.okButton->click();
     });
-    window->newInstr->trigger();
+    probe(window).newInstr()->trigger();
     EXPECT_EQ(question.substr(0, question.find('\n')), "The Set of Instruments with such name already exists. ");
     EXPECT_EQ(files(), (std::set<std::string>{"Piano.xml"}));
     TInstrumentConf read;
-    ASSERT_TRUE(read.load("Piano", window->bundle));
+    ASSERT_TRUE(read.load("Piano", *window->getMessageBundle()));
     EXPECT_EQ(read.voice[MELODY_VOICE], 7);
     EXPECT_EQ(selected(), "Piano");
 }
@@ -218,13 +218,13 @@ TEST_F(MainWindowInstrumentsTest, DeleteRemovesTheListedFileAndTakesTheFirstLeft
         open(c.configured);
         std::string question;
         answerNextQuestion(c.answer, &question);
-        window->deleteInstr->trigger();
+        probe(window).deleteInstr()->trigger();
         EXPECT_EQ(question, "Are you sure you want to delete the Set of Instruments " + c.configured + "?|Confirm");
         EXPECT_EQ(files(), c.left);
         EXPECT_EQ(readFile(configPath()), configText(0, c.configuredAfter, 4));
-        EXPECT_EQ(window->instrumentConf.voice[MELODY_VOICE], c.melodyAfter);
+        EXPECT_EQ(window->getInstrumentConf()->voice[MELODY_VOICE], c.melodyAfter);
         EXPECT_EQ(selected(), c.configuredAfter);
-        EXPECT_EQ(window->instrList->count(), static_cast<int>(c.left.size()));
+        EXPECT_EQ(probe(window).instrList()->count(), static_cast<int>(c.left.size()));
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(MainWindowInstrumentsTest, ASetThatCannotBeDeletedIsReported)
     fs::create_directories(folder() / "Kept.xml" / "inner");
     MessageRecorder messages;
     answerNextQuestion(QMessageBox::Ok);
-    window->deleteInstr->trigger();
+    probe(window).deleteInstr()->trigger();
     EXPECT_TRUE(fs::exists(folder() / "Kept.xml" / "inner"));
     ASSERT_GE(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0], Message("Unable to delete the Set of Instruments Kept.", "Error"));
@@ -250,7 +250,7 @@ TEST_F(MainWindowInstrumentsTest, DeleteWithoutAConfiguredSetDoesNothing)
 {
     saveSet("A.xml", 1);
     open("");
-    window->deleteInstr->trigger();  // a question would fail the test
+    probe(window).deleteInstr()->trigger();  // a question would fail the test
     EXPECT_EQ(files(), (std::set<std::string>{"A.xml"}));
 }
 
@@ -260,12 +260,12 @@ TEST_F(MainWindowInstrumentsTest, ChoosingInTheComboBoxLoadsAndStoresTheSet)
     saveSet("B.xml", 12);
     open("A");
     midi.clear();
-    window->instrList->setCurrentIndex(1);
+    probe(window).instrList()->setCurrentIndex(1);
     // Selecting in code is no choice of the user's.
     EXPECT_EQ(readFile(configPath()), configText(0, "A", 4));
-    emit window->instrList->activated(1);
+    emit probe(window).instrList()->activated(1);
     EXPECT_EQ(readFile(configPath()), configText(0, "B", 4));
-    EXPECT_EQ(window->instrumentConf.voice[MELODY_VOICE], 12);
+    EXPECT_EQ(window->getInstrumentConf()->voice[MELODY_VOICE], 12);
     const std::vector<std::uint8_t> program{0xC0, 12};
     const auto sent = midi.messages();
     EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](const auto& m) { return m.bytes == program; }));
@@ -273,12 +273,12 @@ TEST_F(MainWindowInstrumentsTest, ChoosingInTheComboBoxLoadsAndStoresTheSet)
     // A file that has become unreadable: the error, then the defaults and no name.
     writeFile((folder() / "A.xml").string(), "broken");
     MessageRecorder messages;
-    window->instrList->setCurrentIndex(0);
-    emit window->instrList->activated(0);
+    probe(window).instrList()->setCurrentIndex(0);
+    emit probe(window).instrList()->activated(0);
     EXPECT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(readFile(configPath()), configText(0, "", 4));
-    EXPECT_EQ(window->instrumentConf, TInstrumentConf());
-    EXPECT_EQ(window->instrList->currentIndex(), -1);
+    EXPECT_EQ(*window->getInstrumentConf(), TInstrumentConf());
+    EXPECT_EQ(probe(window).instrList()->currentIndex(), -1);
     EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B"}));
 }
 
@@ -291,7 +291,7 @@ TEST_F(MainWindowInstrumentsTest, TheCursorDelayTrackBarStoresItsLevel)
     } cases[] = {{1, 14}, {4, 11}, {6, 9}, {7, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        window->cursorDelayTrackBar->setValue(c.level);
+        probe(window).cursorDelayTrackBar()->setValue(c.level);
         EXPECT_EQ(readFile(configPath()), configText(0, "", c.level));
         EXPECT_EQ(window->getCursorDelay(), c.delay);
     }
@@ -299,7 +299,7 @@ TEST_F(MainWindowInstrumentsTest, TheCursorDelayTrackBarStoresItsLevel)
 
 QAction* testMenuItem(TMainWindow& window, const std::string& text)
 {
-    for (QAction* item : window.testMenu->actions())
+    for (QAction* item : probe(window).testMenu()->actions())
         if (item->text().toStdString() == text)
             return item;
     return nullptr;
@@ -324,7 +324,7 @@ TEST_F(MainWindowInstrumentsTest, SelfTestRoundTripsFiftySetsAwayFromTheUsersSet
     EXPECT_TRUE(fs::exists(programFolder() + kInstrumentSetTestFolder + "instr_49.xml"));
     EXPECT_EQ(readFile((folder() / "instr_3.xml").string()), ownText);
     EXPECT_EQ(files(), (std::set<std::string>{"instr_3.xml"}));
-    EXPECT_EQ(window->instrumentConf, own);
+    EXPECT_EQ(*window->getInstrumentConf(), own);
     EXPECT_EQ(readFile(configPath()), configText(0, "instr_3", 4));
 }
 

@@ -24,9 +24,9 @@ namespace {
 using MainWindowLayoutTest = OpenMainWindowTest;
 
 // A control's rectangle in the client area's coordinates, whatever its parent.
-QRect inClient(const TMainWindow& window, const QWidget* control)
+QRect inClient(const TMainWindowProbe& window, const QWidget* control)
 {
-    return QRect(control->mapTo(window.client, QPoint(0, 0)), control->size());
+    return QRect(control->mapTo(window.client(), QPoint(0, 0)), control->size());
 }
 
 TEST_F(MainWindowLayoutTest, AreasAndControlsStandAtTheirPlaces)
@@ -36,30 +36,30 @@ TEST_F(MainWindowLayoutTest, AreasAndControlsStandAtTheirPlaces)
         const QWidget* control;
         QRect place;  // in the client area
     };
-    const TMainWindow& w = *window;
+    const TMainWindowProbe w = probe(window);
     const Row rows[] = {
-        {"way panel", w.wayPanels[0].get(), {3, 38, 1011, 215}},
-        {"way tabs", w.howToPanel, {3, 258, 1011, 57}},
-        {"navigation tree", w.navigationTree.get(), {3, 321, 150, 255}},
-        {"period panel", w.periodPanel.get(), {158, 321, 856, 255}},
-        {"editor tools", w.editorToolPanel, {3, 581, 1011, 57}},
-        {"cursor delay", w.cursorDelayTrackBar, {501, 5, 100, 25}},
-        {"note row", w.noteModeRow, {3 + 7, 581 + 10, w.noteModeRow->width(), w.noteModeRow->height()}},
-        {"rhythm row", w.rhythmModeRow, {3 + 299, 581 + 10, w.rhythmModeRow->width(), w.rhythmModeRow->height()}},
-        {"chord row", w.chordModeRow, {3 + 443, 581 + 10, w.chordModeRow->width(), w.chordModeRow->height()}},
-        {"home page", w.homePageButton, {3 + 865, 581 + 19, 140, 23}},
-        {"temp label", w.tempoLabel, {193, 9, 35, w.tempoLabel->height()}},
-        {"tempo panel", w.tempoPanel, {228, 5, w.tempoPanel->width(), w.tempoPanel->height()}},
+        {"way panel", w.wayPanels()[0].get(), {3, 38, 1011, 215}},
+        {"way tabs", w.howToPanel(), {3, 258, 1011, 57}},
+        {"navigation tree", w.navigationTree(), {3, 321, 150, 255}},
+        {"period panel", window->getPeriodPanel(), {158, 321, 856, 255}},
+        {"editor tools", w.editorToolPanel(), {3, 581, 1011, 57}},
+        {"cursor delay", w.cursorDelayTrackBar(), {501, 5, 100, 25}},
+        {"note row", w.noteModeRow(), {3 + 7, 581 + 10, w.noteModeRow()->width(), w.noteModeRow()->height()}},
+        {"rhythm row", w.rhythmModeRow(), {3 + 299, 581 + 10, w.rhythmModeRow()->width(), w.rhythmModeRow()->height()}},
+        {"chord row", w.chordModeRow(), {3 + 443, 581 + 10, w.chordModeRow()->width(), w.chordModeRow()->height()}},
+        {"home page", w.homePageButton(), {3 + 865, 581 + 19, 140, 23}},
+        {"temp label", w.tempoLabel(), {193, 9, 35, w.tempoLabel()->height()}},
+        {"tempo panel", w.tempoPanel(), {228, 5, w.tempoPanel()->width(), w.tempoPanel()->height()}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_NE(row.control, nullptr);
         EXPECT_EQ(inClient(w, row.control), row.place);
     }
-    EXPECT_EQ(w.instrList->geometry().topLeft(), QPoint(708, 5));
-    EXPECT_EQ(w.instrList->width(), 126);
+    EXPECT_EQ(w.instrList()->geometry().topLeft(), QPoint(708, 5));
+    EXPECT_EQ(w.instrList()->width(), 126);
     // Hidden, outside the client area.
-    EXPECT_EQ(w.messagePanel->geometry(), QRect(-5, -5, 4, 4));
+    EXPECT_EQ(w.messagePanel()->geometry(), QRect(-5, -5, 4, 4));
 }
 
 TEST_F(MainWindowLayoutTest, HowToAndHelpButtonsFollowTheirRows)
@@ -73,16 +73,16 @@ TEST_F(MainWindowLayoutTest, HowToAndHelpButtonsFollowTheirRows)
         int helpLeft;
         int helpTop;
     };
-    const TMainWindow& w = *window;
-    const int noteHowTo = w.noteModeRow->geometry().right() + 1 + 5;
-    const int chordHowTo = w.chordModeRow->geometry().right() + 1 + 5;
-    const int simpleHowTo = w.chooserGroup.getChooser(6)->geometry().right() + 1 + 6;
-    const int relHowTo = w.chooserGroup.getChooser(12)->geometry().right() + 1 + 6;
+    const TMainWindowProbe w = probe(window);
+    const int noteHowTo = w.noteModeRow()->geometry().right() + 1 + 5;
+    const int chordHowTo = w.chordModeRow()->geometry().right() + 1 + 5;
+    const int simpleHowTo = w.chooserGroup().getChooser(6)->geometry().right() + 1 + 6;
+    const int relHowTo = w.chooserGroup().getChooser(12)->geometry().right() + 1 + 6;
     const Row rows[] = {
-        {"notes", w.howToPitchButton, w.motiveEditorHelpButton, noteHowTo, 19, noteHowTo + 75, 17},
-        {"chords", w.howToChordButton, w.chordEditorHelpButton, chordHowTo, 19, chordHowTo + 75, 17},
-        {"simple ways", w.howToSimpleWayButton, w.simpleWaysHelpButton, simpleHowTo, 18, simpleHowTo + 75, 16},
-        {"relative ways", w.howToRelWayButton, w.relWaysHelpButton, relHowTo, 18, relHowTo + 75, 16},
+        {"notes", w.howToPitchButton(), w.motiveEditorHelpButton(), noteHowTo, 19, noteHowTo + 75, 17},
+        {"chords", w.howToChordButton(), w.chordEditorHelpButton(), chordHowTo, 19, chordHowTo + 75, 17},
+        {"simple ways", w.howToSimpleWayButton(), w.simpleWaysHelpButton(), simpleHowTo, 18, simpleHowTo + 75, 16},
+        {"relative ways", w.howToRelWayButton(), w.relWaysHelpButton(), relHowTo, 18, relHowTo + 75, 16},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -90,43 +90,44 @@ TEST_F(MainWindowLayoutTest, HowToAndHelpButtonsFollowTheirRows)
         EXPECT_EQ(row.help->geometry(), QRect(row.helpLeft, row.helpTop, 25, 25));
         EXPECT_EQ(row.help->toolTip(), "Help");
         EXPECT_FALSE(row.howTo->toolTip().isEmpty());
-        EXPECT_TRUE(row.howTo->isVisible() || !w.isVisible());
+        EXPECT_TRUE(row.howTo->isVisible() || !window->isVisible());
     }
     // The relative block starts 60 pixels after the simple block's help button.
-    EXPECT_EQ(w.chooserGroup.getChooser(7)->x(), w.simpleWaysHelpButton->geometry().right() + 1 + 60);
+    EXPECT_EQ(w.chooserGroup().getChooser(7)->x(), w.simpleWaysHelpButton()->geometry().right() + 1 + 60);
     // Nothing runs into its neighbour: the chord help button before the home page,
     // the relative help button inside its panel.
-    EXPECT_LT(w.chordEditorHelpButton->geometry().right(), w.homePageButton->x());
-    EXPECT_LE(w.relWaysHelpButton->geometry().right(), w.howToPanel->width());
-    EXPECT_EQ(w.homePageButton->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_LT(w.chordEditorHelpButton()->geometry().right(), w.homePageButton()->x());
+    EXPECT_LE(w.relWaysHelpButton()->geometry().right(), w.howToPanel()->width());
+    EXPECT_EQ(w.homePageButton()->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(MainWindowLayoutTest, LabelsEndBeforeTheirControls)
 {
-    const TMainWindow& w = *window;
+    const TMainWindowProbe w = probe(window);
     struct Row {
         const QLabel* label;
         int spacedLeft;      // where it stands when its text fits
         const QWidget* control;
     };
-    for (const Row row : {Row{w.cursorDelayLabel, 441, w.cursorDelayTrackBar}, Row{w.instrumentsLabel, 646, w.instrList}}) {
+    for (const Row row :
+         {Row{w.cursorDelayLabel(), 441, w.cursorDelayTrackBar()}, Row{w.instrumentsLabel(), 646, w.instrList()}}) {
         SCOPED_TRACE(row.label->text().toStdString());
         EXPECT_LT(row.label->geometry().right(), row.control->x());
         EXPECT_GE(row.label->width(), row.label->sizeHint().width());  // the whole text shows
         EXPECT_LE(row.label->x(), row.spacedLeft);
         EXPECT_EQ(row.label->y(), 9);
     }
-    EXPECT_LT(w.tempoPanel->geometry().right(), w.cursorDelayLabel->x());
+    EXPECT_LT(w.tempoPanel()->geometry().right(), w.cursorDelayLabel()->x());
 }
 
 TEST_F(MainWindowLayoutTest, FormColourAndHints)
 {
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(212, 208, 200));
-    EXPECT_EQ(window->cursorDelayTrackBar->toolTip(), "The level of the Cursor Delay for Motive/Chord Editor");
-    EXPECT_EQ(window->cursorDelayLabel->toolTip(), window->cursorDelayTrackBar->toolTip());
-    EXPECT_EQ(window->homePageButton->toolTip(), "Home Page");
-    EXPECT_EQ(window->howToPitchButton->toolTip(), "How to select the notes for the motive");
-    EXPECT_EQ(window->howToRelWayButton->toolTip(),
+    EXPECT_EQ(probe(window).cursorDelayTrackBar()->toolTip(), "The level of the Cursor Delay for Motive/Chord Editor");
+    EXPECT_EQ(probe(window).cursorDelayLabel()->toolTip(), probe(window).cursorDelayTrackBar()->toolTip());
+    EXPECT_EQ(probe(window).homePageButton()->toolTip(), "Home Page");
+    EXPECT_EQ(probe(window).howToPitchButton()->toolTip(), "How to select the notes for the motive");
+    EXPECT_EQ(probe(window).howToRelWayButton()->toolTip(),
               "How to use relative (with Rel. prefix) methods of motive development");
 }
 
@@ -161,51 +162,51 @@ TEST_F(MainWindowLayoutTest, HelpAndHomePageButtonsOpenTheirPages)
         const char* page;
     };
     const Row rows[] = {
-        {window->simpleWaysHelpButton, "simple_effects_how_to.html"},
-        {window->relWaysHelpButton, "rel_effects_how_to.html"},
-        {window->motiveEditorHelpButton, "modal_me.html"},
-        {window->chordEditorHelpButton, "chord_modal.html"},
+        {probe(window).simpleWaysHelpButton(), "simple_effects_how_to.html"},
+        {probe(window).relWaysHelpButton(), "rel_effects_how_to.html"},
+        {probe(window).motiveEditorHelpButton(), "modal_me.html"},
+        {probe(window).chordEditorHelpButton(), "chord_modal.html"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.page);
         installAsset(std::string("manual/") + row.page);
         click(row.button);
         ASSERT_TRUE(window->isTheoryFormVisible());
-        EXPECT_EQ(window->theoryForm->currentPage(), manualPageUrl(row.page));
+        EXPECT_EQ(probe(window).theoryForm()->currentPage(), manualPageUrl(row.page));
     }
     // Pressed again: the same page in the one manual window.
-    TTheoryForm* manual = window->theoryForm.get();
-    click(window->simpleWaysHelpButton);
-    EXPECT_EQ(window->theoryForm.get(), manual);
-    EXPECT_EQ(window->theoryForm->currentPage(), manualPageUrl("simple_effects_how_to.html"));
+    TTheoryForm* manual = probe(window).theoryForm();
+    click(probe(window).simpleWaysHelpButton());
+    EXPECT_EQ(probe(window).theoryForm(), manual);
+    EXPECT_EQ(probe(window).theoryForm()->currentPage(), manualPageUrl("simple_effects_how_to.html"));
 
     // The home page is the shipped manual's contents, as the About box's link opens it.
     UrlRecorder desktop;
-    click(window->homePageButton);
+    click(probe(window).homePageButton());
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0], manualPageUrl("table_of_contents.html"));
 }
 
 TEST_F(MainWindowLayoutTest, EachPictureButtonHasItsListener)
 {
-    TMainWindow& w = *window;
+    const TMainWindowProbe w = probe(window);
     const std::pair<const TRealButton*, const TButtonListener*> realButtons[] = {
-        {w.howToSimpleWayButton, &w.howToSimpleWayListener}, {w.howToRelWayButton, &w.howToRelWayListener},
-        {w.howToPitchButton, &w.howToPitchListener},         {w.howToChordButton, &w.howToChordListener},
-        {w.homePageButton, &w.homePageListener},             {w.simpleWaysHelpButton, &w.simpleWaysHelp},
-        {w.relWaysHelpButton, &w.relWaysHelp},               {w.motiveEditorHelpButton, &w.motiveEditorHelp},
-        {w.chordEditorHelpButton, &w.chordEditorHelp},
+        {w.howToSimpleWayButton(), &w.howToSimpleWayListener()}, {w.howToRelWayButton(), &w.howToRelWayListener()},
+        {w.howToPitchButton(), &w.howToPitchListener()},         {w.howToChordButton(), &w.howToChordListener()},
+        {w.homePageButton(), &w.homePageListener()},             {w.simpleWaysHelpButton(), &w.simpleWaysHelp()},
+        {w.relWaysHelpButton(), &w.relWaysHelp()},               {w.motiveEditorHelpButton(), &w.motiveEditorHelp()},
+        {w.chordEditorHelpButton(), &w.chordEditorHelp()},
     };
     for (const auto& [button, listener] : realButtons)
         EXPECT_EQ(button->listener, listener) << button->toolTip().toStdString();
-    EXPECT_EQ(w.newSetButton->pressListener, &w.newSetListener);
-    EXPECT_EQ(w.modifySetButton->pressListener, &w.modifySetListener);
-    EXPECT_EQ(w.deleteSetButton->pressListener, &w.deleteSetListener);
+    EXPECT_EQ(w.newSetButton()->pressListener, &w.newSetListener());
+    EXPECT_EQ(w.modifySetButton()->pressListener, &w.modifySetListener());
+    EXPECT_EQ(w.deleteSetButton()->pressListener, &w.deleteSetListener());
     // The instrument-set listeners run the window's own actions (delete, with no
     // set configured, does nothing more).
     int runs = 0;
-    QObject::connect(w.deleteInstr, &QAction::triggered, [&runs] { ++runs; });
-    w.deleteSetListener.buttonPressed(nullptr);
+    QObject::connect(w.deleteInstr(), &QAction::triggered, [&runs] { ++runs; });
+    w.deleteSetListener().buttonPressed(nullptr);
     EXPECT_EQ(runs, 1);
 }
 

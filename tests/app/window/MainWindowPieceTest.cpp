@@ -55,7 +55,7 @@ TEST_F(MainWindowPieceTest, DefaultPieceStandsOnCardsWithItsTreeChordsAndContext
         EXPECT_EQ(shown[i]->canvas->getCanvasId(), kFirstCardCanvasId + static_cast<int>(i));
         EXPECT_EQ(shown[i]->getMotive()->listener, shown[i]->canvas) << i;
     }
-    EXPECT_EQ(window->navigationTree->getHolders().size(), 15u);
+    EXPECT_EQ(probe(window).navigationTree()->getHolders().size(), 15u);
     // The first motive's two measures have their chords; the others none yet.
     EXPECT_EQ(motive(0)->chords.size(), 2u);
     EXPECT_TRUE(motive(1)->chords.empty());
@@ -81,14 +81,14 @@ TEST_F(MainWindowPieceTest, DefaultPieceStandsOnCardsWithItsTreeChordsAndContext
     EXPECT_EQ(window->getPreviousMotive(motive(0)), nullptr);
     EXPECT_EQ(window->getNextMotive(motive(7)), nullptr);
     EXPECT_EQ(window->getPlayerListenerOf(motive(5)), cards()[5]->canvas);
-    EXPECT_FALSE(window->isModified());
+    EXPECT_FALSE(probe(window).isModified());
 }
 
 TEST_F(MainWindowPieceTest, ModeRowsReachEveryCardAndANewPieceStartsOver)
 {
-    window->noteModeRow->pressButton(5);
-    window->rhythmModeRow->pressButton(2);
-    window->chordModeRow->pressButton(1);
+    probe(window).noteModeRow()->pressButton(5);
+    probe(window).rhythmModeRow()->pressButton(2);
+    probe(window).chordModeRow()->pressButton(1);
     for (TUMotiveSet* card : cards()) {
         EXPECT_EQ(card->canvas->getNoteMode(), TNoteMode::Delete);
         EXPECT_EQ(card->canvas->getRhythmMode(), 2);
@@ -97,9 +97,9 @@ TEST_F(MainWindowPieceTest, ModeRowsReachEveryCardAndANewPieceStartsOver)
 
     acceptNewDialog();
     window->doNew();
-    EXPECT_EQ(window->noteModeRow->getDownIndex(), 3);
-    EXPECT_EQ(window->rhythmModeRow->getDownIndex(), 0);
-    EXPECT_EQ(window->chordModeRow->getDownIndex(), 0);
+    EXPECT_EQ(probe(window).noteModeRow()->getDownIndex(), 3);
+    EXPECT_EQ(probe(window).rhythmModeRow()->getDownIndex(), 0);
+    EXPECT_EQ(probe(window).chordModeRow()->getDownIndex(), 0);
     for (TUMotiveSet* card : cards()) {
         EXPECT_EQ(card->canvas->getNoteMode(), TNoteMode::NewWay);
         EXPECT_EQ(card->canvas->getRhythmMode(), 0);
@@ -112,20 +112,20 @@ TEST_F(MainWindowPieceTest, EditsDropsAndTempoChangesAreUnsavedWork)
     // A drop of the first card's motive onto the second.
     cards()[1]->canvas->canvasDragDrop(cards()[0]->dragGrip, 10, 10);
     EXPECT_EQ(motive(1)->chords.size(), 2u);
-    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(probe(window).isModified());
 
-    ASSERT_TRUE(window->saveDocument(programFolder() + "dropped.mvo"));
-    EXPECT_FALSE(window->isModified());
+    ASSERT_TRUE(window->saveToFile(programFolder() + "dropped.mvo"));
+    EXPECT_FALSE(probe(window).isModified());
     window->tempoChosen(120);
-    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(probe(window).isModified());
 }
 
 TEST_F(MainWindowPieceTest, OpenedPieceComesWithFreshMotivesOnNewCards)
 {
     const std::string path = programFolder() + "again.mvo";
-    ASSERT_TRUE(window->saveDocument(path));
+    ASSERT_TRUE(window->saveToFile(path));
     const std::vector<TUMotiveSet*> before = cards();
-    ASSERT_TRUE(window->openDocument(path));
+    ASSERT_TRUE(window->openFromFile(path));
 
     const std::vector<TUMotiveSet*> after = cards();
     ASSERT_EQ(after.size(), before.size());
@@ -135,7 +135,7 @@ TEST_F(MainWindowPieceTest, OpenedPieceComesWithFreshMotivesOnNewCards)
         EXPECT_EQ(after[i]->getMotive()->historyId, 0);
     }
     EXPECT_EQ(motive(0)->chords.size(), 2u);
-    EXPECT_EQ(documentText(window->periodData), readFile(path));
+    EXPECT_EQ(documentText(*window->getPeriodData()), readFile(path));
 }
 
 // 300 motives of one note each: 15 sentences of 5 phrases of 4 motives.
@@ -160,7 +160,7 @@ TEST_F(MainWindowPieceTest, LargePiecePlaysItsNotesOnTheRightCardsAndClosesClean
 {
     const std::string path = programFolder() + "large.mvo";
     writeFile(path, documentText(largePiece()));
-    ASSERT_TRUE(window->openDocument(path));
+    ASSERT_TRUE(window->openFromFile(path));
     ASSERT_EQ(cards().size(), 300u);
     EXPECT_EQ(cards().back()->canvas->getCanvasId(), kFirstCardCanvasId + 299);
 

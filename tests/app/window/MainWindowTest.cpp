@@ -56,13 +56,13 @@ TEST_F(MainWindowTest, BuildsAndTearsDownInTheirOrder)
 {
     writeFile(configPath(), configText(1, "", 5));
     g_steps.clear();
-    TMainWindow::stepTrace = [](const char* step) { g_steps.push_back(step); };
+    TMainWindowProbe::setStepTrace([](const char* step) { g_steps.push_back(step); });
     {
         TMainWindow window;
-        EXPECT_EQ(window.player.getDeviceId(), 1);
+        EXPECT_EQ(window.getPlayer()->getDeviceId(), 1);
         midi.clear();
     }
-    TMainWindow::stepTrace = nullptr;
+    TMainWindowProbe::setStepTrace(nullptr);
 
     const std::vector<std::string> expected{
         "members",       "shared buffer",   "play enabler",     "config",        "midi device",
@@ -110,13 +110,13 @@ TEST_F(MainWindowTest, FirstRunWithoutTheDefaultSetFallsBackAndForgetsTheName)
 
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first,
-              "Unable to open file\n" + instrumentSetPath("Default", window.bundle));
+              "Unable to open file\n" + instrumentSetPath("Default", *window.getMessageBundle()));
     EXPECT_EQ(messages.messages[0].second, "Error");
     EXPECT_EQ(readFile(configPath()), configText(0, "", 6));
-    EXPECT_EQ(window.instrumentConf, TInstrumentConf());
-    EXPECT_EQ(window.instrList->currentIndex(), -1);
-    EXPECT_EQ(window.cursorDelayTrackBar->value(), 6);
-    EXPECT_EQ(window.player.getDeviceId(), 0);
+    EXPECT_EQ(*window.getInstrumentConf(), TInstrumentConf());
+    EXPECT_EQ(probe(window).instrList()->currentIndex(), -1);
+    EXPECT_EQ(probe(window).cursorDelayTrackBar()->value(), 6);
+    EXPECT_EQ(window.getPlayer()->getDeviceId(), 0);
 }
 
 TEST_F(MainWindowTest, FirstRunWithTheShippedDefaultSetReportsNothing)
@@ -125,8 +125,8 @@ TEST_F(MainWindowTest, FirstRunWithTheShippedDefaultSetReportsNothing)
     TMainWindow window;
 
     EXPECT_EQ(readFile(configPath()), configText(0, "Default", 6));
-    EXPECT_EQ(window.instrList->currentText().toStdString(), "Default");
-    EXPECT_EQ(window.instrumentConf, TInstrumentConf());
+    EXPECT_EQ(probe(window).instrList()->currentText().toStdString(), "Default");
+    EXPECT_EQ(*window.getInstrumentConf(), TInstrumentConf());
     EXPECT_EQ(window.getCursorDelay(), 9);
 }
 
@@ -136,9 +136,9 @@ TEST_F(MainWindowTest, BrokenConfigGivesTheDefaultsAndStaysUntouched)
         SCOPED_TRACE(broken);
         writeFile(configPath(), broken);
         TMainWindow window;
-        EXPECT_EQ(window.player.getDeviceId(), 0);
-        EXPECT_EQ(window.config.instrumentSetName, "");
-        EXPECT_EQ(window.cursorDelayTrackBar->value(), 4);
+        EXPECT_EQ(window.getPlayer()->getDeviceId(), 0);
+        EXPECT_EQ(probe(window).config().instrumentSetName, "");
+        EXPECT_EQ(probe(window).cursorDelayTrackBar()->value(), 4);
         EXPECT_EQ(window.getCursorDelay(), 11);
         EXPECT_EQ(readFile(configPath()), broken);
     }
@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, CursorDelayOutsideTheTrackBarIsClampedAndWrittenBack)
         SCOPED_TRACE(c.configured);
         writeFile(configPath(), configText(0, "", c.configured));
         TMainWindow window;
-        EXPECT_EQ(window.cursorDelayTrackBar->value(), c.shown);
+        EXPECT_EQ(probe(window).cursorDelayTrackBar()->value(), c.shown);
         EXPECT_EQ(readFile(configPath()), c.fileAfter);
     }
 }
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, MidiDeviceThatFailsOffersTheChooserAndCancelRunsSilent)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first.rfind("Motivo cannot play on the chosen MIDI device.\n", 0), 0u);
     EXPECT_EQ(messages.messages[0].second, "Error");
-    EXPECT_EQ(window.player.getDeviceId(), -1);
+    EXPECT_EQ(window.getPlayer()->getDeviceId(), -1);
     EXPECT_EQ(midi.openCount(), 0);
     EXPECT_EQ(readFile(configPath()), configText(5, "", 6));
 }
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, AFailedDeviceIsToldInWordsWithTheReasonOnItsOwnLine)
         EXPECT_NE(advice.find("Tools > Midi Devices"), std::string::npos) << advice;
         EXPECT_EQ(advice.find('\n'), std::string::npos) << advice;
         EXPECT_EQ(text.substr(text.rfind('\n') + 1), "Details: " + c.reason);
-        EXPECT_EQ(window.player.getDeviceId(), -1);
+        EXPECT_EQ(window.getPlayer()->getDeviceId(), -1);
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, MidiDeviceChosenAfterAFailureIsOpenedAndStored)
     });
     TMainWindow window;
 
-    EXPECT_EQ(window.player.getDeviceId(), 1);
+    EXPECT_EQ(window.getPlayer()->getDeviceId(), 1);
     EXPECT_EQ(readFile(configPath()), configText(1, "", 6));
 }
 
@@ -240,9 +240,10 @@ TEST_F(MainWindowTest, SetThatFailsToLoadGivesTheDefaultSetAndAnEmptyName)
     TMainWindow window;
 
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].first, "Unable to open file\n" + instrumentSetPath("Missing", window.bundle));
-    EXPECT_EQ(window.instrumentConf, TInstrumentConf());
-    EXPECT_EQ(window.instrList->currentIndex(), -1);
+    EXPECT_EQ(messages.messages[0].first,
+              "Unable to open file\n" + instrumentSetPath("Missing", *window.getMessageBundle()));
+    EXPECT_EQ(*window.getInstrumentConf(), TInstrumentConf());
+    EXPECT_EQ(probe(window).instrList()->currentIndex(), -1);
     EXPECT_EQ(readFile(configPath()), configText(0, "", 6));
 }
 
@@ -256,8 +257,8 @@ TEST_F(MainWindowTest, SavedSetIsLoadedSelectedAndSentToTheDevice)
     writeFile(configPath(), configText(0, "Strings", 6));
     TMainWindow window;
 
-    EXPECT_EQ(window.instrumentConf, saved);
-    EXPECT_EQ(window.instrList->currentText().toStdString(), "Strings");
+    EXPECT_EQ(*window.getInstrumentConf(), saved);
+    EXPECT_EQ(probe(window).instrList()->currentText().toStdString(), "Strings");
     const std::vector<std::uint8_t> melodyProgram{0xC0, 40};
     bool sent = false;
     for (const auto& message : midi.messages())
@@ -286,23 +287,23 @@ protected:
 TEST_F(MainWindowServiceTest, CurrentCanvasTakesOnlyUniversalCanvases)
 {
     TMotive motive(TKey(0, false), TMeasure(2, 120));
-    TUMotiveCanvas canvas(window->client, &motive, window.get());
+    TUMotiveCanvas canvas(probe(window).client(), &motive, window.get());
     QWidget plain;
 
     EXPECT_EQ(window->setCurrentCanvas(&canvas), &canvas);
     EXPECT_EQ(window->setCurrentCanvas(&plain), nullptr);
-    EXPECT_EQ(window->currentCanvas, &canvas);
+    EXPECT_EQ(probe(window).currentCanvas(), &canvas);
     EXPECT_EQ(window->getPlayerListenerOf(&motive), &canvas);
     TMotive other;
     EXPECT_EQ(window->getPlayerListenerOf(&other), nullptr);
     EXPECT_EQ(window->setCurrentCanvas(nullptr), nullptr);
-    EXPECT_EQ(window->currentCanvas, nullptr);
+    EXPECT_EQ(probe(window).currentCanvas(), nullptr);
 }
 
 TEST_F(MainWindowServiceTest, NoteMarksForTheCurrentCanvasPassTheGate)
 {
     TMotive motive(TKey(0, false), TMeasure(2, 120));
-    TUMotiveCanvas canvas(window->client, &motive, window.get());
+    TUMotiveCanvas canvas(probe(window).client(), &motive, window.get());
     motive.setNotes({TNote(0, 20, 120), TNote(120, 22, 120)});
     canvas.setCanvasId(kCurrentCanvasId);
     window->setCurrentCanvas(&canvas);
@@ -338,7 +339,7 @@ TEST_F(MainWindowServiceTest, PlayEnablerAndStopListenerFollowThePlayer)
     window->markPlaying();
     EXPECT_FALSE(window->isPlaybackFinished());
     EXPECT_TRUE(window->isPlayEnabled());
-    window->motivePlayer.stopPlaying();
+    window->getMotivePlayer()->stopPlaying();
     EXPECT_FALSE(window->isPlayEnabled());
     EXPECT_TRUE(window->isPlaybackFinished());
 }
@@ -349,7 +350,7 @@ TEST_F(MainWindowServiceTest, TempoChosenStopsPlayingAndReachesThePlayerThroughT
     motive.setNotes({TNote(0, 20, 240)});
     window->playMotive(&motive, nullptr);
     window->tempoChosen(130);
-    EXPECT_EQ(window->periodData.getTempo(), 130);
+    EXPECT_EQ(window->getPeriodData()->getTempo(), 130);
     EXPECT_FALSE(window->isPlayEnabled());
 }
 
@@ -360,7 +361,7 @@ TEST_F(MainWindowServiceTest, HelpChaptersOpenInTheOneManualWindow)
     EXPECT_FALSE(window->isTheoryFormVisible());
     window->showHelpChapter("chapter_1");
     ASSERT_TRUE(window->isTheoryFormVisible());
-    EXPECT_EQ(window->theoryForm->currentPage().fileName().toStdString(), "motive.html");
+    EXPECT_EQ(probe(window).theoryForm()->currentPage().fileName().toStdString(), "motive.html");
     window->closeTheoryForm();
     EXPECT_FALSE(window->isTheoryFormVisible());
     window->showHelpChapter("table_of_contents");
@@ -369,22 +370,22 @@ TEST_F(MainWindowServiceTest, HelpChaptersOpenInTheOneManualWindow)
 
 TEST_F(MainWindowServiceTest, WindowServicesTable)
 {
-    EXPECT_EQ(window->getEditorColorPanelListener(), window->editor->getView());
+    EXPECT_EQ(window->getEditorColorPanelListener(), probe(window).editor()->getView());
     EXPECT_EQ(window->getPostMessagePanel()->objectName().toStdString(), "post_message_panel");
     EXPECT_FALSE(window->getPostMessagePanel()->isVisible());
-    EXPECT_EQ(window->getEditorWidth(), window->editor->frameGeometry().width());
+    EXPECT_EQ(window->getEditorWidth(), probe(window).editor()->frameGeometry().width());
     EXPECT_FALSE(window->enableActiveControl(false));
     QWidget control;
     window->setActiveControl(&control);
     EXPECT_TRUE(window->enableActiveControl(false));
     EXPECT_FALSE(control.isEnabled());
     window->setEditorCaption("chord editor");
-    EXPECT_EQ(window->editor->windowTitle().toStdString(), "Chord Editor");
-    EXPECT_EQ(window->editor->getCaptionStrip()->text().toStdString(), "Chord Editor");
+    EXPECT_EQ(probe(window).editor()->windowTitle().toStdString(), "Chord Editor");
+    EXPECT_EQ(probe(window).editor()->getCaptionStrip()->text().toStdString(), "Chord Editor");
     window->nameChanged("Untitled");
-    EXPECT_EQ(window->windowTitle().toStdString(), window->bundle.getText("program name") + "Untitled");
+    EXPECT_EQ(window->windowTitle().toStdString(), window->getMessageBundle()->getText("program name") + "Untitled");
     window->setDemoMode(true);
-    EXPECT_TRUE(window->editor->getView()->isDemoMode());
+    EXPECT_TRUE(probe(window).editor()->getView()->isDemoMode());
     EXPECT_EQ(window->getWayPanel(-1), nullptr);
 }
 
@@ -404,8 +405,8 @@ TEST_F(MainWindowThreadContractDeathTest, EntriesCalledFromAWorkerEndTheRunNamin
         {"getPlayerListenerOf", [](TMainWindow& w) { static_cast<TBaseService&>(w).getPlayerListenerOf(nullptr); }},
         {"getMotiveCards", [](TMainWindow& w) { static_cast<TForHelpService&>(w).getMotiveCards(); }},
         {"doStopPlay", [](TMainWindow& w) { static_cast<TBaseActionInterface&>(w).doStopPlay(); }},
-        {"saveDocument", [](TMainWindow& w) { w.saveDocument(programFolder() + "never.mvo"); }},
-        {"stopAndJoin", [](TMainWindow& w) { w.backgroundRun.stopAndJoin(); }},
+        {"saveToFile", [](TMainWindow& w) { w.saveToFile(programFolder() + "never.mvo"); }},
+        {"stopAndJoin", [](TMainWindow& w) { probe(w).backgroundRun().stopAndJoin(); }},
     };
     for (const auto& e : entries)
         EXPECT_DEATH(std::thread([&] { e.call(*window); }).join(),

@@ -29,10 +29,10 @@ using namespace app_test;
 
 class MainWindowWaysTest : public OpenMainWindowTest {
 protected:
-    TPanelChooser* tab(int index) const { return window->chooserGroup.getChooser(index); }
+    TPanelChooser* tab(int index) const { return probe(window).chooserGroup().getChooser(index); }
     TEffectMotivePanel* panelOfTab(int index) const
     {
-        return dynamic_cast<TEffectMotivePanel*>(window->chooserGroup.getPanel(index));
+        return dynamic_cast<TEffectMotivePanel*>(probe(window).chooserGroup().getPanel(index));
     }
 };
 
@@ -51,11 +51,11 @@ TEST_F(MainWindowWaysTest, TabsNameTheirWaysInTabOrder)
         {"Rel. Repeat", typeid(THarmRepeatPanel)},        {"Rel. Parts", typeid(THarmPiecePanel)},
         {"Rel. Other", typeid(THarmOtherPanel)},
     };
-    ASSERT_EQ(window->chooserGroup.getChooserCount(), 13);
+    ASSERT_EQ(probe(window).chooserGroup().getChooserCount(), 13);
     for (int i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(tab(i)->getCaption(), rows[i].caption);
-        EXPECT_TRUE(typeid(*window->chooserGroup.getPanel(i)) == rows[i].panel);
+        EXPECT_TRUE(typeid(*probe(window).chooserGroup().getPanel(i)) == rows[i].panel);
         EXPECT_EQ(window->getWayPanel(i), tab(i));
     }
     EXPECT_EQ(window->getWayPanel(-1), nullptr);
@@ -84,15 +84,16 @@ TEST_F(MainWindowWaysTest, SequenceDownAloneIsShownAtStart)
 
 TEST_F(MainWindowWaysTest, ResultsAreNumberedInCreationOrderAndTheirMarksRouted)
 {
-    ASSERT_EQ(window->wayResults.size(), 39u);
+    ASSERT_EQ(probe(window).wayResults().size(), 39u);
     for (int k = 0; k < 13; ++k)
         for (int r = 0; r < 3; ++r)
-            EXPECT_EQ(window->wayResults[static_cast<std::size_t>(3 * k + r)], window->wayPanels[k]->getResult(r));
-    for (std::size_t id = 0; id < window->wayResults.size(); ++id)
-        EXPECT_EQ(window->wayResults[id]->getCanvas()->getCanvasId(), static_cast<int>(id));
+            EXPECT_EQ(probe(window).wayResults()[static_cast<std::size_t>(3 * k + r)],
+                      probe(window).wayPanels()[k]->getResult(r));
+    for (std::size_t id = 0; id < probe(window).wayResults().size(); ++id)
+        EXPECT_EQ(probe(window).wayResults()[id]->getCanvas()->getCanvasId(), static_cast<int>(id));
 
     // A note of rel. other's last result (id 38) sounds on that result alone.
-    TRawPanel* result = window->wayResults[38];
+    TRawPanel* result = probe(window).wayResults()[38];
     result->setMotive([] {
         TMotive m(TKey(-2, true), TMeasure(2, 120), 60);
         m.notes = {TNote(180, 20, 60)};
@@ -110,7 +111,7 @@ TEST_F(MainWindowWaysTest, CardDroppedOnATabGivesThreeResultsAndOneComesBackToAC
     TUMotiveSet* first = window->getMotiveCards().front();
     first->getMotive()->setNotes({TNote(180, 20, 60), TNote(240, 22, 120), TNote(360, 24, 60)});
 
-    window->chooserGroup.chooserDragDrop(tab(0), first->dragGrip, 5, 5);  // sequence up
+    probe(window).chooserGroup().chooserDragDrop(tab(0), first->dragGrip, 5, 5);  // sequence up
     EXPECT_TRUE(tab(0)->isPressed());
     TEffectMotivePanel* sequenceUp = panelOfTab(0);
     for (int r = 0; r < 3; ++r)
@@ -119,7 +120,7 @@ TEST_F(MainWindowWaysTest, CardDroppedOnATabGivesThreeResultsAndOneComesBackToAC
     TUMotiveSet* second = window->getMotiveCards()[1];
     second->canvas->canvasDragDrop(sequenceUp->getResult(2)->getGrip(), 5, 5);
     EXPECT_EQ(*second->getMotive(), sequenceUp->getResult(2)->getMotive());
-    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(probe(window).isModified());
 }
 
 TEST_F(MainWindowWaysTest, ANewPieceGivesEveryResultItsFormat)
@@ -131,9 +132,9 @@ TEST_F(MainWindowWaysTest, ANewPieceGivesEveryResultItsFormat)
     piece.sentences.back().phrases.emplace_back(1, phraseLetterCode("A"), piece.key, piece.measure, 0);
     const std::string path = programFolder() + "waltz.mvo";
     writeFile(path, documentText(piece));
-    ASSERT_TRUE(window->openDocument(path));
+    ASSERT_TRUE(window->openFromFile(path));
 
-    for (TRawPanel* result : window->wayResults) {
+    for (TRawPanel* result : probe(window).wayResults()) {
         EXPECT_EQ(result->getMotive().measure.getLength(), 360);
         EXPECT_EQ(result->getMotive().key, TKey(1, false));
         EXPECT_EQ(result->getMotive().zatakt, 0);

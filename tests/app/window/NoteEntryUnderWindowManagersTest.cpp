@@ -77,8 +77,8 @@ protected:
     }
 
     bool underManager() const { return *GetParam().windowManager != '\0'; }
-    TVariantView& view() { return *window->editor->getView(); }
-    TWMotiveEditor& editor() { return *window->editor; }
+    TVariantView& view() { return *probe(window).editor()->getView(); }
+    TWMotiveEditor& editor() { return *probe(window).editor(); }
     TNoteVariantStrategy& notes(int half) { return dynamic_cast<TNoteVariantStrategy&>(*view().getStrategy(half)); }
 
     // The main window shown, and under a window manager framed: Qt knows its frame.
@@ -187,7 +187,7 @@ TEST_P(UnderWindowManagers, EntersTheRowUnderThePointerTwiceInARow)
     ASSERT_TRUE(buttons.available()) << "no XTest";
     ASSERT_TRUE(x.available()) << "no X server";
     waitForMainWindow();
-    TUMotiveCanvas* canvas = window->firstCardCanvas();
+    TUMotiveCanvas* canvas = probe(window).firstCardCanvas();
     ASSERT_NE(canvas, nullptr);
     TMotive& motive = *canvas->getMotive();
     ASSERT_TRUE(motive.notes.empty());
@@ -227,7 +227,7 @@ TEST_P(UnderWindowManagers, AStandingEditorStaysAboveTheMainWindowWhenItIsClicke
     ASSERT_TRUE(buttons.available()) << "no XTest";
     ASSERT_TRUE(x.available()) << "no X server";
     waitForMainWindow();
-    TUMotiveCanvas* canvas = window->firstCardCanvas();
+    TUMotiveCanvas* canvas = probe(window).firstCardCanvas();
     ASSERT_NE(canvas, nullptr);
 
     // A press on the staff released at once: the editor stands open.
@@ -243,7 +243,7 @@ TEST_P(UnderWindowManagers, AStandingEditorStaysAboveTheMainWindowWhenItIsClicke
     // A click on the main window beside the editor, which a window manager may raise
     // to the top of the whole stack (as some do; the test does it where there is
     // none): the editor rises again.
-    const QWidget* tree = window->navigationTree.get();
+    const QWidget* tree = probe(window).navigationTree();
     const QPoint at = onScreen(tree, tree->rect().center());
     ASSERT_FALSE(QRect(onScreen(&editor(), QPoint(0, 0)), editor().size()).contains(at));
     ButtonWatch watch;

@@ -101,7 +101,7 @@ protected:
     {
         handTo(onStaff(), 30);
         buttons.left(true);
-        ASSERT_TRUE(waitFor([this] { return view().isPressing() && window->editor->isVisible(); }));
+        ASSERT_TRUE(waitFor([this] { return view().isPressing() && probe(window).editor()->isVisible(); }));
     }
     void releaseTheButton()
     {
@@ -202,13 +202,13 @@ TEST_F(NoteGestureOnX11, ARestMidDragKeepsThePushAndTheCtrlPreviewsAndHoverEnter
     keys.key(XTestKeys::kControl, false);
     screenshot("gesture-ctrl-previews.png");
     releaseTheButton();
-    ASSERT_TRUE(waitFor([this] { return !window->editor->isVisible(); }));
-    window->motivePlayer.stopPlaying();
+    ASSERT_TRUE(waitFor([this] { return !probe(window).editor()->isVisible(); }));
+    window->getMotivePlayer()->stopPlaying();
 
     // The standing editor: a press and release on the staff.
     pressOnTheStaff();
     releaseTheButton();
-    ASSERT_TRUE(window->editor->isVisible());
+    ASSERT_TRUE(probe(window).editor()->isVisible());
     ASSERT_FALSE(view().isPressing());
 
     // A press in the view with Ctrl held on its move, and its release.
@@ -258,26 +258,26 @@ TEST_F(NoteGestureOnX11, ClosingTheEditorWhileTheButtonIsHeldLeavesTheMainWindow
     startOnTheFirstCard();
     const std::string path = programFolder() + "mvos/gesture.mvo";
     std::filesystem::create_directories(programFolder() + "mvos");
-    window->periodData.name = path;
+    window->getPeriodData()->name = path;
 
     struct Closer {
         const char* name;
         std::function<void()> close;
     };
     const Closer closers[] = {
-        {"the window's own close", [this] { window->editor->close(); }},
+        {"the window's own close", [this] { probe(window).editor()->close(); }},
         {"the self-test's close step", [this] { closeMotiveEditor(*window); }},
     };
     for (const Closer& closer : closers) {
         SCOPED_TRACE(closer.name);
         pressOnTheStaff();
         closer.close();
-        ASSERT_FALSE(window->editor->isVisible());
+        ASSERT_FALSE(probe(window).editor()->isVisible());
         // The hand drags on and lets go.
         handTo(onStaff() + QPoint(30, 5), 20);
         releaseTheButton();
         EXPECT_TRUE(window->isEnabled());
-        EXPECT_FALSE(window->editor->isVisible());
+        EXPECT_FALSE(probe(window).editor()->isVisible());
         EXPECT_FALSE(view().isViewTimerRunning());
 
         std::filesystem::remove(path);

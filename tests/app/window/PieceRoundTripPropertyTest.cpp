@@ -40,7 +40,7 @@ protected:
         const std::vector<TUMotiveSet*> cards = window->getMotiveCards();
         return cards[static_cast<std::size_t>(draw(static_cast<int>(cards.size())))];
     }
-    TPanelChooser* randomWayTab() { return window->chooserGroup.getChooser(draw(TMainWindow::kWayCount)); }
+    TPanelChooser* randomWayTab() { return probe(window).chooserGroup().getChooser(draw(TMainWindow::kWayCount)); }
     static TEffectMotivePanel* panelOf(TPanelChooser* tab) { return dynamic_cast<TEffectMotivePanel*>(tab->getPanel()); }
 
     // A random piece as New builds it, filled with chords and melodies.
@@ -62,8 +62,8 @@ protected:
         const std::string path = folder + "other" + std::to_string(step) + ".mvo";
         std::string message;
         std::string reason;
-        EXPECT_TRUE(saveDocument(other, path, window->bundle, message, reason)) << reason;
-        EXPECT_TRUE(window->openDocument(path));
+        EXPECT_TRUE(saveDocument(other, path, *window->getMessageBundle(), message, reason)) << reason;
+        EXPECT_TRUE(window->openFromFile(path));
         fillRandomMelodies(*window);
     }
 
@@ -78,7 +78,7 @@ protected:
         }
         case 1: {
             TPanelChooser* tab = randomWayTab();
-            window->chooserGroup.chooserDragDrop(tab, randomCard()->dragGrip, 5, 5);
+            probe(window).chooserGroup().chooserDragDrop(tab, randomCard()->dragGrip, 5, 5);
             if (TEffectMotivePanel* panel = panelOf(tab))
                 randomCard()->canvas->canvasDragDrop(panel->getResult(draw(3))->getGrip(), 5, 5);
             return "a card developed on a way and a result dropped back";
@@ -88,7 +88,7 @@ protected:
             // (perhaps in another format), then "more" on that way and a result
             // dropped on one of the new piece's cards.
             TPanelChooser* tab = randomWayTab();
-            window->chooserGroup.chooserDragDrop(tab, randomCard()->dragGrip, 5, 5);
+            probe(window).chooserGroup().chooserDragDrop(tab, randomCard()->dragGrip, 5, 5);
             openAnotherPiece(folder, step);
             if (TEffectMotivePanel* panel = panelOf(tab)) {
                 panel->moreEffect();
@@ -130,7 +130,7 @@ TEST_F(PieceRoundTripProperty, EverySaveReopensToTheSameBytes)
         const std::string action = randomAction(folder, step);
         SCOPED_TRACE("step " + std::to_string(step) + ": " + action);
         const std::string path = folder + "piece" + std::to_string(step) + ".mvo";
-        ASSERT_TRUE(window->saveDocument(path)) << (messages.messages.empty() ? "" : messages.messages.back().first);
+        ASSERT_TRUE(window->saveToFile(path)) << (messages.messages.empty() ? "" : messages.messages.back().first);
         const std::string saved = readFile(path);
         TPeriodData reopened;
         const TDocumentResult result = openDocument(reopened, path);

@@ -98,14 +98,14 @@ TEST_F(WayDragOnX11, ACardDraggedOntoSequenceUpAndAResultDraggedBackOntoAnotherC
     first->getMotive()->setNotes({TNote(180, 20, 60), TNote(240, 22, 120), TNote(360, 24, 60)});
     first->canvas->update();
     const TMotive source = *first->getMotive();
-    TPanelChooser* sequenceUpTab = window->chooserGroup.getChooser(0);
+    TPanelChooser* sequenceUpTab = probe(window).chooserGroup().getChooser(0);
     ASSERT_EQ(sequenceUpTab->getCaption(), "Sequence Up");
     ASSERT_FALSE(sequenceUpTab->isPressed()) << "sequence down is shown at start";
 
     ASSERT_TRUE(dragWithHand(middleOf(first->dragGrip), middleOf(sequenceUpTab)));
     screenshot("card-on-sequence-up.png");
     EXPECT_TRUE(waitFor([&] { return sequenceUpTab->isPressed(); })) << "the drop chose the tab";
-    TEffectMotivePanel* sequenceUp = window->wayPanels[0].get();
+    TEffectMotivePanel* sequenceUp = probe(window).wayPanels()[0].get();
     // Each result is the card's notes shifted up by one, two and three steps.
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
