@@ -10,6 +10,7 @@
 #include "editor/period/UMotiveSet.h"
 #include "editor/variantview/VariantView.h"
 #include "model/Utilities.h"
+#include "platform/qt/UiThreadCalls.h"
 
 #include "support/RecordingMidi.h"
 
@@ -48,7 +49,7 @@ public:
     void runToEnd()
     {
         start();
-        joinThread();
+        platform::joinServingUiCalls(*this);
     }
 
 protected:
