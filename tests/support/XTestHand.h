@@ -161,8 +161,11 @@ public:
         queryTree = symbol<QueryTree>(x11, "XQueryTree");
         free = symbol<Free>(x11, "XFree");
         raiseWindow = symbol<RaiseWindow>(x11, "XRaiseWindow");
-        if (xtest)
+        keycodeOf = symbol<KeycodeOf>(x11, "XKeysymToKeycode");
+        if (xtest) {
             fakeButton = symbol<FakeButton>(xtest, "XTestFakeButtonEvent");
+            fakeKey = symbol<FakeKey>(xtest, "XTestFakeKeyEvent");
+        }
         if (openDisplay && closeDisplay && flush && defaultRoot && translate && queryTree && free && raiseWindow)
             display = openDisplay(nullptr);
     }
@@ -188,6 +191,8 @@ public:
     using Free = int (*)(void*);
     using RaiseWindow = int (*)(void*, Window);
     using FakeButton = int (*)(void*, unsigned, int, unsigned long);
+    using KeycodeOf = unsigned char (*)(void*, unsigned long);
+    using FakeKey = int (*)(void*, unsigned, int, unsigned long);
 
     void* display = nullptr;
     OpenDisplay openDisplay = nullptr;
@@ -199,6 +204,8 @@ public:
     Free free = nullptr;
     RaiseWindow raiseWindow = nullptr;
     FakeButton fakeButton = nullptr;
+    KeycodeOf keycodeOf = nullptr;
+    FakeKey fakeKey = nullptr;
 
 private:
     template <typename F>
@@ -218,6 +225,25 @@ public:
     void left(bool down)
     {
         x.fakeButton(x.display, 1, down ? 1 : 0, 0);
+        x.flush(x.display);
+    }
+
+private:
+    XLibrary x;
+};
+
+// Keys pressed and released as a hand does: a key held while the mouse moves
+// (Ctrl) shows in the moves' modifiers, as with a real keyboard.
+class XTestKeys {
+public:
+    // X keysyms.
+    static constexpr unsigned long kControl = 0xffe3;  // XK_Control_L
+    static constexpr unsigned long kLetterS = 0x73;    // XK_s
+
+    bool available() const { return x.display != nullptr && x.keycodeOf != nullptr && x.fakeKey != nullptr; }
+    void key(unsigned long keysym, bool down)
+    {
+        x.fakeKey(x.display, x.keycodeOf(x.display, keysym), down ? 1 : 0, 0);
         x.flush(x.display);
     }
 

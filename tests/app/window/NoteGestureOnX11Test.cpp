@@ -17,7 +17,6 @@
 
 #include "app/MainWindowFixture.h"
 #include "support/XTestHand.h"
-#include "support/XTestKeys.h"
 
 #include <gtest/gtest.h>
 
