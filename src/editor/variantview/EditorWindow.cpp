@@ -23,6 +23,10 @@ constexpr COLORREF kCaptionTextColor = 0xFFFFFF;
 
 Qt::WindowFlags editorWindowFlags()
 {
+    // Wayland places no window where its program asks, but a popup beside the
+    // window it belongs to (a tool tip's kind takes no grab and no focus).
+    if (TWMotiveEditor::placedBesideOwner())
+        return Qt::ToolTip | Qt::FramelessWindowHint;
     Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                             | Qt::WindowCloseButtonHint;
     // X11 only: elsewhere the hint would keep the window from being shown at all.
@@ -49,6 +53,11 @@ TWMotiveEditor::TWMotiveEditor(QWidget* parent, TBaseActionInterface* actions, T
 }
 
 TWMotiveEditor::~TWMotiveEditor() = default;
+
+bool TWMotiveEditor::placedBesideOwner()
+{
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
 
 void TWMotiveEditor::createCaptionStrip()
 {

@@ -11,6 +11,9 @@
 // and does itself what the manager did for a tool window: it stays above its owner
 // when the owner is clicked or activated, hides while the owner is hidden or
 // minimised and while the program is inactive, and comes back with them.
+//
+// On Wayland no program places its own windows: the editor is a popup placed
+// beside the main window, where it was asked to be, and moves only by showing anew.
 
 #include "editor/widgets/Buttons.h"
 #include "model/InstanceCounter.h"
@@ -47,6 +50,10 @@ public:
     // The window the editor belongs to (the main window), which it stays above and
     // goes away with; set once.
     void followOwner(QWidget* ownerWindow);
+
+    // Whether the window system places the editor beside its owner only (as a
+    // popup), so that it moves only by showing anew.
+    static bool placedBesideOwner();
 
     // The window system's close: the same as the close button.
     void formClose();

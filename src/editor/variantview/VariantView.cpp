@@ -2,6 +2,7 @@
 
 #include "editor/services/BaseService.h"
 #include "editor/drawing/Bitmaps.h"
+#include "editor/variantview/EditorWindow.h"
 #include "editor/variantview/MenuControllers.h"
 #include "editor/drawing/Glyphs.h"
 #include "editor/variantview/NoteVariantStrategy.h"
@@ -260,6 +261,8 @@ void TVariantView::showWindowAt(int x, int y)
     if (left + size.width() > screen.right)
         left = screen.right - size.width();
     const int top = std::max(0, y - size.height());
+    if (window->isVisible() && window->pos() != QPoint(left, top) && TWMotiveEditor::placedBesideOwner())
+        window->hide();
     window->move(left, top);
     window->show();
 }

@@ -95,6 +95,10 @@ struct Confinement {
     // The caller knows the pointer is not at the target, so an echo will follow.
     void warpAwaitingEcho(ScreenPoint target)
     {
+        if (!pointer().warpsEcho()) {
+            pointer().warpTo(target);
+            return;
+        }
         const auto now = Clock::now();
         forgetLapsed(now);
         if (pendingCount == pending.size())
@@ -198,6 +202,7 @@ void clipCursor(const TRect& rect)
     auto& state = confinement();
     std::lock_guard lock(state.mutex);
     state.clip = rect;
+    state.pointer().confinementChanged(true);
     state.confine();
 }
 
@@ -206,6 +211,7 @@ void releaseCursorClip()
     auto& state = confinement();
     std::lock_guard lock(state.mutex);
     state.clip.reset();
+    state.pointer().confinementChanged(false);
     state.confine();
 }
 

@@ -30,6 +30,12 @@ public:
     virtual void warpTo(ScreenPoint point) = 0;
     // The bounding rectangle of all screens; empty when there is no screen.
     virtual TRect screenRect() = 0;
+    // Whether the window system reports a move for every warp (X11 does). A pointer
+    // that the program moves itself reports none, so no warp awaits an echo.
+    virtual bool warpsEcho() const { return true; }
+    // The program confines the pointer (true) or lets it go; a device that can hold
+    // the pointer itself takes or gives up its hold here.
+    virtual void confinementChanged(bool /*confined*/) {}
 };
 
 // The pointer of the running Qt application (QCursor and the application's screens).

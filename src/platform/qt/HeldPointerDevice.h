@@ -1,0 +1,83 @@
+#pragma once
+// The pointer where the window system lets no program move it (Wayland), but can
+// hold it still and report the hand's raw motion. The program keeps a pointer of
+// its own: warps move it, and while the program confines the pointer during a
+// press, the real one is held and hidden, the hand's motion moves the program's
+// pointer, and each step reaches the pressed window as a move, judged against the
+// confinement like any other. The program draws its pointer wherever it is not
+// the real one. On letting go the real pointer reappears where the program's is,
+// where the window system allows.
+
+#include "platform/qt/DrawnPointer.h"
+#include "platform/qt/PointerConfinement.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWindow;
+
+namespace platform {
+
+// Holding the window system's pointer.
+class PointerHold {
+public:
+    using Motion = std::function<void(double dx, double dy)>;
+    virtual ~PointerHold() = default;
+    // Holds the pointer still over the window and reports the hand's motion from
+    // then on; false when it cannot.
+    virtual bool hold(QWindow& window, Motion motion) = 0;
+    // Ends the hold; the pointer should reappear at `at`, a point of the window, if given.
+    virtual void letGo(QWindow* window, std::optional<QPoint> at) = 0;
+};
+
+class HeldPointerDevice final : public QObject, public PointerDevice {
+public:
+    explicit HeldPointerDevice(std::unique_ptr<PointerHold> hold);
+    ~HeldPointerDevice() override;
+
+    ScreenPoint position() override { return m_at; }
+    void warpTo(ScreenPoint point) override;
+    TRect screenRect() override;
+    bool warpsEcho() const override { return false; }
+    void confinementChanged(bool confined) override;
+
+    // The hand's raw motion, in pixels, while the pointer is held.
+    void handMoved(double dx, double dy);
+    bool isHolding() const { return m_holding; }
+    const DrawnPointer& drawnPointer() const { return m_drawn; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void startHold();
+    void endHold();
+    void letGoLater();
+    void deliverMotion();
+    void showDrawnPointer();
+    // Qt keeps its own record of the pointer; ours follows the real one.
+    void followRealPointer(QPointF global);
+
+    std::unique_ptr<PointerHold> m_hold;
+    ScreenPoint m_at;
+    bool m_detached = false;  // the program's pointer is not where the real one is
+    bool m_holding = false;
+    bool m_sending = false;  // a move of ours is on its way
+    bool m_deliveryPosted = false;
+    bool m_cursorHidden = false;
+    bool m_letGoPending = false;  // the hold ended; the window system not yet told
+    Qt::MouseButtons m_buttons;
+    QPointer<QWindow> m_pressWindow;
+    QPointer<QWindow> m_heldWindow;
+    double m_restX = 0;  // motion below a pixel, kept for the next step
+    double m_restY = 0;
+    std::vector<QPointF> m_motion;  // reported, not yet delivered
+    DrawnPointer m_drawn;
+};
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+#include "platform/qt/WaylandPointerHold.h"
+
+#include "platform/wayland/WaylandCompositor.h"
+
+#include "pointer-constraints-unstable-v1-client-protocol.h"
+#include "relative-pointer-unstable-v1-client-protocol.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <wayland-client.h>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+struct Globals {
+    uint32_t constraints = 0;
+    uint32_t relative = 0;
+};
+
+void announce(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t)
+{
+    auto* found = static_cast<Globals*>(data);
+    if (std::strcmp(interface, zwp_pointer_constraints_v1_interface.name) == 0)
+        found->constraints = name;
+    else if (std::strcmp(interface, zwp_relative_pointer_manager_v1_interface.name) == 0)
+        found->relative = name;
+}
+
+void withdraw(void*, wl_registry*, uint32_t) {}
+
+const wl_registry_listener kRegistryListener{announce, withdraw};
+
+void locked(void* data, zwp_locked_pointer_v1*)
+{
+    static_cast<WaylandPointerHold*>(data)->setLocked(true);
+}
+
+void unlocked(void* data, zwp_locked_pointer_v1*)
+{
+    static_cast<WaylandPointerHold*>(data)->setLocked(false);
+}
+
+const zwp_locked_pointer_v1_listener kLockListener{locked, unlocked};
+
+void relativeMotion(void* data, zwp_relative_pointer_v1*, uint32_t, uint32_t, wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t,
+                    wl_fixed_t)
+{
+    const auto& motion = static_cast<WaylandPointerHold*>(data)->motion();
+    if (motion)
+        motion(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
+}
+
+const zwp_relative_pointer_v1_listener kRelativeListener{relativeMotion};
+
+QPlatformNativeInterface* nativeInterface()
+{
+    return QGuiApplication::platformNativeInterface();
+}
+
+wl_surface* surfaceOf(QWindow& window)
+{
+    return static_cast<wl_surface*>(nativeInterface()->nativeResourceForWindow("surface", &window));
+}
+
+}  // namespace
+
+std::unique_ptr<WaylandPointerHold> WaylandPointerHold::bind(std::string& reason)
+{
+    auto* display = static_cast<wl_display*>(nativeInterface()->nativeResourceForIntegration("wl_display"));
+    if (display == nullptr) {
+        reason = "no Wayland display";
+        return nullptr;
+    }
+    // The globals are read on a queue of our own: a round trip on the toolkit's
+    // queue would dispatch its events from here.
+    wl_event_queue* queue = wl_display_create_queue(display);
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+    wl_registry* registry = wl_display_get_registry(wrapper);
+    Globals found;
+    wl_registry_add_listener(registry, &kRegistryListener, &found);
+    wl_display_roundtrip_queue(display, queue);
+
+    std::unique_ptr<WaylandPointerHold> hold;
+    if (found.constraints == 0 || found.relative == 0) {
+        reason = "the compositor lacks";
+        if (found.constraints == 0)
+            reason += std::string(" ") + kPointerHoldProtocols[0];
+        if (found.relative == 0)
+            reason += std::string(" ") + kPointerHoldProtocols[1];
+    } else {
+        auto* constraints = static_cast<zwp_pointer_constraints_v1*>(
+            wl_registry_bind(registry, found.constraints, &zwp_pointer_constraints_v1_interface, 1));
+        auto* relative = static_cast<zwp_relative_pointer_manager_v1*>(
+            wl_registry_bind(registry, found.relative, &zwp_relative_pointer_manager_v1_interface, 1));
+        // What is made from them lives on the toolkit's queue.
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(constraints), nullptr);
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(relative), nullptr);
+        hold.reset(new WaylandPointerHold(display, constraints, relative));
+    }
+    wl_registry_destroy(registry);
+    wl_proxy_wrapper_destroy(wrapper);
+    wl_event_queue_destroy(queue);
+    return hold;
+}
+
+WaylandPointerHold::WaylandPointerHold(wl_display* display, zwp_pointer_constraints_v1* constraints,
+                                       zwp_relative_pointer_manager_v1* relative)
+    : m_display(display), m_constraints(constraints), m_relativeManager(relative)
+{
+}
+
+WaylandPointerHold::~WaylandPointerHold()
+{
+    // After the application, the connection is gone and with it these objects.
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    destroyHold();
+    zwp_relative_pointer_manager_v1_destroy(m_relativeManager);
+    zwp_pointer_constraints_v1_destroy(m_constraints);
+    wl_display_flush(m_display);
+}
+
+bool WaylandPointerHold::hold(QWindow& window, Motion motion)
+{
+    destroyHold();
+    wl_surface* surface = surfaceOf(window);
+    auto* pointer = static_cast<wl_pointer*>(nativeInterface()->nativeResourceForIntegration("wl_pointer"));
+    if (surface == nullptr || pointer == nullptr)
+        return false;
+    m_motion = std::move(motion);
+    m_surface = surface;
+    m_lock = zwp_pointer_constraints_v1_lock_pointer(m_constraints, surface, pointer, nullptr,
+                                                     ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_ONESHOT);
+    zwp_locked_pointer_v1_add_listener(m_lock, &kLockListener, this);
+    m_relative = zwp_relative_pointer_manager_v1_get_relative_pointer(m_relativeManager, pointer);
+    zwp_relative_pointer_v1_add_listener(m_relative, &kRelativeListener, this);
+    wl_display_flush(m_display);
+    return true;
+}
+
+void WaylandPointerHold::letGo(QWindow* window, std::optional<QPoint> at)
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    // The place takes effect with the surface's next commit; a window hidden or
+    // shown anew since has another surface, or none.
+    if (m_lock && at && window && window->isVisible() && surfaceOf(*window) == m_surface) {
+        const QMargins frame = window->frameMargins();
+        zwp_locked_pointer_v1_set_cursor_position_hint(m_lock, wl_fixed_from_int(at->x() + frame.left()),
+                                                       wl_fixed_from_int(at->y() + frame.top()));
+        wl_surface_commit(m_surface);
+    }
+    destroyHold();
+    wl_display_flush(m_display);
+}
+
+void WaylandPointerHold::destroyHold()
+{
+    if (m_lock)
+        zwp_locked_pointer_v1_destroy(m_lock);
+    if (m_relative)
+        zwp_relative_pointer_v1_destroy(m_relative);
+    m_lock = nullptr;
+    m_relative = nullptr;
+    m_surface = nullptr;
+    m_locked = false;
+    m_motion = nullptr;
+}
+
+std::string installWaylandPointer(QCoreApplication& application)
+{
+    std::string reason;
+    std::unique_ptr<WaylandPointerHold> hold = WaylandPointerHold::bind(reason);
+    if (!hold)
+        return reason;
+    auto device = std::make_unique<HeldPointerDevice>(std::move(hold));
+    // Installed after the confinement's own filter, it sees each report first.
+    application.installEventFilter(device.get());
+    replacePointerDevice(std::move(device));
+    // While the connection still stands.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [] { replacePointerDevice(nullptr); });
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,288 @@
+// The pointer of a window system that holds the pointer and reports raw motion
+// (Wayland), over a hold played by hand: the window system's presses, releases
+// and moves are sent to a real window as it would report them.
+
+#include "platform/qt/HeldPointerDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using platform::ScreenPoint;
+
+struct FakeHold final : platform::PointerHold {
+    bool refuse = false;
+    std::vector<QWindow*> holds;
+    std::vector<std::optional<QPoint>> letGos;
+    Motion motion;
+
+    bool hold(QWindow& window, Motion report) override
+    {
+        if (refuse)
+            return false;
+        holds.push_back(&window);
+        motion = std::move(report);
+        return true;
+    }
+    void letGo(QWindow*, std::optional<QPoint> at) override
+    {
+        letGos.push_back(at);
+        motion = nullptr;
+    }
+};
+
+struct SeenMouse {
+    QEvent::Type type;
+    QPoint global;
+    Qt::MouseButtons buttons;
+};
+
+// A window that records the mouse as its widgets see it; its release handler can
+// do what the note editor's does.
+class MouseWindow final : public QWidget {
+public:
+    MouseWindow()
+    {
+        setGeometry(100, 100, 400, 300);
+        setMouseTracking(true);
+    }
+    std::vector<SeenMouse> seen;
+    std::function<void()> onRelease;
+
+protected:
+    void record(QMouseEvent* event)
+    {
+        seen.push_back({event->type(), event->globalPosition().toPoint(), event->buttons()});
+    }
+    void mousePressEvent(QMouseEvent* event) override { record(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { record(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        record(event);
+        if (onRelease)
+            onRelease();
+    }
+};
+
+constexpr platform::TRect kClip{200, 150, 300, 350};  // inside the window's 100..500 x 100..400
+
+class HeldPointerDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::installPointerConfinement(*QCoreApplication::instance());
+        auto fake = std::make_unique<FakeHold>();
+        hold = fake.get();
+        auto held = std::make_unique<platform::HeldPointerDevice>(std::move(fake));
+        device = held.get();
+        QCoreApplication::instance()->installEventFilter(device);
+        previous = platform::replacePointerDevice(std::move(held));
+        window.show();
+        ASSERT_NE(window.windowHandle(), nullptr);
+    }
+    void TearDown() override
+    {
+        platform::releaseCursorClip();
+        QCoreApplication::processEvents();
+        platform::replacePointerDevice(std::move(previous));
+        while (QGuiApplication::overrideCursor() != nullptr)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+    // What the window system reports, as it reports it: to the window.
+    void report(QEvent::Type type, QPoint global, Qt::MouseButtons buttons,
+                Qt::MouseButton button = Qt::NoButton)
+    {
+        QWindow* handle = window.windowHandle();
+        QMouseEvent event(type, handle->mapFromGlobal(QPointF(global)), QPointF(global), button, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &event);
+    }
+    void press(QPoint at) { report(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
+    void release(QPoint at) { report(QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::LeftButton); }
+    void realMove(QPoint at, Qt::MouseButtons buttons = Qt::NoButton) { report(QEvent::MouseMove, at, buttons); }
+    void hand(double dx, double dy) { hold->motion(dx, dy); }
+    // What was posted, and what that posted in turn.
+    static void settle()
+    {
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+    }
+
+    std::vector<QPoint> movesSeen() const
+    {
+        std::vector<QPoint> moves;
+        for (const SeenMouse& mouse : window.seen)
+            if (mouse.type == QEvent::MouseMove)
+                moves.push_back(mouse.global);
+        return moves;
+    }
+    static QPoint programPointer()
+    {
+        const ScreenPoint at = platform::cursorPos();
+        return {at.x, at.y};
+    }
+    bool cursorHidden() const
+    {
+        return QGuiApplication::overrideCursor() != nullptr
+               && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
+    }
+
+    // The editor's start: a press on the window, the pointer put at a start point
+    // and confined there.
+    void startGesture(QPoint pressAt, QPoint start)
+    {
+        press(pressAt);
+        platform::setCursorPos({start.x(), start.y()});
+        platform::clipCursor(kClip);
+        window.seen.clear();
+    }
+
+    MouseWindow window;
+    FakeHold* hold = nullptr;
+    platform::HeldPointerDevice* device = nullptr;
+    std::unique_ptr<platform::PointerDevice> previous;
+};
+
+TEST_F(HeldPointerDeviceTest, AConfinedPressIsHeldAndTheHandMovesTheProgramsPointer)
+{
+    startGesture({150, 120}, {250, 200});
+    ASSERT_EQ(hold->holds.size(), 1u);
+    EXPECT_EQ(hold->holds.front(), window.windowHandle());
+    EXPECT_TRUE(device->isHolding());
+    EXPECT_TRUE(cursorHidden()) << "the real pointer stays visible where it is held";
+    ASSERT_TRUE(device->drawnPointer().isShown());
+    EXPECT_EQ(device->drawnPointer().window(), &window);
+    EXPECT_EQ(device->drawnPointer().tipInWindow(), QPoint(150, 100));
+
+    // Whole pixels move it; the parts of a pixel add up.
+    hand(3, -2);
+    hand(0.5, 0);
+    hand(0.6, 0.25);
+    settle();
+    EXPECT_EQ(movesSeen(), (std::vector<QPoint>{{253, 198}, {254, 198}}));
+    for (const SeenMouse& mouse : window.seen)
+        EXPECT_EQ(mouse.buttons, Qt::LeftButton) << "a move of the held press lost its button";
+    EXPECT_EQ(programPointer(), QPoint(254, 198));
+    EXPECT_EQ(device->drawnPointer().tipInWindow(), QPoint(154, 98));
+}
+
+TEST_F(HeldPointerDeviceTest, EveryPushPastTheEdgeArrivesOnTheEdge)
+{
+    // The edge counts pushes by moves: each step of the hand beyond it is one.
+    startGesture({150, 120}, {298, 200});
+    for (int push = 0; push < 4; ++push)
+        hand(5, 0);
+    settle();
+    EXPECT_EQ(movesSeen(), (std::vector<QPoint>(4, QPoint(kClip.right - 1, 200))));
+    EXPECT_EQ(programPointer(), QPoint(kClip.right - 1, 200));
+}
+
+TEST_F(HeldPointerDeviceTest, TheWindowSystemsOwnMovesDoNotReachAHeldPress)
+{
+    startGesture({150, 120}, {250, 200});
+    realMove({150, 121}, Qt::LeftButton);
+    EXPECT_TRUE(window.seen.empty());
+    EXPECT_EQ(programPointer(), QPoint(250, 200));
+}
+
+TEST_F(HeldPointerDeviceTest, MotionReportedBeforeTheReleaseReachesTheWindowBeforeIt)
+{
+    startGesture({150, 120}, {250, 200});
+    hand(4, 0);
+    release({150, 120});  // the window system's release overtakes the posted moves
+    ASSERT_EQ(window.seen.size(), 2u);
+    EXPECT_EQ(window.seen[0].type, QEvent::MouseMove);
+    EXPECT_EQ(window.seen[0].global, QPoint(254, 200));
+    EXPECT_EQ(window.seen[1].type, QEvent::MouseButtonRelease);
+    settle();
+    EXPECT_EQ(movesSeen().size(), 1u) << "a move was delivered twice";
+}
+
+TEST_F(HeldPointerDeviceTest, LettingGoShowsTheRealPointerWhereTheReleaseLeftTheProgramsPointer)
+{
+    struct Case {
+        const char* name;
+        QPoint putBack;                // where the release's handler puts the pointer
+        std::optional<QPoint> letGoAt; // in the window
+    };
+    const Case cases[] = {
+        {"back on the pressed card", {150, 120}, QPoint(50, 20)},
+        {"off the window", {600, 120}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold->letGos.clear();
+        startGesture({150, 120}, {250, 200});
+        window.onRelease = [&] {
+            platform::releaseCursorClip();
+            platform::setCursorPos({c.putBack.x(), c.putBack.y()});
+        };
+        release({150, 120});
+        EXPECT_FALSE(device->isHolding());
+        EXPECT_FALSE(cursorHidden());
+        EXPECT_TRUE(hold->letGos.empty()) << "let go before the handler was done";
+        settle();
+        ASSERT_EQ(hold->letGos.size(), 1u);
+        EXPECT_EQ(hold->letGos.front(), c.letGoAt);
+        EXPECT_FALSE(device->drawnPointer().isShown());
+        window.onRelease = nullptr;
+    }
+}
+
+TEST_F(HeldPointerDeviceTest, TheLastReleaseEndsAHoldTheProgramKept)
+{
+    startGesture({150, 120}, {250, 200});
+    const platform::PointerHold::Motion lateMotion = hold->motion;
+    release({150, 120});
+    settle();
+    EXPECT_FALSE(device->isHolding());
+    EXPECT_EQ(hold->letGos.size(), 1u);
+    // Motion the window system had reported before it was told.
+    lateMotion(5, 0);
+    settle();
+    EXPECT_TRUE(movesSeen().empty()) << "motion after the hold moved the pointer";
+}
+
+TEST_F(HeldPointerDeviceTest, WithoutTheUsersPressThePointerIsTheProgramsAlone)
+{
+    // A demonstration confines and moves the pointer with no button down: nothing
+    // is held, the program draws its pointer, and the user's hand takes it back.
+    realMove({120, 130});
+    platform::clipCursor(kClip);
+    EXPECT_TRUE(hold->holds.empty());
+    EXPECT_EQ(programPointer(), QPoint(200, 150));
+    platform::setCursorPos({260, 220});
+    EXPECT_EQ(programPointer(), QPoint(260, 220));
+    EXPECT_TRUE(device->drawnPointer().isShown());
+    EXPECT_FALSE(cursorHidden());
+
+    // No warp awaits an echo: a move of the hand onto a warped point is the hand's.
+    window.seen.clear();
+    realMove({260, 220});
+    EXPECT_EQ(movesSeen(), (std::vector<QPoint>{{260, 220}}));
+    EXPECT_FALSE(device->drawnPointer().isShown());
+}
+
+TEST_F(HeldPointerDeviceTest, AHoldTheWindowSystemRefusesLeavesItsMovesToTheConfinement)
+{
+    hold->refuse = true;
+    startGesture({150, 120}, {250, 200});
+    EXPECT_FALSE(device->isHolding());
+    EXPECT_FALSE(cursorHidden());
+    realMove({450, 200}, Qt::LeftButton);
+    EXPECT_EQ(movesSeen(), (std::vector<QPoint>{{kClip.right - 1, 200}}));
+}
+
+}  // namespace
