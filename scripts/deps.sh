@@ -3,9 +3,12 @@
 # Usage: scripts/deps.sh run|package|test|bench
 set -euo pipefail
 
+# Wayland: Qt's platform plugin, its private headers (the surfaces the pointer is
+# held on), the client library and the protocols' descriptions with their scanner.
 run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpugixml-dev
               libfluidsynth-dev timgm6mb-soundfont librtmidi-dev libasound2-dev
-              libpulse-dev fonts-dejavu-core)
+              libpulse-dev fonts-dejavu-core
+              qt6-wayland qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols)
 # The Debian package: its dependencies computed from the program's libraries.
 package_packages=(dpkg-dev)
 # The package's checks (its validators, and a run of the unpacked package driven by

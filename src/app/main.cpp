@@ -6,6 +6,7 @@
 #include "app/demo/DragRecorder.h"
 #include "app/selftest/TestMenu.h"
 #include "app/window/MainWindow.h"
+#include "app/window/WindowSystemChoice.h"
 #include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "platform/SystemMidiDriver.h"
@@ -25,7 +26,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -58,57 +58,22 @@ QIcon programIcon()
     return icon;
 }
 
-std::string joined(const std::vector<std::string>& names)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : ", ") + name;
-    return text;
-}
-
-// What the user is told when the desktop cannot hold the pointer for the editor.
-std::string noPointerHoldMessage(bool throughXWayland, const std::string& details)
-{
-    return std::string("This desktop's compositor does not let a program hold the pointer, so ")
-           + (throughXWayland ? "Motivo runs through XWayland. There the pointer is not held in the motive editor's "
-                                "candidate column, pushing against its edges may enter no note, and the "
-                                "demonstrations' pointer may not move on screen."
-                              : "the pointer is not held in the motive editor's candidate column, and pushing "
-                                "against its edges may enter no note.")
-           + "\nDetails: " + details;
-}
-
-// The window system: natively on Wayland when the compositor can hold the pointer,
-// else through XWayland (with a message to show once the window is up); an
-// explicit choice (offscreen for tests) stays. No answer when there is no desktop.
-std::optional<std::string> chooseWindowSystem()
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return std::string();
-    const platform::WaylandCompositorOffer wayland = platform::askWaylandCompositor();
-    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
-    if (wayland.reached && (wayland.missing.empty() || !x11)) {
-        qputenv("QT_QPA_PLATFORM", "wayland");
-        return std::string();
-    }
-    if (!x11)
-        return std::nullopt;
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!wayland.reached)
-        return std::string();
-    return noPointerHoldMessage(true, "the compositor lacks " + joined(wayland.missing));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::optional<std::string> startMessage = chooseWindowSystem();
-    if (!startMessage) {
+    // An explicit choice (offscreen for tests) stays: the compositor is not asked.
+    const std::string explicitPlatform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    TWindowSystemChoice windowSystem = chooseWindowSystem(
+        explicitPlatform, explicitPlatform.empty() ? platform::askWaylandCompositor() : platform::WaylandCompositorOffer{},
+        !qEnvironmentVariableIsEmpty("DISPLAY"));
+    if (!windowSystem.desktop) {
         std::cerr << "Motivo needs a desktop: neither a Wayland compositor (WAYLAND_DISPLAY) nor an X display "
                      "(DISPLAY) was found.\n";
         return 1;
     }
+    if (!windowSystem.platform.empty())
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(windowSystem.platform));
     fixProgramFolders();
     // The sound font loads and the audio connects while the window is being built.
     platform::prepareBuiltInSynthesizer();
@@ -124,7 +89,7 @@ int main(int argc, char** argv)
     platform::installPointerConfinement(application);
     if (QGuiApplication::platformName() == QLatin1String("wayland"))
         if (const std::string reason = platform::installWaylandPointer(application); !reason.empty())
-            startMessage = noPointerHoldMessage(false, reason);
+            windowSystem.message = noPointerHoldMessage(false, reason);
     platform::installQtMessageBox();
     // A failure while the window is built (a missing glyph sheet) is shown and
     // ends the run; once the loop runs, every handler catches its own.
@@ -132,8 +97,8 @@ int main(int argc, char** argv)
         TMainWindow window;
         installSelfTests(window);
         window.show();
-        if (!startMessage->empty())
-            QTimer::singleShot(0, &window, [text = *startMessage] { showMessage(text, "Motivo"); });
+        if (!windowSystem.message.empty())
+            QTimer::singleShot(0, &window, [text = windowSystem.message] { showMessage(text, "Motivo"); });
         // The demonstrations' drag scripts are recorded by hand with this switch.
         std::unique_ptr<TDragRecorder> recorder;
         if (!qEnvironmentVariableIsEmpty("MOTIVO_RECORD_DRAGS"))
