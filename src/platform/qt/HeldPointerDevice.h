@@ -50,6 +50,7 @@ public:
     void handMoved(double dx, double dy);
     bool isHolding() const { return m_holding; }
     const DrawnPointer& drawnPointer() const { return m_drawn; }
+    const PointerHold& pointerHold() const { return *m_hold; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

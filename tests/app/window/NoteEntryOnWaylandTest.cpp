@@ -1,0 +1,230 @@
+// The note-entry gesture of the real program as a Wayland client, under headless
+// compositors, with the compositor's own pointer and button: a press on the first
+// card's staff, the editor beside it, the pointer held in the candidate column,
+// the pushes through the middle edge that enter the row under the pointer, the
+// pushes outward that lengthen the note, the release that plays the motive and
+// gives the pointer back on the card. Each case runs itself again under its
+// compositor.
+
+#include "app/window/MainWindow.h"
+
+#include "editor/canvas/UMotiveCanvas.h"
+#include "editor/variantview/ClipMaker.h"
+#include "editor/variantview/EditorWindow.h"
+#include "editor/variantview/NoteVariantStrategy.h"
+#include "editor/variantview/VariantView.h"
+#include "model/MidiChannels.h"
+#include "platform/qt/HeldPointerDevice.h"
+#include "platform/qt/PointerConfinement.h"
+#include "platform/qt/WaylandPointerHold.h"
+#include "platform/wayland/WaylandCompositor.h"
+#include "sound/MotivePlayer.h"
+
+#include "app/MainWindowFixture.h"
+#include "support/WaylandHand.h"
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace app_test;
+using testing_support::onWayland;
+using testing_support::pump;
+using testing_support::waitFor;
+
+struct TCompositorCase {
+    const char* name;
+    const char* compositor;
+};
+
+const TCompositorCase kCompositors[] = {{"Sway", "sway"}, {"Mutter", "mutter"}};
+
+void PrintTo(const TCompositorCase& compositor, std::ostream* out)
+{
+    *out << compositor.name;
+}
+
+class NoteEntryOnWayland : public MainWindowTest, public ::testing::WithParamInterface<TCompositorCase> {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (!onWayland())
+            return;
+        // As the program's start does.
+        platform::installPointerConfinement(*QCoreApplication::instance());
+        holdReason = platform::installWaylandPointer(*QCoreApplication::instance());
+        writeFile(configPath(), configText(0, "", 6));
+        window = std::make_unique<TMainWindow>();
+        window->show();
+        hand = std::make_unique<testing_support::WaylandHand>();
+    }
+    void TearDown() override
+    {
+        if (hand && pressed)
+            hand->release();
+        if (window) {
+            view().stopViewTimer();
+            view().releaseModel();
+        }
+        closeWindow(window);
+        platform::replacePointerDevice(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    TVariantView& view() { return *probe(window).editor()->getView(); }
+    TWMotiveEditor& editor() { return *probe(window).editor(); }
+    TNoteVariantStrategy& notes(int half) { return dynamic_cast<TNoteVariantStrategy&>(*view().getStrategy(half)); }
+    platform::HeldPointerDevice& device() { return dynamic_cast<platform::HeldPointerDevice&>(platform::pointerDevice()); }
+    QPoint onView(int x, int y) { return view().mapToGlobal(QPoint(x, y)); }
+    static QPoint programPointer()
+    {
+        const platform::ScreenPoint at = platform::cursorPos();
+        return {at.x, at.y};
+    }
+    static int rowMiddle(int pitch) { return noteview::pitchRowTop(pitch) + 9; }
+    static bool realPointerHidden()
+    {
+        return QGuiApplication::overrideCursor() != nullptr
+               && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
+    }
+
+    // The pushes the direction takes to pass, by its start and step.
+    static int pushesToPass(const TClipMaker::TDirection& direction)
+    {
+        return (TClipMaker::kPassLevel - direction.start + direction.step - 1) / direction.step;
+    }
+    const TClipMaker::TDirection* direction(bool sameRowOnly)
+    {
+        for (const TClipMaker::TDirection& d : view().getClipMaker().currentClip.directions)
+            if (d.sameRowOnly == sameRowOnly)
+                return &d;
+        return nullptr;
+    }
+
+    // Pushes of the hand of `step` pixels each until `done` holds; how many it took.
+    int pushUntil(int step, const std::function<bool()>& done, int most = 80)
+    {
+        int pushes = 0;
+        while (!done() && pushes < most) {
+            const int before = hand->deliveries();
+            hand->moveBy(step, 0);
+            ++pushes;
+            waitFor([&] { return hand->deliveries() > before || done(); });
+        }
+        return done() ? pushes : -1;
+    }
+
+    std::string holdReason;
+    std::unique_ptr<TMainWindow> window;
+    std::unique_ptr<testing_support::WaylandHand> hand;
+    bool pressed = false;
+};
+
+TEST_P(NoteEntryOnWayland, TheCompositorOffersWhatTheHoldNeeds)
+{
+    if (!onWayland())
+        return testing_support::rerunUnderWayland(GetParam().compositor);
+    const platform::WaylandCompositorOffer offer = platform::askWaylandCompositor();
+    EXPECT_TRUE(offer.reached);
+    EXPECT_TRUE(offer.missing.empty());
+    EXPECT_TRUE(holdReason.empty()) << holdReason;
+}
+
+TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePointerBack)
+{
+    if (!onWayland())
+        return testing_support::rerunUnderWayland(GetParam().compositor);
+    ASSERT_TRUE(holdReason.empty()) << holdReason;
+    ASSERT_TRUE(hand->available()) << hand->reason();
+    ASSERT_TRUE(waitFor([this] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+    pump(100);
+    TUMotiveCanvas* canvas = probe(window).firstCardCanvas();
+    ASSERT_NE(canvas, nullptr);
+    TMotive& motive = *canvas->getMotive();
+    ASSERT_TRUE(motive.notes.empty());
+
+    // The press on the staff, at the motive's start.
+    const QPoint onStaff = canvas->mapToGlobal(QPoint(canvas->xOfTime(motive.getStartTime()) + 4, 60));
+    const QPoint editLine = canvas->mapToGlobal(QPoint(canvas->xOfTime(motive.getStartTime()), 60));
+    ASSERT_TRUE(hand->enter()) << "the pointer never came over the window";
+    ASSERT_TRUE(hand->moveTo(onStaff)) << "the pointer is at " << hand->lastPosition().x() << ", "
+                                       << hand->lastPosition().y();
+    hand->press();
+    pressed = true;
+    ASSERT_TRUE(waitFor([this] { return view().isPressing() && editor().isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return editor().windowHandle() && editor().windowHandle()->isExposed(); }));
+
+    // The compositor holds the real pointer, hidden; the program's starts beside the
+    // middle line at the view's middle (no note before the position), drawn there.
+    ASSERT_TRUE(device().isHolding());
+    EXPECT_TRUE(waitFor([this] {
+        return dynamic_cast<const platform::WaylandPointerHold&>(device().pointerHold()).isLocked();
+    })) << "the compositor did not hold the pointer";
+    EXPECT_TRUE(realPointerHidden());
+    const int from = view().getCurrentHalf();
+    const QPoint start = onView(TVariantView::kHalfWidth + (from == 0 ? -50 : 50), TVariantView::kViewHeight / 2);
+    EXPECT_EQ(programPointer(), start);
+    EXPECT_EQ(device().drawnPointer().window(), &editor());
+    EXPECT_EQ(device().drawnPointer().tipInWindow(), editor().mapFromGlobal(start));
+
+    // The hand takes the program's pointer onto the top row of the waiting half.
+    const int to = 1 - from;
+    int pitch = NO_PITCH;
+    for (const TScVariant& candidate : notes(to).getCandidates())
+        if (candidate.pitch != NO_PITCH && !candidate.durations.empty() && candidate.durations.front() > 0
+            && (pitch == NO_PITCH || candidate.pitch > pitch))
+            pitch = candidate.pitch;
+    ASSERT_NE(pitch, NO_PITCH);
+    const int y = rowMiddle(pitch);
+    const int passEdge = from == 0 ? platform::clipCursorRect().right - 1 : platform::clipCursorRect().left;
+    ASSERT_TRUE(hand->moveTo(QPoint(passEdge + (from == 0 ? -6 : 6), onView(0, y).y())));
+    EXPECT_EQ(device().drawnPointer().tipInWindow(), editor().mapFromGlobal(programPointer()));
+
+    // Every push of the hand against the middle edge counts: once when it comes,
+    // once more when the view's tick finds the pointer still at the edge. So the
+    // note comes after half the pushes the edge's gauge takes, none lost.
+    const TClipMaker::TDirection* pass = direction(true);
+    ASSERT_NE(pass, nullptr);
+    const int gauge = pushesToPass(*pass);
+    const int pushes = pushUntil(from == 0 ? 8 : -8, [&] { return view().getCurrentHalf() == to; });
+    EXPECT_GE(pushes, (gauge + 1) / 2);
+    EXPECT_LE(pushes, gauge) << "pushes were lost";
+    ASSERT_EQ(motive.notes.size(), 1u);
+    EXPECT_EQ(motive.notes.front().pitch, pitch);
+
+    // Pushing outward lengthens the note.
+    const int length = notes(to).getEnteredLength();
+    const short duration = motive.notes.front().duration;
+    EXPECT_GT(pushUntil(to == 1 ? 8 : -8, [&] { return notes(to).getEnteredLength() > length; }), 0);
+    EXPECT_GT(std::abs(motive.notes.front().duration), std::abs(duration));
+
+    // The release plays the motive and gives the pointer back on the staff, at the
+    // note's start where the press put the edit line.
+    const std::size_t sentBefore = midi.messages().size();
+    hand->release();
+    pressed = false;
+    ASSERT_TRUE(waitFor([this] { return !editor().isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return midi.messages().size() > sentBefore; })) << "the release played nothing";
+    EXPECT_TRUE(waitFor([this] { return !device().isHolding() && !realPointerHidden(); }));
+    EXPECT_FALSE(device().drawnPointer().isShown());
+    const int before = hand->deliveries();
+    hand->moveBy(1, 0);
+    ASSERT_TRUE(waitFor([&] { return hand->deliveries() > before; }));
+    const QRect card(canvas->mapToGlobal(QPoint(0, 0)), canvas->size());
+    EXPECT_TRUE(card.contains(hand->lastPosition()))
+        << "the pointer came back at " << hand->lastPosition().x() << ", " << hand->lastPosition().y();
+    EXPECT_EQ(hand->lastPosition(), editLine + QPoint(1, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositors, NoteEntryOnWayland, ::testing::ValuesIn(kCompositors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
