@@ -12,6 +12,7 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -184,15 +185,20 @@ bool WaylandHand::enter(int milliseconds)
         return false;
     if (m_over)
         return true;
-    // The screen's middle first (where compositors put a first window), then a
-    // grid over the whole screen; each try starts from the top left corner,
-    // where any move against the edges leaves the pointer.
+    // The screen's middle first (a tiling compositor fills the screen, others
+    // may centre a first window), then a grid over the whole screen from the top
+    // left corner outwards (where mutter puts one). Each try starts from that
+    // corner, where any move against the edges leaves the pointer.
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    std::vector<QPoint> tries{QPoint(screen.width() / 2, screen.height() / 2)};
     constexpr int kStep = 64;
+    std::vector<QPoint> grid;
     for (int y = kStep / 2; y < screen.height(); y += kStep)
         for (int x = kStep / 2; x < screen.width(); x += kStep)
-            tries.emplace_back(x, y);
+            grid.emplace_back(x, y);
+    std::stable_sort(grid.begin(), grid.end(),
+                     [](QPoint a, QPoint b) { return std::max(a.x(), a.y()) < std::max(b.x(), b.y()); });
+    std::vector<QPoint> tries{QPoint(screen.width() / 2, screen.height() / 2)};
+    tries.insert(tries.end(), grid.begin(), grid.end());
     QElapsedTimer clock;
     clock.start();
     for (std::size_t i = 0; !m_over && clock.elapsed() < milliseconds; i = (i + 1) % tries.size()) {

@@ -1,9 +1,11 @@
 // The Wayland hand on real headless compositors: under each one it drives, the
 // pointer reaches a plain window where the hand steers it, the button reaches the
 // widget under it, a relative move moves it by as much (no acceleration), and the
-// compositor offers the pointer lock and the relative motion a held gesture needs.
+// compositor offers the pointer lock and the relative motion a held gesture needs,
+// which carry the hand's moves.
 // Each case runs itself again under its compositor.
 
+#include "support/RelativeMotionProbe.h"
 #include "support/WaylandHand.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@ namespace {
 
 using testing_support::onWayland;
 using testing_support::pump;
+using testing_support::RelativeMotionProbe;
 using testing_support::rerunUnderWayland;
 using testing_support::waitFor;
 using testing_support::WaylandHand;
@@ -175,6 +178,47 @@ TEST_P(UnderCompositors, TheCompositorOffersThePointerLockAndRelativeMotion)
     ASSERT_TRUE(globals.count("wl_seat")) << "no seat: the hand's connection saw no compositor";
     EXPECT_TRUE(globals.count("zwp_pointer_constraints_v1"));
     EXPECT_TRUE(globals.count("zwp_relative_pointer_manager_v1"));
+}
+
+// What the program counts a held gesture's pushes from: the hand's moves reach
+// the window as relative motion, by as much, before the lock and while the
+// pointer is locked on the window, where the pointer itself stays put.
+TEST_P(UnderCompositors, TheHandsMovesComeAsRelativeMotionAlsoWhileThePointerIsLocked)
+{
+    if (!onItsCompositor())
+        return;
+    WaylandHand hand;
+    ASSERT_TRUE(hand.available()) << hand.reason();
+    showWindow();
+    const QPoint at(200, 150);
+    bringHandTo(hand, at);
+    RelativeMotionProbe probe(*window.windowHandle());
+    ASSERT_TRUE(probe.available()) << "no relative pointer or pointer lock on Qt's connection";
+    const auto arrived = [&probe](QPointF motion) {
+        return waitFor([&] {
+            probe.dispatch();
+            return probe.motion() == motion;
+        });
+    };
+
+    hand.moveBy(5, 0);
+    EXPECT_TRUE(arrived(QPointF(5, 0))) << "relative motion " << probe.motion().x() << "," << probe.motion().y();
+    EXPECT_EQ(probe.unacceleratedMotion(), QPointF(5, 0));
+    EXPECT_TRUE(waitFor([&] { return window.lastMove == at + QPoint(5, 0); }));
+
+    probe.lock();
+    ASSERT_TRUE(waitFor([&] {
+        probe.dispatch();
+        return probe.locked();
+    })) << "the compositor did not lock the pointer";
+    const QPoint lockedAt = *window.lastMove;
+    const int movesBefore = hand.deliveries();
+    hand.moveBy(-7, 3);
+    hand.moveBy(-7, 3);
+    EXPECT_TRUE(arrived(QPointF(-9, 6))) << "relative motion " << probe.motion().x() << "," << probe.motion().y();
+    pump(100);  // a move of the pointer, were there one, would have come with the motion
+    EXPECT_EQ(hand.deliveries(), movesBefore) << "the locked pointer moved";
+    EXPECT_EQ(window.lastMove, lockedAt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, UnderCompositors, ::testing::ValuesIn(kCompositors),

@@ -61,7 +61,9 @@ output HEADLESS-1 mode 1280x1024 position 0 0
 xwayland disable
 default_border none
 default_floating_border none
+seat * pointer_constraint enable
 END
+    # (Without a seat block sway grants no pointer lock at all.)
     # sway refuses to run as root: then it runs as a system user of its own, which
     # owns its runtime folder; root reaches the socket all the same.
     as_user=
