@@ -83,6 +83,10 @@ protected:
     TWMotiveEditor& editor() { return *probe(window).editor(); }
     TNoteVariantStrategy& notes(int half) { return dynamic_cast<TNoteVariantStrategy&>(*view().getStrategy(half)); }
     platform::HeldPointerDevice& device() { return dynamic_cast<platform::HeldPointerDevice&>(platform::pointerDevice()); }
+    const platform::WaylandPointerHold& waylandHold()
+    {
+        return dynamic_cast<const platform::WaylandPointerHold&>(device().pointerHold());
+    }
     QPoint onView(int x, int y) { return view().mapToGlobal(QPoint(x, y)); }
     static QPoint programPointer()
     {
@@ -165,9 +169,7 @@ TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePoin
     // The compositor holds the real pointer, hidden; the program's starts beside the
     // middle line at the view's middle (no note before the position), drawn there.
     ASSERT_TRUE(device().isHolding());
-    EXPECT_TRUE(waitFor([this] {
-        return dynamic_cast<const platform::WaylandPointerHold&>(device().pointerHold()).isLocked();
-    })) << "the compositor did not hold the pointer";
+    EXPECT_TRUE(waitFor([this] { return waylandHold().isLocked(); })) << "the compositor did not hold the pointer";
     EXPECT_TRUE(realPointerHidden());
     const int from = view().getCurrentHalf();
     const QPoint start = onView(TVariantView::kHalfWidth + (from == 0 ? -50 : 50), TVariantView::kViewHeight / 2);
@@ -213,7 +215,8 @@ TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePoin
     pressed = false;
     ASSERT_TRUE(waitFor([this] { return !editor().isVisible(); }));
     EXPECT_TRUE(waitFor([&] { return midi.messages().size() > sentBefore; })) << "the release played nothing";
-    EXPECT_TRUE(waitFor([this] { return !device().isHolding() && !realPointerHidden(); }));
+    // The compositor is told once the release's handler is done.
+    EXPECT_TRUE(waitFor([this] { return !device().isHolding() && !realPointerHidden() && !waylandHold().isLocked(); }));
     EXPECT_FALSE(device().drawnPointer().isShown());
     const int before = hand->deliveries();
     hand->moveBy(1, 0);
