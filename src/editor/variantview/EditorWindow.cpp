@@ -138,8 +138,13 @@ void TWMotiveEditor::showEvent(QShowEvent* event)
     // A click on the owner raises it (the window manager does that); the editor rises
     // again above it. The owner's window exists once the owner has been shown.
     if (owner)
-        if (QWindow* ownerWindow = owner->windowHandle())
+        if (QWindow* ownerWindow = owner->windowHandle()) {
             ownerWindow->installEventFilter(this);
+            // The popup is placed beside this window, and a hold of the pointer
+            // taken for it goes to this window too.
+            if (placedBesideOwner() && windowHandle())
+                windowHandle()->setTransientParent(ownerWindow);
+        }
     QWidget::showEvent(event);
 }
 

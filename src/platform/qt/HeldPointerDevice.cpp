@@ -20,7 +20,7 @@ HeldPointerDevice::HeldPointerDevice(std::unique_ptr<PointerHold> hold) : m_hold
 HeldPointerDevice::~HeldPointerDevice()
 {
     if (m_holding || m_letGoPending)
-        m_hold->letGo(nullptr, std::nullopt);
+        m_hold->letGo(std::nullopt);
     if (m_cursorHidden && qApp)
         QGuiApplication::restoreOverrideCursor();
 }
@@ -54,7 +54,7 @@ void HeldPointerDevice::startHold()
     // place for the pointer: the new hold keeps it where it is.
     if (m_letGoPending) {
         m_letGoPending = false;
-        m_hold->letGo(m_heldWindow, std::nullopt);
+        m_hold->letGo(std::nullopt);
     }
     m_holding = m_hold->hold(*m_pressWindow, [this](double dx, double dy) { handMoved(dx, dy); });
     if (!m_holding)
@@ -96,13 +96,7 @@ void HeldPointerDevice::letGoLater()
             if (!m_letGoPending)
                 return;
             m_letGoPending = false;
-            std::optional<QPoint> at;
-            if (m_heldWindow && m_heldWindow->isVisible()) {
-                const QPoint local = m_heldWindow->mapFromGlobal(QPoint(m_at.x, m_at.y));
-                if (QRect(QPoint(0, 0), m_heldWindow->size()).contains(local))
-                    at = local;
-            }
-            m_hold->letGo(m_heldWindow, at);
+            m_hold->letGo(QPoint(m_at.x, m_at.y));
             // Ours follows the real pointer again from its next move.
             m_detached = false;
             showDrawnPointer();

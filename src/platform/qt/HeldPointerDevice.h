@@ -31,8 +31,9 @@ public:
     // Holds the pointer still over the window and reports the hand's motion from
     // then on; false when it cannot.
     virtual bool hold(QWindow& window, Motion motion) = 0;
-    // Ends the hold; the pointer should reappear at `at`, a point of the window, if given.
-    virtual void letGo(QWindow* window, std::optional<QPoint> at) = 0;
+    // Ends the hold; the pointer should reappear at `at` (global), where given and
+    // where the window system can put it.
+    virtual void letGo(std::optional<QPoint> at) = 0;
 };
 
 class HeldPointerDevice final : public QObject, public PointerDevice {

@@ -38,12 +38,12 @@ const wl_registry_listener kRegistryListener{announce, withdraw};
 
 void locked(void* data, zwp_locked_pointer_v1*)
 {
-    static_cast<WaylandPointerHold*>(data)->setLocked(true);
+    static_cast<WaylandPointerHold::Lock*>(data)->locked = true;
 }
 
 void unlocked(void* data, zwp_locked_pointer_v1*)
 {
-    static_cast<WaylandPointerHold*>(data)->setLocked(false);
+    static_cast<WaylandPointerHold::Lock*>(data)->locked = false;
 }
 
 const zwp_locked_pointer_v1_listener kLockListener{locked, unlocked};
@@ -130,32 +130,52 @@ WaylandPointerHold::~WaylandPointerHold()
 bool WaylandPointerHold::hold(QWindow& window, Motion motion)
 {
     destroyHold();
-    wl_surface* surface = surfaceOf(window);
     auto* pointer = static_cast<wl_pointer*>(nativeInterface()->nativeResourceForIntegration("wl_pointer"));
-    if (surface == nullptr || pointer == nullptr)
+    if (surfaceOf(window) == nullptr || pointer == nullptr)
         return false;
     m_motion = std::move(motion);
-    m_surface = surface;
-    m_lock = zwp_pointer_constraints_v1_lock_pointer(m_constraints, surface, pointer, nullptr,
-                                                     ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_ONESHOT);
-    zwp_locked_pointer_v1_add_listener(m_lock, &kLockListener, this);
+    lock(m_locks[0], window, pointer);
+    if (QWindow* owner = window.transientParent())
+        lock(m_locks[1], *owner, pointer);
     m_relative = zwp_relative_pointer_manager_v1_get_relative_pointer(m_relativeManager, pointer);
     zwp_relative_pointer_v1_add_listener(m_relative, &kRelativeListener, this);
     wl_display_flush(m_display);
     return true;
 }
 
-void WaylandPointerHold::letGo(QWindow* window, std::optional<QPoint> at)
+void WaylandPointerHold::lock(Lock& lock, QWindow& window, wl_pointer* pointer)
+{
+    lock.surface = surfaceOf(window);
+    if (lock.surface == nullptr)
+        return;
+    lock.window = &window;
+    lock.lock = zwp_pointer_constraints_v1_lock_pointer(m_constraints, lock.surface, pointer, nullptr,
+                                                        ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_ONESHOT);
+    zwp_locked_pointer_v1_add_listener(lock.lock, &kLockListener, &lock);
+}
+
+bool WaylandPointerHold::isLocked() const
+{
+    return m_locks[0].locked || m_locks[1].locked;
+}
+
+void WaylandPointerHold::letGo(std::optional<QPoint> at)
 {
     if (QCoreApplication::instance() == nullptr)
         return;
-    // The place takes effect with the surface's next commit; a window hidden or
-    // shown anew since has another surface, or none.
-    if (m_lock && at && window && window->isVisible() && surfaceOf(*window) == m_surface) {
+    for (Lock& lock : m_locks) {
+        // The place takes effect with the surface's next commit; a window hidden or
+        // shown anew since has another surface, or none.
+        QWindow* window = lock.window;
+        if (!lock.locked || !at || !window || !window->isVisible() || surfaceOf(*window) != lock.surface)
+            continue;
+        const QPoint local = window->mapFromGlobal(*at);
+        if (!QRect(QPoint(0, 0), window->size()).contains(local))
+            continue;
         const QMargins frame = window->frameMargins();
-        zwp_locked_pointer_v1_set_cursor_position_hint(m_lock, wl_fixed_from_int(at->x() + frame.left()),
-                                                       wl_fixed_from_int(at->y() + frame.top()));
-        wl_surface_commit(m_surface);
+        zwp_locked_pointer_v1_set_cursor_position_hint(lock.lock, wl_fixed_from_int(local.x() + frame.left()),
+                                                       wl_fixed_from_int(local.y() + frame.top()));
+        wl_surface_commit(lock.surface);
     }
     destroyHold();
     wl_display_flush(m_display);
@@ -163,14 +183,14 @@ void WaylandPointerHold::letGo(QWindow* window, std::optional<QPoint> at)
 
 void WaylandPointerHold::destroyHold()
 {
-    if (m_lock)
-        zwp_locked_pointer_v1_destroy(m_lock);
+    for (Lock& lock : m_locks) {
+        if (lock.lock)
+            zwp_locked_pointer_v1_destroy(lock.lock);
+        lock = Lock{};
+    }
     if (m_relative)
         zwp_relative_pointer_v1_destroy(m_relative);
-    m_lock = nullptr;
     m_relative = nullptr;
-    m_surface = nullptr;
-    m_locked = false;
     m_motion = nullptr;
 }
 

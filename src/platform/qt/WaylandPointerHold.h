@@ -4,13 +4,21 @@
 // motion meanwhile (also when the pointer stands at a screen edge). The objects
 // live on the toolkit's own event queue, so their events come in order with the
 // presses and releases the toolkit reports.
+//
+// Compositors grant a lock only to a surface of the focused window: some ask for
+// the surface under the pointer, others for the window's own surface. A press on
+// a popup (the editor) is locked on both the popup and the window it belongs to;
+// the compositor grants one of them, or neither (the hand's motion still comes).
 
 #include "platform/qt/HeldPointerDevice.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <string>
 
 struct wl_display;
+struct wl_pointer;
 struct wl_surface;
 struct zwp_locked_pointer_v1;
 struct zwp_pointer_constraints_v1;
@@ -29,26 +37,31 @@ public:
     ~WaylandPointerHold() override;
 
     bool hold(QWindow& window, Motion motion) override;
-    void letGo(QWindow* window, std::optional<QPoint> at) override;
+    void letGo(std::optional<QPoint> at) override;
 
-    // The compositor said the pointer is held (it may hold only once the pointer is
-    // over the surface and its window has the focus).
-    bool isLocked() const { return m_locked; }
+    // The compositor said the pointer is held.
+    bool isLocked() const;
     const Motion& motion() const { return m_motion; }
-    void setLocked(bool locked) { m_locked = locked; }
+
+    // One lock asked for, on one window's surface.
+    struct Lock {
+        zwp_locked_pointer_v1* lock = nullptr;
+        wl_surface* surface = nullptr;
+        QPointer<QWindow> window;
+        bool locked = false;
+    };
 
 private:
     WaylandPointerHold(wl_display* display, zwp_pointer_constraints_v1* constraints,
                        zwp_relative_pointer_manager_v1* relative);
+    void lock(Lock& lock, QWindow& window, wl_pointer* pointer);
     void destroyHold();
 
     wl_display* m_display;
     zwp_pointer_constraints_v1* m_constraints;
     zwp_relative_pointer_manager_v1* m_relativeManager;
-    zwp_locked_pointer_v1* m_lock = nullptr;
+    Lock m_locks[2];  // the pressed window's, and its owner's for a popup
     zwp_relative_pointer_v1* m_relative = nullptr;
-    wl_surface* m_surface = nullptr;
-    bool m_locked = false;
     Motion m_motion;
 };
 

@@ -29,6 +29,9 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,9 +45,13 @@ using testing_support::waitFor;
 struct TCompositorCase {
     const char* name;
     const char* compositor;
+    // Whether it holds the pointer for a press on a popup: sway grants the lock of
+    // the focused window's own surface, mutter only that of the surface under the
+    // pointer when its window has the focus, which a popup never has.
+    bool holdsOverPopup;
 };
 
-const TCompositorCase kCompositors[] = {{"Sway", "sway"}, {"Mutter", "mutter"}};
+const TCompositorCase kCompositors[] = {{"Sway", "sway", true}, {"Mutter", "mutter", false}};
 
 void PrintTo(const TCompositorCase& compositor, std::ostream* out)
 {
@@ -225,6 +232,68 @@ TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePoin
     EXPECT_TRUE(card.contains(hand->lastPosition()))
         << "the pointer came back at " << hand->lastPosition().x() << ", " << hand->lastPosition().y();
     EXPECT_EQ(hand->lastPosition(), editLine + QPoint(1, 0));
+}
+
+// The standing editor (a press and release on the staff before any pass), then
+// a press on a row of its view: the pointer is held there too where the
+// compositor allows, the pushes through the middle edge pass, and the release
+// leaves the real pointer where the program's pointer was.
+TEST_P(NoteEntryOnWayland, APressInTheStandingEditorIsHeldAndPushesThrough)
+{
+    if (!onWayland())
+        return testing_support::rerunUnderWayland(GetParam().compositor);
+    ASSERT_TRUE(holdReason.empty()) << holdReason;
+    ASSERT_TRUE(hand->available()) << hand->reason();
+    ASSERT_TRUE(waitFor([this] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+    pump(100);
+    TUMotiveCanvas* canvas = probe(window).firstCardCanvas();
+    ASSERT_NE(canvas, nullptr);
+    TMotive& motive = *canvas->getMotive();
+
+    ASSERT_TRUE(hand->enter());
+    ASSERT_TRUE(hand->moveTo(canvas->mapToGlobal(QPoint(canvas->xOfTime(motive.getStartTime()) + 4, 60))));
+    hand->press();
+    ASSERT_TRUE(waitFor([this] { return view().isPressing() && editor().isVisible(); }));
+    hand->release();
+    ASSERT_TRUE(waitFor([this] { return !view().isPressing() && !device().isHolding(); }));
+    ASSERT_TRUE(editor().isVisible()) << "no standing editor";
+    ASSERT_TRUE(waitFor([this] { return !waylandHold().isLocked(); }));
+
+    // A press on the top row of the waiting half, beside the middle line: the note
+    // is picked there.
+    const int half = view().otherHalf();
+    int pitch = NO_PITCH;
+    for (const TScVariant& candidate : notes(half).getCandidates())
+        if (candidate.pitch != NO_PITCH && !candidate.durations.empty() && candidate.durations.front() > 0
+            && (pitch == NO_PITCH || candidate.pitch > pitch))
+            pitch = candidate.pitch;
+    ASSERT_NE(pitch, NO_PITCH);
+    ASSERT_TRUE(hand->moveTo(onView(half == 0 ? 199 : 279, rowMiddle(pitch))));
+    hand->press();
+    pressed = true;
+    ASSERT_TRUE(waitFor([this] { return view().isPressing(); }));
+    ASSERT_EQ(view().getCurrentHalf(), half);
+    ASSERT_TRUE(device().isHolding());
+    EXPECT_TRUE(realPointerHidden());
+    if (GetParam().holdsOverPopup)
+        EXPECT_TRUE(waitFor([this] { return waylandHold().isLocked(); })) << "the compositor did not hold the pointer";
+    EXPECT_EQ(notes(half).getEnteredNote().pitch, pitch);
+
+    // Held or not, the hand's motion moves the program's pointer: pushing through
+    // the middle edge passes to the other half.
+    EXPECT_GT(pushUntil(half == 0 ? 8 : -8, [&] { return view().getCurrentHalf() != half; }), 0);
+
+    const QPoint left = programPointer();
+    hand->release();
+    pressed = false;
+    ASSERT_TRUE(waitFor([this] { return !device().isHolding() && !waylandHold().isLocked(); }));
+    EXPECT_FALSE(realPointerHidden());
+    if (!GetParam().holdsOverPopup)
+        return;
+    const int before = hand->deliveries();
+    hand->moveBy(1, 0);
+    ASSERT_TRUE(waitFor([&] { return hand->deliveries() > before; }));
+    EXPECT_EQ(hand->lastPosition(), left + QPoint(1, 0)) << "the real pointer is not where the program's was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, NoteEntryOnWayland, ::testing::ValuesIn(kCompositors),

@@ -35,7 +35,7 @@ struct FakeHold final : platform::PointerHold {
         motion = std::move(report);
         return true;
     }
-    void letGo(QWindow*, std::optional<QPoint> at) override
+    void letGo(std::optional<QPoint> at) override
     {
         letGos.push_back(at);
         motion = nullptr;
@@ -212,33 +212,20 @@ TEST_F(HeldPointerDeviceTest, MotionReportedBeforeTheReleaseReachesTheWindowBefo
 
 TEST_F(HeldPointerDeviceTest, LettingGoShowsTheRealPointerWhereTheReleaseLeftTheProgramsPointer)
 {
-    struct Case {
-        const char* name;
-        QPoint putBack;                // where the release's handler puts the pointer
-        std::optional<QPoint> letGoAt; // in the window
+    // The editor's release puts the pointer back on the card it came from.
+    startGesture({150, 120}, {250, 200});
+    window.onRelease = [] {
+        platform::releaseCursorClip();
+        platform::setCursorPos({140, 120});
     };
-    const Case cases[] = {
-        {"back on the pressed card", {150, 120}, QPoint(50, 20)},
-        {"off the window", {600, 120}, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        hold->letGos.clear();
-        startGesture({150, 120}, {250, 200});
-        window.onRelease = [&] {
-            platform::releaseCursorClip();
-            platform::setCursorPos({c.putBack.x(), c.putBack.y()});
-        };
-        release({150, 120});
-        EXPECT_FALSE(device->isHolding());
-        EXPECT_FALSE(cursorHidden());
-        EXPECT_TRUE(hold->letGos.empty()) << "let go before the handler was done";
-        settle();
-        ASSERT_EQ(hold->letGos.size(), 1u);
-        EXPECT_EQ(hold->letGos.front(), c.letGoAt);
-        EXPECT_FALSE(device->drawnPointer().isShown());
-        window.onRelease = nullptr;
-    }
+    release({150, 120});
+    EXPECT_FALSE(device->isHolding());
+    EXPECT_FALSE(cursorHidden());
+    EXPECT_TRUE(hold->letGos.empty()) << "let go before the handler was done";
+    settle();
+    ASSERT_EQ(hold->letGos.size(), 1u);
+    EXPECT_EQ(hold->letGos.front(), QPoint(140, 120));
+    EXPECT_FALSE(device->drawnPointer().isShown());
 }
 
 TEST_F(HeldPointerDeviceTest, TheLastReleaseEndsAHoldTheProgramKept)
