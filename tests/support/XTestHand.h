@@ -1,7 +1,9 @@
 #pragma once
 // A hand on a real X server for tests: mouse buttons through the XTest extension,
-// waits that let the window system deliver, and a test that runs itself again in a
-// child under Xvfb when the run it is in uses another platform.
+// the waits that let the window system deliver (EventWaits.h), and a test that runs
+// itself again in a child under Xvfb when the run it is in uses another platform.
+
+#include "support/EventWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -94,16 +96,6 @@ inline void rerunUnderXvfb(const std::string& windowManager = {})
     EXPECT_EQ(runUnderXvfb(std::string(test->test_suite_name()) + "." + test->name(), windowManager), 0);
 }
 
-// Lets the window system deliver what was sent.
-inline void pump(int milliseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    } while (clock.elapsed() < milliseconds);
-}
-
 // Moves the real pointer there and lets the events settle.
 inline void handTo(const QPoint& at, int settle = 4)
 {
@@ -129,18 +121,6 @@ inline void screenshot(const std::string& name)
     if (folder == nullptr)
         return;
     QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(folder) + "/" + name));
-}
-
-// Pumps until the condition holds or the time is up; the condition's last answer.
-// The default is generous: a loaded machine (a parallel, sanitized test run) can
-// take seconds to deliver a press.
-inline bool waitFor(const std::function<bool()>& done, int milliseconds = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds)
-        pump(2);
-    return done();
 }
 
 // The X libraries, loaded at run time so that the tests need no X headers, and a

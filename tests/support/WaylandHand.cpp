@@ -1,0 +1,224 @@
+#include "support/WaylandHand.h"
+
+#include "support/RemoteDesktopPointer.h"
+#include "support/WlrVirtualPointer.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <wayland-client.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace testing_support {
+
+namespace {
+
+struct Compositor {
+    const char* name;
+    const char* program;
+};
+
+const Compositor* findCompositor(const std::string& name)
+{
+    static const Compositor known[] = {{"sway", "sway"}, {"mutter", "mutter"}};
+    for (const Compositor& compositor : known)
+        if (name == compositor.name)
+            return &compositor;
+    return nullptr;
+}
+
+bool installed(const std::string& program)
+{
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::unique_ptr<WaylandPointer> pointerOf(const std::string& compositor)
+{
+    if (compositor == "sway")
+        return std::make_unique<WlrVirtualPointer>();
+    if (compositor == "mutter")
+        return std::make_unique<RemoteDesktopPointer>();
+    return nullptr;
+}
+
+}  // namespace
+
+std::string waylandCompositor()
+{
+    const char* name = std::getenv("MOTIVO_WAYLAND_COMPOSITOR");
+    return name ? name : "";
+}
+
+int runUnderWayland(const std::string& testName, const std::string& compositor)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = std::string("sh '") + MOTIVO_SOURCE_DIR + "/tests/support/under-wayland-compositor.sh' "
+                                + compositor + " env QT_QPA_PLATFORM=wayland MOTIVO_WAYLAND_CHILD=1"
+                                + " MOTIVO_WAYLAND_COMPOSITOR=" + compositor
+                                + " ASAN_OPTIONS=\"${ASAN_OPTIONS:-detect_leaks=0}\" '" + self
+                                + "' --gtest_filter='" + testName + "'";
+    return std::system(command.c_str());
+}
+
+void rerunUnderWayland(const std::string& compositor)
+{
+    if (std::getenv("MOTIVO_WAYLAND_CHILD"))
+        FAIL() << "the child did not get the wayland platform";
+    const Compositor* known = findCompositor(compositor);
+    ASSERT_NE(known, nullptr) << "no compositor " << compositor;
+    if (!installed(known->program))
+        GTEST_SKIP() << known->program << " is not installed";
+    if (compositor == "mutter" && !installed("dbus-run-session"))
+        GTEST_SKIP() << "dbus-run-session is not installed: mutter needs a session bus of its own";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    EXPECT_EQ(runUnderWayland(std::string(test->test_suite_name()) + "." + test->name(), compositor), 0);
+}
+
+std::set<std::string> waylandGlobals()
+{
+    std::set<std::string> names;
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr)
+        return names;
+    static const wl_registry_listener listener = {
+        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+            static_cast<std::set<std::string>*>(data)->insert(interface);
+        },
+        [](void*, wl_registry*, uint32_t) {},
+    };
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &names);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return names;
+}
+
+WaylandHand::WaylandHand() : WaylandHand(pointerOf(waylandCompositor()))
+{
+    if (!m_pointer)
+        m_reason = "no hand for the compositor '" + waylandCompositor() + "' (MOTIVO_WAYLAND_COMPOSITOR)";
+}
+
+WaylandHand::WaylandHand(std::unique_ptr<WaylandPointer> pointer) : m_pointer(std::move(pointer))
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+WaylandHand::~WaylandHand() = default;
+
+std::string WaylandHand::reason() const
+{
+    return m_pointer ? m_pointer->reason() : m_reason;
+}
+
+void WaylandHand::moveBy(double dx, double dy)
+{
+    if (available())
+        m_pointer->moveBy(dx, dy);
+}
+
+void WaylandHand::press()
+{
+    if (available())
+        m_pointer->leftButton(true);
+}
+
+void WaylandHand::release()
+{
+    if (available())
+        m_pointer->leftButton(false);
+}
+
+bool WaylandHand::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window system's events come to the windows first; widgets get copies.
+    if (!watched->isWindowType())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (mouse->source() != Qt::MouseEventNotSynthesized)
+            break;
+        m_last = mouse->globalPosition();
+        m_over = static_cast<QWindow*>(watched);
+        ++m_deliveries;
+        break;
+    }
+    case QEvent::Enter:
+        m_last = static_cast<const QEnterEvent*>(event)->globalPosition();
+        m_over = static_cast<QWindow*>(watched);
+        ++m_deliveries;
+        break;
+    case QEvent::Leave:
+        if (m_over == watched)
+            m_over = nullptr;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool WaylandHand::moveAndWait(double dx, double dy, int milliseconds)
+{
+    const int before = m_deliveries;
+    moveBy(dx, dy);
+    const bool delivered = waitFor([&] { return m_deliveries != before; }, milliseconds);
+    pump(5);  // a later event already on its way lands too
+    return delivered;
+}
+
+bool WaylandHand::enter(int milliseconds)
+{
+    if (!available())
+        return false;
+    if (m_over)
+        return true;
+    // The screen's middle first (where compositors put a first window), then a
+    // grid over the whole screen; each try starts from the top left corner,
+    // where any move against the edges leaves the pointer.
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    std::vector<QPoint> tries{QPoint(screen.width() / 2, screen.height() / 2)};
+    constexpr int kStep = 64;
+    for (int y = kStep / 2; y < screen.height(); y += kStep)
+        for (int x = kStep / 2; x < screen.width(); x += kStep)
+            tries.emplace_back(x, y);
+    QElapsedTimer clock;
+    clock.start();
+    for (std::size_t i = 0; !m_over && clock.elapsed() < milliseconds; i = (i + 1) % tries.size()) {
+        moveBy(-2.0 * screen.width(), -2.0 * screen.height());
+        moveBy(tries[i].x(), tries[i].y());
+        waitFor([this] { return !m_over.isNull(); }, 150);
+    }
+    return !m_over.isNull();
+}
+
+bool WaylandHand::moveTo(const QPoint& target, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (available() && clock.elapsed() < milliseconds) {
+        if (!m_over && !enter(static_cast<int>(milliseconds - clock.elapsed())))
+            return false;
+        const QPointF delta = QPointF(target) - m_last;
+        if (qAbs(delta.x()) < 0.5 && qAbs(delta.y()) < 0.5)
+            return true;
+        // A move that Qt never reports took the pointer off our windows (or
+        // arrived late): the next round starts over from what Qt says.
+        if (!moveAndWait(delta.x(), delta.y(), 2000) && m_over)
+            m_over = nullptr;
+    }
+    return false;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,41 @@
+#pragma once
+// The pointer of a wlroots compositor (sway) through its virtual-pointer protocol,
+// on a Wayland connection of its own to the compositor in WAYLAND_DISPLAY.
+
+#include "support/WaylandPointer.h"
+
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+struct zwlr_virtual_pointer_manager_v1;
+struct zwlr_virtual_pointer_v1;
+
+namespace testing_support {
+
+class WlrVirtualPointer final : public WaylandPointer {
+public:
+    WlrVirtualPointer();
+    ~WlrVirtualPointer() override;
+    WlrVirtualPointer(const WlrVirtualPointer&) = delete;
+    WlrVirtualPointer& operator=(const WlrVirtualPointer&) = delete;
+
+    bool available() const override { return m_pointer != nullptr; }
+    std::string reason() const override { return m_reason; }
+    void moveBy(double dx, double dy) override;
+    void leftButton(bool down) override;
+
+private:
+    static void global(void* data, wl_registry* registry, unsigned name, const char* interface, unsigned version);
+    static void globalRemoved(void*, wl_registry*, unsigned) {}
+    // Sends what was queued and waits until the compositor has taken it.
+    void deliver();
+
+    wl_display* m_display = nullptr;
+    wl_registry* m_registry = nullptr;
+    wl_seat* m_seat = nullptr;
+    zwlr_virtual_pointer_manager_v1* m_manager = nullptr;
+    zwlr_virtual_pointer_v1* m_pointer = nullptr;
+    std::string m_reason;
+};
+
+}  // namespace testing_support
