@@ -11,10 +11,10 @@ package_packages=(dpkg-dev)
 # The package's checks (its validators, and a run of the unpacked package driven by
 # xdotool under Xvfb with a private sound server) and the window managers the
 # note-entry tests run under (mutter on a session bus of its own; xprop tells when a
-# manager has taken the screen).
+# manager has taken the screen); grim shoots a Wayland compositor's screen.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                "${package_packages[@]}" lintian desktop-file-utils appstream xdotool x11-utils
-               pulseaudio pulseaudio-utils openbox mutter dbus-daemon)
+               pulseaudio pulseaudio-utils openbox mutter dbus-daemon grim)
 # The start-up and idle comparisons: window events and pixels, a private sound server
 # with a null sink (parec records its monitor), and a bare FluidSynth to compare with.
 bench_packages=(x11-utils xdotool imagemagick pulseaudio pulseaudio-utils fluidsynth)

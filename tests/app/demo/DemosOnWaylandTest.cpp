@@ -1,0 +1,212 @@
+// The notes demonstration end to end on a headless Wayland compositor, where no
+// program moves the real pointer: the pointer it glides and drags is the one the
+// program draws. Screenshots of the compositor's output (grim) taken while it
+// runs must show that arrow at more than one place, and the demonstration must end
+// as it does on X11. Under another platform the test runs itself again in a child
+// under the compositor. MOTIVO_SCREENSHOT_DIR, when set, keeps the screenshots.
+
+#include "app/demo/DemoSelectNotes.h"
+#include "app/window/MainWindow.h"
+#include "platform/qt/DrawnPointer.h"
+#include "platform/qt/PointerConfinement.h"
+#include "platform/qt/WaylandPointerHold.h"
+
+#include "app/MainWindowFixture.h"
+#include "app/demo/DemoRunChecks.h"
+#include "support/WaylandHand.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace app_test;
+using testing_support::onWayland;
+using testing_support::waitFor;
+
+// The drawn arrow by its pixels, relative to its tip: its left edge and the
+// diagonal from the tip in black, a few points inside it in white.
+bool arrowAt(const QImage& image, int x, int y)
+{
+    static const std::vector<QPoint> outline = {{0, 0}, {0, 2},  {0, 5},  {0, 8},  {0, 11}, {0, 14},
+                                                {2, 2}, {4, 4},  {6, 6},  {8, 8},  {8, 11}, {10, 11}};
+    static const std::vector<QPoint> inside = {{1, 4}, {1, 9}, {2, 12}, {3, 6}, {5, 9}, {6, 14}};
+    const auto dark = [&](QPoint p) {
+        const QColor c = image.pixelColor(x + p.x(), y + p.y());
+        return c.red() < 60 && c.green() < 60 && c.blue() < 60;
+    };
+    const auto light = [&](QPoint p) {
+        const QColor c = image.pixelColor(x + p.x(), y + p.y());
+        return c.red() > 220 && c.green() > 220 && c.blue() > 220;
+    };
+    for (QPoint p : outline)
+        if (!dark(p))
+            return false;
+    for (QPoint p : inside)
+        if (!light(p))
+            return false;
+    return true;
+}
+
+// The tips of every drawn arrow in the picture.
+std::vector<QPoint> findArrows(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    std::vector<QPoint> found;
+    for (int y = 0; y + 20 <= image.height(); ++y)
+        for (int x = 0; x + 12 <= image.width(); ++x)
+            if (arrowAt(image, x, y))
+                found.emplace_back(x, y);
+    return found;
+}
+
+// The compositor's whole output, shot by grim one after the other while the event
+// loop runs; each shot is kept with where the arrow was found in it.
+class Screenshots {
+public:
+    explicit Screenshots(QString folder) : m_folder(std::move(folder))
+    {
+        QObject::connect(&m_grim, &QProcess::finished, [this](int code, QProcess::ExitStatus status) {
+            if (status == QProcess::NormalExit && code == 0)
+                look(m_shooting);
+            else
+                m_failure = m_grim.readAllStandardError().toStdString();
+            if (m_running)
+                shoot();
+        });
+    }
+    ~Screenshots()
+    {
+        stop();
+    }
+    void start()
+    {
+        m_running = true;
+        shoot();
+    }
+    // Lets the shot on its way finish.
+    void stop()
+    {
+        m_running = false;
+        m_grim.waitForFinished(10000);
+    }
+
+    int taken() const { return static_cast<int>(m_shots.size()); }
+    // Where the arrow's tip was, one entry per shot that showed exactly one arrow.
+    std::set<std::pair<int, int>> arrowPlaces() const { return m_places; }
+    const std::string& failure() const { return m_failure; }
+
+private:
+    void shoot()
+    {
+        m_shooting = QDir(m_folder).filePath(QStringLiteral("shot-%1.png").arg(m_shots.size(), 3, 10, QChar('0')));
+        // Fast compression: a shot every few tenths of a second.
+        m_grim.start(QStringLiteral("grim"), {QStringLiteral("-l"), QStringLiteral("1"), m_shooting});
+    }
+    void look(const QString& path)
+    {
+        m_shots.push_back(path);
+        const std::vector<QPoint> arrows = findArrows(QImage(path));
+        if (arrows.size() == 1)
+            m_places.insert({arrows.front().x(), arrows.front().y()});
+        if (arrows.size() > 1)
+            m_failure = path.toStdString() + " shows " + std::to_string(arrows.size()) + " arrows";
+    }
+
+    QString m_folder;
+    QProcess m_grim;
+    QString m_shooting;
+    bool m_running = false;
+    std::vector<QString> m_shots;
+    std::set<std::pair<int, int>> m_places;
+    std::string m_failure;
+};
+
+// The arrow finder against the arrow itself: a grab of the main window finds the
+// drawn pointer where it was shown and nothing without it.
+class DrawnArrowFinder : public MainWindowTest {};
+
+TEST_F(DrawnArrowFinder, FindsTheDrawnPointerWhereItIsAndNothingElse)
+{
+    writeFile(configPath(), configText(0, "", 6));
+    TMainWindow window;
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.isVisible(); }));
+    EXPECT_TRUE(findArrows(window.grab().toImage()).empty());
+
+    for (const QPoint tip : {QPoint(200, 300), QPoint(0, 0), QPoint(887, 680)}) {
+        platform::DrawnPointer pointer;
+        pointer.showAt(window.mapToGlobal(tip));
+        ASSERT_EQ(pointer.window(), &window);
+        const std::vector<QPoint> found = findArrows(window.grab().toImage());
+        ASSERT_EQ(found.size(), 1U) << tip.x() << "," << tip.y();
+        EXPECT_EQ(found.front(), tip);
+    }
+}
+
+class DemoOnWayland : public MainWindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (!onWayland())
+            return;
+        // As the program starts on Wayland: the program's own pointer in place of Qt's.
+        platform::installPointerConfinement(*QCoreApplication::instance());
+        const std::string reason = platform::installWaylandPointer(*QCoreApplication::instance());
+        ASSERT_EQ(reason, "");
+        installDemonstrationMaterial();
+        writeFile(configPath(), configText(0, "", 6));
+        window = std::make_unique<TMainWindow>();
+        window->show();
+        ASSERT_TRUE(waitFor([this] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+    }
+    void TearDown() override
+    {
+        closeWindow(window);
+        platform::replacePointerDevice(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    std::unique_ptr<TMainWindow> window;
+};
+
+TEST_P(DemoOnWayland, TheSelectNotesDemonstrationShowsItsPointerMovingAndEndsAsOnX11)
+{
+    if (!onWayland()) {
+        testing_support::rerunUnderWayland(GetParam());
+        return;
+    }
+    QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("MOTIVO_SCREENSHOT_DIR");
+    if (!kept.isEmpty())
+        QDir().mkpath(kept);
+    Screenshots screenshots(kept.isEmpty() ? temporary.path() : kept);
+    screenshots.start();
+
+    runDemonstrationAndCheck(*window, std::make_unique<TDHSelectNotes>(window.get(), window.get()), "after_notes.mvo");
+    screenshots.stop();
+
+    EXPECT_EQ(screenshots.failure(), "");
+    EXPECT_GE(screenshots.taken(), 4);
+    EXPECT_GE(screenshots.arrowPlaces().size(), 2U) << screenshots.taken() << " shots";
+}
+
+// grim shoots through wlroots' screen copy, which only sway offers.
+INSTANTIATE_TEST_SUITE_P(Compositors, DemoOnWayland, ::testing::Values("sway"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
