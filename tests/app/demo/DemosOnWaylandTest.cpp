@@ -142,12 +142,13 @@ TEST_F(DrawnArrowFinder, FindsTheDrawnPointerWhereItIsAndNothingElse)
 {
     writeFile(configPath(), configText(0, "", 6));
     TMainWindow window;
-    window.resize(900, 700);
     window.show();
     ASSERT_TRUE(waitFor([&] { return window.isVisible(); }));
     EXPECT_TRUE(findArrows(window.grab().toImage()).empty());
 
-    for (const QPoint tip : {QPoint(200, 300), QPoint(0, 0), QPoint(887, 680)}) {
+    // Its corners: the arrow whole in the window at its far corner.
+    const QPoint farCorner(window.width() - 12, window.height() - 20);
+    for (const QPoint tip : {QPoint(200, 300), QPoint(0, 0), farCorner}) {
         platform::DrawnPointer pointer;
         pointer.showAt(window.mapToGlobal(tip));
         ASSERT_EQ(pointer.window(), &window);
