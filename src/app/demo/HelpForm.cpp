@@ -15,10 +15,19 @@ namespace {
 // the old one before it makes the next.
 const THelpForm* s_hookOwner = nullptr;
 
+Qt::WindowFlags captionFlags()
+{
+    // Wayland places no window where its program asks, but a popup over the main
+    // window where it is asked to be (placeAtMainWindowLeft); a tool tip's kind
+    // takes no grab and no focus, so the keys still reach the main window's hook.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return Qt::ToolTip | Qt::FramelessWindowHint;
+    return Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint;
+}
+
 }  // namespace
 
-THelpForm::THelpForm(QWidget* owner, const TMessageBundle* bundle)
-    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), bundle(bundle)
+THelpForm::THelpForm(QWidget* owner, const TMessageBundle* bundle) : QWidget(owner, captionFlags()), bundle(bundle)
 {
     setWindowTitle("PRESS ANY KEY TO CANCEL");
     move(0, 0);

@@ -6,6 +6,8 @@
 // under the compositor. MOTIVO_SCREENSHOT_DIR, when set, keeps the screenshots.
 
 #include "app/demo/DemoSelectNotes.h"
+#include "app/demo/HelpForm.h"
+#include "app/background/ForHelpService.h"
 #include "app/window/MainWindow.h"
 #include "platform/qt/DrawnPointer.h"
 #include "platform/qt/PointerConfinement.h"
@@ -134,6 +136,30 @@ private:
     std::string m_failure;
 };
 
+// One shot of the whole output; null when grim failed.
+QImage shootScreen(const QString& path)
+{
+    QProcess grim;
+    grim.start(QStringLiteral("grim"), {QStringLiteral("-l"), QStringLiteral("1"), path});
+    if (!grim.waitForFinished(20000) || grim.exitStatus() != QProcess::NormalExit || grim.exitCode() != 0)
+        return {};
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the picture shows `part` with its top left at `at`: nearly all its
+// pixels (a cursor or a blink may differ).
+bool showsAt(const QImage& picture, const QImage& part, QPoint at)
+{
+    const QImage wanted = part.convertToFormat(QImage::Format_RGB32);
+    if (!picture.rect().contains(QRect(at, wanted.size())))
+        return false;
+    long same = 0;
+    for (int y = 0; y < wanted.height(); ++y)
+        for (int x = 0; x < wanted.width(); ++x)
+            same += picture.pixel(at.x() + x, at.y() + y) == wanted.pixel(x, y) ? 1 : 0;
+    return same >= static_cast<long>(wanted.width()) * wanted.height() * 98 / 100;
+}
+
 // The arrow finder against the arrow itself: a grab of the main window finds the
 // drawn pointer where it was shown and nothing without it.
 class DrawnArrowFinder : public MainWindowTest {};
@@ -158,14 +184,16 @@ TEST_F(DrawnArrowFinder, FindsTheDrawnPointerWhereItIsAndNothingElse)
     }
 }
 
-class DemoOnWayland : public MainWindowTest, public ::testing::WithParamInterface<const char*> {
+// The main window shown on Wayland with the program's own pointer in place of
+// Qt's, as the program starts there; off Wayland nothing is built (the test
+// reruns itself under the compositor).
+class ShownMainWindowOnWayland : public MainWindowTest {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
         if (!onWayland())
             return;
-        // As the program starts on Wayland: the program's own pointer in place of Qt's.
         platform::installPointerConfinement(*QCoreApplication::instance());
         const std::string reason = platform::installWaylandPointer(*QCoreApplication::instance());
         ASSERT_EQ(reason, "");
@@ -184,6 +212,8 @@ protected:
 
     std::unique_ptr<TMainWindow> window;
 };
+
+class DemoOnWayland : public ShownMainWindowOnWayland, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DemoOnWayland, TheSelectNotesDemonstrationShowsItsPointerMovingAndEndsAsOnX11)
 {
@@ -204,6 +234,67 @@ TEST_P(DemoOnWayland, TheSelectNotesDemonstrationShowsItsPointerMovingAndEndsAsO
     EXPECT_EQ(screenshots.failure(), "");
     EXPECT_GE(screenshots.taken(), 4);
     EXPECT_GE(screenshots.arrowPlaces().size(), 2U) << screenshots.taken() << " shots";
+}
+
+// The caption of the demonstrations lies over the main window where the
+// demonstration places it (at its left, at its right), as the program believes:
+// the main window's place on the screen is found by the program's pointer drawn
+// in it, and the caption's own picture must be seen at its place from there.
+class CaptionOnWayland : public ShownMainWindowOnWayland {
+protected:
+    // Where the screen shows the main window's top left; none before the deadline.
+    std::optional<QPoint> mainWindowOnScreen()
+    {
+        const QPoint inMain = window->mapToGlobal(QPoint(window->width() / 2, window->height() - 40));
+        platform::setCursorPos({inMain.x(), inMain.y()});
+        std::optional<QPoint> found;
+        waitFor(
+            [&] {
+                const std::vector<QPoint> arrows = findArrows(shootScreen(shotPath("main")));
+                if (arrows.size() == 1)
+                    found = arrows.front() - window->mapFromGlobal(inMain);
+                return found.has_value();
+            },
+            20000);
+        return found;
+    }
+    // Whether the screen shows the caption where the program placed it.
+    bool captionShownInPlace(THelpForm& caption, QPoint mainOnScreen, const char* name)
+    {
+        const QPoint expected = mainOnScreen + caption.mapToGlobal(QPoint()) - window->mapToGlobal(QPoint());
+        return waitFor([&] { return showsAt(shootScreen(shotPath(name)), caption.grab().toImage(), expected); },
+                       10000);
+    }
+    QString shotPath(const char* name) const
+    {
+        const QString kept = qEnvironmentVariable("MOTIVO_SCREENSHOT_DIR");
+        return QDir(kept.isEmpty() ? temporary.path() : kept).filePath(QStringLiteral("caption-%1.png").arg(name));
+    }
+
+    QTemporaryDir temporary;
+};
+
+TEST_F(CaptionOnWayland, LiesOverTheMainWindowWhereTheDemonstrationPlacesIt)
+{
+    if (!onWayland()) {
+        testing_support::rerunUnderWayland("sway");
+        return;
+    }
+    if (const QString kept = qEnvironmentVariable("MOTIVO_SCREENSHOT_DIR"); !kept.isEmpty())
+        QDir().mkpath(kept);
+    THelpForm caption(nullptr, nullptr);
+    caption.showPage("helpSelectNotes1.html");
+    caption.show();
+    TForHelpService& help = *window;
+    help.placeAtMainWindowLeft(&caption);
+    ASSERT_TRUE(waitFor([&] { return caption.windowHandle() && caption.windowHandle()->isExposed(); }));
+    const std::optional<QPoint> mainOnScreen = mainWindowOnScreen();
+    ASSERT_TRUE(mainOnScreen.has_value());
+    EXPECT_TRUE(captionShownInPlace(caption, *mainOnScreen, "left"));
+
+    help.placeAtMainWindowRight(&caption);
+    ASSERT_TRUE(waitFor([&] { return caption.windowHandle() && caption.windowHandle()->isExposed(); }));
+    EXPECT_TRUE(captionShownInPlace(caption, *mainOnScreen, "right"));
 }
 
 // grim shoots through wlroots' screen copy, which only sway offers.
