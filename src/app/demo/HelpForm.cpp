@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPalette>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
 
 namespace {
@@ -53,6 +56,13 @@ const THelpForm* THelpForm::keyHookOwner()
 void THelpForm::showPage(const std::string& page)
 {
     browser->setSource(QUrl::fromLocalFile(QString::fromStdString(dataFolder() + kDynamicHelpFolder + page)));
+    // The page's background is drawn only where a repaint reaches its text; below
+    // it a part repainted alone (where the program's drawn pointer passed) took
+    // the view's own colour.
+    QPalette colours = browser->palette();
+    const QBrush pageBackground = browser->document()->rootFrame()->frameFormat().background();
+    colours.setBrush(QPalette::Base, pageBackground.style() == Qt::NoBrush ? QApplication::palette().base() : pageBackground);
+    browser->setPalette(colours);
 }
 
 void THelpForm::cancelOnKey()

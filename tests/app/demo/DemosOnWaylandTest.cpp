@@ -146,8 +146,8 @@ QImage shootScreen(const QString& path)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
-// Whether the picture shows `part` with its top left at `at`: nearly all its
-// pixels (a cursor or a blink may differ).
+// Whether the picture shows `part` with its top left at `at`: all but a few of
+// its pixels.
 bool showsAt(const QImage& picture, const QImage& part, QPoint at)
 {
     const QImage wanted = part.convertToFormat(QImage::Format_RGB32);
@@ -157,7 +157,7 @@ bool showsAt(const QImage& picture, const QImage& part, QPoint at)
     for (int y = 0; y < wanted.height(); ++y)
         for (int x = 0; x < wanted.width(); ++x)
             same += picture.pixel(at.x() + x, at.y() + y) == wanted.pixel(x, y) ? 1 : 0;
-    return same >= static_cast<long>(wanted.width()) * wanted.height() * 98 / 100;
+    return same >= static_cast<long>(wanted.width()) * wanted.height() * 999 / 1000;
 }
 
 // The arrow finder against the arrow itself: a grab of the main window finds the
@@ -242,21 +242,33 @@ TEST_P(DemoOnWayland, TheSelectNotesDemonstrationShowsItsPointerMovingAndEndsAsO
 // in it, and the caption's own picture must be seen at its place from there.
 class CaptionOnWayland : public ShownMainWindowOnWayland {
 protected:
-    // Where the screen shows the main window's top left; none before the deadline.
+    // Where the screen shows the main window's top left; none when it was not seen.
+    // The program's pointer is warped to and fro in the window until the screen
+    // shows it moved by the same step: then it shows where it is drawn now, not
+    // where it was before.
     std::optional<QPoint> mainWindowOnScreen()
     {
-        const QPoint inMain = window->mapToGlobal(QPoint(window->width() / 2, window->height() - 40));
-        platform::setCursorPos({inMain.x(), inMain.y()});
-        std::optional<QPoint> found;
-        waitFor(
-            [&] {
-                const std::vector<QPoint> arrows = findArrows(shootScreen(shotPath("main")));
-                if (arrows.size() == 1)
-                    found = arrows.front() - window->mapFromGlobal(inMain);
-                return found.has_value();
-            },
-            20000);
-        return found;
+        const QPoint first(window->width() / 2, window->height() - 40);
+        const QPoint step(30, -20);
+        std::optional<QPoint> seen;  // the arrow last seen on the screen
+        for (int warp = 0; warp < 6; ++warp) {
+            const QPoint local = warp % 2 == 0 ? first : first + step;
+            const QPoint global = window->mapToGlobal(local);
+            platform::setCursorPos({global.x(), global.y()});
+            const std::optional<QPoint> wanted =
+                seen ? std::optional<QPoint>(*seen + (warp % 2 == 0 ? -step : step)) : std::nullopt;
+            const bool moved = waitFor(
+                [&] {
+                    const std::vector<QPoint> arrows = findArrows(shootScreen(shotPath("main")));
+                    if (arrows.size() == 1)
+                        seen = arrows.front();
+                    return seen && (!wanted || *seen == *wanted);
+                },
+                5000);
+            if (moved && wanted)
+                return *seen - local;
+        }
+        return std::nullopt;
     }
     // Whether the screen shows the caption where the program placed it.
     bool captionShownInPlace(THelpForm& caption, QPoint mainOnScreen, const char* name)
@@ -295,6 +307,30 @@ TEST_F(CaptionOnWayland, LiesOverTheMainWindowWhereTheDemonstrationPlacesIt)
     help.placeAtMainWindowRight(&caption);
     ASSERT_TRUE(waitFor([&] { return caption.windowHandle() && caption.windowHandle()->isExposed(); }));
     EXPECT_TRUE(captionShownInPlace(caption, *mainOnScreen, "right"));
+}
+
+// The program's pointer glides over the caption and on (as the demonstrations'
+// first glide to a card does): the caption is left as it was.
+TEST_F(CaptionOnWayland, ThePointerGlidingOverItLeavesNoTrail)
+{
+    if (!onWayland()) {
+        testing_support::rerunUnderWayland("sway");
+        return;
+    }
+    THelpForm caption(nullptr, nullptr);
+    caption.showPage("helpSelectNotes1.html");
+    caption.show();
+    TForHelpService& help = *window;
+    help.placeAtMainWindowLeft(&caption);
+    ASSERT_TRUE(waitFor([&] { return caption.windowHandle() && caption.windowHandle()->isExposed(); }));
+    for (int step = 0; step <= 40; ++step) {
+        const QPoint at = caption.mapToGlobal(QPoint(20 + 8 * step, 10 + 5 * step));
+        platform::setCursorPos({at.x(), at.y()});
+        testing_support::pump(15);
+    }
+    const std::optional<QPoint> mainOnScreen = mainWindowOnScreen();
+    ASSERT_TRUE(mainOnScreen.has_value());
+    EXPECT_TRUE(captionShownInPlace(caption, *mainOnScreen, "after-glide"));
 }
 
 // grim shoots through wlroots' screen copy, which only sway offers.
