@@ -402,7 +402,7 @@ void TMainWindow::placeOverMainWindow(QWidget* control, QPoint at)
     // Wayland places no window where its program asks, only a popup of another
     // window: the control becomes one of this window, and a popup moves only by
     // showing anew.
-    if (QGuiApplication::platformName() != QLatin1String("wayland") || !control->isWindow()) {
+    if (QGuiApplication::platformName() != QLatin1String("wayland") || !control->isWindow() || !windowHandle()) {
         control->move(at);
         return;
     }
