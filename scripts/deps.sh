@@ -15,13 +15,10 @@ package_packages=(dpkg-dev)
 # xdotool under Xvfb with a private sound server) and the window managers the
 # note-entry tests run under (mutter on a session bus of its own; xprop tells when a
 # manager has taken the screen). The Wayland tests run under headless sway and mutter
-# as Qt Wayland clients; their hand is a Wayland client built from protocol
-# descriptions (the scanner, the client library, the protocols and Qt's private
-# headers, which reach Qt's own connection).
+# (the build's Wayland packages come with the run list); grim shoots sway's screen.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
                "${package_packages[@]}" lintian desktop-file-utils appstream xdotool x11-utils
-               pulseaudio pulseaudio-utils openbox mutter dbus-daemon
-               sway qt6-wayland libwayland-dev libwayland-bin wayland-protocols qt6-base-private-dev)
+               pulseaudio pulseaudio-utils openbox mutter dbus-daemon sway grim)
 # The start-up and idle comparisons: window events and pixels, a private sound server
 # with a null sink (parec records its monitor), and a bare FluidSynth to compare with.
 bench_packages=(x11-utils xdotool imagemagick pulseaudio pulseaudio-utils fluidsynth)

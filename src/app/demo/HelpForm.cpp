@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPalette>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
 
 namespace {
@@ -15,10 +18,19 @@ namespace {
 // the old one before it makes the next.
 const THelpForm* s_hookOwner = nullptr;
 
+Qt::WindowFlags captionFlags()
+{
+    // Wayland places no window where its program asks, but a popup over the main
+    // window where it is asked to be (placeAtMainWindowLeft); a tool tip's kind
+    // takes no grab and no focus, so the keys still reach the main window's hook.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return Qt::ToolTip | Qt::FramelessWindowHint;
+    return Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint;
+}
+
 }  // namespace
 
-THelpForm::THelpForm(QWidget* owner, const TMessageBundle* bundle)
-    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), bundle(bundle)
+THelpForm::THelpForm(QWidget* owner, const TMessageBundle* bundle) : QWidget(owner, captionFlags()), bundle(bundle)
 {
     setWindowTitle("PRESS ANY KEY TO CANCEL");
     move(0, 0);
@@ -44,6 +56,13 @@ const THelpForm* THelpForm::keyHookOwner()
 void THelpForm::showPage(const std::string& page)
 {
     browser->setSource(QUrl::fromLocalFile(QString::fromStdString(dataFolder() + kDynamicHelpFolder + page)));
+    // The page's background is drawn only where a repaint reaches its text; below
+    // it a part repainted alone (where the program's drawn pointer passed) took
+    // the view's own colour.
+    QPalette colours = browser->palette();
+    const QBrush pageBackground = browser->document()->rootFrame()->frameFormat().background();
+    colours.setBrush(QPalette::Base, pageBackground.style() == Qt::NoBrush ? QApplication::palette().base() : pageBackground);
+    browser->setPalette(colours);
 }
 
 void THelpForm::cancelOnKey()

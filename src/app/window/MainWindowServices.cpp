@@ -16,6 +16,9 @@
 #include "engine/VariantModels.h"
 #include "model/Utilities.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 // The piece's listener and the tempo panel
 
 void TMainWindow::periodChanged()
@@ -384,14 +387,32 @@ TPlayPanel* TMainWindow::getPhrasePlayPanel(int n)
 void TMainWindow::placeAtMainWindowLeft(QWidget* control)
 {
     platform::assertUiThread();
-    control->move(frameGeometry().topLeft());
+    placeOverMainWindow(control, frameGeometry().topLeft());
 }
 
 void TMainWindow::placeAtMainWindowRight(QWidget* control)
 {
     platform::assertUiThread();
     const QRect main = frameGeometry();
-    control->move(main.left() + main.width() - control->frameGeometry().width(), main.top());
+    placeOverMainWindow(control, {main.left() + main.width() - control->frameGeometry().width(), main.top()});
+}
+
+void TMainWindow::placeOverMainWindow(QWidget* control, QPoint at)
+{
+    // Wayland places no window where its program asks, only a popup of another
+    // window: the control becomes one of this window, and a popup moves only by
+    // showing anew.
+    if (QGuiApplication::platformName() != QLatin1String("wayland") || !control->isWindow() || !windowHandle()) {
+        control->move(at);
+        return;
+    }
+    const bool shown = control->isVisible();
+    control->hide();
+    control->winId();
+    control->windowHandle()->setTransientParent(windowHandle());
+    control->move(at);
+    if (shown)
+        control->show();
 }
 
 void TMainWindow::scrollToPeriodItem(int n)

@@ -10,15 +10,12 @@
 #include "app/demo/DemoSelectChord.h"
 #include "app/demo/DemoSelectNotes.h"
 #include "app/demo/DemoSimpleEffect.h"
-#include "app/demo/HelpForm.h"
 #include "app/window/MainWindow.h"
 #include "platform/qt/PointerConfinement.h"
-#include "editor/variantview/EditorWindow.h"
 #include "editor/variantview/VariantView.h"
-#include "model/DocumentFile.h"
 
 #include "app/MainWindowFixture.h"
-#include "support/MessageRecorder.h"
+#include "app/demo/DemoRunChecks.h"
 #include "support/XTestHand.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +24,6 @@
 #include <QMessageBox>
 #include <QWindow>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,14 +57,6 @@ void PrintTo(const TDemoCase& demo, std::ostream* out)
     *out << demo.name;
 }
 
-std::string pieceText(const std::string& path)
-{
-    TPeriodData piece;
-    const TDocumentResult result = readPeriodFile(path, piece);
-    EXPECT_TRUE(result.ok) << path << ": " << result.reason;
-    return documentText(piece);
-}
-
 class DemosOnX11 : public MainWindowTest, public ::testing::WithParamInterface<TDemoCase> {
 protected:
     void SetUp() override
@@ -97,40 +85,7 @@ TEST_P(DemosOnX11, EntersItsMotivesAndGivesTheUsersPieceBack)
         testing_support::rerunUnderXvfb(GetParam().windowManager);
         return;
     }
-    // The user's own piece, saved under its name and then changed.
-    std::filesystem::create_directories(programFolder() + "mvos");
-    const std::string userName = programFolder() + "mvos/mine.mvo";
-    ASSERT_TRUE(window->saveToFile(userName));
-    window->getPeriodData()->setTempo(140);
-    const std::string userText = documentText(*window->getPeriodData());
-    ASSERT_TRUE(probe(window).isModified());
-
-    std::unique_ptr<TDynamicHelpThread> demo = GetParam().make(window.get());
-    // Quicker holds; the drags do not depend on the pace (the view runs no timer).
-    demo->setSleeper([](int) { QThread::msleep(4); });
-    std::string entered;
-    bool captionShown = false;
-    demo->onDemoEnding = [&] {
-        entered = documentText(*window->getPeriodData());
-        captionShown = THelpForm::keyHookOwner() != nullptr;
-    };
-    TDynamicHelpThread* running = demo.get();
-    probe(window).startDemo(std::move(demo));
-    ASSERT_TRUE(waitForRunEnd(*running, 240000));
-
-    EXPECT_FALSE(running->hasFailed());
-    EXPECT_FALSE(running->wasCancelled());
-    EXPECT_TRUE(captionShown);
-    EXPECT_EQ(entered, pieceText(std::string(MOTIVO_SOURCE_DIR) + "/tests/app/demo/pieces/" + GetParam().enteredPiece));
-    // The user's piece is back under its own name, still unsaved.
-    EXPECT_EQ(documentText(*window->getPeriodData()), userText);
-    EXPECT_EQ(window->getPeriodData()->name, userName);
-    EXPECT_TRUE(probe(window).isModified());
-    EXPECT_TRUE(window->isEnabled());
-    EXPECT_TRUE(probe(window).editor()->isEnabled());
-    EXPECT_EQ(THelpForm::keyHookOwner(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(window->getEditorView()->isDemoMode());
+    runDemonstrationAndCheck(*window, GetParam().make(window.get()), GetParam().enteredPiece);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demonstrations, DemosOnX11, ::testing::ValuesIn(kDemos),
