@@ -5,7 +5,7 @@
 // which carry the hand's moves.
 // Each case runs itself again under its compositor.
 
-#include "support/RelativeMotionProbe.h"
+#include "platform/qt/WaylandPointerHold.h"
 #include "support/WaylandHand.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +14,16 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
 
 using testing_support::onWayland;
 using testing_support::pump;
-using testing_support::RelativeMotionProbe;
 using testing_support::rerunUnderWayland;
 using testing_support::waitFor;
 using testing_support::WaylandHand;
@@ -180,10 +181,10 @@ TEST_P(UnderCompositors, TheCompositorOffersThePointerLockAndRelativeMotion)
     EXPECT_TRUE(globals.count("zwp_relative_pointer_manager_v1"));
 }
 
-// What the program counts a held gesture's pushes from: the hand's moves reach
-// the window as relative motion, by as much, before the lock and while the
-// pointer is locked on the window, where the pointer itself stays put.
-TEST_P(UnderCompositors, TheHandsMovesComeAsRelativeMotionAlsoWhileThePointerIsLocked)
+// What the program counts a held gesture's pushes from: while the program's
+// hold is on, the hand's moves reach it as relative motion, by as much, and once
+// the compositor has locked the pointer the pointer itself stays put.
+TEST_P(UnderCompositors, TheHandsMovesComeAsRelativeMotionWhileThePointerIsHeld)
 {
     if (!onItsCompositor())
         return;
@@ -192,33 +193,24 @@ TEST_P(UnderCompositors, TheHandsMovesComeAsRelativeMotionAlsoWhileThePointerIsL
     showWindow();
     const QPoint at(200, 150);
     bringHandTo(hand, at);
-    RelativeMotionProbe probe(*window.windowHandle());
-    ASSERT_TRUE(probe.available()) << "no relative pointer or pointer lock on Qt's connection";
-    const auto arrived = [&probe](QPointF motion) {
-        return waitFor([&] {
-            probe.dispatch();
-            return probe.motion() == motion;
-        });
-    };
+    std::string reason;
+    std::unique_ptr<platform::WaylandPointerHold> hold = platform::WaylandPointerHold::bind(reason);
+    ASSERT_NE(hold, nullptr) << reason;
+    QPointF motion;
+    ASSERT_TRUE(hold->hold(*window.windowHandle(), [&motion](double dx, double dy) { motion += QPointF(dx, dy); }));
+    ASSERT_TRUE(waitFor([&] { return hold->isLocked(); })) << "the compositor did not lock the pointer";
 
-    hand.moveBy(5, 0);
-    EXPECT_TRUE(arrived(QPointF(5, 0))) << "relative motion " << probe.motion().x() << "," << probe.motion().y();
-    EXPECT_EQ(probe.unacceleratedMotion(), QPointF(5, 0));
-    EXPECT_TRUE(waitFor([&] { return window.lastMove == at + QPoint(5, 0); }));
-
-    probe.lock();
-    ASSERT_TRUE(waitFor([&] {
-        probe.dispatch();
-        return probe.locked();
-    })) << "the compositor did not lock the pointer";
     const QPoint lockedAt = *window.lastMove;
     const int movesBefore = hand.deliveries();
+    hand.moveBy(5, 0);
     hand.moveBy(-7, 3);
-    hand.moveBy(-7, 3);
-    EXPECT_TRUE(arrived(QPointF(-9, 6))) << "relative motion " << probe.motion().x() << "," << probe.motion().y();
+    EXPECT_TRUE(waitFor([&] { return motion == QPointF(-2, 3); }))
+        << "relative motion " << motion.x() << "," << motion.y();
     pump(100);  // a move of the pointer, were there one, would have come with the motion
     EXPECT_EQ(hand.deliveries(), movesBefore) << "the locked pointer moved";
     EXPECT_EQ(window.lastMove, lockedAt);
+    hold->letGo(std::nullopt);
+    EXPECT_FALSE(hold->isLocked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, UnderCompositors, ::testing::ValuesIn(kCompositors),

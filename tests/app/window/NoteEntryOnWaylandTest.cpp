@@ -275,8 +275,9 @@ TEST_P(NoteEntryOnWayland, APressInTheStandingEditorIsHeldAndPushesThrough)
     ASSERT_EQ(view().getCurrentHalf(), half);
     ASSERT_TRUE(device().isHolding());
     EXPECT_TRUE(realPointerHidden());
-    if (GetParam().holdsOverPopup)
+    if (GetParam().holdsOverPopup) {
         EXPECT_TRUE(waitFor([this] { return waylandHold().isLocked(); })) << "the compositor did not hold the pointer";
+    }
     EXPECT_EQ(notes(half).getEnteredNote().pitch, pitch);
 
     // Held or not, the hand's motion moves the program's pointer: pushing through
