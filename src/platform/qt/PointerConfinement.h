@@ -3,7 +3,9 @@
 // rectangle. X11 confines no pointer by itself, so confinement is emulated here:
 // every move reported outside the rectangle is clamped and the pointer warped
 // back, and the moves that our own warps cause never reach the program, so a warp
-// is never taken for the user pushing against an edge.
+// is never taken for the user pushing against an edge. Where no program may warp
+// the pointer (Wayland), the device is one that holds it (HeldPointerDevice.h):
+// the same clamping then applies to the program's own pointer.
 
 #include "platform/Types.h"
 
