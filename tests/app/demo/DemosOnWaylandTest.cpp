@@ -13,7 +13,7 @@
 #include "platform/qt/PointerConfinement.h"
 #include "platform/qt/WaylandPointerHold.h"
 
-#include "app/MainWindowFixture.h"
+#include "app/ShownMainWindowOnWayland.h"
 #include "app/demo/DemoRunChecks.h"
 #include "support/WaylandHand.h"
 
@@ -184,36 +184,17 @@ TEST_F(DrawnArrowFinder, FindsTheDrawnPointerWhereItIsAndNothingElse)
     }
 }
 
-// The main window shown on Wayland with the program's own pointer in place of
-// Qt's, as the program starts there; off Wayland nothing is built (the test
-// reruns itself under the compositor).
-class ShownMainWindowOnWayland : public MainWindowTest {
+// The main window on Wayland with the demonstrations' material in place.
+class ShownMainWindowWithDemonstrations : public ShownMainWindowOnWayland {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        if (!onWayland())
-            return;
-        platform::installPointerConfinement(*QCoreApplication::instance());
-        const std::string reason = platform::installWaylandPointer(*QCoreApplication::instance());
-        ASSERT_EQ(reason, "");
         installDemonstrationMaterial();
-        writeFile(configPath(), configText(0, "", 6));
-        window = std::make_unique<TMainWindow>();
-        window->show();
-        ASSERT_TRUE(waitFor([this] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+        ShownMainWindowOnWayland::SetUp();
     }
-    void TearDown() override
-    {
-        closeWindow(window);
-        platform::replacePointerDevice(nullptr);
-        MainWindowTest::TearDown();
-    }
-
-    std::unique_ptr<TMainWindow> window;
 };
 
-class DemoOnWayland : public ShownMainWindowOnWayland, public ::testing::WithParamInterface<const char*> {};
+class DemoOnWayland : public ShownMainWindowWithDemonstrations, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DemoOnWayland, TheSelectNotesDemonstrationShowsItsPointerMovingAndEndsAsOnX11)
 {
@@ -240,7 +221,7 @@ TEST_P(DemoOnWayland, TheSelectNotesDemonstrationShowsItsPointerMovingAndEndsAsO
 // demonstration places it (at its left, at its right), as the program believes:
 // the main window's place on the screen is found by the program's pointer drawn
 // in it, and the caption's own picture must be seen at its place from there.
-class CaptionOnWayland : public ShownMainWindowOnWayland {
+class CaptionOnWayland : public ShownMainWindowWithDemonstrations {
 protected:
     // Where the screen shows the main window's top left; none when it was not seen.
     // The program's pointer is warped to and fro in the window until the screen

@@ -20,7 +20,7 @@
 #include "platform/wayland/WaylandCompositor.h"
 #include "sound/MotivePlayer.h"
 
-#include "app/MainWindowFixture.h"
+#include "app/ShownMainWindowOnWayland.h"
 #include "support/WaylandHand.h"
 
 #include <gtest/gtest.h>
@@ -58,20 +58,13 @@ void PrintTo(const TCompositorCase& compositor, std::ostream* out)
     *out << compositor.name;
 }
 
-class NoteEntryOnWayland : public MainWindowTest, public ::testing::WithParamInterface<TCompositorCase> {
+class NoteEntryOnWayland : public ShownMainWindowOnWayland, public ::testing::WithParamInterface<TCompositorCase> {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        if (!onWayland())
-            return;
-        // As the program's start does.
-        platform::installPointerConfinement(*QCoreApplication::instance());
-        holdReason = platform::installWaylandPointer(*QCoreApplication::instance());
-        writeFile(configPath(), configText(0, "", 6));
-        window = std::make_unique<TMainWindow>();
-        window->show();
-        hand = std::make_unique<testing_support::WaylandHand>();
+        ShownMainWindowOnWayland::SetUp();
+        if (window)
+            hand = std::make_unique<testing_support::WaylandHand>();
     }
     void TearDown() override
     {
@@ -81,19 +74,26 @@ protected:
             view().stopViewTimer();
             view().releaseModel();
         }
-        closeWindow(window);
-        platform::replacePointerDevice(nullptr);
-        MainWindowTest::TearDown();
+        ShownMainWindowOnWayland::TearDown();
+    }
+
+    // The hand over the first card's empty motive, which is returned.
+    TMotive* startOnTheFirstCard()
+    {
+        EXPECT_TRUE(hand->available()) << hand->reason();
+        pump(100);
+        canvas = probe(window).firstCardCanvas();
+        EXPECT_NE(canvas, nullptr);
+        if (!hand->available() || canvas == nullptr)
+            return nullptr;
+        EXPECT_TRUE(canvas->getMotive()->notes.empty());
+        EXPECT_TRUE(hand->enter()) << "the pointer never came over the window";
+        return canvas->getMotive();
     }
 
     TVariantView& view() { return *probe(window).editor()->getView(); }
     TWMotiveEditor& editor() { return *probe(window).editor(); }
     TNoteVariantStrategy& notes(int half) { return dynamic_cast<TNoteVariantStrategy&>(*view().getStrategy(half)); }
-    platform::HeldPointerDevice& device() { return dynamic_cast<platform::HeldPointerDevice&>(platform::pointerDevice()); }
-    const platform::WaylandPointerHold& waylandHold()
-    {
-        return dynamic_cast<const platform::WaylandPointerHold&>(device().pointerHold());
-    }
     QPoint onView(int x, int y) { return view().mapToGlobal(QPoint(x, y)); }
     static QPoint programPointer()
     {
@@ -133,9 +133,8 @@ protected:
         return done() ? pushes : -1;
     }
 
-    std::string holdReason;
-    std::unique_ptr<TMainWindow> window;
     std::unique_ptr<testing_support::WaylandHand> hand;
+    TUMotiveCanvas* canvas = nullptr;
     bool pressed = false;
 };
 
@@ -146,26 +145,19 @@ TEST_P(NoteEntryOnWayland, TheCompositorOffersWhatTheHoldNeeds)
     const platform::WaylandCompositorOffer offer = platform::askWaylandCompositor();
     EXPECT_TRUE(offer.reached);
     EXPECT_TRUE(offer.missing.empty());
-    EXPECT_TRUE(holdReason.empty()) << holdReason;
 }
 
 TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePointerBack)
 {
     if (!onWayland())
         return testing_support::rerunUnderWayland(GetParam().compositor);
-    ASSERT_TRUE(holdReason.empty()) << holdReason;
-    ASSERT_TRUE(hand->available()) << hand->reason();
-    ASSERT_TRUE(waitFor([this] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
-    pump(100);
-    TUMotiveCanvas* canvas = probe(window).firstCardCanvas();
-    ASSERT_NE(canvas, nullptr);
-    TMotive& motive = *canvas->getMotive();
-    ASSERT_TRUE(motive.notes.empty());
+    TMotive* first = startOnTheFirstCard();
+    ASSERT_NE(first, nullptr);
+    TMotive& motive = *first;
 
     // The press on the staff, at the motive's start.
     const QPoint onStaff = canvas->mapToGlobal(QPoint(canvas->xOfTime(motive.getStartTime()) + 4, 60));
     const QPoint editLine = canvas->mapToGlobal(QPoint(canvas->xOfTime(motive.getStartTime()), 60));
-    ASSERT_TRUE(hand->enter()) << "the pointer never came over the window";
     ASSERT_TRUE(hand->moveTo(onStaff)) << "the pointer is at " << hand->lastPosition().x() << ", "
                                        << hand->lastPosition().y();
     hand->press();
@@ -242,15 +234,9 @@ TEST_P(NoteEntryOnWayland, APressInTheStandingEditorIsHeldAndPushesThrough)
 {
     if (!onWayland())
         return testing_support::rerunUnderWayland(GetParam().compositor);
-    ASSERT_TRUE(holdReason.empty()) << holdReason;
-    ASSERT_TRUE(hand->available()) << hand->reason();
-    ASSERT_TRUE(waitFor([this] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
-    pump(100);
-    TUMotiveCanvas* canvas = probe(window).firstCardCanvas();
-    ASSERT_NE(canvas, nullptr);
-    TMotive& motive = *canvas->getMotive();
-
-    ASSERT_TRUE(hand->enter());
+    TMotive* first = startOnTheFirstCard();
+    ASSERT_NE(first, nullptr);
+    TMotive& motive = *first;
     ASSERT_TRUE(hand->moveTo(canvas->mapToGlobal(QPoint(canvas->xOfTime(motive.getStartTime()) + 4, 60))));
     hand->press();
     ASSERT_TRUE(waitFor([this] { return view().isPressing() && editor().isVisible(); }));
