@@ -273,7 +273,7 @@ TEST_F(HelpFormTest, APopupShowsItsTitleInAStripAboveThePage)
     EXPECT_EQ(popup.size(), QSize(300, top + 150));
 
     const auto showsInFull = [&strip](const QString& title) {
-        EXPECT_EQ(strip.text(), title);
+        EXPECT_EQ(strip.text().toStdString(), title.toStdString());
         EXPECT_LE(strip.indent() + strip.fontMetrics().horizontalAdvance(title), strip.width()) << title.toStdString();
     };
     showsInFull("PRESS ANY KEY TO CANCEL");
