@@ -1,5 +1,6 @@
 #include "app/demo/HelpForm.h"
 
+#include "editor/widgets/CaptionStrip.h"
 #include "model/MessageBundle.h"
 #include "model/ProgramFolders.h"
 #include "model/Utilities.h"
@@ -18,25 +19,34 @@ namespace {
 // the old one before it makes the next.
 const THelpForm* s_hookOwner = nullptr;
 
-Qt::WindowFlags captionFlags()
+Qt::WindowFlags captionFlags(bool popup)
 {
     // Wayland places no window where its program asks, but a popup over the main
     // window where it is asked to be (placeAtMainWindowLeft); a tool tip's kind
     // takes no grab and no focus, so the keys still reach the main window's hook.
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    if (popup)
         return Qt::ToolTip | Qt::FramelessWindowHint;
     return Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint;
 }
 
 }  // namespace
 
-THelpForm::THelpForm(QWidget* owner, const TMessageBundle* bundle) : QWidget(owner, captionFlags()), bundle(bundle)
+bool THelpForm::shownAsPopup()
+{
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
+
+THelpForm::THelpForm(QWidget* owner, const TMessageBundle* bundle, bool popup)
+    : QWidget(owner, captionFlags(popup)), bundle(bundle)
 {
     setWindowTitle("PRESS ANY KEY TO CANCEL");
     move(0, 0);
+    if (popup)
+        captionStrip = new TCaptionStrip(this, kClientWidth);
+    const int top = captionStrip ? captionStrip->stripHeight() : 0;
     browser = new QTextBrowser(this);
-    browser->setGeometry(0, 0, kClientWidth, kClientHeight);
-    setFixedSize(kClientWidth, kClientHeight);
+    browser->setGeometry(0, top, kClientWidth, kClientHeight);
+    setFixedSize(kClientWidth, top + kClientHeight);
     qApp->installEventFilter(&keyHook);
     s_hookOwner = this;
 }

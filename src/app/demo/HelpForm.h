@@ -2,6 +2,8 @@
 // The caption window of the demonstrations: a small stay-on-top strip showing one
 // explanatory page from dataFolder() + kDynamicHelpFolder. While it exists it holds
 // the application's key hook: any key anywhere in the program asks to cancel.
+// Its title tells the user so; where the window is a popup (Wayland) no title bar
+// shows it, and the window shows it in a caption strip of its own above the page.
 
 #include "model/InstanceCounter.h"
 
@@ -11,6 +13,7 @@
 #include <string>
 
 class QTextBrowser;
+class TCaptionStrip;
 class TMessageBundle;
 
 class THelpForm : public QWidget {
@@ -18,7 +21,10 @@ public:
     static constexpr int kClientWidth = 300;
     static constexpr int kClientHeight = 150;
 
-    THelpForm(QWidget* owner, const TMessageBundle* bundle);
+    // Whether the window system shows the window only as a popup, without a title bar.
+    static bool shownAsPopup();
+
+    THelpForm(QWidget* owner, const TMessageBundle* bundle, bool popup = shownAsPopup());
     ~THelpForm() override;
 
     // Loads the page; the caller shows the window.
@@ -32,6 +38,8 @@ public:
     bool isCancelled() const { return cancelled; }
 
     QTextBrowser* getBrowser() const { return browser; }
+    // The strip showing the title; null where the window system shows it.
+    TCaptionStrip* getCaptionStrip() const { return captionStrip; }
     // The window holding the application's key hook; null when none exists.
     static const THelpForm* keyHookOwner();
 
@@ -47,6 +55,7 @@ private:
     };
 
     QTextBrowser* browser = nullptr;
+    TCaptionStrip* captionStrip = nullptr;  // child, on a popup only
     const TMessageBundle* bundle = nullptr;  // not owned
     bool cancelled = false;
     bool keysCancel = true;

@@ -3,13 +3,13 @@
 #include "editor/services/BaseService.h"
 #include "editor/drawing/Glyphs.h"
 #include "editor/variantview/VariantView.h"
+#include "editor/widgets/CaptionStrip.h"
 #include "model/MessageBundle.h"
 #include "platform/qt/QtColor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
-#include <QLabel>
 #include <QPalette>
 #include <QWindow>
 
@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kWideButton = 27;
 constexpr int kNarrowButton = 26;
-constexpr int kCaptionPadding = 3;                 // above and below the caption's line
-constexpr COLORREF kCaptionColor = 0x800000;       // the classic active title bar
-constexpr COLORREF kCaptionTextColor = 0xFFFFFF;
 
 Qt::WindowFlags editorWindowFlags()
 {
@@ -61,23 +58,12 @@ bool TWMotiveEditor::placedBesideOwner()
 
 void TWMotiveEditor::createCaptionStrip()
 {
-    captionStrip = new QLabel(this);
-    QFont bold = font();
-    bold.setBold(true);
-    captionStrip->setFont(bold);
-    captionStrip->setIndent(kMargin);
-    captionStrip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette colours = captionStrip->palette();
-    colours.setColor(QPalette::Window, platform::toQColor(kCaptionColor));
-    colours.setColor(QPalette::WindowText, platform::toQColor(kCaptionTextColor));
-    captionStrip->setPalette(colours);
-    captionStrip->setAutoFillBackground(true);
-    captionStrip->setGeometry(0, 0, TVariantView::kViewWidth + 2 * kMargin, captionHeight());
+    captionStrip = new TCaptionStrip(this, TVariantView::kViewWidth + 2 * kMargin);
 }
 
 int TWMotiveEditor::captionHeight() const
 {
-    return captionStrip->fontMetrics().height() + 2 * kCaptionPadding;
+    return captionStrip->stripHeight();
 }
 
 void TWMotiveEditor::createView()
@@ -146,14 +132,6 @@ void TWMotiveEditor::showEvent(QShowEvent* event)
                 windowHandle()->setTransientParent(ownerWindow);
         }
     QWidget::showEvent(event);
-}
-
-void TWMotiveEditor::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::WindowTitleChange)
-        captionStrip->setText(captionStrip->fontMetrics().elidedText(windowTitle(), Qt::ElideRight,
-                                                                      width() - 2 * kMargin));
-    QWidget::changeEvent(event);
 }
 
 void TWMotiveEditor::followOwner(QWidget* ownerWindow)

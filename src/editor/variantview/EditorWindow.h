@@ -16,6 +16,7 @@
 // beside the main window, where it was asked to be, and moves only by showing anew.
 
 #include "editor/widgets/Buttons.h"
+#include "editor/widgets/CaptionStrip.h"
 #include "model/InstanceCounter.h"
 
 #include <QPointer>
@@ -24,8 +25,6 @@
 class TBaseActionInterface;
 class TBaseService;
 class TVariantView;
-
-class QLabel;
 
 class TWMotiveEditor : public QWidget {
 public:
@@ -43,7 +42,7 @@ public:
     TFlatButton* getCloseButton() const { return closeButton; }
     TFlatButton* getHelpButton() const { return helpButton; }
     // The strip along the top that shows the window title.
-    QLabel* getCaptionStrip() const { return captionStrip; }
+    TCaptionStrip* getCaptionStrip() const { return captionStrip; }
     // Its height: the caption font's line and a margin above and below.
     int captionHeight() const;
 
@@ -65,7 +64,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -80,7 +78,7 @@ private:
     void comeBack();
 
     QPointer<QWidget> owner;         // not owned
-    QLabel* captionStrip = nullptr;  // child
+    TCaptionStrip* captionStrip = nullptr;  // child
     TVariantView* view = nullptr;    // child
     TBaseService* baseService;
     TBaseActionInterface* actionInterface;

@@ -9,6 +9,7 @@
 #include "app/demo/HelpForm.h"
 #include "app/background/ForHelpService.h"
 #include "app/window/MainWindow.h"
+#include "editor/widgets/CaptionStrip.h"
 #include "platform/qt/DrawnPointer.h"
 #include "platform/qt/PointerConfinement.h"
 #include "platform/qt/WaylandPointerHold.h"
@@ -276,6 +277,10 @@ TEST_F(CaptionOnWayland, LiesOverTheMainWindowWhereTheDemonstrationPlacesIt)
     if (const QString kept = qEnvironmentVariable("MOTIVO_SCREENSHOT_DIR"); !kept.isEmpty())
         QDir().mkpath(kept);
     THelpForm caption(nullptr, nullptr);
+    // No title bar is drawn over a popup: the caption shows its title itself, in
+    // the picture the screen must show.
+    ASSERT_NE(caption.getCaptionStrip(), nullptr);
+    EXPECT_EQ(caption.getCaptionStrip()->text(), caption.windowTitle());
     caption.showPage("helpSelectNotes1.html");
     caption.show();
     TForHelpService& help = *window;

@@ -6,6 +6,7 @@
 
 #include "app/MainWindowFixture.h"
 #include "editor/drawing/GlyphSheetFixture.h"
+#include "editor/widgets/CaptionStrip.h"
 #include "platform/qt/Browser.h"
 #include "support/FakeDesktopOpener.h"
 #include "support/MessageRecorder.h"
@@ -246,6 +247,39 @@ TEST_F(HelpFormTest, AnyKeyTurnsTheCaptionAndSetsTheFlag)
         sendKey(&elsewhere, row.type, Qt::Key_B);  // further keys change nothing
         EXPECT_EQ(form.windowTitle(), "CANCELLING...");
     }
+}
+
+// As a popup (Wayland) no title bar shows the window's title: a strip above the
+// page shows it, in full, and its change after a cancel. Elsewhere the window
+// manager shows it and the page fills the window.
+TEST_F(HelpFormTest, APopupShowsItsTitleInAStripAboveThePage)
+{
+    THelpForm framed(&owner, &bundle, false);
+    EXPECT_EQ(framed.getCaptionStrip(), nullptr);
+    EXPECT_EQ(framed.getBrowser()->geometry(), QRect(0, 0, 300, 150));
+    EXPECT_EQ(framed.size(), QSize(300, 150));
+    EXPECT_TRUE(framed.windowFlags() & Qt::WindowStaysOnTopHint);
+    framed.close();  // one form at a time holds the keys
+
+    THelpForm popup(&owner, &bundle, true);
+    EXPECT_EQ(popup.windowType(), Qt::ToolTip);
+    ASSERT_NE(popup.getCaptionStrip(), nullptr);
+    TCaptionStrip& strip = *popup.getCaptionStrip();
+    const int top = strip.height();
+    EXPECT_GE(top, strip.fontMetrics().height() + 2);
+    EXPECT_TRUE(strip.font().bold());
+    EXPECT_EQ(strip.geometry(), QRect(0, 0, 300, top));
+    EXPECT_EQ(popup.getBrowser()->geometry(), QRect(0, top, 300, 150));
+    EXPECT_EQ(popup.size(), QSize(300, top + 150));
+
+    const auto showsInFull = [&strip](const QString& title) {
+        EXPECT_EQ(strip.text().toStdString(), title.toStdString());
+        EXPECT_LE(strip.indent() + strip.fontMetrics().horizontalAdvance(title), strip.width()) << title.toStdString();
+    };
+    showsInFull("PRESS ANY KEY TO CANCEL");
+    sendKey(&elsewhere, QEvent::KeyPress, Qt::Key_A);
+    ASSERT_TRUE(popup.isCancelled());
+    showsInFull("CANCELLING...");
 }
 
 TEST_F(HelpFormTest, TheHookGoesWithTheWindow)
