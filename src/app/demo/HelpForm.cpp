@@ -4,6 +4,7 @@
 #include "model/MessageBundle.h"
 #include "model/ProgramFolders.h"
 #include "model/Utilities.h"
+#include "platform/qt/WindowPlacement.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,21 +20,20 @@ namespace {
 // the old one before it makes the next.
 const THelpForm* s_hookOwner = nullptr;
 
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// A popup over the main window where windows are placed beside their owner
+// (placeAtMainWindowLeft); it takes no focus, so the keys still reach the hook.
 Qt::WindowFlags captionFlags(bool popup)
 {
-    // Wayland places no window where its program asks, but a popup over the main
-    // window where it is asked to be (placeAtMainWindowLeft); a tool tip's kind
-    // takes no grab and no focus, so the keys still reach the main window's hook.
-    if (popup)
-        return Qt::ToolTip | Qt::FramelessWindowHint;
-    return Qt::Window | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint;
+    return popup ? platform::kPopupBesideOwnerFlags : kWindowFlags;
 }
 
 }  // namespace
 
 bool THelpForm::shownAsPopup()
 {
-    return QGuiApplication::platformName() == QLatin1String("wayland");
+    return platform::windowsPlacedBesideOwner();
 }
 
 THelpForm::THelpForm(QWidget* owner, const TMessageBundle* bundle, bool popup)

@@ -267,8 +267,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The control (a window of its own) at that global point over this window.
-    void placeOverMainWindow(QWidget* control, QPoint at);
     // What tests and benchmarks reach beyond the service faces (tests/support).
     friend class TMainWindowProbe;
     // The instrument-set buttons trigger the window's actions.

@@ -16,8 +16,7 @@
 #include "engine/VariantModels.h"
 #include "model/Utilities.h"
 
-#include <QGuiApplication>
-#include <QWindow>
+#include "platform/qt/WindowPlacement.h"
 
 // The piece's listener and the tempo panel
 
@@ -387,32 +386,15 @@ TPlayPanel* TMainWindow::getPhrasePlayPanel(int n)
 void TMainWindow::placeAtMainWindowLeft(QWidget* control)
 {
     platform::assertUiThread();
-    placeOverMainWindow(control, frameGeometry().topLeft());
+    platform::placeWindow(*control, this, frameGeometry().topLeft(), false);
 }
 
 void TMainWindow::placeAtMainWindowRight(QWidget* control)
 {
     platform::assertUiThread();
     const QRect main = frameGeometry();
-    placeOverMainWindow(control, {main.left() + main.width() - control->frameGeometry().width(), main.top()});
-}
-
-void TMainWindow::placeOverMainWindow(QWidget* control, QPoint at)
-{
-    // Wayland places no window where its program asks, only a popup of another
-    // window: the control becomes one of this window, and a popup moves only by
-    // showing anew.
-    if (QGuiApplication::platformName() != QLatin1String("wayland") || !control->isWindow() || !windowHandle()) {
-        control->move(at);
-        return;
-    }
-    const bool shown = control->isVisible();
-    control->hide();
-    control->winId();
-    control->windowHandle()->setTransientParent(windowHandle());
-    control->move(at);
-    if (shown)
-        control->show();
+    platform::placeWindow(*control, this, {main.left() + main.width() - control->frameGeometry().width(), main.top()},
+                          false);
 }
 
 void TMainWindow::scrollToPeriodItem(int n)

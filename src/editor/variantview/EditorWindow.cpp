@@ -6,6 +6,7 @@
 #include "editor/widgets/CaptionStrip.h"
 #include "model/MessageBundle.h"
 #include "platform/qt/QtColor.h"
+#include "platform/qt/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,16 +21,12 @@ constexpr int kNarrowButton = 26;
 
 Qt::WindowFlags editorWindowFlags()
 {
-    // Wayland places no window where its program asks, but a popup beside the
-    // window it belongs to (a tool tip's kind takes no grab and no focus).
-    if (TWMotiveEditor::placedBesideOwner())
-        return Qt::ToolTip | Qt::FramelessWindowHint;
     Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                             | Qt::WindowCloseButtonHint;
     // X11 only: elsewhere the hint would keep the window from being shown at all.
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         flags |= Qt::X11BypassWindowManagerHint;
-    return flags;
+    return platform::placedWindowFlags(flags);
 }
 
 }  // namespace
@@ -51,10 +48,6 @@ TWMotiveEditor::TWMotiveEditor(QWidget* parent, TBaseActionInterface* actions, T
 
 TWMotiveEditor::~TWMotiveEditor() = default;
 
-bool TWMotiveEditor::placedBesideOwner()
-{
-    return QGuiApplication::platformName() == QLatin1String("wayland");
-}
 
 void TWMotiveEditor::createCaptionStrip()
 {
@@ -124,13 +117,8 @@ void TWMotiveEditor::showEvent(QShowEvent* event)
     // A click on the owner raises it (the window manager does that); the editor rises
     // again above it. The owner's window exists once the owner has been shown.
     if (owner)
-        if (QWindow* ownerWindow = owner->windowHandle()) {
+        if (QWindow* ownerWindow = owner->windowHandle())
             ownerWindow->installEventFilter(this);
-            // The popup is placed beside this window, and a hold of the pointer
-            // taken for it goes to this window too.
-            if (placedBesideOwner() && windowHandle())
-                windowHandle()->setTransientParent(ownerWindow);
-        }
     QWidget::showEvent(event);
 }
 

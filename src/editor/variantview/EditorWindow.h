@@ -13,7 +13,7 @@
 // minimised and while the program is inactive, and comes back with them.
 //
 // On Wayland no program places its own windows: the editor is a popup placed
-// beside the main window, where it was asked to be, and moves only by showing anew.
+// beside the main window (platform/qt/WindowPlacement.h).
 
 #include "editor/widgets/Buttons.h"
 #include "editor/widgets/CaptionStrip.h"
@@ -49,10 +49,7 @@ public:
     // The window the editor belongs to (the main window), which it stays above and
     // goes away with; set once.
     void followOwner(QWidget* ownerWindow);
-
-    // Whether the window system places the editor beside its owner only (as a
-    // popup), so that it moves only by showing anew.
-    static bool placedBesideOwner();
+    QWidget* getOwner() const { return owner; }
 
     // The window system's close: the same as the close button.
     void formClose();

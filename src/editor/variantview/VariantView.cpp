@@ -14,6 +14,7 @@
 #include "platform/Exception.h"
 #include "platform/qt/PointerConfinement.h"
 #include "platform/qt/UiThreadCalls.h"
+#include "platform/qt/WindowPlacement.h"
 #include "sound/MotivePlayer.h"
 #include "sound/Timer.h"
 
@@ -261,10 +262,10 @@ void TVariantView::showWindowAt(int x, int y)
     if (left + size.width() > screen.right)
         left = screen.right - size.width();
     const int top = std::max(0, y - size.height());
-    if (window->isVisible() && window->pos() != QPoint(left, top) && TWMotiveEditor::placedBesideOwner())
-        window->hide();
-    window->move(left, top);
-    window->show();
+    // A popup of the main window (the editor's owner) where windows are placed so;
+    // a pointer hold taken for a press in it goes to the main window too.
+    const auto* editor = dynamic_cast<const TWMotiveEditor*>(editorWindow);
+    platform::placeWindow(*window, editor ? editor->getOwner() : nullptr, QPoint(left, top), true);
 }
 
 void TVariantView::chooseStartHalf()

@@ -1,0 +1,30 @@
+#pragma once
+// Where a window of the program stands. Most window systems put a window where
+// its program asks; Wayland places every window itself and lets a program place
+// only a popup, beside the window it belongs to. A window that must stand at a
+// given place (the motive editor beside its card, the demonstrations' caption
+// over the main window) is therefore such a popup there, without a title bar of
+// the window system's, and moves only by showing anew.
+
+#include <QPoint>
+#include <Qt>
+
+class QWidget;
+
+namespace platform {
+
+// Whether windows are placed only as popups beside their owner.
+bool windowsPlacedBesideOwner();
+
+// Such a popup: of a tool tip's kind, which takes no grab and no focus.
+inline constexpr Qt::WindowFlags kPopupBesideOwnerFlags = Qt::ToolTip | Qt::FramelessWindowHint;
+
+// The window flags of a window that stands at a given place: the popup's where
+// windows are placed beside their owner, `elsewhere` otherwise.
+Qt::WindowFlags placedWindowFlags(Qt::WindowFlags elsewhere);
+
+// Puts the top-level `window` at the global point (and shows it when `show`); where
+// windows are placed beside their owner it becomes a popup of `owner` there.
+void placeWindow(QWidget& window, QWidget* owner, QPoint at, bool show);
+
+}  // namespace platform
