@@ -209,7 +209,7 @@ TEST_P(UnderCompositors, TheHandsMovesComeAsRelativeMotionWhileThePointerIsHeld)
     pump(100);  // a move of the pointer, were there one, would have come with the motion
     EXPECT_EQ(hand.deliveries(), movesBefore) << "the locked pointer moved";
     EXPECT_EQ(window.lastMove, lockedAt);
-    hold->letGo(std::nullopt);
+    hold->letGo();
     EXPECT_FALSE(hold->isLocked());
 }
 

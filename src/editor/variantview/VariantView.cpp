@@ -331,7 +331,7 @@ bool TVariantView::hidePopup()
         return false;
     }
     if (editorWindow)
-        editorWindow->hide();
+        platform::hidePlacedWindow(*editorWindow);
     preview.stopAll();
     deleteStrategies();
     platform::setCursorPos({savedCursor.x(), savedCursor.y()});

@@ -20,7 +20,7 @@ HeldPointerDevice::HeldPointerDevice(std::unique_ptr<PointerHold> hold) : m_hold
 HeldPointerDevice::~HeldPointerDevice()
 {
     if (m_holding || m_letGoPending)
-        m_hold->letGo(std::nullopt);
+        m_hold->letGo();
     if (m_cursorHidden && qApp)
         QGuiApplication::restoreOverrideCursor();
 }
@@ -28,6 +28,8 @@ HeldPointerDevice::~HeldPointerDevice()
 void HeldPointerDevice::warpTo(ScreenPoint point)
 {
     m_at = point;
+    if (m_letGoPending)
+        m_hold->placeOnLettingGo(QPoint(m_at.x, m_at.y));
     if (!m_holding)
         m_detached = true;
     showDrawnPointer();
@@ -54,7 +56,7 @@ void HeldPointerDevice::startHold()
     // place for the pointer: the new hold keeps it where it is.
     if (m_letGoPending) {
         m_letGoPending = false;
-        m_hold->letGo(std::nullopt);
+        m_hold->letGo();
     }
     m_holding = m_hold->hold(*m_pressWindow, [this](double dx, double dy) { handMoved(dx, dy); });
     if (!m_holding)
@@ -90,13 +92,14 @@ void HeldPointerDevice::letGoLater()
     // release puts it back on the card it came from): the real one reappears
     // where the handler leaves it.
     m_letGoPending = true;
+    m_hold->placeOnLettingGo(QPoint(m_at.x, m_at.y));
     QMetaObject::invokeMethod(
         this,
         [this] {
             if (!m_letGoPending)
                 return;
             m_letGoPending = false;
-            m_hold->letGo(QPoint(m_at.x, m_at.y));
+            m_hold->letGo();
             // Ours follows the real pointer again from its next move.
             m_detached = false;
             showDrawnPointer();
@@ -198,8 +201,9 @@ bool HeldPointerDevice::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseMove:
         // While held, the hand's motion comes raw; a move the window system
-        // reports (a hold it did not take at once) would put the pointer back.
-        if (m_holding)
+        // reports (a hold it did not take at once, or the pointer entering a
+        // window while it is still held) would put the program's pointer back.
+        if (m_holding || m_letGoPending)
             return true;
         m_buttons = static_cast<QMouseEvent*>(event)->buttons();
         followRealPointer(static_cast<QMouseEvent*>(event)->globalPosition());

@@ -31,9 +31,11 @@ public:
     // Holds the pointer still over the window and reports the hand's motion from
     // then on; false when it cannot.
     virtual bool hold(QWindow& window, Motion motion) = 0;
-    // Ends the hold; the pointer should reappear at `at` (global), where given and
-    // where the window system can put it.
-    virtual void letGo(std::optional<QPoint> at) = 0;
+    // Where the pointer should reappear (global) when the hold ends; told as soon
+    // as it is known, for a window system may end the hold itself before it is let go.
+    virtual void placeOnLettingGo(QPoint at) = 0;
+    // Ends the hold.
+    virtual void letGo() = 0;
 };
 
 class HeldPointerDevice final : public QObject, public PointerDevice {

@@ -159,24 +159,29 @@ bool WaylandPointerHold::isLocked() const
     return m_locks[0].locked || m_locks[1].locked;
 }
 
-void WaylandPointerHold::letGo(std::optional<QPoint> at)
+void WaylandPointerHold::placeOnLettingGo(QPoint at)
 {
-    if (QCoreApplication::instance() == nullptr)
-        return;
     for (Lock& lock : m_locks) {
-        // The place takes effect with the surface's next commit; a window hidden or
-        // shown anew since has another surface, or none.
+        // A window hidden or shown anew since has another surface, or none.
         QWindow* window = lock.window;
-        if (!lock.locked || !at || !window || !window->isVisible() || surfaceOf(*window) != lock.surface)
+        if (!lock.locked || !window || !window->isVisible() || surfaceOf(*window) != lock.surface)
             continue;
-        const QPoint local = window->mapFromGlobal(*at);
+        const QPoint local = window->mapFromGlobal(at);
         if (!QRect(QPoint(0, 0), window->size()).contains(local))
             continue;
+        // Some compositors take the place at once, others with the surface's next commit.
         const QMargins frame = window->frameMargins();
         zwp_locked_pointer_v1_set_cursor_position_hint(lock.lock, wl_fixed_from_int(local.x() + frame.left()),
                                                        wl_fixed_from_int(local.y() + frame.top()));
         wl_surface_commit(lock.surface);
     }
+    wl_display_flush(m_display);
+}
+
+void WaylandPointerHold::letGo()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
     destroyHold();
     wl_display_flush(m_display);
 }

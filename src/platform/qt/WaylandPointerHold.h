@@ -37,7 +37,8 @@ public:
     ~WaylandPointerHold() override;
 
     bool hold(QWindow& window, Motion motion) override;
-    void letGo(std::optional<QPoint> at) override;
+    void placeOnLettingGo(QPoint at) override;
+    void letGo() override;
 
     // The compositor said the pointer is held.
     bool isLocked() const;

@@ -1,10 +1,27 @@
 #include "platform/qt/WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace platform {
+
+namespace {
+
+// Counts the placements of a window, so that a hide put off sees a newer one.
+constexpr char kPlacements[] = "motivoPlacements";
+
+int nextPlacement(QWidget& window)
+{
+    const int placement = window.property(kPlacements).toInt() + 1;
+    window.setProperty(kPlacements, placement);
+    return placement;
+}
+
+}  // namespace
 
 bool windowsPlacedBesideOwner()
 {
@@ -25,6 +42,7 @@ void placeWindow(QWidget& window, QWidget* owner, QPoint at, bool show)
         return;
     }
     // A popup takes its place beside its owner when it is shown.
+    nextPlacement(window);
     window.winId();
     QWindow* ownerWindow = owner ? owner->window()->windowHandle() : nullptr;
     const bool shown = window.isVisible();
@@ -34,6 +52,19 @@ void placeWindow(QWidget& window, QWidget* owner, QPoint at, bool show)
     window.move(at);
     if (show || shown)
         window.show();
+}
+
+void hidePlacedWindow(QWidget& window)
+{
+    if (!windowsPlacedBesideOwner()) {
+        window.hide();
+        return;
+    }
+    const int placement = nextPlacement(window);
+    QTimer::singleShot(0, &window, [window = QPointer<QWidget>(&window), placement] {
+        if (window && window->property(kPlacements).toInt() == placement)
+            window->hide();
+    });
 }
 
 }  // namespace platform

@@ -27,4 +27,10 @@ Qt::WindowFlags placedWindowFlags(Qt::WindowFlags elsewhere);
 // windows are placed beside their owner it becomes a popup of `owner` there.
 void placeWindow(QWidget& window, QWidget* owner, QPoint at, bool show);
 
+// Hides a window placed so. Where it is a popup, it goes once the events being
+// handled are done, unless it was placed anew meanwhile: a compositor may end a
+// hold of the pointer when a popup goes, before the program has let the pointer
+// go where the handlers put it.
+void hidePlacedWindow(QWidget& window);
+
 }  // namespace platform

@@ -120,6 +120,31 @@ protected:
         return nullptr;
     }
 
+    // Whether the real pointer, let go, is at `target`: the compositor tells only
+    // by moving it, so the hand moves it one pixel right. The hand's moves come by
+    // another way than the program's letting go, so one may reach the compositor
+    // first: spent on the pointer still held (it stays put), or on the pointer
+    // before the compositor puts it back (then it lands on the target itself).
+    bool realPointerComesBackAt(QPoint target)
+    {
+        bool moved = false;
+        for (int tries = 0; tries < 20 && !moved; ++tries) {
+            const int before = hand->deliveries();
+            hand->moveBy(1, 0);
+            moved = waitFor([&] { return hand->deliveries() > before; }, 500);
+        }
+        const auto there = [&] {
+            return hand->lastPosition() == target + QPoint(1, 0) || hand->lastPosition() == target;
+        };
+        if (moved)
+            waitFor(there, 1000);
+        if (moved && there())
+            return true;
+        ADD_FAILURE() << "the real pointer came back at " << hand->lastPosition().x() << ", "
+                      << hand->lastPosition().y() << ", not at " << target.x() << ", " << target.y();
+        return false;
+    }
+
     // Pushes of the hand of `step` pixels each until `done` holds; how many it took.
     int pushUntil(int step, const std::function<bool()>& done, int most = 80)
     {
@@ -217,13 +242,7 @@ TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePoin
     // The compositor is told once the release's handler is done.
     EXPECT_TRUE(waitFor([this] { return !device().isHolding() && !realPointerHidden() && !waylandHold().isLocked(); }));
     EXPECT_FALSE(device().drawnPointer().isShown());
-    const int before = hand->deliveries();
-    hand->moveBy(1, 0);
-    ASSERT_TRUE(waitFor([&] { return hand->deliveries() > before; }));
-    const QRect card(canvas->mapToGlobal(QPoint(0, 0)), canvas->size());
-    EXPECT_TRUE(card.contains(hand->lastPosition()))
-        << "the pointer came back at " << hand->lastPosition().x() << ", " << hand->lastPosition().y();
-    EXPECT_EQ(hand->lastPosition(), editLine + QPoint(1, 0));
+    EXPECT_TRUE(realPointerComesBackAt(editLine));
 }
 
 // The standing editor (a press and release on the staff before any pass), then
@@ -270,17 +289,14 @@ TEST_P(NoteEntryOnWayland, APressInTheStandingEditorIsHeldAndPushesThrough)
     // the middle edge passes to the other half.
     EXPECT_GT(pushUntil(half == 0 ? 8 : -8, [&] { return view().getCurrentHalf() != half; }), 0);
 
-    const QPoint left = programPointer();
     hand->release();
     pressed = false;
     ASSERT_TRUE(waitFor([this] { return !device().isHolding() && !waylandHold().isLocked(); }));
+    const QPoint left = programPointer();
     EXPECT_FALSE(realPointerHidden());
     if (!GetParam().holdsOverPopup)
         return;
-    const int before = hand->deliveries();
-    hand->moveBy(1, 0);
-    ASSERT_TRUE(waitFor([&] { return hand->deliveries() > before; }));
-    EXPECT_EQ(hand->lastPosition(), left + QPoint(1, 0)) << "the real pointer is not where the program's was";
+    EXPECT_TRUE(realPointerComesBackAt(left)) << "the real pointer is not where the program's was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, NoteEntryOnWayland, ::testing::ValuesIn(kCompositors),

@@ -24,7 +24,8 @@ using platform::ScreenPoint;
 struct FakeHold final : platform::PointerHold {
     bool refuse = false;
     std::vector<QWindow*> holds;
-    std::vector<std::optional<QPoint>> letGos;
+    std::vector<QPoint> places;  // where the pointer is to reappear, as told
+    int letGos = 0;
     Motion motion;
 
     bool hold(QWindow& window, Motion report) override
@@ -35,9 +36,10 @@ struct FakeHold final : platform::PointerHold {
         motion = std::move(report);
         return true;
     }
-    void letGo(std::optional<QPoint> at) override
+    void placeOnLettingGo(QPoint at) override { places.push_back(at); }
+    void letGo() override
     {
-        letGos.push_back(at);
+        ++letGos;
         motion = nullptr;
     }
 };
@@ -221,10 +223,15 @@ TEST_F(HeldPointerDeviceTest, LettingGoShowsTheRealPointerWhereTheReleaseLeftThe
     release({150, 120});
     EXPECT_FALSE(device->isHolding());
     EXPECT_FALSE(cursorHidden());
-    EXPECT_TRUE(hold->letGos.empty()) << "let go before the handler was done";
+    EXPECT_EQ(hold->letGos, 0) << "let go before the handler was done";
+    // The place is told at once: a window system may end the hold before it is let go.
+    ASSERT_FALSE(hold->places.empty());
+    EXPECT_EQ(hold->places.back(), QPoint(140, 120));
+    // The pointer, still held, enters the window the editor left: no move of the hand.
+    realMove({150, 120});
     settle();
-    ASSERT_EQ(hold->letGos.size(), 1u);
-    EXPECT_EQ(hold->letGos.front(), QPoint(140, 120));
+    EXPECT_EQ(hold->letGos, 1);
+    EXPECT_EQ(hold->places.back(), QPoint(140, 120));
     EXPECT_FALSE(device->drawnPointer().isShown());
 }
 
@@ -235,7 +242,7 @@ TEST_F(HeldPointerDeviceTest, TheLastReleaseEndsAHoldTheProgramKept)
     release({150, 120});
     settle();
     EXPECT_FALSE(device->isHolding());
-    EXPECT_EQ(hold->letGos.size(), 1u);
+    EXPECT_EQ(hold->letGos, 1);
     // Motion the window system had reported before it was told.
     lateMotion(5, 0);
     settle();
