@@ -1,5 +1,7 @@
 #include "support/WaylandHand.h"
 
+#include "platform/wayland/WaylandRegistry.h"
+
 #include "support/RemoteDesktopPointer.h"
 #include "support/WlrVirtualPointer.h"
 
@@ -88,16 +90,8 @@ std::set<std::string> waylandGlobals()
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr)
         return names;
-    static const wl_registry_listener listener = {
-        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-            static_cast<std::set<std::string>*>(data)->insert(interface);
-        },
-        [](void*, wl_registry*, uint32_t) {},
-    };
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &names);
-    wl_display_roundtrip(display);
-    wl_registry_destroy(registry);
+    for (const std::string& name : platform::WaylandRegistry(display, false).interfaces())
+        names.insert(name);
     wl_display_disconnect(display);
     return names;
 }

@@ -1,14 +1,13 @@
 #include "support/WlrVirtualPointer.h"
 
+#include "platform/wayland/WaylandRegistry.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
 
 #include <linux/input-event-codes.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstring>
 
 namespace testing_support {
 
@@ -30,10 +29,12 @@ WlrVirtualPointer::WlrVirtualPointer()
         m_reason = "no Wayland compositor to connect to (WAYLAND_DISPLAY)";
         return;
     }
-    static const wl_registry_listener listener = {&WlrVirtualPointer::global, &WlrVirtualPointer::globalRemoved};
-    m_registry = wl_display_get_registry(m_display);
-    wl_registry_add_listener(m_registry, &listener, this);
-    wl_display_roundtrip(m_display);
+    {
+        const platform::WaylandRegistry registry(m_display, false);
+        m_seat = static_cast<wl_seat*>(registry.bind(wl_seat_interface, 1));
+        m_manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
+            registry.bind(zwlr_virtual_pointer_manager_v1_interface, 2));
+    }
     if (m_manager == nullptr) {
         m_reason = "the compositor has no zwlr_virtual_pointer_manager_v1";
         return;
@@ -57,22 +58,9 @@ WlrVirtualPointer::~WlrVirtualPointer()
             zwlr_virtual_pointer_manager_v1_destroy(m_manager);
         if (m_seat)
             wl_seat_destroy(m_seat);
-        if (m_registry)
-            wl_registry_destroy(m_registry);
         wl_display_roundtrip(m_display);
     }
     wl_display_disconnect(m_display);
-}
-
-void WlrVirtualPointer::global(void* data, wl_registry* registry, unsigned name, const char* interface,
-                               unsigned version)
-{
-    auto* self = static_cast<WlrVirtualPointer*>(data);
-    if (std::strcmp(interface, wl_seat_interface.name) == 0 && self->m_seat == nullptr)
-        self->m_seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
-        self->m_manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
-            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, std::min(version, 2u)));
 }
 
 void WlrVirtualPointer::moveBy(double dx, double dy)

@@ -5,7 +5,6 @@
 #include "support/WaylandPointer.h"
 
 struct wl_display;
-struct wl_registry;
 struct wl_seat;
 struct zwlr_virtual_pointer_manager_v1;
 struct zwlr_virtual_pointer_v1;
@@ -25,13 +24,10 @@ public:
     void leftButton(bool down) override;
 
 private:
-    static void global(void* data, wl_registry* registry, unsigned name, const char* interface, unsigned version);
-    static void globalRemoved(void*, wl_registry*, unsigned) {}
     // Sends what was queued and waits until the compositor has taken it.
     void deliver();
 
     wl_display* m_display = nullptr;
-    wl_registry* m_registry = nullptr;
     wl_seat* m_seat = nullptr;
     zwlr_virtual_pointer_manager_v1* m_manager = nullptr;
     zwlr_virtual_pointer_v1* m_pointer = nullptr;

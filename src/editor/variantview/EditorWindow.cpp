@@ -48,7 +48,6 @@ TWMotiveEditor::TWMotiveEditor(QWidget* parent, TBaseActionInterface* actions, T
 
 TWMotiveEditor::~TWMotiveEditor() = default;
 
-
 void TWMotiveEditor::createCaptionStrip()
 {
     captionStrip = new TCaptionStrip(this, TVariantView::kViewWidth + 2 * kMargin);

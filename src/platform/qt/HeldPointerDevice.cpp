@@ -148,8 +148,10 @@ void HeldPointerDevice::deliverMotion()
         m_sending = true;
         QCoreApplication::sendEvent(m_heldWindow, &move);
         m_sending = false;
-        showDrawnPointer();
     }
+    // Once for the batch: the warps among its moves have shown theirs.
+    if (!motion.empty())
+        showDrawnPointer();
 }
 
 void HeldPointerDevice::showDrawnPointer()

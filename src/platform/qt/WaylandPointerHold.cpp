@@ -1,6 +1,7 @@
 #include "platform/qt/WaylandPointerHold.h"
 
 #include "platform/wayland/WaylandCompositor.h"
+#include "platform/wayland/WaylandRegistry.h"
 
 #include "pointer-constraints-unstable-v1-client-protocol.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
@@ -12,29 +13,10 @@
 
 #include <wayland-client.h>
 
-#include <cstring>
 
 namespace platform {
 
 namespace {
-
-struct Globals {
-    uint32_t constraints = 0;
-    uint32_t relative = 0;
-};
-
-void announce(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t)
-{
-    auto* found = static_cast<Globals*>(data);
-    if (std::strcmp(interface, zwp_pointer_constraints_v1_interface.name) == 0)
-        found->constraints = name;
-    else if (std::strcmp(interface, zwp_relative_pointer_manager_v1_interface.name) == 0)
-        found->relative = name;
-}
-
-void withdraw(void*, wl_registry*, uint32_t) {}
-
-const wl_registry_listener kRegistryListener{announce, withdraw};
 
 void locked(void* data, zwp_locked_pointer_v1*)
 {
@@ -77,37 +59,23 @@ std::unique_ptr<WaylandPointerHold> WaylandPointerHold::bind(std::string& reason
         reason = "no Wayland display";
         return nullptr;
     }
-    // The globals are read on a queue of our own: a round trip on the toolkit's
-    // queue would dispatch its events from here.
-    wl_event_queue* queue = wl_display_create_queue(display);
-    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
-    wl_registry* registry = wl_display_get_registry(wrapper);
-    Globals found;
-    wl_registry_add_listener(registry, &kRegistryListener, &found);
-    wl_display_roundtrip_queue(display, queue);
-
-    std::unique_ptr<WaylandPointerHold> hold;
-    if (found.constraints == 0 || found.relative == 0) {
-        reason = "the compositor lacks";
-        if (found.constraints == 0)
-            reason += std::string(" ") + kPointerHoldProtocols[0];
-        if (found.relative == 0)
-            reason += std::string(" ") + kPointerHoldProtocols[1];
-    } else {
-        auto* constraints = static_cast<zwp_pointer_constraints_v1*>(
-            wl_registry_bind(registry, found.constraints, &zwp_pointer_constraints_v1_interface, 1));
-        auto* relative = static_cast<zwp_relative_pointer_manager_v1*>(
-            wl_registry_bind(registry, found.relative, &zwp_relative_pointer_manager_v1_interface, 1));
-        // What is made from them lives on the toolkit's queue.
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(constraints), nullptr);
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(relative), nullptr);
-        hold.reset(new WaylandPointerHold(display, constraints, relative));
-    }
-    wl_registry_destroy(registry);
-    wl_proxy_wrapper_destroy(wrapper);
-    wl_event_queue_destroy(queue);
-    return hold;
+    // Qt dispatches its connection: the globals are read on a queue of our own.
+    const WaylandRegistry registry(display, true);
+    auto* constraints = static_cast<zwp_pointer_constraints_v1*>(registry.bind(zwp_pointer_constraints_v1_interface, 1));
+    auto* relative =
+        static_cast<zwp_relative_pointer_manager_v1*>(registry.bind(zwp_relative_pointer_manager_v1_interface, 1));
+    if (constraints && relative)
+        return std::unique_ptr<WaylandPointerHold>(new WaylandPointerHold(display, constraints, relative));
+    reason = "the compositor lacks";
+    if (constraints)
+        zwp_pointer_constraints_v1_destroy(constraints);
+    else
+        reason += std::string(" ") + kPointerHoldProtocols[0];
+    if (relative)
+        zwp_relative_pointer_manager_v1_destroy(relative);
+    else
+        reason += std::string(" ") + kPointerHoldProtocols[1];
+    return nullptr;
 }
 
 WaylandPointerHold::WaylandPointerHold(wl_display* display, zwp_pointer_constraints_v1* constraints,
