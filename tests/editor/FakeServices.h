@@ -163,6 +163,7 @@ public:
     void showPopup(TScheme*, std::unique_ptr<TVariantModel> shown, int, int) override { model = std::move(shown); }
     void trackMouse(Qt::KeyboardModifiers, int, int) override {}
     TVariantModel* getModel() override { return model.get(); }
+    void closeEditor() override { model.reset(); }
 
     std::unique_ptr<TVariantModel> model;
 };

@@ -4,11 +4,13 @@
 #include "editor/drawing/Bitmaps.h"
 #include "editor/drawing/Cursors.h"
 #include "editor/drawing/Glyphs.h"
+#include "editor/variantview/ViewCompanions.h"
 #include "engine/AutomaticChords.h"
 #include "model/Utilities.h"
 #include "platform/qt/UiThreadCalls.h"
 #include "sound/MotivePlayer.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -474,6 +476,7 @@ void TUMotiveCanvas::canvasMouseUp(Qt::MouseButton, TShiftState, int, int)
     if (!gestureRunning)
         return;
     gestureRunning = false;
+    handGesture = false;
     TUMotiveInterface* mode = gestureMode;
     gestureMode = nullptr;
     mode->mouseUp();
@@ -486,6 +489,7 @@ void TUMotiveCanvas::guarded(Handler handler)
         handler();
     } catch (const std::exception& error) {
         gestureRunning = false;
+        handGesture = false;
         gestureMode = nullptr;
         historyButtonHeld = false;
         showMessage(error.what(), "Motivo");
@@ -496,6 +500,8 @@ void TUMotiveCanvas::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     guarded([&] { canvasMouseDown(event->button(), {event->buttons(), event->modifiers()}, at.x(), at.y()); });
+    if (gestureRunning)
+        handGesture = true;
     event->accept();
 }
 
@@ -515,6 +521,24 @@ void TUMotiveCanvas::mouseReleaseEvent(QMouseEvent* event)
         guarded([&] { canvasMouseUp(event->button(), {event->buttons(), event->modifiers()}, at.x(), at.y()); });
     }
     event->accept();
+}
+
+bool TUMotiveCanvas::event(QEvent* event)
+{
+    // Its window passes the deactivation on to every child shown.
+    if (event->type() == QEvent::WindowDeactivate && handGesture && gestureRunning)
+        guarded([this] { endInterruptedGesture(); });
+    return TMotiveCanvas::event(event);
+}
+
+void TUMotiveCanvas::endInterruptedGesture()
+{
+    canvasMouseUp(Qt::LeftButton, {Qt::NoButton, Qt::NoModifier}, 0, 0);
+    // Released before any pass, the editor would stand open with the main window
+    // waiting for it, disabled, and with it a dialog of the main window that took
+    // the focus: the editor closes instead.
+    if (popup && popup->getModel() && QApplication::activeModalWidget())
+        popup->closeEditor();
 }
 
 // ---------------------------------------------------------------------------

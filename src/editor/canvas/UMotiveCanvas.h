@@ -201,6 +201,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A gesture of the hand ends as its release would when the window loses the
+    // focus mid-press (another program took it, or a dialog opened): the release
+    // may go elsewhere or be swallowed, and a half gesture would hold the pointer.
+    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -211,6 +215,8 @@ private:
     TRealButton* historyButtonAt(int x, int y) const;
     void showSnapshot(int index);
     void postSoundingEvent(int motiveId, int noteIndex, bool on);
+    // The hand's gesture ends as its release would, where the release will not come.
+    void endInterruptedGesture();
     // Runs a handler of a Qt event; an error ends the gesture and is shown, since
     // no exception may leave through the event loop.
     template <typename Handler>
@@ -245,6 +251,7 @@ private:
     // Read on the player's timer thread.
     std::atomic<int> canvasId{kUnroutedCanvasId};
     bool gestureRunning = false;
+    bool handGesture = false;  // the gesture running began with a press of the real pointer
     bool historyButtonsShown = true;
     int cursorId = 0;
     // Never parented: the canvas draws them into its own picture and hit-tests them.

@@ -5,6 +5,7 @@
 #include "editor/variantview/VariantView.h"
 #include "editor/widgets/CaptionStrip.h"
 #include "model/MessageBundle.h"
+#include "platform/qt/AboveOwner.h"
 #include "platform/qt/QtColor.h"
 #include "platform/qt/WindowPlacement.h"
 
@@ -21,8 +22,8 @@ constexpr int kNarrowButton = 26;
 
 Qt::WindowFlags editorWindowFlags()
 {
-    Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::WindowCloseButtonHint;
+    // Above its owner only (AboveOwner), not above every window of the desktop.
+    Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     // X11 only: elsewhere the hint would keep the window from being shown at all.
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         flags |= Qt::X11BypassWindowManagerHint;
@@ -34,8 +35,10 @@ Qt::WindowFlags editorWindowFlags()
 TWMotiveEditor::TWMotiveEditor(QWidget* parent, TBaseActionInterface* actions, TBaseService* service)
     : QWidget(parent, editorWindowFlags()), baseService(service), actionInterface(actions)
 {
-    // The owner keeps the keyboard: the editor is worked with the pointer only.
+    // The owner keeps the keyboard: the editor is worked with the pointer only. So it
+    // is never the active window, where alone hints show unless asked for.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     QFont font("MS Sans Serif");
     font.setPixelSize(11);
     setFont(font);
@@ -51,6 +54,18 @@ TWMotiveEditor::~TWMotiveEditor() = default;
 void TWMotiveEditor::createCaptionStrip()
 {
     captionStrip = new TCaptionStrip(this, TVariantView::kViewWidth + 2 * kMargin);
+    const TMessageBundle* bundle = baseService->getMessageBundle();
+    captionStrip->addCloseBox([this] { formClose(); },
+                              QString::fromStdString(bundle ? bundle->getText("close window") : std::string()));
+    captionStrip->moveWindowOnDrag([this](QPoint at, bool ended) { stripDragged(at, ended); });
+}
+
+void TWMotiveEditor::stripDragged(QPoint at, bool ended)
+{
+    // A popup placed beside its owner moves only by showing anew, which would end
+    // the drag: it goes where the drag ends.
+    if (ended || !platform::windowsPlacedBesideOwner())
+        platform::placeWindow(*this, owner, at, false);
 }
 
 int TWMotiveEditor::captionHeight() const
@@ -113,11 +128,6 @@ void TWMotiveEditor::hideEvent(QHideEvent* event)
 void TWMotiveEditor::showEvent(QShowEvent* event)
 {
     steppedAside = false;
-    // A click on the owner raises it (the window manager does that); the editor rises
-    // again above it. The owner's window exists once the owner has been shown.
-    if (owner)
-        if (QWindow* ownerWindow = owner->windowHandle())
-            ownerWindow->installEventFilter(this);
     QWidget::showEvent(event);
 }
 
@@ -125,6 +135,16 @@ void TWMotiveEditor::followOwner(QWidget* ownerWindow)
 {
     owner = ownerWindow;
     owner->installEventFilter(this);
+    aboveOwner = std::make_unique<platform::AboveOwner>(*this, *owner);
+}
+
+QWidget* TWMotiveEditor::standOverCurrentWindow()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* over = modal != nullptr && modal != this ? modal : owner.data();
+    if (aboveOwner && over)
+        aboveOwner->setOwner(*over);
+    return over;
 }
 
 void TWMotiveEditor::followProgram()
@@ -162,18 +182,11 @@ void TWMotiveEditor::comeBack()
     if (view->getModel() == nullptr)
         return;
     show();
-    raise();
 }
 
 bool TWMotiveEditor::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::ActivationChange:
-        if (isVisible())
-            raise();
-        break;
     case QEvent::WindowStateChange:
     case QEvent::Show:
     case QEvent::Hide:

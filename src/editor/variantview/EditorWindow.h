@@ -1,16 +1,18 @@
 #pragma once
-// TWMotiveEditor, the motive editor window: a small tool window that stays on top and carries the
-// variant view and four picture buttons (help, play, mode, close) under a caption
-// strip. The main window creates it hidden, once per run; only the view shows and
-// hides it.
+// TWMotiveEditor, the motive editor window: a small tool window above its owner
+// (the main window) that carries the variant view and four picture buttons (help,
+// play, mode, close) under a caption strip. The main window creates it hidden, once
+// per run; only the view shows and hides it.
 //
 // On X11 the window bypasses the window manager: the pointer's start point and its
 // confinement are computed from the view's place the moment the window shows, and a
 // window manager would move a managed window (by its frame, its title bar) after
-// that. So the window shows its caption (the window title) in a strip of its own,
-// and does itself what the manager did for a tool window: it stays above its owner
-// when the owner is clicked or activated, hides while the owner is hidden or
-// minimised and while the program is inactive, and comes back with them.
+// that. So the window does itself what the manager did for a tool window: its
+// caption strip shows the title, moves the window when dragged and closes it with
+// its close box; it stands directly above its owner and moves with it
+// (platform/qt/AboveOwner.h); its buttons show their hints though it is never the
+// active window; it hides while the owner is hidden or minimised and while the
+// program is inactive, and comes back with them.
 //
 // On Wayland no program places its own windows: the editor is a popup placed
 // beside the main window (platform/qt/WindowPlacement.h).
@@ -22,6 +24,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+namespace platform {
+class AboveOwner;
+}
 class TBaseActionInterface;
 class TBaseService;
 class TVariantView;
@@ -46,10 +53,14 @@ public:
     // Its height: the caption font's line and a margin above and below.
     int captionHeight() const;
 
-    // The window the editor belongs to (the main window), which it stays above and
-    // goes away with; set once.
+    // The window the editor belongs to (the main window), which it stands above,
+    // moves and goes away with; set once.
     void followOwner(QWidget* ownerWindow);
     QWidget* getOwner() const { return owner; }
+    // The window the editor is about to show over, which it then stands above: a
+    // modal window of the program (where alone a press can open it then, as on a
+    // dialog's own staff), else the owner.
+    QWidget* standOverCurrentWindow();
 
     // The window system's close: the same as the close button.
     void formClose();
@@ -65,6 +76,8 @@ protected:
 
 private:
     void createCaptionStrip();
+    // Dragged by its strip, the window goes where its window system lets it.
+    void stripDragged(QPoint at, bool ended);
     void createView();
     void createButtons();
     TFlatButton* createButton(const TRect& image, int left, int width, const char* hintKey);
@@ -75,6 +88,7 @@ private:
     void comeBack();
 
     QPointer<QWidget> owner;         // not owned
+    std::unique_ptr<platform::AboveOwner> aboveOwner;
     TCaptionStrip* captionStrip = nullptr;  // child
     TVariantView* view = nullptr;    // child
     TBaseService* baseService;

@@ -262,10 +262,11 @@ void TVariantView::showWindowAt(int x, int y)
     if (left + size.width() > screen.right)
         left = screen.right - size.width();
     const int top = std::max(0, y - size.height());
-    // A popup of the main window (the editor's owner) where windows are placed so;
-    // a pointer hold taken for a press in it goes to the main window too.
-    const auto* editor = dynamic_cast<const TWMotiveEditor*>(editorWindow);
-    platform::placeWindow(*window, editor ? editor->getOwner() : nullptr, QPoint(left, top), true);
+    // Above the window the press came from (the main window, or a modal dialog's own
+    // staff); a popup of it where windows are placed so, and a pointer hold taken
+    // for a press in the popup goes to that window too.
+    auto* editor = dynamic_cast<TWMotiveEditor*>(editorWindow);
+    platform::placeWindow(*window, editor ? editor->standOverCurrentWindow() : nullptr, QPoint(left, top), true);
 }
 
 void TVariantView::chooseStartHalf()

@@ -134,7 +134,7 @@ public:
     void showEditorCaption(const std::string& hintKey);
     // The mode button names the mode it switches to.
     void updateModeButton();
-    void closeEditor();
+    void closeEditor() override;
     // Ends a press without entering anything: the timer stops and the pointer is
     // free again. For a window that closes, hides or loses the focus mid-press,
     // and the first step of every release.

@@ -29,6 +29,8 @@ public:
     // One move of the drag, in screen pixels.
     virtual void trackMouse(Qt::KeyboardModifiers shift, int x, int y) = 0;
     virtual TVariantModel* getModel() = 0;
+    // Closes the editor as its close button does.
+    virtual void closeEditor() = 0;
 };
 
 // Close button: closes the editor as the window's own close does.

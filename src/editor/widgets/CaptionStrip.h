@@ -2,14 +2,28 @@
 // TCaptionStrip, a window's title drawn by the window itself: a strip in the
 // classic title bar's colours along the window's top, for windows over which the
 // window system draws no title bar. It shows the title elided to its width and
-// follows every change of it.
+// follows every change of it. Where the window has nobody else to move or close
+// it, the strip does as a title bar does: a drag on it moves the window, and a
+// close box (TCaptionCloseBox) at its right end closes it.
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QPoint>
+
+#include <functional>
+#include <optional>
+
+class TCaptionCloseBox;
 
 class TCaptionStrip : public QLabel {
 public:
     static constexpr int kIndent = 5;   // before and after the title
     static constexpr int kPadding = 3;  // above and below the title's line
+    static constexpr int kBoxMargin = 2;  // around the close box
+
+    // Where a drag puts the window (its top-left, global), and whether the drag ended
+    // there; the strip's owner moves the window as its window system allows.
+    using Moved = std::function<void(QPoint at, bool ended)>;
 
     // A strip of the given width at the top of window, in window's font made bold.
     TCaptionStrip(QWidget* window, int width);
@@ -17,9 +31,38 @@ public:
     // The height it takes: the font's line and the padding above and below.
     int stripHeight() const;
 
+    // A close box at the right end whose click calls `close`, with the hint given.
+    void addCloseBox(std::function<void()> close, const QString& hint);
+    TCaptionCloseBox* closeBox() const { return box; }
+    // From now on a drag on the strip tells where the window goes: the top-left
+    // the pointer's way gives it, kept so that the whole strip stays on the screen.
+    void moveWindowOnDrag(Moved moved);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void showTitle();
+    int titleWidth() const;
+    QPoint draggedTo(QPoint pointer) const;
+
+    TCaptionCloseBox* box = nullptr;  // child
+    Moved moved;
+    // The drag under way: where the pointer and the window were at its press (global).
+    std::optional<QPoint> dragPointerStart;
+    QPoint dragWindowStart;
+};
+
+// The close box of a caption strip: a small raised button with a cross, as on a
+// classic tool window's title bar.
+class TCaptionCloseBox : public QAbstractButton {
+public:
+    explicit TCaptionCloseBox(QWidget* strip);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

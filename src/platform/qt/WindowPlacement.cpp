@@ -11,7 +11,8 @@ namespace platform {
 
 namespace {
 
-// Counts the placements of a window, so that a hide put off sees a newer one.
+// Counts the placements of a window, so that a hide put off sees a newer one and
+// a window shown again knows whether it was placed meanwhile.
 constexpr char kPlacements[] = "motivoPlacements";
 
 int nextPlacement(QWidget& window)
@@ -22,6 +23,11 @@ int nextPlacement(QWidget& window)
 }
 
 }  // namespace
+
+int placementsOf(const QWidget& window)
+{
+    return window.property(kPlacements).toInt();
+}
 
 bool windowsPlacedBesideOwner()
 {
@@ -35,6 +41,7 @@ Qt::WindowFlags placedWindowFlags(Qt::WindowFlags elsewhere)
 
 void placeWindow(QWidget& window, QWidget* owner, QPoint at, bool show)
 {
+    nextPlacement(window);
     if (!windowsPlacedBesideOwner() || !window.isWindow()) {
         window.move(at);
         if (show)
@@ -42,7 +49,6 @@ void placeWindow(QWidget& window, QWidget* owner, QPoint at, bool show)
         return;
     }
     // A popup takes its place beside its owner when it is shown.
-    nextPlacement(window);
     window.winId();
     QWindow* ownerWindow = owner ? owner->window()->windowHandle() : nullptr;
     const bool shown = window.isVisible();

@@ -27,6 +27,10 @@ Qt::WindowFlags placedWindowFlags(Qt::WindowFlags elsewhere);
 // windows are placed beside their owner it becomes a popup of `owner` there.
 void placeWindow(QWidget& window, QWidget* owner, QPoint at, bool show);
 
+// How many times the window has been placed (or hidden by hidePlacedWindow): a
+// window shown again with the same count comes back to the place it had.
+int placementsOf(const QWidget& window);
+
 // Hides a window placed so. Where it is a popup, it goes once the events being
 // handled are done, unless it was placed anew meanwhile: a compositor may end a
 // hold of the pointer when a popup goes, before the program has let the pointer

@@ -78,6 +78,11 @@ public:
         trackedKeys = keys;
     }
     TVariantModel* getModel() override { return model.get(); }
+    void closeEditor() override
+    {
+        log.push_back("close");
+        model.reset();
+    }
 
     Log& log;
     const TUMotiveCanvas* canvas = nullptr;

@@ -80,10 +80,12 @@ TEST_F(EditorWindowTest, LayoutOfTheViewAndTheButtons)
     }
 }
 
-TEST_F(EditorWindowTest, AToolWindowThatStaysOnTopInTheFaceColour)
+// Above its owner only (the tests on X11 show its place in the stack), not above
+// every window of the desktop.
+TEST_F(EditorWindowTest, AToolWindowInTheFaceColour)
 {
     EXPECT_TRUE(editor->isWindow());
-    EXPECT_TRUE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(editor->windowType(), Qt::Tool);
     EXPECT_EQ(editor->palette().color(QPalette::Window), platform::toQColor(kFaceColor));
     EXPECT_FALSE(editor->isVisible());

@@ -1,0 +1,116 @@
+#include "platform/qt/AboveOwner.h"
+
+#include "platform/qt/WindowPlacement.h"
+#include "platform/qt/x11/X11StackWatch.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// A point of the X server's (device pixels) in the toolkit's global coordinates.
+QPoint fromDevice(QPoint at, const QWidget& widget)
+{
+    const qreal ratio = widget.devicePixelRatioF();
+    return QPoint(static_cast<int>(std::lround(at.x() / ratio)), static_cast<int>(std::lround(at.y() / ratio)));
+}
+
+}  // namespace
+
+AboveOwner::AboveOwner(QWidget& window, QWidget& owner) : m_window(&window)
+{
+    window.installEventFilter(this);
+    if (onX11())
+        m_x11 = X11StackWatch::open([this](QPoint frameAt) {
+            if (m_owner)
+                ownerMovedTo(fromDevice(frameAt, *m_owner));
+        });
+    setOwner(owner);
+}
+
+void AboveOwner::setOwner(QWidget& owner)
+{
+    if (m_owner == &owner)
+        return;
+    if (m_owner)
+        m_owner->removeEventFilter(this);
+    m_owner = &owner;
+    m_away.reset();
+    // Elsewhere than on X11 the toolkit tells of the owner's moves (where it knows of them).
+    if (!m_x11 && !windowsPlacedBesideOwner())
+        owner.installEventFilter(this);
+    if (m_window && m_window->isVisible())
+        windowShown();
+}
+
+AboveOwner::~AboveOwner() = default;
+
+void AboveOwner::ownerMovedTo(QPoint frameOrigin)
+{
+    const QPoint by = frameOrigin - m_frameAt;
+    m_frameAt = frameOrigin;
+    if (m_window && m_window->isVisible() && !by.isNull())
+        m_window->move(m_window->pos() + by);
+}
+
+QPoint AboveOwner::ownerOrigin() const
+{
+    const QWidget* owner = m_owner->window();
+    if (m_x11)
+        return fromDevice(m_x11->originOf(static_cast<X11StackWatch::WindowId>(owner->winId())), *owner);
+    return owner->mapToGlobal(QPoint(0, 0));
+}
+
+void AboveOwner::windowShown()
+{
+    if (!m_owner || !m_window)
+        return;
+    // Back without a new place (it stepped aside while the owner or the program was
+    // away): where it stood beside the owner, wherever the owner went meanwhile.
+    const std::optional<Away> away = std::exchange(m_away, std::nullopt);
+    if (away && away->placement == placementsOf(*m_window) && !windowsPlacedBesideOwner())
+        m_window->move(m_window->pos() + ownerOrigin() - away->ownerOrigin);
+    QWidget* owner = m_owner->window();
+    m_frameAt = owner->pos();
+    if (m_x11) {
+        m_x11->start(static_cast<X11StackWatch::WindowId>(m_window->winId()),
+                     static_cast<X11StackWatch::WindowId>(owner->winId()));
+        if (m_x11->ownerFrame() != 0)
+            m_frameAt = fromDevice(m_x11->frameOrigin(), *owner);
+    }
+}
+
+void AboveOwner::windowHidden()
+{
+    if (m_owner && m_window)
+        m_away = Away{placementsOf(*m_window), ownerOrigin()};
+    if (m_x11)
+        m_x11->stop();
+}
+
+bool AboveOwner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window) {
+        if (event->type() == QEvent::Show)
+            windowShown();
+        else if (event->type() == QEvent::Hide)
+            windowHidden();
+    } else if (watched == m_owner && event->type() == QEvent::Move && !windowsPlacedBesideOwner()) {
+        ownerMovedTo(m_owner->pos());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// A window that the program places itself (WindowPlacement.h) kept as a window
+// manager keeps a tool window of its owner: it stands directly above the owner,
+// so that the owner never covers it while the program's dialogs and other
+// programs' windows, put above the owner, stand above it too; and it moves along
+// when the owner moves, also while it is away: shown again without being placed
+// anew, it comes back where it stood beside the owner. On X11, where such a
+// window bypasses the manager, it watches the stack itself (x11/X11StackWatch.h);
+// where windows are placed beside their owner (Wayland) the window system keeps
+// a popup above its owner and with it.
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+class X11StackWatch;
+
+class AboveOwner final : public QObject {
+public:
+    // For as long as both live; `window` is a top-level window of the program.
+    AboveOwner(QWidget& window, QWidget& owner);
+    ~AboveOwner() override;
+
+    // From now on the window stands above this owner (a window may belong to one
+    // window, then to another).
+    void setOwner(QWidget& owner);
+    QWidget* owner() const { return m_owner; }
+
+    // The owner's frame moved to `frameOrigin` (global): a shown window moves by as much.
+    void ownerMovedTo(QPoint frameOrigin);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void windowShown();
+    void windowHidden();
+    // Where the owner's inside begins on the screen now (global).
+    QPoint ownerOrigin() const;
+
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_owner;
+    std::unique_ptr<X11StackWatch> m_x11;  // on X11 only
+    QPoint m_frameAt;                      // global, as last known while shown
+    // When the window went away: its placement count and where the owner was.
+    struct Away {
+        int placement = 0;
+        QPoint ownerOrigin;
+    };
+    std::optional<Away> m_away;
+};
+
+}  // namespace platform

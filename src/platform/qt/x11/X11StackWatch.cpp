@@ -1,0 +1,186 @@
+#include "platform/qt/x11/X11StackWatch.h"
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+// A reply of xcb's, freed with it.
+template <typename Reply>
+struct Freed {
+    Reply* reply;
+    ~Freed() { std::free(reply); }
+    Reply* operator->() const { return reply; }
+    explicit operator bool() const { return reply != nullptr; }
+};
+
+xcb_connection_t* toolkitConnection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<X11StackWatch> X11StackWatch::open(FrameMoved frameMoved)
+{
+    xcb_connection_t* requests = toolkitConnection();
+    if (requests == nullptr)
+        return nullptr;
+    int screenNumber = 0;
+    xcb_connection_t* events = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(events)) {
+        xcb_disconnect(events);
+        return nullptr;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(events));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem == 0) {
+        xcb_disconnect(events);
+        return nullptr;
+    }
+    return std::unique_ptr<X11StackWatch>(
+        new X11StackWatch(events, requests, screens.data->root, std::move(frameMoved)));
+}
+
+X11StackWatch::X11StackWatch(xcb_connection_t* events, xcb_connection_t* requests, WindowId root,
+                             FrameMoved frameMoved)
+    : m_events(events), m_requests(requests), m_root(root), m_frameMoved(std::move(frameMoved))
+{
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_events), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &X11StackWatch::readEvents);
+}
+
+X11StackWatch::~X11StackWatch()
+{
+    m_notifier.reset();
+    xcb_disconnect(m_events);
+}
+
+void X11StackWatch::start(WindowId window, WindowId owner)
+{
+    m_window = window;
+    m_owner = owner;
+    watchRoot(true);
+    findFrame();
+    stackAboveFrame();
+}
+
+void X11StackWatch::stop()
+{
+    if (m_window == 0)
+        return;
+    m_window = 0;
+    m_owner = 0;
+    m_frame = 0;
+    // Nothing of the desktop's comings and goings wakes the program while the
+    // window is away.
+    watchRoot(false);
+}
+
+void X11StackWatch::watchRoot(bool on)
+{
+    const std::uint32_t mask = on ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY : XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(m_events, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_events);
+}
+
+void X11StackWatch::findFrame()
+{
+    m_frame = 0;
+    WindowId window = m_owner;
+    while (window != 0) {
+        Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(m_requests, xcb_query_tree(m_requests, window), nullptr)};
+        if (!tree)
+            return;
+        if (tree->parent == m_root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        window = tree->parent;
+    }
+    m_frame = window;
+    Freed<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(m_requests, xcb_get_geometry(m_requests, m_frame), nullptr)};
+    if (geometry)
+        m_frameAt = QPoint(geometry->x, geometry->y);
+}
+
+QPoint X11StackWatch::originOf(WindowId window) const
+{
+    Freed<xcb_translate_coordinates_reply_t> origin{xcb_translate_coordinates_reply(
+        m_requests, xcb_translate_coordinates(m_requests, window, m_root, 0, 0), nullptr)};
+    return origin ? QPoint(origin->dst_x, origin->dst_y) : QPoint();
+}
+
+void X11StackWatch::stackAboveFrame()
+{
+    if (m_window == 0 || m_frame == 0 || m_frame == m_window)
+        return;
+    const std::uint32_t values[] = {m_frame, XCB_STACK_MODE_ABOVE};
+    // The frame may go between the question and the answer (a manager starting or
+    // ending): the error then only says so, and the next news of it puts this right.
+    const xcb_void_cookie_t cookie = xcb_configure_window_checked(
+        m_requests, m_window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    xcb_discard_reply(m_requests, cookie.sequence);
+    xcb_flush(m_requests);
+}
+
+void X11StackWatch::readEvents()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_events)) {
+        handle(*event);
+        std::free(event);
+    }
+}
+
+void X11StackWatch::handle(const xcb_generic_event_t& event)
+{
+    if (m_window == 0)
+        return;
+    switch (event.response_type & ~0x80) {
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+        if (configure.window == m_frame) {
+            const QPoint at(configure.x, configure.y);
+            if (at != m_frameAt) {
+                m_frameAt = at;
+                if (m_frameMoved)
+                    m_frameMoved(at);
+            }
+            stackAboveFrame();
+        } else if (configure.window != m_window && configure.above_sibling == m_frame) {
+            // Put between the frame and the window: the window goes back onto the frame,
+            // under the newcomer.
+            stackAboveFrame();
+        }
+        break;
+    }
+    case XCB_REPARENT_NOTIFY: {
+        // A window manager framed the owner, or let it go.
+        const auto& reparent = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+        if (reparent.window == m_owner || reparent.window == m_frame) {
+            findFrame();
+            stackAboveFrame();
+        }
+        break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+        if (destroyed.window == m_frame) {
+            findFrame();
+            stackAboveFrame();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace platform

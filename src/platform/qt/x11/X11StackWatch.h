@@ -1,0 +1,71 @@
+#pragma once
+// A window that bypasses the X11 window manager keeps its place in the stack by
+// itself: directly above its owner's top-level window (the owner's frame under a
+// manager), so that the owner never covers it while everything the manager puts
+// above the owner (the program's dialogs, other programs' windows) stands above
+// it too. The watch sees the root window's children on a connection of its own
+// (the toolkit keeps its own event mask on the root): it puts the window back
+// above the frame whenever the frame is restacked or another window is put
+// directly on it, and tells when the frame moves.
+
+#include <QObject>
+#include <QPoint>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace platform {
+
+class X11StackWatch final : public QObject {
+public:
+    using WindowId = std::uint32_t;
+    // The owner's frame moved to this point of the screen (device pixels).
+    using FrameMoved = std::function<void(QPoint)>;
+
+    // The watch on the display of the running X11 application; null elsewhere or
+    // when the display cannot be reached.
+    static std::unique_ptr<X11StackWatch> open(FrameMoved frameMoved);
+    ~X11StackWatch() override;
+
+    // From now on `window` stands directly above `owner`'s top-level window, and
+    // the frame is watched; until stop().
+    void start(WindowId window, WindowId owner);
+    void stop();
+    bool isWatching() const { return m_window != 0; }
+
+    // The owner's top-level window: its frame under a window manager, else itself.
+    WindowId ownerFrame() const { return m_frame; }
+    // Where that frame stands (device pixels), as last reported.
+    QPoint frameOrigin() const { return m_frameAt; }
+
+    // Where the inside of the window begins on the screen (device pixels), as the X
+    // server has it now: the toolkit hears of a window manager's moves later.
+    QPoint originOf(WindowId window) const;
+
+    // Reads what the display reported so far (the notifier does it as it comes).
+    void readEvents();
+
+private:
+    X11StackWatch(xcb_connection_t* events, xcb_connection_t* requests, WindowId root, FrameMoved frameMoved);
+    void handle(const xcb_generic_event_t& event);
+    void findFrame();
+    void stackAboveFrame();
+    void watchRoot(bool on);
+
+    xcb_connection_t* m_events;    // ours: the root's children
+    xcb_connection_t* m_requests;  // the toolkit's: ordered with its own map and configure requests
+    WindowId m_root;
+    FrameMoved m_frameMoved;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    WindowId m_window = 0;
+    WindowId m_owner = 0;
+    WindowId m_frame = 0;
+    QPoint m_frameAt;
+};
+
+}  // namespace platform
