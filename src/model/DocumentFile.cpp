@@ -109,6 +109,18 @@ TDocumentResult readInto(TPeriodData& read, const std::string& text)
     return result;
 }
 
+// The last steps of an open, once the piece is read: the tempo is told first, so
+// that the player plays the piece at its own tempo.
+void moveIn(TPeriodData& period, TPeriodData& read, const std::function<void()>& beforeReplace)
+{
+    if (beforeReplace)
+        beforeReplace();
+    replacePiece(period, read);
+    period.notifyTempoChanged();
+    period.notifyNameChanged();
+    period.notifyChanged();
+}
+
 }  // namespace
 
 EDocumentError::EDocumentError(const std::string& problem, const std::string& place)
@@ -213,13 +225,19 @@ TDocumentResult openDocument(TPeriodData& period, const std::string& path, const
 {
     TPeriodData read;
     TDocumentResult result = readPeriodFile(path, read);
+    if (result.ok)
+        moveIn(period, read, beforeReplace);
+    return result;
+}
+
+TDocumentResult openDocumentText(TPeriodData& period, const std::string& text, const std::string& name,
+                                 const std::function<void()>& beforeReplace)
+{
+    TPeriodData read;
+    TDocumentResult result = readInto(read, text);
     if (!result.ok)
         return result;
-    if (beforeReplace)
-        beforeReplace();
-    replacePiece(period, read);
-    period.notifyTempoChanged();
-    period.notifyNameChanged();
-    period.notifyChanged();
+    read.name = name;
+    moveIn(period, read, beforeReplace);
     return result;
 }

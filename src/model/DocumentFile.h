@@ -112,3 +112,8 @@ bool saveDocument(TPeriodData& period, const std::string& path, const TMessageBu
 // nobody is told.
 TDocumentResult openDocument(TPeriodData& period, const std::string& path,
                              const std::function<void()>& beforeReplace = {});
+
+// Opens the piece of a document's text as openDocument opens a file's, and names
+// it `name`: a piece kept in memory comes back as the file it was written to would.
+TDocumentResult openDocumentText(TPeriodData& period, const std::string& text, const std::string& name,
+                                 const std::function<void()>& beforeReplace = {});

@@ -41,7 +41,8 @@ inline constexpr const char* kInstrumentsFolder = "instruments/";
 inline constexpr const char* kLogFolder = "logs/";
 // The instrument-set self-test's scratch sets.
 inline constexpr const char* kInstrumentSetTestFolder = "instruments_test/";
-// The copy of the user's piece while a demonstration runs, and the recorded drags.
+// The copy of the user's piece while a demonstration runs (a file of each window's
+// own), and the recorded drags.
 inline constexpr const char* kDemoScratchFolder = "dynamichelp/";
 
 // In the data folder (dataFolder())

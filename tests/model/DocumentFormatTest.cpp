@@ -1113,6 +1113,33 @@ TEST_F(DocumentFileTest, OpenSaysWhatItPassedOver)
     EXPECT_EQ(live.listener.events, (std::vector<std::string>{"tempo", "name " + path.string(), "changed"}));
 }
 
+// A document's text opens as the file holding it would, under the name it is
+// given; a text the readers refuse leaves the piece as it was and tells nobody.
+TEST_F(DocumentFileTest, ATextOpensAsItsFileWouldUnderTheNameGiven)
+{
+    const std::string text = documentText(fullPeriod());
+    LivePiece live(examplePeriod());
+    std::string seenByHook;
+    const TDocumentResult result = openDocumentText(live.period, text, "kept.mvo", [&] {
+        seenByHook = documentText(live.period) + " / " + std::to_string(live.listener.events.size());
+    });
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_TRUE(result.skipped.empty()) << result.skipped.text();
+    EXPECT_EQ(seenByHook, live.before + " / 0");
+    EXPECT_EQ(documentText(live.period), text);
+    EXPECT_EQ(live.period.name, "kept.mvo");
+    EXPECT_EQ(live.listener.events, (std::vector<std::string>{"tempo", "name kept.mvo", "changed"}));
+
+    LivePiece kept(fullPeriod());
+    bool hookRan = false;
+    const TDocumentResult refused =
+        openDocumentText(kept.period, "<PERIOD><TEMP VALUE=\"fast\"/></PERIOD>", "kept.mvo", [&] { hookRan = true; });
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.reason, "The piece has no sentence.");
+    EXPECT_FALSE(hookRan);
+    kept.expectUntouched("a refused text");
+}
+
 // Keys, tempi and staff positions at the ends of their ranges open and are saved
 // again unchanged.
 TEST_F(DocumentFileTest, EdgesOfTheRangesOpenAndSaveUnchanged)

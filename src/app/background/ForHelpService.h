@@ -33,13 +33,16 @@ public:
     // Each reports its own failure before it returns false.
     virtual bool saveToFile(const std::string& fileName) = 0;
     virtual bool openFromFile(const std::string& fileName) = 0;
-    // The piece goes to the copy; the window keeps what it knows of the piece's
-    // file (its name, whether it is changed, a file that holds parts the program
-    // does not know) until bringPieceBack. False, with the save's own report, when
-    // the copy could not be written.
+    // The piece goes to the copy, a file of the caller's own; the window keeps the
+    // text it wrote there and what it knows of the piece's file (its name, whether
+    // it is changed, a file that holds parts the program does not know) until
+    // bringPieceBack. False, with the save's own report, when the copy could not be
+    // written.
     virtual bool putPieceAside(const std::string& copy) = 0;
-    // The piece put aside comes back from the copy with all the window knew of it.
-    // False, with the open's own report, when the copy does not open.
+    // The piece this window put aside comes back, from the text it wrote and with
+    // all the window knew of it; never from whatever the copy holds now. The copy
+    // goes when it still holds exactly that text; otherwise it stays and the user
+    // is told. False when nothing was put aside or the piece could not come back.
     virtual bool bringPieceBack(const std::string& copy) = 0;
     // The piece as the cards show it, as a standard MIDI file; a failure leaves no file.
     virtual bool exportMidiFile(const std::string& fileName) = 0;

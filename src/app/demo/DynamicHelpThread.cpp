@@ -13,8 +13,48 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
+#include <QSysInfo>
 
+#include <cctype>
 #include <filesystem>
+
+namespace {
+
+// Far more windows than one running copy of the program ever has at once.
+constexpr int kMaxPutAsideNames = 1000;
+
+// A file of this window's own in `folder` for the piece put aside, made empty:
+// temp-<host>-<process>-<n>.mvo. Host and process tell running copies apart (the
+// user's folder may be shared between machines), n the windows of one copy. The
+// file is made only where nothing is yet, in one step, so that no other window or
+// copy of the program can hold the same name, and a copy left by an earlier run
+// is never written over. "" with `reason` when none can be made.
+std::string reservePutAsideCopy(const std::string& folder, std::string& reason)
+{
+    std::string host = QSysInfo::machineHostName().toStdString();
+    for (char& c : host) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.')
+            c = '_';
+    }
+    const std::string stem = folder + "temp-" + host + "-" + std::to_string(QCoreApplication::applicationPid()) + "-";
+    for (int n = 0; n < kMaxPutAsideNames; ++n) {
+        const std::string name = stem + std::to_string(n) + ".mvo";
+        QFile file(QString::fromStdString(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return name;
+        // Anything there, a dangling link too, holds the name; otherwise no name will do.
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, error))) {
+            reason = file.errorString().toStdString();
+            return {};
+        }
+    }
+    reason = "every name there is taken";
+    return {};
+}
+
+}  // namespace
 
 TDynamicHelpThread::TDynamicHelpThread(TBaseService* service, TForHelpService* helpService, std::string name)
     : TBackgroundRun(std::move(name), service ? service->getMessageBundle() : nullptr),
@@ -96,11 +136,6 @@ QPoint TDynamicHelpThread::readPointer()
 std::string TDynamicHelpThread::folderPath() const
 {
     return dataFolder() + kDynamicHelpFolder;
-}
-
-std::string TDynamicHelpThread::putAsidePath() const
-{
-    return programFolder() + kDemoScratchFolder + kTempDocument;
 }
 
 void TDynamicHelpThread::clearControls()
@@ -185,10 +220,22 @@ void TDynamicHelpThread::swapInDocument()
 {
     synchronised([this] {
         succeeded = false;
+        const std::string folder = programFolder() + kDemoScratchFolder;
         std::error_code ignored;
-        std::filesystem::create_directories(programFolder() + kDemoScratchFolder, ignored);
-        if (!helpService->putPieceAside(putAsidePath()))
+        std::filesystem::create_directories(folder, ignored);
+        std::string reason;
+        putAside = reservePutAsideCopy(folder, reason);
+        if (putAside.empty()) {
+            showMessage("Your piece could not be put aside for the demonstration: no copy of it can be made in " + folder
+                            + " (" + reason + ").",
+                        bundle ? bundle->getText("error") : "Error");
             return;
+        }
+        if (!helpService->putPieceAside(putAside)) {
+            // The name made for the copy, still empty.
+            std::filesystem::remove(putAside, ignored);
+            return;
+        }
         swapped = true;
         succeeded = helpService->openFromFile(folderPath() + text + ".mvo");
         // The scripts were recorded from a fresh view: no half remembered from before.
@@ -206,7 +253,7 @@ void TDynamicHelpThread::restoreDocument()
             return;
         }
         swapped = false;
-        succeeded = helpService->bringPieceBack(putAsidePath());
+        succeeded = helpService->bringPieceBack(putAside);
         if (!succeeded)
             showRestoreFailure();
     });
@@ -216,7 +263,7 @@ void TDynamicHelpThread::showRestoreFailure()
 {
     // Whatever stayed on screen must never be saved over a demonstration document.
     service->getPeriodData()->setName("Untitled");
-    showMessage("Your piece could not be brought back after the demonstration. Its copy is kept in " + putAsidePath()
+    showMessage("Your piece could not be brought back after the demonstration. Its copy is kept in " + putAside
                     + "; open it from there.",
                 bundle ? bundle->getText("error") : "Error");
 }

@@ -50,7 +50,6 @@ public:
     // A wait for playback gives up after this long: a release that started nothing
     // must not leave both windows disabled for good.
     static constexpr int kPlaybackWaitLimitMs = 60000;
-    static constexpr const char* kTempDocument = "temp.mvo";
 
     // name: for the verdict of a self-test built on the engine; a demonstration
     // shows no verdict.
@@ -202,10 +201,8 @@ private:
     // Posts a pointer warp to the user-interface thread (direct when there).
     void postWarp(QPoint point);
     QPoint readPointer();
-    // The demonstrations' material (data folder) and the user's piece put aside
-    // meanwhile (user's folder).
+    // The demonstrations' material (data folder).
     std::string folderPath() const;
-    std::string putAsidePath() const;
     void clearControls();
     // Card `index` in period order, null out of range (on the user-interface thread).
     TUMotiveSet* cardAtIndex() const;
@@ -214,7 +211,8 @@ private:
     int questionHolds = 0;         // on the user-interface thread
     std::optional<platform::TRect> heldClip;  // the pointer's confinement when the first hold came
     std::atomic<bool> faulted{false};  // a synchronised step threw
-    bool swapped = false;              // the user's piece is in temp.mvo and out of view
+    bool swapped = false;              // the user's piece is in putAside and out of view
+    std::string putAside;              // the copy of the user's piece, a file of this demonstration's own
     bool demoEnded = false;
     [[no_unique_address]] TInstanceCounter<"TDynamicHelpThread"> m_instances;
 };

@@ -517,12 +517,14 @@ private:
     std::atomic<bool> playEnabled = true;
     std::string savedDocument;  // the document text last saved, opened or built
     std::string incompleteFile;  // opened with parts left out: saving over it asks first
-    // What the window knew of the piece a demonstration put aside.
+    // What the window knew of the piece a demonstration put aside, and the exact
+    // text it wrote to the copy: the piece comes back from that text.
     struct TPieceAside {
         std::string name;
         std::string savedDocument;
         std::string incompleteFile;
         bool modified = false;
+        std::string text;
     };
     std::optional<TPieceAside> pieceAside;
     // A window of its own, like the editor; made on first use.

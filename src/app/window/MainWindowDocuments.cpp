@@ -9,6 +9,7 @@
 #include "editor/period/UMotiveSet.h"
 #include "model/DocumentFile.h"
 #include "model/Utilities.h"
+#include "platform/XmlDocument.h"
 #include "sound/MidiFileExport.h"
 
 #include <QFileDialog>
@@ -33,6 +34,9 @@ constexpr const char* kIncompleteFileReport =
 constexpr const char* kIncompleteFileQuestion =
     "holds parts of the piece this program does not know. Saving over it leaves them out or writes them as they "
     "were read. Save anyway?";
+constexpr const char* kChangedCopyReport =
+    "held the copy of your piece while the demonstration ran, and something else changed or removed it meanwhile. "
+    "It was not used: your piece is back as it was when the demonstration began, and that file is left as it is.";
 
 // The two names stand for the same file (a file that does not exist yet is
 // compared by its name).
@@ -272,7 +276,8 @@ bool TMainWindow::openDocument(const std::string& fileName)
 bool TMainWindow::putPieceAside(const std::string& copy)
 {
     platform::assertUiThread();
-    TPieceAside aside{periodData.name, savedDocument, incompleteFile, isModified()};
+    // The save writes this very text: nothing changes the piece in between.
+    TPieceAside aside{periodData.name, savedDocument, incompleteFile, isModified(), documentText(periodData)};
     if (!saveDocument(copy))
         return false;
     pieceAside = std::move(aside);
@@ -283,15 +288,28 @@ bool TMainWindow::bringPieceBack(const std::string& copy)
 {
     platform::assertUiThread();
     const std::optional<TPieceAside> aside = std::exchange(pieceAside, std::nullopt);
-    const bool opened = openDocument(copy);
+    // Only the piece this window put aside comes back, and from what it remembers:
+    // the copy is there for a program that ends meanwhile, and another copy of the
+    // program or anyone else may have changed it.
     if (!aside)
-        return opened;
-    // The file with parts left out holds them still, whatever came back.
-    incompleteFile = aside->incompleteFile;
-    if (!opened)
         return false;
-    periodData.setName(aside->name);
+    // The file with parts left out holds them still, whatever comes back.
+    incompleteFile = aside->incompleteFile;
+    const TDocumentResult result = ::openDocumentText(periodData, aside->text, aside->name, [this] {
+        motivePlayer.stopPlaying();
+        deletePeriodPanel();
+    });
+    if (!result.ok)
+        return false;
     savedDocument = aside->savedDocument;
+    std::string held;
+    std::string error;
+    if (platform::readXmlFile(copy, held, error) && held == aside->text) {
+        std::error_code ignored;
+        std::filesystem::remove(copy, ignored);
+    } else {
+        showMessage(bundle.getText("the file") + "\n" + copy + "\n" + kChangedCopyReport, bundle.getText("warning"));
+    }
     return true;
 }
 

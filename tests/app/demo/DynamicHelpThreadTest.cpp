@@ -29,9 +29,12 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -329,6 +332,7 @@ protected:
         ASSERT_TRUE(window->saveToFile(userName));
         window->getPeriodData()->setTempo(150);  // changed since the save
         userText = documentText(*window->getPeriodData());
+        material = scratchFiles();
     }
     void TearDown() override
     {
@@ -375,14 +379,36 @@ protected:
         ASSERT_TRUE(waitForRunEnd(*demo, 10000));
     }
 
+    // The files in the folder of the demonstrations' scratch files.
+    static std::set<std::string> scratchFiles()
+    {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(programFolder() + "dynamichelp"))
+            files.insert(entry.path().string());
+        return files;
+    }
+    // What demonstrations left there beside the material: the copies of pieces put aside.
+    std::set<std::string> copies() const
+    {
+        std::set<std::string> left;
+        for (const std::string& file : scratchFiles())
+            if (!material.contains(file))
+                left.insert(file);
+        return left;
+    }
+
     std::string userName;
     std::string userText;
+    std::set<std::string> material;
     testing_support::MessageRecorder messages;
 };
 
+// Meanwhile the user's piece is in a copy of its own, which goes once the piece is back.
 TEST_F(DemonstrationEnd, ANormalEndGivesTheUsersPieceBack)
 {
     std::string during;
+    std::set<std::string> copiesDuring;
+    std::string copyText;
     TScriptedDemo* demo = run([&](TScriptedDemo& d) {
         d.beginDemo();
         d.text = "helpSelectNotes";
@@ -390,13 +416,19 @@ TEST_F(DemonstrationEnd, ANormalEndGivesTheUsersPieceBack)
         if (d.failIfNot(d.succeeded))
             return;
         d.synchronised([&] { during = window->getPeriodData()->name; });
+        copiesDuring = copies();
+        if (copiesDuring.size() == 1u)
+            copyText = readFile(*copiesDuring.begin());
         d.setDragCursor();
         d.endDemo();
     });
     EXPECT_FALSE(demo->hasFailed());
     EXPECT_NE(during, userName);
+    EXPECT_EQ(copiesDuring.size(), 1u);
+    EXPECT_EQ(copyText, userText);
     expectWindowsBack();
     expectUsersPieceBack();
+    EXPECT_TRUE(copies().empty());
     EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -454,8 +486,11 @@ TEST_F(DemonstrationEnd, AMalformedScriptFailsTheDemonstrationWithItsMessage)
 
 TEST_F(DemonstrationEnd, WithoutASavedCopyNothingIsSwappedAndNothingRestored)
 {
-    // A folder where the copy would go: the save fails.
-    std::filesystem::create_directories(programFolder() + "dynamichelp/temp.mvo");
+    // A piece that would not open again is not saved, so neither is its copy: a
+    // note after the first motive's end (an upbeat and a measure of 2/4 take two
+    // measures' room: 0 to 480).
+    window->getPeriodData()->sentences[0].phrases[0].motives[0].notes.emplace_back(480, 20, 120);
+    userText = documentText(*window->getPeriodData());
     TScriptedDemo* demo = run([](TScriptedDemo& d) {
         d.beginDemo();
         d.text = "helpSelectNotes";
@@ -465,31 +500,127 @@ TEST_F(DemonstrationEnd, WithoutASavedCopyNothingIsSwappedAndNothingRestored)
         d.endDemo();
     });
     EXPECT_TRUE(demo->hasFailed());
-    // The save's own report and the demonstration's; no attempt to open a copy.
+    // The save's own report, naming the copy, and the demonstration's; no attempt
+    // to open a copy, and no empty copy left behind.
     ASSERT_EQ(messages.messages.size(), 2u);
-    EXPECT_NE(messages.messages[0].first.find("temp.mvo"), std::string::npos);
+    EXPECT_EQ(messages.messages[0].first.rfind("The error occurs while saving of the file\n" + programFolder()
+                                                   + "dynamichelp/temp-",
+                                               0),
+              0u)
+        << messages.messages[0].first;
     EXPECT_EQ(messages.messages[1].first, "There was an error. To execute given demonstration script it is impossible");
+    EXPECT_TRUE(copies().empty());
     expectWindowsBack();
     EXPECT_EQ(documentText(*window->getPeriodData()), userText);
     EXPECT_EQ(window->getPeriodData()->name, userName);
 }
 
-TEST_F(DemonstrationEnd, AFailedRestoreSaysWhereTheCopyIsAndLeavesThePieceUntitled)
+// The copy changed meanwhile (by another copy of the program, say) is never taken
+// for the user's piece: the piece comes back as it was put aside, the user is told
+// which file it was, and that file is left as it is.
+TEST_F(DemonstrationEnd, ACopyChangedMeanwhileIsNeverBroughtBackAndTheUserIsTold)
 {
-    const std::string copy = programFolder() + "dynamichelp/temp.mvo";
-    run([&](TScriptedDemo& d) {
-        d.beginDemo();
+    const std::string otherPiece = readFile(programFolder() + "dynamichelp/helpSelectNotes.mvo");
+    ASSERT_NE(otherPiece.find("<PERIOD"), std::string::npos);
+    const struct {
+        const char* what;
+        std::optional<std::string> written;  // nothing: the copy is removed
+    } cases[] = {
+        {"another piece written over it", otherPiece},
+        {"something not a piece written over it", std::string("not a piece")},
+        {"removed", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.messages.clear();
+        std::string copy;
+        TScriptedDemo* demo = run([&](TScriptedDemo& d) {
+            d.beginDemo();
+            d.text = "helpSelectNotes";
+            d.swapInDocument();
+            if (d.failIfNot(d.succeeded))
+                return;
+            const std::set<std::string> made = copies();
+            if (made.size() != 1u) {
+                ADD_FAILURE() << made.size() << " copies";
+                d.endDemo();
+                return;
+            }
+            copy = *made.begin();
+            if (c.written)
+                writeFile(copy, *c.written);
+            else
+                std::filesystem::remove(copy);
+            d.endDemo();
+        });
+        EXPECT_FALSE(demo->hasFailed());
+        expectWindowsBack();
+        expectUsersPieceBack();
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].first.find("\n" + copy + "\n"), std::string::npos) << messages.messages[0].first;
+        EXPECT_EQ(messages.messages[0].second, "Warning");
+        if (c.written) {
+            EXPECT_EQ(readFile(copy), *c.written);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(copy));
+        }
+        std::filesystem::remove(copy);
+    }
+}
+
+// Two running copies of the program share the user's folder, and so do two
+// windows of one. Each window puts its unsaved piece aside while the other's
+// demonstration runs too; whichever is stopped first, each gets its own piece back
+// under its own name, and Save writes it over its own file.
+TEST_F(DemonstrationEnd, TwoDemonstrationsAtOnceEachGiveTheirOwnPieceBack)
+{
+    auto other = std::make_unique<TMainWindow>();
+    const std::string otherName = programFolder() + "mvos/theirs.mvo";
+    ASSERT_TRUE(other->saveToFile(otherName));
+    // The caption windows are left out: only the pieces are at stake here.
+    std::atomic<int> aside{0};
+    const auto putAsideAndHold = [&aside](TScriptedDemo& d) {
         d.text = "helpSelectNotes";
         d.swapInDocument();
         if (d.failIfNot(d.succeeded))
             return;
-        writeFile(copy, "not a piece");
-        d.endDemo();
-    });
-    expectWindowsBack();
-    EXPECT_EQ(window->getPeriodData()->name, "Untitled");
-    ASSERT_FALSE(messages.messages.empty());
-    EXPECT_NE(messages.messages.back().first.find(copy), std::string::npos);
+        ++aside;
+        d.hold(1000000);
+        if (!d.isCancelled())
+            d.endDemo();
+    };
+    for (const bool mineFirst : {true, false}) {
+        SCOPED_TRACE(mineFirst ? "mine stopped first" : "theirs stopped first");
+        window->getPeriodData()->setTempo(mineFirst ? 150 : 140);
+        userText = documentText(*window->getPeriodData());
+        other->getPeriodData()->setTempo(mineFirst ? 60 : 70);
+        const std::string otherText = documentText(*other->getPeriodData());
+        ASSERT_NE(otherText, userText);
+        aside = 0;
+        probe(window).startDemo(std::make_unique<TScriptedDemo>(window.get(), putAsideAndHold));
+        ASSERT_TRUE(waitFor([&] { return aside.load() == 1; }, 10000));
+        probe(other).startDemo(std::make_unique<TScriptedDemo>(other.get(), putAsideAndHold));
+        ASSERT_TRUE(waitFor([&] { return aside.load() == 2; }, 10000));
+        EXPECT_EQ(copies().size(), 2u);
+        if (mineFirst) {
+            probe(window).stopBackgroundRun();
+            probe(other).stopBackgroundRun();
+        } else {
+            probe(other).stopBackgroundRun();
+            probe(window).stopBackgroundRun();
+        }
+        expectUsersPieceBack();
+        EXPECT_EQ(other->getPeriodData()->name, otherName);
+        EXPECT_EQ(documentText(*other->getPeriodData()), otherText);
+        EXPECT_TRUE(probe(other).isModified());
+        window->doSave();
+        other->doSave();
+        EXPECT_EQ(readFile(userName), userText);
+        EXPECT_EQ(readFile(otherName), otherText);
+        EXPECT_TRUE(copies().empty());
+        EXPECT_TRUE(messages.messages.empty());
+    }
+    closeWindow(other);
 }
 
 TEST_F(DemonstrationEnd, WaitingForPlaybackEndsAtOnceWhenNothingPlays)
