@@ -30,7 +30,7 @@ struct Compositor {
 
 const Compositor* findCompositor(const std::string& name)
 {
-    static const Compositor known[] = {{"sway", "sway"}, {"mutter", "mutter"}};
+    static const Compositor known[] = {{"sway", "sway"}, {"sway-default", "sway"}, {"mutter", "mutter"}};
     for (const Compositor& compositor : known)
         if (name == compositor.name)
             return &compositor;
@@ -44,7 +44,7 @@ bool installed(const std::string& program)
 
 std::unique_ptr<WaylandPointer> pointerOf(const std::string& compositor)
 {
-    if (compositor == "sway")
+    if (compositor == "sway" || compositor == "sway-default")
         return std::make_unique<WlrVirtualPointer>();
     if (compositor == "mutter")
         return std::make_unique<RemoteDesktopPointer>();

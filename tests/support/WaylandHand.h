@@ -26,8 +26,8 @@ inline bool onWayland()
     return QGuiApplication::platformName() == QLatin1String("wayland");
 }
 
-// The compositor the run is under ("sway", "mutter"), as the parent named it;
-// empty outside such a run.
+// The compositor the run is under ("sway", "sway-default": sway that grants no
+// pointer lock, "mutter"), as the parent named it; empty outside such a run.
 std::string waylandCompositor();
 
 // Runs the named test of this program in a child under the compositor; the

@@ -197,8 +197,12 @@ TEST_P(UnderCompositors, TheHandsMovesComeAsRelativeMotionWhileThePointerIsHeld)
     std::unique_ptr<platform::WaylandPointerHold> hold = platform::WaylandPointerHold::bind(reason);
     ASSERT_NE(hold, nullptr) << reason;
     QPointF motion;
-    ASSERT_TRUE(hold->hold(*window.windowHandle(), [&motion](double dx, double dy) { motion += QPointF(dx, dy); }));
+    std::vector<platform::PointerHold::State> answers;
+    ASSERT_TRUE(hold->hold(
+        *window.windowHandle(), [&motion](double dx, double dy) { motion += QPointF(dx, dy); },
+        [&answers](platform::PointerHold::State state) { answers.push_back(state); }));
     ASSERT_TRUE(waitFor([&] { return hold->isLocked(); })) << "the compositor did not lock the pointer";
+    EXPECT_EQ(answers, std::vector<platform::PointerHold::State>{platform::PointerHold::State::Granted});
 
     const QPoint lockedAt = *window.lastMove;
     const int movesBefore = hand.deliveries();

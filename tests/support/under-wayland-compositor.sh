@@ -1,10 +1,13 @@
 #!/bin/sh
 # Runs a command as a Wayland client of a private headless compositor (one output
 # of 1280 x 1024).
-# Usage: under-wayland-compositor.sh sway|mutter <command> [arguments...]
-# The command gets WAYLAND_DISPLAY (the socket's absolute path), QT_QPA_PLATFORM=
-# wayland and a runtime folder of its own; under mutter it runs in mutter's session
-# bus, once org.gnome.Mutter.RemoteDesktop is on it. Every run has its own folders,
+# Usage: under-wayland-compositor.sh sway|sway-default|mutter <command> [arguments...]
+# sway grants pointer locks (its configuration has a seat block that allows them);
+# sway-default is sway configured as Debian ships it, without one, so it grants
+# none. The command gets WAYLAND_DISPLAY (the socket's absolute path), QT_QPA_PLATFORM=
+# wayland and a runtime folder of its own; under sway SWAYSOCK too, as sway gives
+# the programs of its session; under mutter it runs in mutter's session bus, once
+# org.gnome.Mutter.RemoteDesktop is on it. Every run has its own folders,
 # so runs side by side never meet. The exit status is the command's; 3 when the
 # compositor did not come up (its log on stderr). The compositor is stopped and the
 # folders removed at the end, however the run ends. WAYLAND_COMPOSITOR_LOG names a
@@ -12,13 +15,14 @@
 set -u
 
 compositor="${1:-}"
-[ $# -ge 2 ] || { echo "usage: $0 sway|mutter <command> [arguments...]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 sway|sway-default|mutter <command> [arguments...]" >&2; exit 2; }
 shift
 case "$compositor" in
-sway | mutter) ;;
-*) echo "$0: unknown compositor '$compositor' (sway or mutter)" >&2; exit 2 ;;
+sway | mutter) program="$compositor" ;;
+sway-default) program=sway ;;
+*) echo "$0: unknown compositor '$compositor' (sway, sway-default or mutter)" >&2; exit 2 ;;
 esac
-command -v "$compositor" >/dev/null 2>&1 || { echo "$0: $compositor is not installed" >&2; exit 3; }
+command -v "$program" >/dev/null 2>&1 || { echo "$0: $program is not installed" >&2; exit 3; }
 
 # Under mutter the whole run happens again inside a session bus of its own, which
 # dbus-run-session ends with the run.
@@ -55,15 +59,15 @@ fail() {
     exit 3
 }
 
-if [ "$compositor" = sway ]; then
+if [ "$program" = sway ]; then
     cat >"$server_dir/config" <<'END'
 output HEADLESS-1 mode 1280x1024 position 0 0
 xwayland disable
 default_border none
 default_floating_border none
-seat * pointer_constraint enable
 END
     # (Without a seat block sway grants no pointer lock at all.)
+    [ "$compositor" = sway ] && echo 'seat * pointer_constraint enable' >>"$server_dir/config"
     # sway refuses to run as root: then it runs as a system user of its own, which
     # owns its runtime folder; root reaches the socket all the same.
     as_user=
@@ -86,11 +90,16 @@ else
     pid=$!
 fi
 
-# Up when its socket is there and, under mutter, its remote desktop on the bus.
+# Up when its socket is there and, under sway, its command socket; under mutter,
+# its remote desktop on the bus.
 ready() {
     socket=$(find "$server_dir" -maxdepth 1 -type s -name 'wayland-*' 2>/dev/null | head -n 1)
     [ -n "$socket" ] || return 1
-    [ "$compositor" = sway ] && return 0
+    if [ "$program" = sway ]; then
+        commands=$(find "$server_dir" -maxdepth 1 -type s -name 'sway-ipc.*.sock' 2>/dev/null | head -n 1)
+        [ -n "$commands" ]
+        return
+    fi
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.gnome.Mutter.RemoteDesktop 2>/dev/null | grep -q 'boolean true'
 }
@@ -101,5 +110,9 @@ until ready; do
     sleep 0.05
 done
 
-WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$client_dir" QT_QPA_PLATFORM=wayland "$@"
+if [ "$program" = sway ]; then
+    SWAYSOCK="$commands" WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$client_dir" QT_QPA_PLATFORM=wayland "$@"
+else
+    WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$client_dir" QT_QPA_PLATFORM=wayland "$@"
+fi
 exit $?

@@ -177,6 +177,7 @@ void TDynamicHelpThread::endDemo()
     synchronised([this] { helpService->setDemoMode(false); });
     clearControls();
     resetCursor();
+    handPointerBack();
     demoEnded = true;
 }
 
@@ -403,6 +404,13 @@ void TDynamicHelpThread::resetCursor()
         while (QApplication::overrideCursor() != nullptr)
             QApplication::restoreOverrideCursor();
     });
+}
+
+void TDynamicHelpThread::handPointerBack()
+{
+    // Where the program drew the pointer it moved (Wayland), that drawing goes: the
+    // real pointer, wherever the hand left it, is the pointer again.
+    synchronised([] { platform::handPointerBack(); });
 }
 
 // -- Drag scripts

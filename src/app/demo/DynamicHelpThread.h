@@ -110,6 +110,7 @@ public:
     void waitForPlaybackEnd();
     void setDragCursor();
     void resetCursor();
+    void handPointerBack();
 
     void pressTarget();
     void moveTarget();

@@ -1,5 +1,7 @@
 #include "platform/qt/HeldPointerDevice.h"
 
+#include "platform/MessageBox.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -15,6 +17,7 @@ HeldPointerDevice::HeldPointerDevice(std::unique_ptr<PointerHold> hold) : m_hold
 {
     const QPoint at = QCursor::pos();
     m_at = {at.x(), at.y()};
+    m_realAt = at;
 }
 
 HeldPointerDevice::~HeldPointerDevice()
@@ -29,9 +32,36 @@ void HeldPointerDevice::warpTo(ScreenPoint point)
 {
     m_at = point;
     if (m_letGoPending)
-        m_hold->placeOnLettingGo(QPoint(m_at.x, m_at.y));
+        m_hold->placeOnLettingGo(QPoint(m_at.x, m_at.y), m_realAt);
     if (!m_holding)
         m_detached = true;
+    showDrawnPointer();
+}
+
+bool HeldPointerDevice::isDrivenByMotion() const
+{
+    if (!m_holding)
+        return false;
+    switch (m_holdState) {
+    case PointerHold::State::Asked:
+    case PointerHold::State::Granted:
+        return true;
+    case PointerHold::State::Refused:
+        // Unheld, the real pointer wanders with the hand: hidden only where it can be put back.
+        return m_hold->canPutPointer();
+    case PointerHold::State::Revoked:
+        return false;
+    }
+    return false;
+}
+
+void HeldPointerDevice::handBack()
+{
+    if (m_holding)
+        return;
+    const QPoint real = QCursor::pos();
+    m_at = {real.x(), real.y()};
+    m_detached = false;
     showDrawnPointer();
 }
 
@@ -58,28 +88,64 @@ void HeldPointerDevice::startHold()
         m_letGoPending = false;
         m_hold->letGo();
     }
-    m_holding = m_hold->hold(*m_pressWindow, [this](double dx, double dy) { handMoved(dx, dy); });
+    m_holdState = PointerHold::State::Asked;
+    m_holding = m_hold->hold(
+        *m_pressWindow, [this](double dx, double dy) { handMoved(dx, dy); },
+        [this](PointerHold::State state) { holdAnswered(state); });
     if (!m_holding)
         return;
     m_heldWindow = m_pressWindow;
     m_restX = 0;
     m_restY = 0;
     m_motion.clear();
-    if (!m_cursorHidden) {
-        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-        m_cursorHidden = true;
+    hideRealPointer(true);
+    showDrawnPointer();
+}
+
+void HeldPointerDevice::holdAnswered(PointerHold::State state)
+{
+    if (!m_holding)
+        return;
+    m_holdState = state;
+    // A press on a window of the program's own that the window system would not hold
+    // (not a popup, which some hold on no surface at all) is what the user can change.
+    if (state == PointerHold::State::Refused && m_heldWindow && m_heldWindow->transientParent() == nullptr)
+        m_refusalToTell = true;
+    if (isDrivenByMotion()) {
+        hideRealPointer(true);
+    } else {
+        // The real pointer is the pointer again, at once: shown, and followed from its next move.
+        m_motion.clear();
+        m_detached = false;
+        hideRealPointer(false);
     }
     showDrawnPointer();
+}
+
+void HeldPointerDevice::hideRealPointer(bool hidden)
+{
+    if (hidden == m_cursorHidden)
+        return;
+    if (hidden)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+    m_cursorHidden = hidden;
+}
+
+void HeldPointerDevice::tellRefusal()
+{
+    if (!m_refusalToTell || m_refusalTold)
+        return;
+    m_refusalTold = true;
+    showMessageBox(m_hold->refusalAdvice(), "Warning");
 }
 
 void HeldPointerDevice::endHold()
 {
     m_holding = false;
     m_motion.clear();
-    if (m_cursorHidden) {
-        QGuiApplication::restoreOverrideCursor();
-        m_cursorHidden = false;
-    }
+    hideRealPointer(false);
     // The real pointer is asked to reappear where the program's pointer is.
     m_detached = false;
     showDrawnPointer();
@@ -92,7 +158,7 @@ void HeldPointerDevice::letGoLater()
     // release puts it back on the card it came from): the real one reappears
     // where the handler leaves it.
     m_letGoPending = true;
-    m_hold->placeOnLettingGo(QPoint(m_at.x, m_at.y));
+    m_hold->placeOnLettingGo(QPoint(m_at.x, m_at.y), m_realAt);
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -103,13 +169,14 @@ void HeldPointerDevice::letGoLater()
             // Ours follows the real pointer again from its next move.
             m_detached = false;
             showDrawnPointer();
+            tellRefusal();
         },
         Qt::QueuedConnection);
 }
 
 void HeldPointerDevice::handMoved(double dx, double dy)
 {
-    if (!m_holding)
+    if (!isDrivenByMotion())
         return;
     m_motion.emplace_back(dx, dy);
     // The window system reports motion while it dispatches its events; the moves
@@ -131,7 +198,7 @@ void HeldPointerDevice::deliverMotion()
     const std::vector<QPointF> motion = std::exchange(m_motion, {});
     for (const QPointF& step : motion) {
         // A move may end the hold (or close the window) while it is handled.
-        if (!m_holding || !m_heldWindow)
+        if (!isDrivenByMotion() || !m_heldWindow)
             return;
         m_restX += step.x();
         m_restY += step.y();
@@ -156,7 +223,7 @@ void HeldPointerDevice::deliverMotion()
 
 void HeldPointerDevice::showDrawnPointer()
 {
-    if (m_holding || m_detached)
+    if (isDrivenByMotion() || m_detached)
         m_drawn.showAt(QPoint(m_at.x, m_at.y));
     else
         m_drawn.hide();
@@ -175,6 +242,16 @@ bool HeldPointerDevice::eventFilter(QObject* watched, QEvent* event)
     // Each report reaches its window first: judged there, it is judged once.
     if (m_sending || !watched->isWindowType())
         return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+        m_realAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        break;
+    default:
+        break;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -205,7 +282,7 @@ bool HeldPointerDevice::eventFilter(QObject* watched, QEvent* event)
         // While held, the hand's motion comes raw; a move the window system
         // reports (a hold it did not take at once, or the pointer entering a
         // window while it is still held) would put the program's pointer back.
-        if (m_holding || m_letGoPending)
+        if (isDrivenByMotion() || m_letGoPending)
             return true;
         m_buttons = static_cast<QMouseEvent*>(event)->buttons();
         followRealPointer(static_cast<QMouseEvent*>(event)->globalPosition());

@@ -248,6 +248,13 @@ void setCursorPos(ScreenPoint point)
         state.warpAwaitingEcho(target);
 }
 
+void handPointerBack()
+{
+    auto& state = confinement();
+    std::lock_guard lock(state.mutex);
+    state.pointer().handBack();
+}
+
 MoveJudgement judgePointerMove(ScreenPoint reported)
 {
     auto& state = confinement();

@@ -38,6 +38,9 @@ public:
     // The program confines the pointer (true) or lets it go; a device that can hold
     // the pointer itself takes or gives up its hold here.
     virtual void confinementChanged(bool /*confined*/) {}
+    // The program is done moving the pointer by itself (a demonstration ended): a
+    // pointer it drew in place of the real one goes.
+    virtual void handBack() {}
 };
 
 // The pointer of the running Qt application (QCursor and the application's screens).
@@ -72,6 +75,8 @@ ScreenPoint cursorPos();
 ScreenPoint lastCursorPos();
 // Moves the pointer to the point clamped into the clip.
 void setCursorPos(ScreenPoint point);
+// The program is done moving the pointer by itself: the user's hand has it again.
+void handPointerBack();
 
 // What becomes of one pointer move the window system reported.
 enum class MoveVerdict {

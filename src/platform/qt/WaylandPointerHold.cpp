@@ -1,5 +1,6 @@
 #include "platform/qt/WaylandPointerHold.h"
 
+#include "platform/wayland/SwayIpc.h"
 #include "platform/wayland/WaylandCompositor.h"
 #include "platform/wayland/WaylandRegistry.h"
 
@@ -20,15 +21,26 @@ namespace {
 
 void locked(void* data, zwp_locked_pointer_v1*)
 {
-    static_cast<WaylandPointerHold::Lock*>(data)->locked = true;
+    auto* lock = static_cast<WaylandPointerHold::Lock*>(data);
+    lock->locked = true;
+    lock->hold->lockAnswered(true);
 }
 
 void unlocked(void* data, zwp_locked_pointer_v1*)
 {
-    static_cast<WaylandPointerHold::Lock*>(data)->locked = false;
+    auto* lock = static_cast<WaylandPointerHold::Lock*>(data);
+    lock->locked = false;
+    lock->hold->lockAnswered(false);
 }
 
 const zwp_locked_pointer_v1_listener kLockListener{locked, unlocked};
+
+void answered(void* data, wl_callback*, uint32_t)
+{
+    static_cast<WaylandPointerHold*>(data)->everythingAnswered();
+}
+
+const wl_callback_listener kAnsweredListener{answered};
 
 void relativeMotion(void* data, zwp_relative_pointer_v1*, uint32_t, uint32_t, wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t,
                     wl_fixed_t)
@@ -95,20 +107,51 @@ WaylandPointerHold::~WaylandPointerHold()
     wl_display_flush(m_display);
 }
 
-bool WaylandPointerHold::hold(QWindow& window, Motion motion)
+bool WaylandPointerHold::hold(QWindow& window, Motion motion, Answer answer)
 {
     destroyHold();
     auto* pointer = static_cast<wl_pointer*>(nativeInterface()->nativeResourceForIntegration("wl_pointer"));
     if (surfaceOf(window) == nullptr || pointer == nullptr)
         return false;
+    m_state = State::Asked;
+    m_letGoAt.reset();
     m_motion = std::move(motion);
+    m_answer = std::move(answer);
     lock(m_locks[0], window, pointer);
     if (QWindow* owner = window.transientParent())
         lock(m_locks[1], *owner, pointer);
     m_relative = zwp_relative_pointer_manager_v1_get_relative_pointer(m_relativeManager, pointer);
     zwp_relative_pointer_v1_add_listener(m_relative, &kRelativeListener, this);
+    // A compositor that grants a lock at once has done so before it answers this.
+    m_answered = wl_display_sync(m_display);
+    wl_callback_add_listener(m_answered, &kAnsweredListener, this);
     wl_display_flush(m_display);
     return true;
+}
+
+void WaylandPointerHold::lockAnswered(bool locked)
+{
+    State next = m_state;
+    if (locked)
+        next = State::Granted;
+    else if (m_state == State::Granted && !isLocked())
+        next = State::Revoked;
+    if (next == m_state)
+        return;
+    m_state = next;
+    if (m_answer)
+        m_answer(m_state);
+}
+
+void WaylandPointerHold::everythingAnswered()
+{
+    wl_callback_destroy(m_answered);
+    m_answered = nullptr;
+    if (m_state != State::Asked)
+        return;
+    m_state = State::Refused;
+    if (m_answer)
+        m_answer(m_state);
 }
 
 void WaylandPointerHold::lock(Lock& lock, QWindow& window, wl_pointer* pointer)
@@ -116,6 +159,7 @@ void WaylandPointerHold::lock(Lock& lock, QWindow& window, wl_pointer* pointer)
     lock.surface = surfaceOf(window);
     if (lock.surface == nullptr)
         return;
+    lock.hold = this;
     lock.window = &window;
     lock.lock = zwp_pointer_constraints_v1_lock_pointer(m_constraints, lock.surface, pointer, nullptr,
                                                         ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_ONESHOT);
@@ -127,8 +171,10 @@ bool WaylandPointerHold::isLocked() const
     return m_locks[0].locked || m_locks[1].locked;
 }
 
-void WaylandPointerHold::placeOnLettingGo(QPoint at)
+void WaylandPointerHold::placeOnLettingGo(QPoint at, QPoint realAt)
 {
+    m_letGoAt = at;
+    m_realAt = realAt;
     for (Lock& lock : m_locks) {
         // A window hidden or shown anew since has another surface, or none.
         QWindow* window = lock.window;
@@ -150,8 +196,37 @@ void WaylandPointerHold::letGo()
 {
     if (QCoreApplication::instance() == nullptr)
         return;
+    const bool held = isLocked();
+    const std::optional<QPoint> at = m_letGoAt;
+    const QPoint realAt = m_realAt;
     destroyHold();
     wl_display_flush(m_display);
+    // A held pointer comes back where the hint put it; one that was not, through sway.
+    if (!held && at && *at != realAt)
+        if (const std::optional<SwayIpc> sway = SwayIpc::fromEnvironment())
+            sway->movePointerBy(at->x() - realAt.x(), at->y() - realAt.y());
+}
+
+bool WaylandPointerHold::canPutPointer() const
+{
+    return SwayIpc::fromEnvironment().has_value();
+}
+
+std::string WaylandPointerHold::refusalAdvice() const
+{
+    const std::string said =
+        "The Wayland compositor did not let Motivo hold the pointer while you pressed in the motive editor.";
+    if (SwayIpc::fromEnvironment())
+        return said
+               + " sway holds a pointer only where its configuration allows it. Pushes still count, the pointer "
+                 "moves freely meanwhile and Motivo puts it back when you let go. To let sway hold it, add the "
+                 "line\n    seat * pointer_constraint enable\nto sway's configuration (~/.config/sway/config) "
+                 "and reload it (swaymsg reload).\nDetails: the compositor refused the pointer lock "
+                 "(zwp_pointer_constraints_v1).";
+    return said
+           + " Pushes still count, but the pointer moves freely meanwhile and stays where your hand left it. Look "
+             "in the compositor's settings for pointer locks (pointer constraints) and allow them.\nDetails: the compositor refused the pointer lock "
+             "(zwp_pointer_constraints_v1).";
 }
 
 void WaylandPointerHold::destroyHold()
@@ -164,7 +239,12 @@ void WaylandPointerHold::destroyHold()
     if (m_relative)
         zwp_relative_pointer_v1_destroy(m_relative);
     m_relative = nullptr;
+    if (m_answered)
+        wl_callback_destroy(m_answered);
+    m_answered = nullptr;
     m_motion = nullptr;
+    m_answer = nullptr;
+    m_letGoAt.reset();
 }
 
 std::string installWaylandPointer(QCoreApplication& application)

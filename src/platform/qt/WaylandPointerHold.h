@@ -9,14 +9,21 @@
 // the surface under the pointer, others for the window's own surface. A press on
 // a popup (the editor) is locked on both the popup and the window it belongs to;
 // the compositor grants one of them, or neither (the hand's motion still comes).
+// A lock not granted by the time the compositor has answered everything asked
+// before it is refused (sway, as shipped, grants none; mutter none over a popup);
+// one the compositor takes back later (sway's `pointer_constraint escape`) is
+// revoked. Without a lock the pointer comes back at its place through sway's
+// command socket, where the program runs under sway.
 
 #include "platform/qt/HeldPointerDevice.h"
 
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+struct wl_callback;
 struct wl_display;
 struct wl_pointer;
 struct wl_surface;
@@ -36,16 +43,25 @@ public:
     static std::unique_ptr<WaylandPointerHold> bind(std::string& reason);
     ~WaylandPointerHold() override;
 
-    bool hold(QWindow& window, Motion motion) override;
-    void placeOnLettingGo(QPoint at) override;
+    bool hold(QWindow& window, Motion motion, Answer answer) override;
+    void placeOnLettingGo(QPoint at, QPoint realAt) override;
     void letGo() override;
+    bool canPutPointer() const override;
+    std::string refusalAdvice() const override;
 
     // The compositor said the pointer is held.
     bool isLocked() const;
+    // What became of the hold asked for last (Asked also while none is on).
+    State state() const { return m_state; }
     const Motion& motion() const { return m_motion; }
+
+    // The compositor's answers, as its events bring them.
+    void lockAnswered(bool locked);
+    void everythingAnswered();
 
     // One lock asked for, on one window's surface.
     struct Lock {
+        WaylandPointerHold* hold = nullptr;
         zwp_locked_pointer_v1* lock = nullptr;
         wl_surface* surface = nullptr;
         QPointer<QWindow> window;
@@ -63,7 +79,12 @@ private:
     zwp_relative_pointer_manager_v1* m_relativeManager;
     Lock m_locks[2];  // the pressed window's, and its owner's for a popup
     zwp_relative_pointer_v1* m_relative = nullptr;
+    wl_callback* m_answered = nullptr;  // the compositor's answer to everything asked with the locks
+    State m_state = State::Asked;
     Motion m_motion;
+    Answer m_answer;
+    std::optional<QPoint> m_letGoAt;  // where the pointer is to come back
+    QPoint m_realAt;                  // where the real one was last reported
 };
 
 // On the Wayland platform: puts the held pointer in place of Qt's. The reason it

@@ -17,10 +17,12 @@
 #include "platform/qt/HeldPointerDevice.h"
 #include "platform/qt/PointerConfinement.h"
 #include "platform/qt/WaylandPointerHold.h"
+#include "platform/wayland/SwayIpc.h"
 #include "platform/wayland/WaylandCompositor.h"
 #include "sound/MotivePlayer.h"
 
 #include "app/ShownMainWindowOnWayland.h"
+#include "support/MessageRecorder.h"
 #include "support/WaylandHand.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -45,13 +48,20 @@ using testing_support::waitFor;
 struct TCompositorCase {
     const char* name;
     const char* compositor;
+    // Whether it grants the lock of a press on the main window: sway as Debian ships
+    // it grants none (its configuration has no seat block).
+    bool grantsLocks;
     // Whether it holds the pointer for a press on a popup: sway grants the lock of
     // the focused window's own surface, mutter only that of the surface under the
     // pointer when its window has the focus, which a popup never has.
     bool holdsOverPopup;
+    // Whether the program can put the pointer back without a lock (sway's command socket).
+    bool putsPointerBack;
 };
 
-const TCompositorCase kCompositors[] = {{"Sway", "sway", true}, {"Mutter", "mutter", false}};
+const TCompositorCase kCompositors[] = {{"Sway", "sway", true, true, true},
+                                        {"SwayAsShipped", "sway-default", false, false, true},
+                                        {"Mutter", "mutter", true, false, false}};
 
 void PrintTo(const TCompositorCase& compositor, std::ostream* out)
 {
@@ -63,8 +73,13 @@ protected:
     void SetUp() override
     {
         ShownMainWindowOnWayland::SetUp();
-        if (window)
+        if (window) {
             hand = std::make_unique<testing_support::WaylandHand>();
+            // The hand sees the moves the program sees: the held pointer's filter goes
+            // before it again (a compositor that does not hold the pointer still
+            // reports where the real one wanders, which the program sets aside).
+            QCoreApplication::instance()->installEventFilter(&device());
+        }
     }
     void TearDown() override
     {
@@ -158,9 +173,19 @@ protected:
         return done() ? pushes : -1;
     }
 
+    // The compositor's answer to the hold of the press: granted, or refused.
+    void expectHoldAnswered(bool granted)
+    {
+        using State = platform::PointerHold::State;
+        ASSERT_TRUE(waitFor([this] { return waylandHold().state() != State::Asked; })) << "the compositor never answered";
+        EXPECT_EQ(waylandHold().state(), granted ? State::Granted : State::Refused);
+        EXPECT_EQ(waylandHold().isLocked(), granted);
+    }
+
     std::unique_ptr<testing_support::WaylandHand> hand;
     TUMotiveCanvas* canvas = nullptr;
     bool pressed = false;
+    testing_support::MessageRecorder told;
 };
 
 TEST_P(NoteEntryOnWayland, TheCompositorOffersWhatTheHoldNeeds)
@@ -190,10 +215,12 @@ TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePoin
     ASSERT_TRUE(waitFor([this] { return view().isPressing() && editor().isVisible(); }));
     ASSERT_TRUE(waitFor([this] { return editor().windowHandle() && editor().windowHandle()->isExposed(); }));
 
-    // The compositor holds the real pointer, hidden; the program's starts beside the
-    // middle line at the view's middle (no note before the position), drawn there.
+    // The compositor holds the real pointer, hidden (where it refuses, the program
+    // puts it back afterwards, and meanwhile hides it all the same); the program's
+    // starts beside the middle line at the view's middle (no note before the
+    // position), drawn there.
     ASSERT_TRUE(device().isHolding());
-    EXPECT_TRUE(waitFor([this] { return waylandHold().isLocked(); })) << "the compositor did not hold the pointer";
+    expectHoldAnswered(GetParam().grantsLocks);
     EXPECT_TRUE(realPointerHidden());
     const int from = view().getCurrentHalf();
     const QPoint start = onView(TVariantView::kHalfWidth + (from == 0 ? -50 : 50), TVariantView::kViewHeight / 2);
@@ -243,12 +270,33 @@ TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePoin
     EXPECT_TRUE(waitFor([this] { return !device().isHolding() && !realPointerHidden() && !waylandHold().isLocked(); }));
     EXPECT_FALSE(device().drawnPointer().isShown());
     EXPECT_TRUE(realPointerComesBackAt(editLine));
+
+    // A compositor that would not hold the pointer is named to the user once, with
+    // what to change, after the press: not for the second press.
+    if (!GetParam().grantsLocks) {
+        ASSERT_EQ(told.messages.size(), 1u);
+        EXPECT_NE(told.messages.front().first.find("seat * pointer_constraint enable"), std::string::npos)
+            << told.messages.front().first;
+        ASSERT_TRUE(hand->moveTo(canvas->mapToGlobal(QPoint(canvas->xOfTime(motive.getStartTime()) + 4, 60))));
+        hand->press();
+        ASSERT_TRUE(waitFor([this] { return view().isPressing(); }));
+        expectHoldAnswered(false);
+        hand->release();
+        ASSERT_TRUE(waitFor([this] { return !device().isHolding() && !view().isPressing(); }));
+        pump(100);
+        EXPECT_EQ(told.messages.size(), 1u) << "told again";
+    }
+    if (GetParam().grantsLocks) {
+        EXPECT_TRUE(told.messages.empty());
+    }
 }
 
 // The standing editor (a press and release on the staff before any pass), then
 // a press on a row of its view: the pointer is held there too where the
 // compositor allows, the pushes through the middle edge pass, and the release
-// leaves the real pointer where the program's pointer was.
+// leaves the real pointer where the program's pointer was: put back there where
+// the compositor did not hold it, or, where nothing can put it, the real pointer
+// was the pointer all along.
 TEST_P(NoteEntryOnWayland, APressInTheStandingEditorIsHeldAndPushesThrough)
 {
     if (!onWayland())
@@ -263,6 +311,11 @@ TEST_P(NoteEntryOnWayland, APressInTheStandingEditorIsHeldAndPushesThrough)
     ASSERT_TRUE(waitFor([this] { return !view().isPressing() && !device().isHolding(); }));
     ASSERT_TRUE(editor().isVisible()) << "no standing editor";
     ASSERT_TRUE(waitFor([this] { return !waylandHold().isLocked(); }));
+    // (Where the press on the card was not held, that has been told.)
+    if (!GetParam().grantsLocks) {
+        ASSERT_TRUE(waitFor([this] { return told.messages.size() == 1; }));
+    }
+    told.messages.clear();
 
     // A press on the top row of the waiting half, beside the middle line: the note
     // is picked there.
@@ -279,10 +332,12 @@ TEST_P(NoteEntryOnWayland, APressInTheStandingEditorIsHeldAndPushesThrough)
     ASSERT_TRUE(waitFor([this] { return view().isPressing(); }));
     ASSERT_EQ(view().getCurrentHalf(), half);
     ASSERT_TRUE(device().isHolding());
-    EXPECT_TRUE(realPointerHidden());
-    if (GetParam().holdsOverPopup) {
-        EXPECT_TRUE(waitFor([this] { return waylandHold().isLocked(); })) << "the compositor did not hold the pointer";
-    }
+    expectHoldAnswered(GetParam().holdsOverPopup);
+    // Unheld, the real pointer stays hidden only where the program can put it back;
+    // elsewhere it is the pointer, shown, with no second one drawn.
+    const bool hidden = GetParam().holdsOverPopup || GetParam().putsPointerBack;
+    EXPECT_EQ(realPointerHidden(), hidden);
+    EXPECT_EQ(device().drawnPointer().isShown(), hidden);
     EXPECT_EQ(notes(half).getEnteredNote().pitch, pitch);
 
     // Held or not, the hand's motion moves the program's pointer: pushing through
@@ -294,12 +349,53 @@ TEST_P(NoteEntryOnWayland, APressInTheStandingEditorIsHeldAndPushesThrough)
     ASSERT_TRUE(waitFor([this] { return !device().isHolding() && !waylandHold().isLocked(); }));
     const QPoint left = programPointer();
     EXPECT_FALSE(realPointerHidden());
-    if (!GetParam().holdsOverPopup)
-        return;
-    EXPECT_TRUE(realPointerComesBackAt(left)) << "the real pointer is not where the program's was";
+    EXPECT_FALSE(device().drawnPointer().isShown());
+    if (hidden) {
+        EXPECT_TRUE(realPointerComesBackAt(left)) << "the real pointer is not where the program's was";
+    } else {
+        // The real pointer was the pointer all along: the program's is where it is.
+        const int before = hand->deliveries();
+        hand->moveBy(1, 0);
+        ASSERT_TRUE(waitFor([&] { return hand->deliveries() > before; }));
+        EXPECT_EQ(programPointer(), hand->lastPosition());
+    }
+    EXPECT_TRUE(told.messages.empty()) << "a refusal over a popup is nothing the user can change";
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, NoteEntryOnWayland, ::testing::ValuesIn(kCompositors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lock the compositor takes back mid-press (sway's `pointer_constraint escape`,
+// bound to keys by users who want their pointer back): the real pointer shows at
+// once where it is, with no drawn one beside it.
+class LockTakenBackOnWayland : public NoteEntryOnWayland {};
+
+TEST_P(LockTakenBackOnWayland, ShowsTheRealPointerAtOnce)
+{
+    if (!onWayland())
+        return testing_support::rerunUnderWayland(GetParam().compositor);
+    TMotive* first = startOnTheFirstCard();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(hand->moveTo(canvas->mapToGlobal(QPoint(canvas->xOfTime(first->getStartTime()) + 4, 60))));
+    hand->press();
+    pressed = true;
+    ASSERT_TRUE(waitFor([this] { return view().isPressing() && editor().isVisible(); }));
+    expectHoldAnswered(true);
+    ASSERT_TRUE(realPointerHidden());
+
+    const std::optional<platform::SwayIpc> sway = platform::SwayIpc::fromEnvironment();
+    ASSERT_TRUE(sway.has_value()) << "no SWAYSOCK";
+    ASSERT_TRUE(sway->runCommand("seat - pointer_constraint escape"));
+    ASSERT_TRUE(waitFor([this] { return waylandHold().state() == platform::PointerHold::State::Revoked; }));
+    EXPECT_TRUE(device().isHolding()) << "the press goes on";
+    EXPECT_FALSE(realPointerHidden());
+    EXPECT_FALSE(device().drawnPointer().isShown());
+
+    // (Escaping, sway also takes the pointer off the window: that the real pointer
+    // is then followed is the held pointer's own test.)
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositors, LockTakenBackOnWayland, ::testing::Values(kCompositors[0]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/qt/HeldPointerDevice.h"
 
+#include "support/MessageRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,26 +24,37 @@ namespace {
 using platform::ScreenPoint;
 
 struct FakeHold final : platform::PointerHold {
-    bool refuse = false;
+    bool cannotAsk = false;
+    bool canPut = false;
     std::vector<QWindow*> holds;
-    std::vector<QPoint> places;  // where the pointer is to reappear, as told
+    std::vector<QPoint> places;      // where the pointer is to reappear, as told
+    std::vector<QPoint> realPlaces;  // where the real one was then
     int letGos = 0;
     Motion motion;
+    Answer answer;
 
-    bool hold(QWindow& window, Motion report) override
+    bool hold(QWindow& window, Motion report, Answer answered) override
     {
-        if (refuse)
+        if (cannotAsk)
             return false;
         holds.push_back(&window);
         motion = std::move(report);
+        answer = std::move(answered);
         return true;
     }
-    void placeOnLettingGo(QPoint at) override { places.push_back(at); }
+    void placeOnLettingGo(QPoint at, QPoint realAt) override
+    {
+        places.push_back(at);
+        realPlaces.push_back(realAt);
+    }
     void letGo() override
     {
         ++letGos;
         motion = nullptr;
+        answer = nullptr;
     }
+    bool canPutPointer() const override { return canPut; }
+    std::string refusalAdvice() const override { return "how to let it hold"; }
 };
 
 struct SeenMouse {
@@ -269,9 +282,120 @@ TEST_F(HeldPointerDeviceTest, WithoutTheUsersPressThePointerIsTheProgramsAlone)
     EXPECT_FALSE(device->drawnPointer().isShown());
 }
 
+// A hold the window system will not take (it answers later, or takes it back)
+// must never leave the user without a visible pointer that goes where the hand
+// goes, unless the pointer can be put back when the press is over.
+TEST_F(HeldPointerDeviceTest, ARefusedHoldGoesOnHiddenOnlyWhereThePointerCanBePutBack)
+{
+    using State = platform::PointerHold::State;
+    struct Case {
+        const char* name;
+        bool canPut;
+        std::vector<State> answers;
+        bool driven;  // the hand's motion still moves the program's pointer, the real one hidden
+    };
+    const Case cases[] = {
+        {"granted", false, {State::Granted}, true},
+        {"refused, put back afterwards", true, {State::Refused}, true},
+        {"refused, nothing puts it back", false, {State::Refused}, false},
+        {"revoked mid-press", true, {State::Granted, State::Revoked}, false},
+        {"granted after all", false, {State::Refused, State::Granted}, true},
+    };
+    testing_support::MessageRecorder told;
+    for (const Case& c : cases) {
+        hold->canPut = c.canPut;
+        startGesture({150, 120}, {250, 200});
+        for (State answer : c.answers)
+            hold->answer(answer);
+        EXPECT_EQ(device->isDrivenByMotion(), c.driven) << c.name;
+        EXPECT_EQ(cursorHidden(), c.driven) << c.name;
+        EXPECT_EQ(device->drawnPointer().isShown(), c.driven) << c.name << ": two pointers, or none";
+
+        hand(4, 0);
+        realMove({450, 210}, Qt::LeftButton);
+        settle();
+        // Driven, the hand's motion moves it; otherwise the real pointer does, judged
+        // against the confinement as where nothing holds.
+        const std::vector<QPoint> expected =
+            c.driven ? std::vector<QPoint>{{254, 200}} : std::vector<QPoint>{{kClip.right - 1, 210}};
+        EXPECT_EQ(movesSeen(), expected) << c.name;
+
+        release({150, 120});
+        settle();
+        EXPECT_FALSE(cursorHidden()) << c.name;
+        EXPECT_FALSE(device->drawnPointer().isShown()) << c.name;
+        told.messages.clear();
+    }
+}
+
+TEST_F(HeldPointerDeviceTest, TheFirstRefusalOnAWindowOfItsOwnIsToldOnceWhenThePressIsOver)
+{
+    using State = platform::PointerHold::State;
+    testing_support::MessageRecorder told;
+    hold->canPut = true;
+    startGesture({150, 120}, {250, 200});
+    hold->answer(State::Refused);
+    settle();
+    EXPECT_TRUE(told.messages.empty()) << "told in the middle of the press";
+    release({150, 120});
+    settle();
+    ASSERT_EQ(told.messages.size(), 1u);
+    EXPECT_EQ(told.messages.front().first, "how to let it hold");
+
+    startGesture({150, 120}, {250, 200});
+    hold->answer(State::Refused);
+    release({150, 120});
+    settle();
+    EXPECT_EQ(told.messages.size(), 1u) << "told again";
+}
+
+TEST_F(HeldPointerDeviceTest, ARefusalOverAPopupIsNotTold)
+{
+    // Some window systems hold the pointer over no popup at all: nothing the user
+    // could change.
+    using State = platform::PointerHold::State;
+    testing_support::MessageRecorder told;
+    QWidget popup(nullptr, Qt::ToolTip);
+    popup.setGeometry(150, 130, 200, 200);
+    popup.show();
+    popup.windowHandle()->setTransientParent(window.windowHandle());
+    QWindow* handle = popup.windowHandle();
+    const QPoint at(160, 140);
+    QMouseEvent press(QEvent::MouseButtonPress, handle->mapFromGlobal(QPointF(at)), QPointF(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &press);
+    platform::clipCursor(kClip);
+    ASSERT_EQ(hold->holds.back(), handle);
+    hold->answer(State::Refused);
+    QMouseEvent release(QEvent::MouseButtonRelease, handle->mapFromGlobal(QPointF(at)), QPointF(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &release);
+    platform::releaseCursorClip();
+    settle();
+    EXPECT_TRUE(told.messages.empty());
+}
+
+TEST_F(HeldPointerDeviceTest, HandedBackThePointerDrawnByTheProgramGoes)
+{
+    // A demonstration moved the program's pointer and ended; the hand has not moved.
+    realMove({120, 130});
+    platform::setCursorPos({260, 220});
+    ASSERT_TRUE(device->drawnPointer().isShown());
+    platform::handPointerBack();
+    EXPECT_FALSE(device->drawnPointer().isShown());
+    EXPECT_EQ(programPointer(), QCursor::pos());
+
+    // A press of the hand holds as ever afterwards.
+    startGesture({150, 120}, {250, 200});
+    EXPECT_TRUE(device->drawnPointer().isShown());
+    platform::handPointerBack();
+    EXPECT_TRUE(device->drawnPointer().isShown()) << "a held press lost its pointer";
+    release({150, 120});
+}
+
 TEST_F(HeldPointerDeviceTest, AHoldTheWindowSystemRefusesLeavesItsMovesToTheConfinement)
 {
-    hold->refuse = true;
+    hold->cannotAsk = true;
     startGesture({150, 120}, {250, 200});
     EXPECT_FALSE(device->isHolding());
     EXPECT_FALSE(cursorHidden());
