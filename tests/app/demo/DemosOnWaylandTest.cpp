@@ -216,6 +216,15 @@ TEST_P(DemoOnWayland, TheSelectNotesDemonstrationShowsItsPointerMovingAndEndsAsO
     EXPECT_EQ(screenshots.failure(), "");
     EXPECT_GE(screenshots.taken(), 4);
     EXPECT_GE(screenshots.arrowPlaces().size(), 2U) << screenshots.taken() << " shots";
+
+    // Over, the arrow it drew goes: the real pointer, wherever the hand left it, is
+    // the only one (no arrow left standing at the demonstration's last point).
+    EXPECT_FALSE(device().drawnPointer().isShown());
+    const QString after = QDir(kept.isEmpty() ? temporary.path() : kept).filePath(QStringLiteral("after-demo.png"));
+    EXPECT_TRUE(waitFor([&] {
+        const QImage screen = shootScreen(after);
+        return !screen.isNull() && findArrows(screen).empty();
+    }, 10000)) << "the drawn arrow stays on the screen after the demonstration";
 }
 
 // The caption of the demonstrations lies over the main window where the
