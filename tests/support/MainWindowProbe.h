@@ -43,6 +43,7 @@ public:
 
     // Actions and menus.
     QAction* newAction() const { return window.newAction; }
+    QAction* saveAction() const { return window.saveAction; }
     QAction* playAllAction() const { return window.playAllAction; }
     QAction* stopPlayAction() const { return window.stopPlayAction; }
     QAction* newMidiDevice() const { return window.newMidiDevice; }
