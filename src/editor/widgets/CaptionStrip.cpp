@@ -89,8 +89,11 @@ QPoint TCaptionStrip::draggedTo(QPoint pointer) const
     const QRect screens = window->screen() ? window->screen()->virtualGeometry() : QRect();
     if (screens.isEmpty())
         return at;
-    at.setX(std::clamp(at.x(), screens.left(), std::max(screens.left(), screens.right() + 1 - window->width())));
-    at.setY(std::clamp(at.y(), screens.top(), std::max(screens.top(), screens.bottom() + 1 - height())));
+    // (The window's place is its frame's, where the window system draws one.)
+    const QRect frame = window->frameGeometry();
+    const int stripBottom = window->geometry().top() - frame.top() + height();
+    at.setX(std::clamp(at.x(), screens.left(), std::max(screens.left(), screens.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), screens.top(), std::max(screens.top(), screens.bottom() + 1 - stripBottom)));
     return at;
 }
 

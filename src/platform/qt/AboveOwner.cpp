@@ -70,7 +70,7 @@ QPoint AboveOwner::ownerOrigin() const
     const QWidget* owner = m_owner->window();
     if (m_x11)
         return fromDevice(m_x11->originOf(static_cast<X11StackWatch::WindowId>(owner->winId())), *owner);
-    return owner->mapToGlobal(QPoint(0, 0));
+    return owner->pos();
 }
 
 void AboveOwner::windowShown()

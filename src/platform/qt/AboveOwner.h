@@ -42,7 +42,7 @@ protected:
 private:
     void windowShown();
     void windowHidden();
-    // Where the owner's inside begins on the screen now (global).
+    // Where the owner stands on the screen now (global): a point that moves with it.
     QPoint ownerOrigin() const;
 
     QPointer<QWidget> m_window;

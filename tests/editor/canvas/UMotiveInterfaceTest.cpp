@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMouseEvent>
 #include <QPoint>
 
 #include <functional>
@@ -219,6 +222,62 @@ TEST_F(UMotiveInterfaceTest, NoteEntryReleaseJumpsToTheModelsPositionAndPlaysWhe
             EXPECT_EQ(canvas->getEditTime(), 0);
             EXPECT_TRUE(main.service.played.empty());
         }
+        popup.model.reset();
+    }
+}
+
+// The window loses the focus while the hand holds the button (another program
+// took it, or a dialog of the program opened): the gesture ends as its release
+// would, for that release may never come here. A standing editor it would leave
+// is closed when a modal window took the focus: it would keep the main window,
+// and the dialog with it, disabled. A gesture the program drives itself (a
+// demonstration) goes on.
+TEST_F(UMotiveInterfaceTest, AHandsGestureEndsWhenItsWindowLosesTheFocus)
+{
+    struct Case {
+        const char* name;
+        bool byTheHand;
+        bool popupStands;  // released before any pass
+        bool modalWindowUp;
+        Log after;
+    };
+    const Case cases[] = {
+        {"after a pass", true, false, false, {"hide"}},
+        {"before any pass", true, true, false, {"hide"}},
+        {"before any pass, a dialog up", true, true, true, {"hide", "close"}},
+        {"a demonstration's", false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        TMotive target(kCMajor, kTwoFour);
+        auto canvas = makeCanvas(target);
+        canvas->resize(400, 180);
+        popup.hideResult = !c.popupStands;
+        if (c.byTheHand) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(xAt(0), 50), canvas->mapToGlobal(QPointF(xAt(0), 50)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(canvas.get(), &press);
+        } else {
+            canvas->canvasMouseDown(Qt::LeftButton, kLeft, xAt(0), 50);
+        }
+        ASSERT_TRUE(canvas->isGestureRunning()) << c.name;
+        log.clear();
+        QDialog dialog;
+        if (c.modalWindowUp) {
+            dialog.setModal(true);
+            dialog.show();
+        }
+        QEvent deactivated(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(canvas.get(), &deactivated);
+        EXPECT_EQ(log, c.after) << c.name;
+        EXPECT_EQ(canvas->isGestureRunning(), !c.byTheHand) << c.name;
+
+        // The release that comes afterwards, if it comes, changes nothing more.
+        log.clear();
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(xAt(0), 50),
+                            canvas->mapToGlobal(QPointF(xAt(0), 50)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas.get(), &release);
+        EXPECT_EQ(log, c.byTheHand ? Log{} : Log{"hide"}) << c.name;
+        EXPECT_FALSE(canvas->isGestureRunning()) << c.name;
         popup.model.reset();
     }
 }

@@ -6,6 +6,7 @@
 #include "editor/drawing/Glyphs.h"
 #include "editor/variantview/NoteVariantStrategy.h"
 #include "editor/variantview/VariantView.h"
+#include "editor/widgets/CaptionStrip.h"
 #include "platform/qt/QtColor.h"
 #include "sound/Timer.h"
 #include "support/ManualTimer.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScreen>
 
 #include <functional>
 #include <memory>
@@ -345,6 +347,72 @@ TEST_F(EditorWithOwnerTest, GoesAwayWithTheOwnerAndTheProgramAndComesBack)
         c.back(owner);
         EXPECT_FALSE(editor->isVisible()) << c.name;
     }
+}
+
+// As a window manager moves a tool window with its owner: the standing editor
+// keeps its place beside the owner when the owner moves, also while it is away;
+// a show at a new place (the next press) is not moved.
+TEST_F(EditorWithOwnerTest, MovesWithItsOwnerAlsoWhileAway)
+{
+    owner.move(100, 100);
+    openStanding();
+    const QPoint placed = editor->pos();
+    owner.move(130, 80);
+    EXPECT_EQ(editor->pos(), placed + QPoint(30, -20));
+
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    ASSERT_FALSE(editor->isVisible());
+    owner.move(90, 120);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->pos(), placed + QPoint(-10, 20)) << "it came back where it was, not beside the owner";
+
+    // The next press places it anew: where it goes with the owner still, wherever
+    // the owner moved since.
+    editor->getView()->closeEditor();
+    openStanding();
+    const QPoint placedAgain = editor->pos();
+    editor->getView()->closeEditor();
+    owner.move(200, 200);
+    openStanding();
+    EXPECT_EQ(editor->pos(), placedAgain) << "a new place was moved by the owner's old moves";
+}
+
+// The strip does what a title bar does: its close box closes the editor as the
+// close button does, and a drag on it moves the window, the whole strip kept on
+// the screens.
+TEST_F(EditorWithOwnerTest, TheStripClosesAndMovesTheStandingEditor)
+{
+    openStanding();
+    TCaptionStrip& strip = *editor->getCaptionStrip();
+    ASSERT_NE(strip.closeBox(), nullptr);
+    const QRect screens = editor->screen()->virtualGeometry();
+    const auto drag = [&](QPoint by) {
+        const QPoint from = strip.mapToGlobal(QPoint(60, 5));
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(strip.mapFromGlobal(at)), QPointF(at), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(&strip, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+    };
+    const QPoint start = editor->pos();
+    drag(QPoint(-40, 25));
+    EXPECT_EQ(editor->pos(), start + QPoint(-40, 25));
+    drag(QPoint(0, -5000));
+    EXPECT_EQ(editor->pos().y(), screens.top()) << "the strip went off the screen";
+    drag(QPoint(5000, 0));
+    EXPECT_EQ(editor->frameGeometry().right(), screens.right());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_NE(editor->getView()->getModel(), nullptr);
+
+    strip.closeBox()->click();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->getView()->getModel(), nullptr);
+    EXPECT_EQ(strip.closeBox()->toolTip().toStdString(), "Close Editor");
 }
 
 TEST_F(EditorWithOwnerTest, AHiddenEditorStaysHiddenWhenTheOwnerComesBack)
