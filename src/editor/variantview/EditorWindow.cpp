@@ -169,6 +169,10 @@ void TWMotiveEditor::stepAside()
 {
     if (!isVisible())
         return;
+    // A press in the editor itself ends as its release would: the release goes to
+    // whatever took the focus (a press on a card ends with the card's window).
+    if (view->isOwnPressing())
+        view->viewMouseUp();
     hide();
     steppedAside = true;
 }

@@ -374,6 +374,7 @@ void TVariantView::viewMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, 
     if (!getCurrentStrategy()->mouseDown(x, y, currentHalf, switched))
         return;
     pressing = 1;
+    ownPress = 1;
     if (!chordModel)
         preview.previewChordOfMeasure();
     drawHalves();
@@ -508,6 +509,7 @@ void TVariantView::updateModeButton()
 void TVariantView::releasePointer()
 {
     pressing = 0;
+    ownPress = 0;
     stopViewTimer();
     freeCursor();
 }

@@ -157,6 +157,8 @@ public:
     bool isDemoMode() const { return demoMode != 0; }
     void setDemoMode(bool value) { demoMode = value ? 1 : 0; }
     bool isPressing() const { return pressing != 0; }
+    // A press of the view's own (the standing editor's), not a card's drag.
+    bool isOwnPressing() const { return pressing != 0 && ownPress != 0; }
     // The note strategy counts every pass into the other half.
     void raisePassCount() { ++passCount; }
     int getPassCount() const { return passCount; }
@@ -232,6 +234,7 @@ private:
     TSGIPlayButtonListener playListener;
     THelpButtonListener helpListener;
     std::uint8_t pressing = 0;
+    std::uint8_t ownPress = 0;
     std::uint8_t noSwitchSinceShow = 0;
     // The hint key last shown, none before the first; the view is the caption's only writer.
     std::optional<std::string> editorCaption;

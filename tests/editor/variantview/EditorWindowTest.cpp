@@ -13,6 +13,7 @@
 #include "support/RecordingMidi.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
@@ -273,6 +274,31 @@ TEST_F(EditorWindowTest, SwitchingProgramsMidPressGivesThePointerBack)
     EXPECT_EQ(platform::clipCursorRect(), fake.pointer->screenRect());
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_TRUE(editor->isVisible()) << "the editor comes back with the program";
+}
+
+// A press in the standing editor itself when the program loses the focus ends
+// as its release would have: the release goes to the program that took it.
+TEST_F(EditorWindowTest, SwitchingProgramsMidPressInTheStandingEditorEndsItAsAReleaseWould)
+{
+    const auto pressThen = [this](const std::function<void()>& end) {
+        openStanding(fake.newNoteModel());
+        editor->show();
+        view().viewMouseDown(Qt::LeftButton, Qt::NoModifier, 300, 200);
+        EXPECT_TRUE(view().isPressing());
+        end();
+        EXPECT_FALSE(view().isPressing());
+        EXPECT_EQ(timers.service().runningCount(), 0);
+        EXPECT_EQ(platform::clipCursorRect(), fake.pointer->screenRect());
+        const QImage shown = view().getScreenImage().copy();
+        view().closeEditor();
+        return shown;
+    };
+    const QImage released = pressThen([this] { view().viewMouseUp(); });
+    const QImage switched = pressThen([] {
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    });
+    EXPECT_TRUE(switched == released) << "the view is left otherwise than a release leaves it";
 }
 
 TEST_F(EditorWindowTest, ClosingTheEditorGivesThePointerBack)
