@@ -41,7 +41,7 @@ unwanted=$(grep -E '(CMakeFiles|CMakeCache|\.o$|\.a$|\.cpp$|\.h$|\.py$|/tools/|/
 grep -qi 'sf2' <<<"$files" && { echo "the package carries a sound font"; status=1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in timgm6mb-soundfont qt6-qpa-plugins qt6-wayland libwayland-client0 libfluidsynth3 librtmidi6 libpugixml1v5 libqt6widgets6 libpulse0 libasound2; do
+for package in timgm6mb-soundfont qt6-qpa-plugins qt6-wayland libwayland-client0 libfluidsynth3 librtmidi6 libpugixml1v5 libqt6widgets6 libpulse0 libasound2 libxcb1; do
     grep -q "\b$package\b" <<<"$depends" || { echo "Depends lacks $package: $depends"; status=1; }
 done
 grep -q pulse <<<"$(dpkg-deb -f "$deb" Recommends)" || { echo "no sound server recommended"; status=1; }
