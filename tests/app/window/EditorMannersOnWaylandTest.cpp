@@ -127,12 +127,8 @@ TEST_P(EditorMannersOnWayland, ADialogOpenedMidPressEndsTheGestureAndLetsThePoin
 {
     if (!onWayland())
         return testing_support::rerunUnderWayland(GetParam().compositor);
-    TMotive* motive = startOnTheFirstCard();
-    ASSERT_NE(motive, nullptr);
-    ASSERT_TRUE(hand->moveTo(canvas->mapToGlobal(QPoint(canvas->xOfTime(motive->getStartTime()) + 4, 60))));
-    hand->press();
-    pressed = true;
-    ASSERT_TRUE(waitFor([this] { return view().isPressing() && device().isHolding(); }));
+    ASSERT_NE(pressOnTheFirstCard(), nullptr);
+    ASSERT_TRUE(device().isHolding());
 
     bool answered = false;
     whenDialogOpens<QFileDialog>([&](QFileDialog& dialog) {

@@ -93,17 +93,35 @@ protected:
         return canvas->getMotive();
     }
 
+    // The hand presses on the first card's staff, at the motive's start: the editor
+    // opens over the press. The card's motive, or null when that did not come.
+    TMotive* pressOnTheFirstCard()
+    {
+        TMotive* motive = startOnTheFirstCard();
+        if (motive == nullptr)
+            return nullptr;
+        EXPECT_TRUE(hand->moveTo(staffPoint(motive->getStartTime(), 4)));
+        hand->press();
+        pressed = true;
+        const bool opened =
+            testing_support::waitFor([this] { return view().isPressing() && editor().isVisible(); });
+        EXPECT_TRUE(opened) << "no editor opened over the press";
+        return opened ? motive : nullptr;
+    }
+    // The point of the first card's staff `right` pixels after a tick's edit line.
+    QPoint staffPoint(int tick, int right) const
+    {
+        return canvas->mapToGlobal(QPoint(canvas->xOfTime(tick) + right, 60));
+    }
+
     // A press on the first card's staff at the motive's start, released at once: the
     // editor stands open. Where the compositor would not hold that press, that has
     // been told (the first time), and the message is set aside.
     void openStandingEditor()
     {
-        TMotive* motive = startOnTheFirstCard();
-        ASSERT_NE(motive, nullptr);
-        ASSERT_TRUE(hand->moveTo(canvas->mapToGlobal(QPoint(canvas->xOfTime(motive->getStartTime()) + 4, 60))));
-        hand->press();
-        ASSERT_TRUE(testing_support::waitFor([this] { return view().isPressing() && editor().isVisible(); }));
+        ASSERT_NE(pressOnTheFirstCard(), nullptr);
         hand->release();
+        pressed = false;
         ASSERT_TRUE(testing_support::waitFor([this] { return !view().isPressing() && !device().isHolding(); }));
         ASSERT_TRUE(editor().isVisible()) << "no standing editor";
         ASSERT_TRUE(testing_support::waitFor([this] { return !waylandHold().isLocked(); }));

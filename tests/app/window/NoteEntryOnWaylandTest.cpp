@@ -60,18 +60,11 @@ TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePoin
 {
     if (!onWayland())
         return testing_support::rerunUnderWayland(GetParam().compositor);
-    TMotive* first = startOnTheFirstCard();
+    // The press on the staff, at the motive's start.
+    TMotive* first = pressOnTheFirstCard();
     ASSERT_NE(first, nullptr);
     TMotive& motive = *first;
-
-    // The press on the staff, at the motive's start.
-    const QPoint onStaff = canvas->mapToGlobal(QPoint(canvas->xOfTime(motive.getStartTime()) + 4, 60));
-    const QPoint editLine = canvas->mapToGlobal(QPoint(canvas->xOfTime(motive.getStartTime()), 60));
-    ASSERT_TRUE(hand->moveTo(onStaff)) << "the pointer is at " << hand->lastPosition().x() << ", "
-                                       << hand->lastPosition().y();
-    hand->press();
-    pressed = true;
-    ASSERT_TRUE(waitFor([this] { return view().isPressing() && editor().isVisible(); }));
+    const QPoint editLine = staffPoint(motive.getStartTime(), 0);
     ASSERT_TRUE(waitFor([this] { return editor().windowHandle() && editor().windowHandle()->isExposed(); }));
 
     // The compositor holds the real pointer, hidden (where it refuses, the program
@@ -136,7 +129,7 @@ TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePoin
         ASSERT_EQ(told.messages.size(), 1u);
         EXPECT_NE(told.messages.front().first.find("seat * pointer_constraint enable"), std::string::npos)
             << told.messages.front().first;
-        ASSERT_TRUE(hand->moveTo(canvas->mapToGlobal(QPoint(canvas->xOfTime(motive.getStartTime()) + 4, 60))));
+        ASSERT_TRUE(hand->moveTo(staffPoint(motive.getStartTime(), 4)));
         hand->press();
         ASSERT_TRUE(waitFor([this] { return view().isPressing(); }));
         expectHoldAnswered(false);
@@ -221,12 +214,7 @@ TEST_P(LockTakenBackOnWayland, ShowsTheRealPointerAtOnce)
 {
     if (!onWayland())
         return testing_support::rerunUnderWayland(GetParam().compositor);
-    TMotive* first = startOnTheFirstCard();
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(hand->moveTo(canvas->mapToGlobal(QPoint(canvas->xOfTime(first->getStartTime()) + 4, 60))));
-    hand->press();
-    pressed = true;
-    ASSERT_TRUE(waitFor([this] { return view().isPressing() && editor().isVisible(); }));
+    ASSERT_NE(pressOnTheFirstCard(), nullptr);
     expectHoldAnswered(true);
     ASSERT_TRUE(realPointerHidden());
 
