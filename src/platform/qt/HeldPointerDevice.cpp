@@ -13,6 +13,17 @@
 
 namespace platform {
 
+namespace {
+
+// The window system's reports of where the real pointer is.
+bool reportsThePointer(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+           || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+}
+
+}  // namespace
+
 HeldPointerDevice::HeldPointerDevice(std::unique_ptr<PointerHold> hold) : m_hold(std::move(hold))
 {
     const QPoint at = QCursor::pos();
@@ -242,16 +253,8 @@ bool HeldPointerDevice::eventFilter(QObject* watched, QEvent* event)
     // Each report reaches its window first: judged there, it is judged once.
     if (m_sending || !watched->isWindowType())
         return false;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
+    if (reportsThePointer(event->type()))
         m_realAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        break;
-    default:
-        break;
-    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
