@@ -225,8 +225,8 @@ std::string WaylandPointerHold::refusalAdvice() const
                  "(zwp_pointer_constraints_v1).";
     return said
            + " Pushes still count, but the pointer moves freely meanwhile and stays where your hand left it. Look "
-             "in the compositor's settings for pointer locks (pointer constraints) and allow them.\nDetails: the compositor refused the pointer lock "
-             "(zwp_pointer_constraints_v1).";
+             "in the compositor's settings for pointer locks (pointer constraints) and allow them.\nDetails: the "
+             "compositor refused the pointer lock (zwp_pointer_constraints_v1).";
 }
 
 void WaylandPointerHold::destroyHold()
