@@ -159,6 +159,17 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The window the toolkit shows hints in, while it shows one (its own window's
+    // id: the toolkit makes the hint's window anew before it shows it, and the
+    // widget's id may still name the first).
+    static WId shownTip()
+    {
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible() && widget->windowHandle())
+                return widget->windowHandle()->winId();
+        return 0;
+    }
+
     TUMotiveCanvas* canvas = nullptr;
 };
 
@@ -199,8 +210,14 @@ TEST_P(EditorManners, HintsShowOverTheEditorsButtonsAndItsCloseBox)
         EXPECT_TRUE(waitFor([&] { return QToolTip::isVisible() && QToolTip::text() == hinted.hint; }))
             << "no hint over the " << hinted.what << " (shown: " << QToolTip::isVisible() << ", \""
             << QToolTip::text().toStdString() << "\")";
-        if (hinted.widget == editor().getPlayButton())
+        // On the screen, over the editor.
+        const WId tip = shownTip();
+        EXPECT_TRUE(tip != 0 && waitFor([&] { return x.isViewable(tip); }));
+        EXPECT_TRUE(tip != 0 && x.isAbove(tip, editor().winId())) << "the hint is under the editor";
+        if (hinted.widget == editor().getPlayButton()) {
+            pump(300);  // a compositing manager shows a new window with its next frame
             screenshot(caseName("editor-hint.png"));
+        }
     }
     // Still standing: hints came without a click.
     EXPECT_TRUE(editor().isVisible());
@@ -406,6 +423,7 @@ TEST_P(EditorManners, TheMainWindowsQuestionStandsAboveTheEditor)
         EXPECT_TRUE(waitFor([&] { return box.windowHandle() && box.windowHandle()->isExposed(); }));
         EXPECT_TRUE(staysAboveEditor(box.winId(), "the question"));
         EXPECT_TRUE(editor().isVisible());
+        pump(300);  // a compositing manager shows a new window with its next frame
         screenshot(caseName("question-above-editor.png"));
         // Answered by a hand: Cancel keeps the window open.
         if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
