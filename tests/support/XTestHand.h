@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QScreen>
 
 #include <dlfcn.h>
@@ -142,6 +143,18 @@ public:
         free = symbol<Free>(x11, "XFree");
         raiseWindow = symbol<RaiseWindow>(x11, "XRaiseWindow");
         keycodeOf = symbol<KeycodeOf>(x11, "XKeysymToKeycode");
+        sync = symbol<Sync>(x11, "XSync");
+        createSimpleWindow = symbol<CreateSimpleWindow>(x11, "XCreateSimpleWindow");
+        destroyWindow = symbol<DestroyWindow>(x11, "XDestroyWindow");
+        mapRaised = symbol<MapRaised>(x11, "XMapRaised");
+        moveWindow = symbol<MoveWindow>(x11, "XMoveWindow");
+        configureWindow = symbol<ConfigureWindow>(x11, "XConfigureWindow");
+        setInputFocus = symbol<SetInputFocus>(x11, "XSetInputFocus");
+        getInputFocus = symbol<GetInputFocus>(x11, "XGetInputFocus");
+        internAtom = symbol<InternAtom>(x11, "XInternAtom");
+        changeProperty = symbol<ChangeProperty>(x11, "XChangeProperty");
+        sendEvent = symbol<SendEvent>(x11, "XSendEvent");
+        getWindowAttributes = symbol<GetWindowAttributes>(x11, "XGetWindowAttributes");
         if (xtest) {
             fakeButton = symbol<FakeButton>(xtest, "XTestFakeButtonEvent");
             fakeKey = symbol<FakeKey>(xtest, "XTestFakeKeyEvent");
@@ -173,6 +186,54 @@ public:
     using FakeButton = int (*)(void*, unsigned, int, unsigned long);
     using KeycodeOf = unsigned char (*)(void*, unsigned long);
     using FakeKey = int (*)(void*, unsigned, int, unsigned long);
+    using Sync = int (*)(void*, int);
+    using CreateSimpleWindow = Window (*)(void*, Window, int, int, unsigned, unsigned, unsigned, unsigned long,
+                                          unsigned long);
+    using DestroyWindow = int (*)(void*, Window);
+    using MapRaised = int (*)(void*, Window);
+    using MoveWindow = int (*)(void*, Window, int, int);
+    // Xlib's XWindowChanges.
+    struct WindowChanges {
+        int x, y, width, height, borderWidth;
+        Window sibling;
+        int stackMode;
+    };
+    using ConfigureWindow = int (*)(void*, Window, unsigned, WindowChanges*);
+    using SetInputFocus = int (*)(void*, Window, int, unsigned long);
+    using GetInputFocus = int (*)(void*, Window*, int*);
+    using InternAtom = unsigned long (*)(void*, const char*, int);
+    using ChangeProperty = int (*)(void*, Window, unsigned long, unsigned long, int, int, const unsigned char*, int);
+    // Xlib's XClientMessageEvent, in an XEvent's room.
+    union Event {
+        struct {
+            int type;
+            unsigned long serial;
+            int sendEvent;
+            void* display;
+            Window window;
+            unsigned long messageType;
+            int format;
+            long data[5];
+        } clientMessage;
+        long pad[24];
+    };
+    using SendEvent = int (*)(void*, Window, int, long, Event*);
+    // Xlib's XWindowAttributes.
+    struct WindowAttributes {
+        int x, y, width, height, borderWidth, depth;
+        void* visual;
+        Window root;
+        int windowClass, bitGravity, winGravity, backingStore;
+        unsigned long backingPlanes, backingPixel;
+        int saveUnder;
+        unsigned long colormap;
+        int mapInstalled;
+        int mapState;
+        long allEventMasks, yourEventMask, doNotPropagateMask;
+        int overrideRedirect;
+        void* screen;
+    };
+    using GetWindowAttributes = int (*)(void*, Window, WindowAttributes*);
 
     void* display = nullptr;
     OpenDisplay openDisplay = nullptr;
@@ -186,6 +247,18 @@ public:
     FakeButton fakeButton = nullptr;
     KeycodeOf keycodeOf = nullptr;
     FakeKey fakeKey = nullptr;
+    Sync sync = nullptr;
+    CreateSimpleWindow createSimpleWindow = nullptr;
+    DestroyWindow destroyWindow = nullptr;
+    MapRaised mapRaised = nullptr;
+    MoveWindow moveWindow = nullptr;
+    ConfigureWindow configureWindow = nullptr;
+    SetInputFocus setInputFocus = nullptr;
+    GetInputFocus getInputFocus = nullptr;
+    InternAtom internAtom = nullptr;
+    ChangeProperty changeProperty = nullptr;
+    SendEvent sendEvent = nullptr;
+    GetWindowAttributes getWindowAttributes = nullptr;
 
 private:
     template <typename F>
@@ -283,7 +356,58 @@ public:
         x.flush(x.display);
     }
 
-private:
+    // Asks for the window to be moved there (its parent's coordinates): a window
+    // without a manager moves at once, a managed one as its manager lets it.
+    void moveTo(Window window, QPoint at)
+    {
+        x.moveWindow(x.display, window, at.x(), at.y());
+        x.flush(x.display);
+    }
+
+    // Asks the window to close as a window manager's close button does
+    // (WM_DELETE_WINDOW).
+    void askToClose(Window window)
+    {
+        XLibrary::Event event{};
+        event.clientMessage.type = 33;  // ClientMessage
+        event.clientMessage.window = window;
+        event.clientMessage.messageType = x.internAtom(x.display, "WM_PROTOCOLS", 0);
+        event.clientMessage.format = 32;
+        event.clientMessage.data[0] = static_cast<long>(x.internAtom(x.display, "WM_DELETE_WINDOW", 0));
+        event.clientMessage.data[1] = 0;  // CurrentTime
+        x.sendEvent(x.display, window, 0, 0, &event);
+        x.flush(x.display);
+    }
+
+    // Gives the window the keyboard focus, as a program or a window manager does.
+    // The window must be viewable.
+    void focus(Window window)
+    {
+        x.setInputFocus(x.display, window, 2 /* RevertToParent */, 0 /* CurrentTime */);
+        x.sync(x.display, 0);
+    }
+
+    // The window that has the keyboard focus, or one of its children.
+    bool hasFocus(Window window)
+    {
+        Window focused = 0;
+        int revert = 0;
+        x.getInputFocus(x.display, &focused, &revert);
+        while (focused != 0 && focused != x.defaultRoot(x.display)) {
+            if (focused == window)
+                return true;
+            focused = parentOf(focused);
+        }
+        return false;
+    }
+
+    bool isViewable(Window window)
+    {
+        XLibrary::WindowAttributes attributes{};
+        return x.getWindowAttributes(x.display, window, &attributes) != 0 && attributes.mapState == 2;
+    }
+
+    // The root's child that holds the window: its frame under a window manager.
     Window topLevelOf(Window window)
     {
         const Window rootWindow = x.defaultRoot(x.display);
@@ -302,7 +426,83 @@ private:
         }
     }
 
+private:
+    Window parentOf(Window window)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!x.queryTree(x.display, window, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            x.free(children);
+        return parent;
+    }
+
     XLibrary x;
+};
+
+// A plain window of another program (a connection of its own), mapped on the
+// screen for as long as it lives; under a window manager, managed like any other.
+class XOtherProgramWindow {
+public:
+    using Window = XLibrary::Window;
+
+    // Whether it takes the keyboard focus when given it (ICCCM's input hint): a
+    // window that does not is never focused by a window manager.
+    XOtherProgramWindow(const QRect& geometry, bool takesFocus)
+    {
+        if (x.display == nullptr || x.createSimpleWindow == nullptr)
+            return;
+        window = x.createSimpleWindow(x.display, x.defaultRoot(x.display), geometry.x(), geometry.y(),
+                                      static_cast<unsigned>(geometry.width()), static_cast<unsigned>(geometry.height()),
+                                      0, 0, 0x4080c0);
+        const unsigned long hints = x.internAtom(x.display, "WM_HINTS", 0);
+        const long wmHints[9] = {1 /* InputHint */, takesFocus ? 1 : 0, 0, 0, 0, 0, 0, 0, 0};
+        x.changeProperty(x.display, window, hints, hints, 32, 0 /* PropModeReplace */,
+                         reinterpret_cast<const unsigned char*>(wmHints), 9);
+        const unsigned long name = x.internAtom(x.display, "WM_NAME", 0);
+        const unsigned long string = x.internAtom(x.display, "STRING", 0);
+        const char title[] = "Another program";
+        x.changeProperty(x.display, window, name, string, 8, 0, reinterpret_cast<const unsigned char*>(title),
+                         sizeof title - 1);
+        x.mapRaised(x.display, window);
+        x.sync(x.display, 0);
+    }
+    ~XOtherProgramWindow()
+    {
+        if (window != 0) {
+            x.destroyWindow(x.display, window);
+            x.sync(x.display, 0);
+        }
+    }
+    XOtherProgramWindow(const XOtherProgramWindow&) = delete;
+    XOtherProgramWindow& operator=(const XOtherProgramWindow&) = delete;
+
+    bool available() const { return window != 0; }
+    Window id() const { return window; }
+
+    // Where no window manager stacks it: directly above that root's child.
+    void stackDirectlyAbove(Window sibling)
+    {
+        XLibrary::WindowChanges changes{};
+        changes.sibling = sibling;
+        changes.stackMode = 0;  // Above
+        x.configureWindow(x.display, window, (1u << 5) | (1u << 6) /* CWSibling | CWStackMode */, &changes);
+        x.sync(x.display, 0);
+    }
+
+    // Takes the keyboard focus itself, as a program does; it must be viewable.
+    void takeFocus()
+    {
+        x.setInputFocus(x.display, window, 2 /* RevertToParent */, 0 /* CurrentTime */);
+        x.sync(x.display, 0);
+    }
+
+private:
+    XLibrary x;
+    Window window = 0;
 };
 
 }  // namespace testing_support

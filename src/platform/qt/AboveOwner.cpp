@@ -65,37 +65,31 @@ void AboveOwner::ownerMovedTo(QPoint frameOrigin)
         m_window->move(m_window->pos() + by);
 }
 
-QPoint AboveOwner::ownerOrigin() const
-{
-    const QWidget* owner = m_owner->window();
-    if (m_x11)
-        return fromDevice(m_x11->originOf(static_cast<X11StackWatch::WindowId>(owner->winId())), *owner);
-    return owner->pos();
-}
-
 void AboveOwner::windowShown()
 {
     if (!m_owner || !m_window)
         return;
-    // Back without a new place (it stepped aside while the owner or the program was
-    // away): where it stood beside the owner, wherever the owner went meanwhile.
-    const std::optional<Away> away = std::exchange(m_away, std::nullopt);
-    if (away && away->placement == placementsOf(*m_window) && !windowsPlacedBesideOwner())
-        m_window->move(m_window->pos() + ownerOrigin() - away->ownerOrigin);
     QWidget* owner = m_owner->window();
-    m_frameAt = owner->pos();
+    QPoint frameAt = owner->pos();
     if (m_x11) {
         m_x11->start(static_cast<X11StackWatch::WindowId>(m_window->winId()),
                      static_cast<X11StackWatch::WindowId>(owner->winId()));
         if (m_x11->ownerFrame() != 0)
-            m_frameAt = fromDevice(m_x11->frameOrigin(), *owner);
+            frameAt = fromDevice(m_x11->frameOrigin(), *owner);
     }
+    // Back without a new place (it stepped aside while the owner or the program was
+    // away): where it stood beside the owner, wherever the owner went meanwhile. The
+    // moves it had not followed when it went count too.
+    const std::optional<Away> away = std::exchange(m_away, std::nullopt);
+    if (away && away->placement == placementsOf(*m_window) && !windowsPlacedBesideOwner())
+        m_window->move(m_window->pos() + frameAt - away->frameAt);
+    m_frameAt = frameAt;
 }
 
 void AboveOwner::windowHidden()
 {
     if (m_owner && m_window)
-        m_away = Away{placementsOf(*m_window), ownerOrigin()};
+        m_away = Away{placementsOf(*m_window), m_frameAt};
     if (m_x11)
         m_x11->stop();
 }

@@ -42,17 +42,18 @@ protected:
 private:
     void windowShown();
     void windowHidden();
-    // Where the owner stands on the screen now (global): a point that moves with it.
-    QPoint ownerOrigin() const;
 
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_owner;
     std::unique_ptr<X11StackWatch> m_x11;  // on X11 only
-    QPoint m_frameAt;                      // global, as last known while shown
-    // When the window went away: its placement count and where the owner was.
+    // Global: where the owner's frame stood when the window last followed it. The
+    // display may know of later moves that the window has yet to follow.
+    QPoint m_frameAt;
+    // When the window went away: its placement count and where the owner's frame
+    // stood for the place it had.
     struct Away {
         int placement = 0;
-        QPoint ownerOrigin;
+        QPoint frameAt;
     };
     std::optional<Away> m_away;
 };

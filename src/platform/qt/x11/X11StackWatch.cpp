@@ -71,6 +71,9 @@ void X11StackWatch::start(WindowId window, WindowId owner)
     watchRoot(true);
     findFrame();
     stackAboveFrame();
+    // Reading the frame may have taken news that came after it in from the display,
+    // which then wakes nothing.
+    QMetaObject::invokeMethod(this, &X11StackWatch::readEvents, Qt::QueuedConnection);
 }
 
 void X11StackWatch::stop()
@@ -94,10 +97,14 @@ void X11StackWatch::watchRoot(bool on)
 
 void X11StackWatch::findFrame()
 {
+    // Asked on the connection the news come by: whatever news came before the
+    // answers are older than they are (isStale).
     m_frame = 0;
     WindowId window = m_owner;
     while (window != 0) {
-        Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(m_requests, xcb_query_tree(m_requests, window), nullptr)};
+        const xcb_query_tree_cookie_t cookie = xcb_query_tree(m_events, window);
+        m_freshFrom = cookie.sequence;
+        Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(m_events, cookie, nullptr)};
         if (!tree)
             return;
         if (tree->parent == m_root || tree->parent == XCB_WINDOW_NONE)
@@ -105,17 +112,18 @@ void X11StackWatch::findFrame()
         window = tree->parent;
     }
     m_frame = window;
-    Freed<xcb_get_geometry_reply_t> geometry{
-        xcb_get_geometry_reply(m_requests, xcb_get_geometry(m_requests, m_frame), nullptr)};
+    const xcb_get_geometry_cookie_t cookie = xcb_get_geometry(m_events, m_frame);
+    m_freshFrom = cookie.sequence;
+    Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(m_events, cookie, nullptr)};
     if (geometry)
         m_frameAt = QPoint(geometry->x, geometry->y);
 }
 
-QPoint X11StackWatch::originOf(WindowId window) const
+bool X11StackWatch::isStale(const xcb_generic_event_t& event) const
 {
-    Freed<xcb_translate_coordinates_reply_t> origin{xcb_translate_coordinates_reply(
-        m_requests, xcb_translate_coordinates(m_requests, window, m_root, 0, 0), nullptr)};
-    return origin ? QPoint(origin->dst_x, origin->dst_y) : QPoint();
+    // An event carries the number of the last request the display had read from us
+    // when it happened (xcb widens it to 32 bits).
+    return static_cast<std::int32_t>(event.full_sequence - m_freshFrom) < 0;
 }
 
 void X11StackWatch::stackAboveFrame()
@@ -141,7 +149,9 @@ void X11StackWatch::readEvents()
 
 void X11StackWatch::handle(const xcb_generic_event_t& event)
 {
-    if (m_window == 0)
+    // News from while the watch was away, or from before the frame was read (a move
+    // read now would take the window back where it no longer belongs).
+    if (m_window == 0 || isStale(event))
         return;
     switch (event.response_type & ~0x80) {
     case XCB_CONFIGURE_NOTIFY: {

@@ -43,21 +43,19 @@ public:
     // Where that frame stands (device pixels), as last reported.
     QPoint frameOrigin() const { return m_frameAt; }
 
-    // Where the inside of the window begins on the screen (device pixels), as the X
-    // server has it now: the toolkit hears of a window manager's moves later.
-    QPoint originOf(WindowId window) const;
-
     // Reads what the display reported so far (the notifier does it as it comes).
     void readEvents();
 
 private:
     X11StackWatch(xcb_connection_t* events, xcb_connection_t* requests, WindowId root, FrameMoved frameMoved);
     void handle(const xcb_generic_event_t& event);
+    // Reads the owner's frame and where it stands, as the display has them now.
     void findFrame();
+    bool isStale(const xcb_generic_event_t& event) const;
     void stackAboveFrame();
     void watchRoot(bool on);
 
-    xcb_connection_t* m_events;    // ours: the root's children
+    xcb_connection_t* m_events;    // ours: the root's children, and the frame's reading
     xcb_connection_t* m_requests;  // the toolkit's: ordered with its own map and configure requests
     WindowId m_root;
     FrameMoved m_frameMoved;
@@ -66,6 +64,9 @@ private:
     WindowId m_owner = 0;
     WindowId m_frame = 0;
     QPoint m_frameAt;
+    // The request whose answer the frame was last read from: news from before it
+    // are stale.
+    std::uint32_t m_freshFrom = 0;
 };
 
 }  // namespace platform
