@@ -462,6 +462,14 @@ public:
         const long wmHints[9] = {1 /* InputHint */, takesFocus ? 1 : 0, 0, 0, 0, 0, 0, 0, 0};
         x.changeProperty(x.display, window, hints, hints, 32, 0 /* PropModeReplace */,
                          reinterpret_cast<const unsigned char*>(wmHints), 9);
+        // Where the program asks for it (ICCCM's USPosition and USSize), which a
+        // window manager heeds; otherwise some place a new window where they like.
+        const unsigned long sizeHints = x.internAtom(x.display, "WM_NORMAL_HINTS", 0);
+        const unsigned long sizeHintsType = x.internAtom(x.display, "WM_SIZE_HINTS", 0);
+        const long normalHints[18] = {1 | 2 /* USPosition | USSize */, geometry.x(), geometry.y(), geometry.width(),
+                                      geometry.height()};
+        x.changeProperty(x.display, window, sizeHints, sizeHintsType, 32, 0,
+                         reinterpret_cast<const unsigned char*>(normalHints), 18);
         const unsigned long name = x.internAtom(x.display, "WM_NAME", 0);
         const unsigned long string = x.internAtom(x.display, "STRING", 0);
         const char title[] = "Another program";
@@ -470,12 +478,15 @@ public:
         x.mapRaised(x.display, window);
         x.sync(x.display, 0);
     }
-    ~XOtherProgramWindow()
+    ~XOtherProgramWindow() { close(); }
+    // The other program closes its window.
+    void close()
     {
         if (window != 0) {
             x.destroyWindow(x.display, window);
             x.sync(x.display, 0);
         }
+        window = 0;
     }
     XOtherProgramWindow(const XOtherProgramWindow&) = delete;
     XOtherProgramWindow& operator=(const XOtherProgramWindow&) = delete;

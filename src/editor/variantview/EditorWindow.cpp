@@ -135,7 +135,8 @@ void TWMotiveEditor::followOwner(QWidget* ownerWindow)
 {
     owner = ownerWindow;
     owner->installEventFilter(this);
-    aboveOwner = std::make_unique<platform::AboveOwner>(*this, *owner);
+    aboveOwner = std::make_unique<platform::AboveOwner>(*this, *owner,
+                                                        [this](bool isCovered) { coveredChanged(isCovered); });
 }
 
 QWidget* TWMotiveEditor::standOverCurrentWindow()
@@ -177,9 +178,19 @@ void TWMotiveEditor::stepAside()
     steppedAside = true;
 }
 
+void TWMotiveEditor::coveredChanged(bool isCovered)
+{
+    covered = isCovered;
+    // Never in the middle of a press, which would lose its pointer.
+    if (covered && !view->isPressing())
+        stepAside();
+    else if (!covered)
+        comeBack();
+}
+
 void TWMotiveEditor::comeBack()
 {
-    if (!steppedAside || programAway || !ownerPresent())
+    if (!steppedAside || programAway || covered || !ownerPresent())
         return;
     steppedAside = false;
     // Closed meanwhile (the release after a pass): nothing to come back to.

@@ -86,6 +86,7 @@ private:
     bool ownerPresent() const;
     void stepAside();
     void comeBack();
+    void coveredChanged(bool isCovered);
 
     QPointer<QWidget> owner;         // not owned
     std::unique_ptr<platform::AboveOwner> aboveOwner;
@@ -98,7 +99,8 @@ private:
     TFlatButton* closeButton = nullptr;
     TFlatButton* helpButton = nullptr;
     TFlatGroup flatGroup;
-    bool steppedAside = false;  // hidden while the owner or the program was away
+    bool steppedAside = false;  // hidden while the owner or the program was away, or it was covered
     bool programAway = false;   // the program lost the activation it had
+    bool covered = false;       // a window it cannot stand under covers it (AboveOwner)
     [[no_unique_address]] TInstanceCounter<"TWMotiveEditor"> m_instances;
 };

@@ -29,15 +29,27 @@ QPoint fromDevice(QPoint at, const QWidget& widget)
 
 }  // namespace
 
-AboveOwner::AboveOwner(QWidget& window, QWidget& owner) : m_window(&window)
+AboveOwner::AboveOwner(QWidget& window, QWidget& owner, Covered covered)
+    : m_window(&window), m_covered(std::move(covered))
 {
     window.installEventFilter(this);
     if (onX11())
-        m_x11 = X11StackWatch::open([this](QPoint frameAt) {
-            if (m_owner)
-                ownerMovedTo(fromDevice(frameAt, *m_owner));
-        });
+        m_x11 = X11StackWatch::open(
+            [this](QPoint frameAt) {
+                if (m_owner)
+                    ownerMovedTo(fromDevice(frameAt, *m_owner));
+            },
+            [this](bool isCovered) { coveredChanged(isCovered); });
     setOwner(owner);
+}
+
+void AboveOwner::coveredChanged(bool covered)
+{
+    if (m_covered)
+        m_covered(covered);
+    // Uncovered but not shown again (closed meanwhile): nothing more to watch for.
+    if (!covered && m_x11 && m_window && !m_window->isVisible())
+        m_x11->stop();
 }
 
 void AboveOwner::setOwner(QWidget& owner)
@@ -90,7 +102,8 @@ void AboveOwner::windowHidden()
 {
     if (m_owner && m_window)
         m_away = Away{placementsOf(*m_window), m_frameAt};
-    if (m_x11)
+    // Stepped aside while covered, it watches for the cover to go.
+    if (m_x11 && !m_x11->isCovered())
         m_x11->stop();
 }
 

@@ -7,12 +7,15 @@
 // anew, it comes back where it stood beside the owner. On X11, where such a
 // window bypasses the manager, it watches the stack itself (x11/X11StackWatch.h);
 // where windows are placed beside their owner (Wayland) the window system keeps
-// a popup above its owner and with it.
+// a popup above its owner and with it. Where the manager keeps such a window on
+// top of all others (mutter), the window is told to step aside while something
+// above the owner covers it, and is watched meanwhile to come back.
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,8 +27,13 @@ class X11StackWatch;
 
 class AboveOwner final : public QObject {
 public:
+    // Whether the window should step aside (true) or may come back (false): where a
+    // window that bypasses the manager is kept above all others, what stands above
+    // the owner and covers the window cannot stand above it.
+    using Covered = std::function<void(bool)>;
+
     // For as long as both live; `window` is a top-level window of the program.
-    AboveOwner(QWidget& window, QWidget& owner);
+    AboveOwner(QWidget& window, QWidget& owner, Covered covered = {});
     ~AboveOwner() override;
 
     // From now on the window stands above this owner (a window may belong to one
@@ -42,9 +50,11 @@ protected:
 private:
     void windowShown();
     void windowHidden();
+    void coveredChanged(bool covered);
 
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_owner;
+    Covered m_covered;
     std::unique_ptr<X11StackWatch> m_x11;  // on X11 only
     // Global: where the owner's frame stood when the window last followed it. The
     // display may know of later moves that the window has yet to follow.

@@ -149,13 +149,31 @@ protected:
 
     // Whether `upper` stands above the editor and keeps standing there a while (a
     // restack of the editor's own would come at once).
+    // The window stands above the editor as the user sees it: above it in the stack,
+    // the editor still shown; or, where the manager keeps the editor on top of all,
+    // the editor steps aside while the window covers it.
     ::testing::AssertionResult staysAboveEditor(WId upper, const char* what)
     {
-        if (!waitFor([&] { return x.isAbove(upper, editor().winId()); }))
+        const auto above = [&] {
+            if (GetParam().keepsBypassersOnTop)
+                return !editor().isVisible() && !x.isViewable(editor().winId());
+            return x.isAbove(upper, editor().winId()) && editor().isVisible();
+        };
+        if (!waitFor(above))
             return ::testing::AssertionFailure() << what << " stands under the editor";
         pump(400);
-        if (!x.isAbove(upper, editor().winId()))
+        if (!above())
             return ::testing::AssertionFailure() << "the editor rose above " << what;
+        return ::testing::AssertionSuccess();
+    }
+    // Once the window that stood above it is gone, the editor is there again.
+    ::testing::AssertionResult editorBackAboveTheMainWindow()
+    {
+        if (!waitFor([&] {
+                return editor().isVisible() && x.isViewable(editor().winId())
+                       && x.isAbove(editor().winId(), window->winId());
+            }))
+            return ::testing::AssertionFailure() << "the editor did not come back over the main window";
         return ::testing::AssertionSuccess();
     }
 
@@ -422,7 +440,6 @@ TEST_P(EditorManners, TheMainWindowsQuestionStandsAboveTheEditor)
         asked = true;
         EXPECT_TRUE(waitFor([&] { return box.windowHandle() && box.windowHandle()->isExposed(); }));
         EXPECT_TRUE(staysAboveEditor(box.winId(), "the question"));
-        EXPECT_TRUE(editor().isVisible());
         pump(300);  // a compositing manager shows a new window with its next frame
         screenshot(caseName("question-above-editor.png"));
         // Answered by a hand: Cancel keeps the window open.
@@ -437,7 +454,7 @@ TEST_P(EditorManners, TheMainWindowsQuestionStandsAboveTheEditor)
     ASSERT_TRUE(waitFor([&] { return asked; })) << "closing the main window asked nothing";
     pump(50);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(editor().isVisible()) << "the cancelled close took the editor";
+    EXPECT_TRUE(editorBackAboveTheMainWindow()) << "the cancelled close took the editor";
 }
 
 TEST_P(EditorManners, TheManualOpenedByTheEditorsHelpButtonStandsAboveTheEditor)
@@ -453,8 +470,11 @@ TEST_P(EditorManners, TheManualOpenedByTheEditorsHelpButtonStandsAboveTheEditor)
         return manual && manual->isVisible() && manual->windowHandle() && manual->windowHandle()->isExposed();
     })) << "the help button opened no manual";
     EXPECT_TRUE(staysAboveEditor(probe(window).theoryForm()->winId(), "the manual"));
-    EXPECT_TRUE(editor().isVisible());
-    EXPECT_TRUE(x.isAbove(editor().winId(), window->winId()));
+    if (!GetParam().keepsBypassersOnTop) {
+        EXPECT_TRUE(x.isAbove(editor().winId(), window->winId()));
+    }
+    probe(window).theoryForm()->close();
+    EXPECT_TRUE(editorBackAboveTheMainWindow());
 }
 
 // Another program's window put above the main window (which keeps the focus)
@@ -476,9 +496,12 @@ TEST_P(EditorManners, AnotherProgramsWindowRaisedAboveTheMainWindowStandsAboveTh
         other.stackDirectlyAbove(x.topLevelOf(window->winId()));
     ASSERT_TRUE(waitFor([&] { return x.isAbove(other.id(), window->winId()); }));
     EXPECT_TRUE(staysAboveEditor(other.id(), "the other program's window"));
-    EXPECT_TRUE(x.isAbove(editor().winId(), window->winId()));
+    if (!GetParam().keepsBypassersOnTop) {
+        EXPECT_TRUE(x.isAbove(editor().winId(), window->winId()));
+    }
     EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
-    EXPECT_TRUE(editor().isVisible());
+    other.close();
+    EXPECT_TRUE(editorBackAboveTheMainWindow());
 }
 
 // Another program takes the focus while the button is held on a card: the gesture

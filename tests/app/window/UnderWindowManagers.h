@@ -32,12 +32,15 @@ namespace app_test {
 struct TWindowManagerCase {
     const char* name;
     const char* windowManager;  // "" for none
+    // Whether it puts every window that bypasses it back on top of all others, so
+    // that the editor can stand under no other window (mutter).
+    bool keepsBypassersOnTop;
 };
 
 inline constexpr TWindowManagerCase kWindowManagers[] = {
-    {"NoWindowManager", ""},
-    {"Openbox", "openbox"},
-    {"Mutter", "mutter"},
+    {"NoWindowManager", "", false},
+    {"Openbox", "openbox", false},
+    {"Mutter", "mutter", true},
 };
 
 inline void PrintTo(const TWindowManagerCase& manager, std::ostream* out)

@@ -1,11 +1,13 @@
 #include "platform/qt/x11/X11StackWatch.h"
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
@@ -28,7 +30,7 @@ xcb_connection_t* toolkitConnection()
 
 }  // namespace
 
-std::unique_ptr<X11StackWatch> X11StackWatch::open(FrameMoved frameMoved)
+std::unique_ptr<X11StackWatch> X11StackWatch::open(FrameMoved frameMoved, Covered covered)
 {
     xcb_connection_t* requests = toolkitConnection();
     if (requests == nullptr)
@@ -47,12 +49,16 @@ std::unique_ptr<X11StackWatch> X11StackWatch::open(FrameMoved frameMoved)
         return nullptr;
     }
     return std::unique_ptr<X11StackWatch>(
-        new X11StackWatch(events, requests, screens.data->root, std::move(frameMoved)));
+        new X11StackWatch(events, requests, screens.data->root, std::move(frameMoved), std::move(covered)));
 }
 
 X11StackWatch::X11StackWatch(xcb_connection_t* events, xcb_connection_t* requests, WindowId root,
-                             FrameMoved frameMoved)
-    : m_events(events), m_requests(requests), m_root(root), m_frameMoved(std::move(frameMoved))
+                             FrameMoved frameMoved, Covered covered)
+    : m_events(events),
+      m_requests(requests),
+      m_root(root),
+      m_frameMoved(std::move(frameMoved)),
+      m_coveredChanged(std::move(covered))
 {
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_events), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &X11StackWatch::readEvents);
@@ -68,9 +74,11 @@ void X11StackWatch::start(WindowId window, WindowId owner)
 {
     m_window = window;
     m_owner = owner;
+    m_onFrame = false;
     watchRoot(true);
     findFrame();
     stackAboveFrame();
+    checkCoveredLater();
     // Reading the frame may have taken news that came after it in from the display,
     // which then wakes nothing.
     QMetaObject::invokeMethod(this, &X11StackWatch::readEvents, Qt::QueuedConnection);
@@ -83,6 +91,7 @@ void X11StackWatch::stop()
     m_window = 0;
     m_owner = 0;
     m_frame = 0;
+    m_covered = false;
     // Nothing of the desktop's comings and goings wakes the program while the
     // window is away.
     watchRoot(false);
@@ -128,7 +137,9 @@ bool X11StackWatch::isStale(const xcb_generic_event_t& event) const
 
 void X11StackWatch::stackAboveFrame()
 {
-    if (m_window == 0 || m_frame == 0 || m_frame == m_window)
+    // Where the manager takes the window back on top, putting it there would only
+    // start a tug of war.
+    if (m_window == 0 || m_frame == 0 || m_frame == m_window || m_keptOnTop)
         return;
     const std::uint32_t values[] = {m_frame, XCB_STACK_MODE_ABOVE};
     // The frame may go between the question and the answer (a manager starting or
@@ -156,7 +167,14 @@ void X11StackWatch::handle(const xcb_generic_event_t& event)
     switch (event.response_type & ~0x80) {
     case XCB_CONFIGURE_NOTIFY: {
         const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-        if (configure.window == m_frame) {
+        if (configure.window == m_window) {
+            // Seen on the frame, then elsewhere: the manager moved it.
+            if (configure.above_sibling == m_frame)
+                m_onFrame = true;
+            else if (m_onFrame && m_frame != 0)
+                m_keptOnTop = true;
+            checkCoveredLater();
+        } else if (configure.window == m_frame) {
             const QPoint at(configure.x, configure.y);
             if (at != m_frameAt) {
                 m_frameAt = at;
@@ -169,8 +187,14 @@ void X11StackWatch::handle(const xcb_generic_event_t& event)
             // under the newcomer.
             stackAboveFrame();
         }
+        if (configure.window != m_window)
+            checkCoveredLater();
         break;
     }
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+        checkCoveredLater();
+        break;
     case XCB_REPARENT_NOTIFY: {
         // A window manager framed the owner, or let it go.
         const auto& reparent = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
@@ -186,11 +210,72 @@ void X11StackWatch::handle(const xcb_generic_event_t& event)
             findFrame();
             stackAboveFrame();
         }
+        checkCoveredLater();
         break;
     }
     default:
         break;
     }
+}
+
+void X11StackWatch::checkCoveredLater()
+{
+    if (!m_keptOnTop || m_checkPosted)
+        return;
+    m_checkPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_checkPosted = false;
+            checkCovered();
+        },
+        Qt::QueuedConnection);
+}
+
+void X11StackWatch::checkCovered()
+{
+    if (m_window == 0 || m_frame == 0 || !m_keptOnTop)
+        return;
+    Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(m_events, xcb_query_tree(m_events, m_root), nullptr)};
+    Freed<xcb_get_geometry_reply_t> own{xcb_get_geometry_reply(m_events, xcb_get_geometry(m_events, m_window), nullptr)};
+    if (!tree || !own)
+        return;
+    const QRect window(own->x, own->y, own->width + 2 * own->border_width, own->height + 2 * own->border_width);
+    const xcb_window_t* children = xcb_query_tree_children(tree.reply);
+    const int count = xcb_query_tree_children_length(tree.reply);
+    int frameIndex = 0;
+    while (frameIndex < count && children[frameIndex] != m_frame)
+        ++frameIndex;
+    // Every window above the frame (bottom to top), asked at once: one round trip.
+    struct Above {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_geometry_cookie_t geometry;
+    };
+    std::vector<Above> above;
+    for (int i = frameIndex + 1; i < count; ++i)
+        if (children[i] != m_window)
+            above.push_back({xcb_get_window_attributes(m_events, children[i]), xcb_get_geometry(m_events, children[i])});
+    bool covered = false;
+    for (const Above& asked : above) {
+        Freed<xcb_get_window_attributes_reply_t> attributes{
+            xcb_get_window_attributes_reply(m_events, asked.attributes, nullptr)};
+        Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(m_events, asked.geometry, nullptr)};
+        // Shown and managed: what bypasses the manager (menus, hints, the drawn
+        // pointer) is on top of it all the same.
+        if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE
+            || attributes->override_redirect)
+            continue;
+        const int border = 2 * geometry->border_width;
+        if (QRect(geometry->x, geometry->y, geometry->width + border, geometry->height + border).intersects(window))
+            covered = true;
+    }
+    // The answers may have brought news in with them, which then wake nothing.
+    QMetaObject::invokeMethod(this, &X11StackWatch::readEvents, Qt::QueuedConnection);
+    if (covered == m_covered)
+        return;
+    m_covered = covered;
+    if (m_coveredChanged)
+        m_coveredChanged(covered);
 }
 
 }  // namespace platform
