@@ -411,19 +411,13 @@ public:
     Window topLevelOf(Window window)
     {
         const Window rootWindow = x.defaultRoot(x.display);
-        while (true) {
-            Window root = 0;
-            Window parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (!x.queryTree(x.display, window, &root, &parent, &children, &count))
-                return 0;
-            if (children)
-                x.free(children);
+        while (window != 0) {
+            const Window parent = parentOf(window);
             if (parent == rootWindow || parent == 0)
                 return window;
             window = parent;
         }
+        return 0;
     }
 
 private:
