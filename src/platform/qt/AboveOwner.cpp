@@ -4,7 +4,6 @@
 #include "platform/qt/x11/X11StackWatch.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,11 +13,6 @@
 namespace platform {
 
 namespace {
-
-bool onX11()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
 
 // A point of the X server's (device pixels) in the toolkit's global coordinates.
 QPoint fromDevice(QPoint at, const QWidget& widget)
@@ -33,13 +27,13 @@ AboveOwner::AboveOwner(QWidget& window, QWidget& owner, Covered covered)
     : m_window(&window), m_covered(std::move(covered))
 {
     window.installEventFilter(this);
-    if (onX11())
-        m_x11 = X11StackWatch::open(
-            [this](QPoint frameAt) {
-                if (m_owner)
-                    ownerMovedTo(fromDevice(frameAt, *m_owner));
-            },
-            [this](bool isCovered) { coveredChanged(isCovered); });
+    // None off X11.
+    m_x11 = X11StackWatch::open(
+        [this](QPoint frameAt) {
+            if (m_owner)
+                ownerMovedTo(fromDevice(frameAt, *m_owner));
+        },
+        [this](bool isCovered) { coveredChanged(isCovered); });
     setOwner(owner);
 }
 
