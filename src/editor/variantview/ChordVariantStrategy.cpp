@@ -252,29 +252,36 @@ void TChordVariantStrategy::rememberPoint(int x, int y)
 
 // Entering the chord
 
+// The chord is heard before the motive takes it: the change redraws the cards and
+// the waiting half then works out the next measure.
 void TChordVariantStrategy::pickChord()
 {
     selection.chordPicked = true;
-    applyChord();
+    voiceSelectedChord();
+    view->getPreview().previewChord(*selection.selectedChord);
     TVariantModel& m = model();
+    m.addChord(*selection.selectedChord);
     if (TVariantStrategy* waiting = view->getOtherStrategy()) {
         const TMeasure measure = m.getMeasure();
         waiting->computeVariants(measure.floorToBar(m.getPosition()) + measure.getLength());
         view->drawHalf(view->otherHalf());
     }
-    view->getPreview().previewChord(*selection.selectedChord);
 }
 
 void TChordVariantStrategy::applyChord()
 {
+    voiceSelectedChord();
+    model().addChord(*selection.selectedChord);
+}
+
+void TChordVariantStrategy::voiceSelectedChord()
+{
     TChord& chord = *selection.selectedChord;
-    TVariantModel& m = model();
-    const TMeasure measure = m.getMeasure();
-    chord.time = measure.floorToBar(m.getPosition());
+    const TMeasure measure = model().getMeasure();
+    chord.time = measure.floorToBar(model().getPosition());
     chord.duration = static_cast<short>(measure.getLength());
     const TChordArrangement& voicing = selection.chosenVoicing;
     const int bass = selection.chosenBass >= 0 ? selection.chosenBass : chord.chooseBass(voicing);
     chord.setVoices(TChord::Voices{voicing.soprano, voicing.alto, voicing.tenor,
                                    voicing.bass[static_cast<std::size_t>(bass)]});
-    m.addChord(chord);
 }

@@ -201,8 +201,11 @@ private:
     // hovered one; false, with none hovered, otherwise.
     bool hoverMarkerNear(int x, int y, int half);
     void rememberPoint(int x, int y);
+    // Voices the chord, sounds it and enters it; the waiting half then looks ahead.
     void pickChord();
     void applyChord();
+    // The selected chord at the model's bar with the chosen voicing and bass.
+    void voiceSelectedChord();
 
     // -- The clips.
     // Screen rectangle of view-client x from left to right (exclusive), full height.

@@ -209,20 +209,28 @@ int TNoteVariantStrategy::rowAt(int y)
     return hoveredRow;
 }
 
-void TNoteVariantStrategy::enterCandidate(const TScVariant& candidate, short duration)
+void TNoteVariantStrategy::chooseCandidate(const TScVariant& candidate, short duration)
 {
-    TVariantModel* m = model();
     chosen = candidate;
     enteredNote.pitch = candidate.pitch;
     enteredNote.duration = duration;
-    enteredNote.time = m->getPosition();
+    enteredNote.time = model()->getPosition();
     enteredNote.chording = candidate.chordTone;
     enteredNote.sign = candidate.raisedSeventh ? 1 : 0;
+}
+
+void TNoteVariantStrategy::commitEnteredNote()
+{
     // A rest is no note of the motive: the model only hears that something changed.
     if (enteredNote.isRest())
-        m->notifyChanged();
+        model()->notifyChanged();
     else
-        m->addNote(enteredNote);
+        model()->addNote(enteredNote);
+}
+
+void TNoteVariantStrategy::previewEntered()
+{
+    view->getPreview().previewNote(enteredNote);
 }
 
 void TNoteVariantStrategy::applySelection()
@@ -230,9 +238,10 @@ void TNoteVariantStrategy::applySelection()
     const TScVariant* candidate = candidateAt(hoveredRow);
     if (candidate == nullptr || candidate->durations.empty() || model() == nullptr)
         return;
-    enterCandidate(*candidate, candidate->durations.front());
+    chooseCandidate(*candidate, candidate->durations.front());
+    previewEntered();
+    commitEnteredNote();
     view->drawHalf(view->getCurrentHalf());
-    view->getPreview().previewNote(enteredNote);
     lookAhead();
 }
 
@@ -261,7 +270,7 @@ bool TNoteVariantStrategy::pickAt(int x, int y, int half)
     }
     if (picked == nullptr || picked->durations.empty())
         return false;
-    enterCandidate(*picked, durationAtX(picked->durations, x, half));
+    chooseCandidate(*picked, durationAtX(picked->durations, x, half));
     return true;
 }
 
@@ -274,14 +283,10 @@ void TNoteVariantStrategy::pickRowDirectly(int y)
     TVariantModel* m = model();
     if (candidate == nullptr || enteredNote.duration == 0 || m == nullptr)
         return;
-    chosen = *candidate;
-    enteredNote.pitch = row;
-    enteredNote.time = m->getPosition();
-    enteredNote.chording = candidate->chordTone;
-    enteredNote.sign = candidate->raisedSeventh ? 1 : 0;
+    chooseCandidate(*candidate, enteredNote.duration);
+    previewEntered();
     if (!enteredNote.isRest())
         m->addNote(enteredNote);
-    view->getPreview().previewNote(enteredNote);
     view->drawHalf(view->getCurrentHalf());
     lookAhead();
     previewStepper.restart();

@@ -154,9 +154,13 @@ private:
     // -- The candidates.
     TVariantModel* model() const;
     const TScVariant* candidateAt(int pitch) const;
-    // Enters the candidate with the duration at the model position and tells the model.
-    void enterCandidate(const TScVariant& candidate, short duration);
-    // Enters the candidate nearest the click; false when there is none.
+    // Makes the candidate with the duration the entered note at the model position.
+    void chooseCandidate(const TScVariant& candidate, short duration);
+    // Puts the entered note into the motive: the model's listeners redraw. The pick
+    // is heard first (previewEntered), so that nothing stands between hand and ear.
+    void commitEnteredNote();
+    void previewEntered();
+    // Chooses the candidate nearest the click; false when there is none.
     bool pickAt(int x, int y, int half);
     void pickRowDirectly(int y);
 

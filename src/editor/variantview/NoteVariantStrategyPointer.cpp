@@ -210,7 +210,8 @@ bool TNoteVariantStrategy::mouseDown(int x, int y, int half, bool /*switched*/)
     const bool picked = pickAt(localX, y, half);
     activateForPress(half);
     if (picked) {
-        view->getPreview().previewNote(enteredNote);
+        previewEntered();
+        commitEnteredNote();
         lookAhead();
         view->nudgeCursor();
     }

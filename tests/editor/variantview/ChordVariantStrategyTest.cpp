@@ -292,7 +292,20 @@ TEST_F(ChordStrategyTest, ChoosingAVoicingEntersTheChordAndSoundsIt)
     const TChordArrangement voicing = strategy(1).getSelection().markers[0].second;
     EXPECT_TRUE(strategy(0).isEmpty());
 
+    // The chord is heard before the motive takes it: the change redraws the cards
+    // and the waiting half then works out the next measure.
+    struct HeardFirst : TMotiveListener {
+        void motiveChanged() override { voicesAtChange = voicesSounded(); }
+        void positionChanged(int) override {}
+        void beforeEdit() override {}
+        std::function<std::size_t()> voicesSounded;
+        std::size_t voicesAtChange = 0;
+    } heardFirst;
+    heardFirst.voicesSounded = [this] { return chordNotesOn().size(); };
+    rig->motive.listener = &heardFirst;
     chooseMarker(0);
+    rig->motive.listener = nullptr;
+    EXPECT_EQ(heardFirst.voicesAtChange, 4u) << "the chord sounded only after the motive changed";
 
     const TSelectedChord& selection = strategy(1).getSelection();
     EXPECT_TRUE(selection.voicingChosen);

@@ -52,6 +52,31 @@ public:
     int changes = 0;
 };
 
+// Whether a note-on of the key had been sent when the motive took the note (its
+// last change of the act): the change redraws the cards and the look-ahead
+// follows, and the user is to hear the pick before any of that.
+class SoundedBeforeChangeListener : public TMotiveListener {
+public:
+    SoundedBeforeChangeListener(const testing_support::ScopedRecordingDriver& midi, Bytes noteOn)
+        : midi(midi), expected(std::move(noteOn))
+    {
+    }
+    void motiveChanged() override
+    {
+        changed = true;
+        sounded = false;
+        for (const auto& message : midi.messages())
+            sounded = sounded || message.bytes == expected;
+    }
+    void positionChanged(int) override {}
+    void beforeEdit() override {}
+
+    const testing_support::ScopedRecordingDriver& midi;
+    Bytes expected;
+    bool changed = false;
+    bool sounded = false;  // at the last change
+};
+
 // Geometry and choices, computed without a view.
 
 TEST(NoteGeometry, RowsOfPitchesAndPointers)
@@ -460,6 +485,44 @@ TEST_F(NoteStrategyTest, ClicksPickTheRowAndTheDurationUnderThePointer)
         ASSERT_FALSE(rig->motive.notes.empty());
         EXPECT_EQ(rig->motive.notes.front(), entered);
     }
+}
+
+// A click in the standing editor, a Ctrl move onto another row of the held editor
+// and a pass through the middle each sound their note before the motive changes.
+TEST_F(NoteStrategyTest, EveryActSoundsItsNoteBeforeTheMotiveChanges)
+{
+    const auto expectSoundedFirst = [&](int pitch, const char* act, const auto& perform) {
+        SoundedBeforeChangeListener listener(midi, noteOn(DRAFT_MELODY_CHANNEL, midiKey(pitch), DRAFT_MELODY_VELOCITY));
+        rig->motive.listener = &listener;
+        midi.clear();
+        perform();
+        rig->motive.listener = nullptr;
+        EXPECT_TRUE(listener.changed) << act << ": the motive did not change";
+        EXPECT_TRUE(listener.sounded) << act << ": the note sounded only after the motive changed";
+    };
+
+    // A click on a row of the standing editor.
+    standOpen();
+    expectSoundedFirst(28, "click", [&] { clickAt(239 + 235, rowMiddle(28)); });
+
+    // A Ctrl move onto another row while the button is held.
+    rig->pointer->moveTo(rig->screenPoint(239 + 40, rowMiddle(20)));
+    view().viewMouseDown(Qt::LeftButton, Qt::NoModifier, 239 + 40, rowMiddle(20));
+    ASSERT_EQ(strategy(1).getEnteredNote().pitch, 20);
+    rig->pointer->moveTo(rig->screenPoint(239 + 40, rowMiddle(26)));
+    expectSoundedFirst(26, "Ctrl move",
+                       [&] { view().viewMouseMove(Qt::ControlModifier, 239 + 40, rowMiddle(26)); });
+    EXPECT_EQ(strategy(1).getEnteredNote().pitch, 26);
+    view().viewMouseUp();
+
+    // A pass through the middle of a held editor enters the hovered row.
+    rig.reset();  // the old rig hands the pointer back before the new one takes it
+    rig = std::make_unique<TViewRig>();
+    rig->service.player.open(0);
+    rig->showNotes();
+    dragTo(200, rowMiddle(22));
+    expectSoundedFirst(22, "pass", [&] { ASSERT_GT(pushUntilPassed(239, rowMiddle(22)), 0); });
+    EXPECT_EQ(strategy(1).getEnteredNote().pitch, 22);
 }
 
 TEST_F(NoteStrategyTest, ARestIsOnlyAnnounced)
