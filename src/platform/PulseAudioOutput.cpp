@@ -25,11 +25,18 @@ private:
     pa_threaded_mainloop* m_loop;
 };
 
-// The server answers later; nothing waits for the answer.
-void drop(pa_operation* operation)
+// The whole way to the sink is `latencyUs`: the server shares it between the sink's
+// buffer and ours, and asks for a quarter of it at a time, so that a message waits
+// for its block no longer than that.
+pa_buffer_attr latencyAttributes(unsigned latencyUs, const pa_sample_spec& spec)
 {
-    if (operation)
-        pa_operation_unref(operation);
+    pa_buffer_attr attributes;
+    attributes.maxlength = static_cast<std::uint32_t>(-1);
+    attributes.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(latencyUs, &spec));
+    attributes.prebuf = static_cast<std::uint32_t>(-1);
+    attributes.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(latencyUs / 4, &spec));
+    attributes.fragsize = static_cast<std::uint32_t>(-1);
+    return attributes;
 }
 
 }  // namespace
@@ -135,7 +142,7 @@ PulseAudioOutput::State PulseAudioOutput::state() const
 {
     const LoopLock lock(m_loop);
     return {m_stream != nullptr || m_wanted, m_streamsMade, m_stream ? m_latencyUs : 0, m_silentFrames,
-            m_renderedFrames, m_playedUs};
+            m_renderedFrames, m_underruns};
 }
 
 // No stream, and none coming: the source takes in what it was sent, and the next
@@ -147,8 +154,6 @@ void PulseAudioOutput::lose()
     m_source.stopped();
 }
 
-// The latency asked for is the whole way to the sink: the server shares it between
-// the sink's buffer and ours and sets the request size itself.
 void PulseAudioOutput::openStream()
 {
     m_wanted = false;
@@ -161,19 +166,13 @@ void PulseAudioOutput::openStream()
     ++m_streamsMade;
     pa_stream_set_state_callback(m_stream, onStreamState, this);
     pa_stream_set_write_callback(m_stream, onWrite, this);
+    pa_stream_set_underflow_callback(m_stream, onUnderflow, this);
     m_started = false;
+    m_widening = false;
     m_askedAt = std::chrono::steady_clock::now();
-    m_latencyUs = kStartLatencyUs;
-    m_playedUs = 0;
-    m_nextStepUs = kLatencyStepEveryUs;
     m_silentFrames = 0;
     m_renderedFrames = 0;
-    pa_buffer_attr attributes;
-    attributes.maxlength = static_cast<std::uint32_t>(-1);
-    attributes.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(m_latencyUs, &spec));
-    attributes.prebuf = static_cast<std::uint32_t>(-1);
-    attributes.minreq = static_cast<std::uint32_t>(-1);
-    attributes.fragsize = static_cast<std::uint32_t>(-1);
+    const pa_buffer_attr attributes = latencyAttributes(m_latencyUs, spec);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
         lose();
 }
@@ -185,6 +184,7 @@ void PulseAudioOutput::closeStream()
         return;
     pa_stream_set_write_callback(m_stream, nullptr, nullptr);
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
     pa_stream_disconnect(m_stream);
     pa_stream_unref(m_stream);
     m_stream = nullptr;
@@ -192,9 +192,9 @@ void PulseAudioOutput::closeStream()
 
 // On the loop's thread. A new stream's first request fills its whole buffer, which the
 // sink plays at once: the source's first block goes at its end, behind silence for
-// the part of the start latency the stream did not take to start. The first message,
-// which asked for the stream and starts that block, then sounds the start latency
-// after it came, as every message after it does once the stream runs.
+// the part of the latency the stream did not take to start. The first message, which
+// asked for the stream and starts that block, then sounds the latency after it came,
+// as every message after it does once the stream runs.
 void PulseAudioOutput::fill(std::size_t bytes)
 {
     bytes -= bytes % kFrameBytes;
@@ -207,8 +207,8 @@ void PulseAudioOutput::fill(std::size_t bytes)
             return;
         bytes -= silent;
     }
-    if (bytes > 0 && write(bytes, true))
-        widenLatency();
+    if (bytes > 0)
+        write(bytes, true);
 }
 
 // Writes `bytes` of the source's frames, or of silence; false when the stream is gone.
@@ -240,23 +240,25 @@ bool PulseAudioOutput::write(std::size_t bytes, bool render)
             closeStream();
             return false;
         }
-        m_playedUs += static_cast<long long>(count) * 1000000 / m_sampleRate;
         bytes -= size;
     }
     return true;
 }
 
+// The buffers ran dry before the next block came: the machine cannot keep up at this
+// latency, so this stream and the ones after it take a step more. The server may run
+// dry once more while it changes the stream's buffers: that is no further step.
 void PulseAudioOutput::widenLatency()
 {
-    if (m_latencyUs >= kSteadyLatencyUs || m_playedUs < m_nextStepUs)
+    ++m_underruns;
+    if (m_widening || m_latencyUs >= kMostLatencyUs)
         return;
-    m_nextStepUs += kLatencyStepEveryUs;
-    m_latencyUs = std::min(m_latencyUs + kLatencyStepUs, kSteadyLatencyUs);
-    pa_buffer_attr attributes = *pa_stream_get_buffer_attr(m_stream);
-    attributes.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(m_latencyUs, pa_stream_get_sample_spec(m_stream)));
-    attributes.prebuf = static_cast<std::uint32_t>(-1);
-    attributes.minreq = static_cast<std::uint32_t>(-1);
-    drop(pa_stream_set_buffer_attr(m_stream, &attributes, nullptr, nullptr));
+    m_latencyUs = std::min(m_latencyUs + kLatencyStepUs, kMostLatencyUs);
+    const pa_buffer_attr attributes = latencyAttributes(m_latencyUs, *pa_stream_get_sample_spec(m_stream));
+    if (pa_operation* operation = pa_stream_set_buffer_attr(m_stream, &attributes, onWidened, this)) {
+        m_widening = true;
+        pa_operation_unref(operation);
+    }
 }
 
 // A connection made again opens the stream that waits for it, or gives it up.
@@ -283,6 +285,20 @@ void PulseAudioOutput::onStreamState(pa_stream* stream, void* self)
 void PulseAudioOutput::onWrite(pa_stream*, std::size_t bytes, void* self)
 {
     static_cast<PulseAudioOutput*>(self)->fill(bytes);
+}
+
+// Also when the stream is closed before the server answered: the next one starts
+// at the widened latency.
+void PulseAudioOutput::onWidened(pa_stream*, int, void* self)
+{
+    static_cast<PulseAudioOutput*>(self)->m_widening = false;
+}
+
+void PulseAudioOutput::onUnderflow(pa_stream* stream, void* self)
+{
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (stream == output->m_stream)
+        output->widenLatency();
 }
 
 }  // namespace platform

@@ -39,19 +39,16 @@ public:
         unsigned latencyUs = 0;      // asked of the stream now
         long long silentFrames = 0;  // of this stream, written as silence before its first block
         long long renderedFrames = 0;  // of this stream, rendered by the source
-        long long playedUs = 0;      // of this stream, audio written since it started
+        int underruns = 0;           // since the output opened
     };
     State state() const;
 
-    // The latency asked for when a stream starts (the server's buffer and the sink's
-    // together): the first note after a pause is heard this soon. The stream then
-    // widens it step by step to the steady latency, which wakes both sides far less
-    // often while playing. The small steps stretch the first second or two of
-    // playing by a few per cent instead of moving one note against the next.
-    static constexpr unsigned kStartLatencyUs = 14000;
-    static constexpr unsigned kSteadyLatencyUs = 60000;
-    static constexpr unsigned kLatencyStepUs = 1000;
-    static constexpr unsigned kLatencyStepEveryUs = 40000;  // of audio played
+    // The latency asked for (the server's buffer and the sink's together): a message
+    // is heard this soon after it came. The server asks for a quarter of it at a time.
+    static constexpr unsigned kLatencyUs = 6000;
+    // Each underrun widens the latency by a step, up to the most.
+    static constexpr unsigned kLatencyStepUs = 2000;
+    static constexpr unsigned kMostLatencyUs = 60000;
 
 private:
     PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate);
@@ -68,6 +65,8 @@ private:
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
+    static void onUnderflow(pa_stream* stream, void* self);
+    static void onWidened(pa_stream* stream, int success, void* self);
 
     AudioSource& m_source;
     std::string m_streamName;
@@ -82,9 +81,9 @@ private:
     long long m_renderedFrames = 0;
     bool m_started = false;         // the stream's first request is answered
     std::chrono::steady_clock::time_point m_askedAt;  // when the stream was asked for
-    unsigned m_latencyUs = 0;       // asked of the stream now
-    long long m_playedUs = 0;       // audio written since the stream started
-    long long m_nextStepUs = 0;     // when the latency widens next
+    unsigned m_latencyUs = kLatencyUs;  // asked of every stream, widened by underruns
+    int m_underruns = 0;
+    bool m_widening = false;        // the server has not yet taken the widened latency
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The PulseAudio output against a sound server of the test's own with a null sink:
-// when its stream is made, fed, widened, closed, and made again after a pause, after
-// the server dropped it and after the server restarted. Every wait is on a state,
+// when its stream is made, fed, kept small, widened by underruns, closed, and made
+// again after a pause, after the server dropped it and after the server restarted. Every wait is on a state,
 // with a deadline a busy machine never reaches.
 
 #include "platform/GmSynth.h"
@@ -41,11 +41,14 @@ bool eventually(Condition condition, std::chrono::milliseconds limit = kDeadline
 }
 
 // Renders a steady level, or silence, for as long as it is not told to be quiet;
-// counts its blocks and the times it was told its output stopped.
+// counts its blocks and the times it was told its output stopped. A stall holds
+// the next block back that long, as a machine too busy for the stream would.
 class FakeSource : public platform::AudioSource {
 public:
     bool render(float* interleaved, int frames) override
     {
+        if (const auto stall = std::chrono::milliseconds(stallMs.exchange(0)); stall.count() > 0)
+            std::this_thread::sleep_for(stall);
         const float level = loud ? 0.25f : 0.0f;
         std::fill(interleaved, interleaved + 2 * frames, level);
         rendered += frames;
@@ -55,6 +58,7 @@ public:
 
     std::atomic<bool> loud{false};
     std::atomic<bool> quiet{false};
+    std::atomic<int> stallMs{0};
     std::atomic<long long> rendered{0};
     std::atomic<int> stops{0};
 };
@@ -93,19 +97,24 @@ protected:
         return eventually([&] { return !output.state().streaming && server->streams().empty(); });
     }
 
-    // A fresh stream starts at the start latency, the source's first block behind
-    // silence for no more than that latency.
+    // The latency the output asks for: its own small one, widened by a step for no
+    // more underruns than it met.
+    static void expectTheSmallLatency(const PulseAudioOutput::State& state)
+    {
+        EXPECT_GE(state.latencyUs, PulseAudioOutput::kLatencyUs);
+        EXPECT_LE(state.latencyUs, PulseAudioOutput::kLatencyUs
+                                       + PulseAudioOutput::kLatencyStepUs * static_cast<unsigned>(state.underruns))
+            << state.underruns << " underruns";
+    }
+
+    // A fresh stream at the output's latency, the source's first block behind silence
+    // for no more than that latency.
     static void expectAFreshStart(const PulseAudioOutput& output)
     {
         const auto state = output.state();
-        // It may have widened since by the audio played, not more.
-        EXPECT_GE(state.latencyUs, PulseAudioOutput::kStartLatencyUs);
-        EXPECT_LE(state.latencyUs, PulseAudioOutput::kStartLatencyUs
-                                       + PulseAudioOutput::kLatencyStepUs
-                                           * (state.playedUs / PulseAudioOutput::kLatencyStepEveryUs))
-            << "not started at the start latency: " << state.playedUs << " us played";
-        EXPECT_LE(state.silentFrames, static_cast<long long>(PulseAudioOutput::kStartLatencyUs * kRate / 1e6) + 1)
-            << "the first block waits behind more than the start latency";
+        expectTheSmallLatency(state);
+        EXPECT_LE(state.silentFrames, static_cast<long long>(state.latencyUs * kRate / 1e6) + 1)
+            << "the first block waits behind more than the latency";
         EXPECT_GT(state.renderedFrames, 0);
     }
 
@@ -153,15 +162,14 @@ TEST_F(PulseAudioOutputTest, ClosesWhenTheSourceSaysItIsQuietAndOnlyThen)
     EXPECT_EQ(source.stops, 0) << "a close the source asked for is no lost stream";
 }
 
-TEST_F(PulseAudioOutputTest, AStreamAfterAPauseStartsAgainAtTheStartLatency)
+TEST_F(PulseAudioOutputTest, AStreamAfterAPauseStartsAgainAtTheSameLatency)
 {
     FakeSource source;
     source.loud = true;
     auto output = open(source);
     ASSERT_NE(output, nullptr);
     output->resume();
-    ASSERT_TRUE(eventually([&] { return output->state().latencyUs > PulseAudioOutput::kStartLatencyUs + 2000; }))
-        << "the latency never widened";
+    ASSERT_TRUE(playing(*output, 22050));
     source.quiet = true;
     ASSERT_TRUE(gone(*output));
 
@@ -173,49 +181,83 @@ TEST_F(PulseAudioOutputTest, AStreamAfterAPauseStartsAgainAtTheStartLatency)
     EXPECT_EQ(server->streams().size(), 1u);
 }
 
-// One step of kLatencyStepUs for every kLatencyStepEveryUs of audio written, up to
-// the steady latency, and never ahead of the audio.
-TEST_F(PulseAudioOutputTest, TheLatencyWidensStepByStepWithTheAudioPlayed)
+// A message is heard as soon after it came as the latency says, running or not: the
+// server holds no more of the stream than that (a margin for its rounding to frames
+// and its fill at the moment asked).
+TEST_F(PulseAudioOutputTest, TheServerHoldsNoMoreOfTheStreamThanTheSmallLatency)
 {
     FakeSource source;
     source.loud = true;
     auto output = open(source);
     ASSERT_NE(output, nullptr);
     output->resume();
-    std::vector<unsigned> seen;
-    constexpr auto kSteady = PulseAudioOutput::kSteadyLatencyUs;
-    const bool reached = eventually(
-        [&] {
-            const auto state = output->state();
-            if (!state.streaming || state.latencyUs == 0)
-                return false;
-            if (seen.empty() || seen.back() != state.latencyUs) {
-                seen.push_back(state.latencyUs);
-                const long long allowed = PulseAudioOutput::kStartLatencyUs
-                    + PulseAudioOutput::kLatencyStepUs * (state.playedUs / PulseAudioOutput::kLatencyStepEveryUs);
-                EXPECT_LE(state.latencyUs, allowed) << "widened ahead of the audio, at " << state.playedUs << " us";
-            }
-            return state.latencyUs >= kSteady;
-        },
-        60s);
-    ASSERT_TRUE(reached) << "stopped widening at " << (seen.empty() ? 0 : seen.back()) << " us";
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), PulseAudioOutput::kStartLatencyUs);
-    EXPECT_EQ(seen.back(), kSteady);
-    for (std::size_t i = 1; i < seen.size(); ++i) {
-        EXPECT_GT(seen[i], seen[i - 1]);
-        EXPECT_EQ((seen[i] - seen[i - 1]) % PulseAudioOutput::kLatencyStepUs, 0u);
+    ASSERT_TRUE(playing(*output, 44100));
+    const auto streams = server->streams();
+    ASSERT_EQ(streams.size(), 1u);
+    const long long held = server->streamLatencyUs(streams.front());
+    ASSERT_GE(held, 0) << "the server did not tell the stream's latency";
+    // Read after the server's answer: an underrun meanwhile only widens it.
+    const auto state = output->state();
+    expectTheSmallLatency(state);
+    EXPECT_LE(held, state.latencyUs + 1000) << "asked for " << state.latencyUs << " us";
+}
+
+// A stream starved for longer than its latency runs dry: the output takes one step
+// more for it and for the streams after it, and no step more while the server
+// changes the buffers.
+TEST_F(PulseAudioOutputTest, AnUnderrunWidensTheLatencyByAStepForThisStreamAndTheNext)
+{
+    FakeSource source;
+    source.loud = true;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    const int before = output->state().underruns;
+    const unsigned latency = output->state().latencyUs;
+
+    source.stallMs = 100;
+    ASSERT_TRUE(eventually([&] { return output->state().underruns > before; })) << "the stall was not an underrun";
+    ASSERT_TRUE(playing(*output));
+    const auto widened = output->state();
+    EXPECT_GE(widened.latencyUs, latency + PulseAudioOutput::kLatencyStepUs);
+    EXPECT_LE(widened.latencyUs,
+              latency + PulseAudioOutput::kLatencyStepUs * static_cast<unsigned>(widened.underruns - before));
+    EXPECT_EQ((widened.latencyUs - PulseAudioOutput::kLatencyUs) % PulseAudioOutput::kLatencyStepUs, 0u);
+    EXPECT_EQ(source.stops, 0) << "an underrun is no lost stream";
+
+    source.quiet = true;
+    ASSERT_TRUE(gone(*output));
+    source.quiet = false;
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    EXPECT_GE(output->state().latencyUs, widened.latencyUs) << "the next stream forgot the step";
+}
+
+// Underruns never widen the latency past the most.
+TEST_F(PulseAudioOutputTest, UnderrunsStopWideningAtTheMost)
+{
+    FakeSource source;
+    source.loud = true;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    constexpr unsigned kSteps =
+        (PulseAudioOutput::kMostLatencyUs - PulseAudioOutput::kLatencyUs) / PulseAudioOutput::kLatencyStepUs;
+    for (unsigned i = 0; i <= kSteps + 1; ++i) {
+        const int before = output->state().underruns;
+        // Longer than the widest latency, so that every stall runs the stream dry.
+        source.stallMs = 150;
+        ASSERT_TRUE(eventually([&] { return output->state().underruns > before; })) << "stall " << i;
+        ASSERT_TRUE(playing(*output, 2205));
     }
-    // Most steps are seen one by one (a busy machine may miss a few between looks).
-    EXPECT_GE(seen.size(), (kSteady - PulseAudioOutput::kStartLatencyUs) / PulseAudioOutput::kLatencyStepUs / 4);
-    // And it stays there.
-    ASSERT_TRUE(playing(*output, 22050));
-    EXPECT_EQ(output->state().latencyUs, kSteady);
+    EXPECT_EQ(output->state().latencyUs, PulseAudioOutput::kMostLatencyUs);
 }
 
 // What drops a stream: the server itself (a kill), its sink unloaded, the server
-// restarted. The source hears of it, and the next resume plays again at the start
-// latency, once the server can take a stream.
+// restarted. The source hears of it, and the next resume plays again at the
+// output's latency, once the server can take a stream.
 TEST_F(PulseAudioOutputTest, AStreamTheServerKillsIsMadeAgainAtTheNextResume)
 {
     FakeSource source;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -213,17 +214,14 @@ std::vector<int> PrivateSoundServer::streams() const
     return indices;
 }
 
-// pactl cannot kill a stream: the server is asked through its own interface.
-bool PrivateSoundServer::killStream(int index) const
+namespace {
+
+// One request on a connection of its own, made by `ask` once the connection is
+// ready; runs until its callback set `answered` or the limit passed.
+void askServer(const bool& answered, const std::function<pa_operation*(pa_context*)>& ask)
 {
     pa_mainloop* loop = pa_mainloop_new();
     pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Motivo test");
-    bool killed = false;
-    bool answered = false;
-    struct Answer {
-        bool* killed;
-        bool* answered;
-    } answer{&killed, &answered};
     const auto giveUp = Clock::now() + kStartLimit;
     if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
         pa_operation* operation = nullptr;
@@ -232,14 +230,7 @@ bool PrivateSoundServer::killStream(int index) const
             if (!PA_CONTEXT_IS_GOOD(state))
                 break;
             if (state == PA_CONTEXT_READY && !operation)
-                operation = pa_context_kill_sink_input(
-                    context, static_cast<std::uint32_t>(index),
-                    [](pa_context*, int success, void* data) {
-                        auto* reply = static_cast<Answer*>(data);
-                        *reply->killed = success != 0;
-                        *reply->answered = true;
-                    },
-                    &answer);
+                operation = ask(context);
             pa_mainloop_iterate(loop, 1, nullptr);
         }
         if (operation)
@@ -248,7 +239,49 @@ bool PrivateSoundServer::killStream(int index) const
     }
     pa_context_unref(context);
     pa_mainloop_free(loop);
-    return killed;
+}
+
+}  // namespace
+
+// pactl cannot kill a stream: the server is asked through its own interface.
+bool PrivateSoundServer::killStream(int index) const
+{
+    struct Answer {
+        bool killed = false;
+        bool answered = false;
+    } answer;
+    askServer(answer.answered, [&](pa_context* context) {
+        return pa_context_kill_sink_input(
+            context, static_cast<std::uint32_t>(index),
+            [](pa_context*, int success, void* data) {
+                auto* reply = static_cast<Answer*>(data);
+                reply->killed = success != 0;
+                reply->answered = true;
+            },
+            &answer);
+    });
+    return answer.killed;
+}
+
+long long PrivateSoundServer::streamLatencyUs(int index) const
+{
+    struct Answer {
+        long long latencyUs = -1;
+        bool answered = false;
+    } answer;
+    askServer(answer.answered, [&](pa_context* context) {
+        return pa_context_get_sink_input_info(
+            context, static_cast<std::uint32_t>(index),
+            [](pa_context*, const pa_sink_input_info* info, int end, void* data) {
+                auto* reply = static_cast<Answer*>(data);
+                if (info)
+                    reply->latencyUs = static_cast<long long>(info->buffer_usec + info->sink_usec);
+                if (end || !info)
+                    reply->answered = true;
+            },
+            &answer);
+    });
+    return answer.latencyUs;
 }
 
 bool PrivateSoundServer::unloadSink()

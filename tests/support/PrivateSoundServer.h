@@ -31,6 +31,9 @@ public:
     // The playback streams on the server, by index.
     std::vector<int> streams() const;
     bool killStream(int index) const;
+    // What the server holds of a stream before it is heard: its own buffer and the
+    // sink's, in microseconds; -1 when there is no such stream.
+    long long streamLatencyUs(int index) const;
     bool unloadSink();
     bool loadSink();
     // Stops the server and starts it again at the same address.
