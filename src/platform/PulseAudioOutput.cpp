@@ -169,6 +169,7 @@ void PulseAudioOutput::openStream()
     pa_stream_set_underflow_callback(m_stream, onUnderflow, this);
     m_started = false;
     m_widening = false;
+    m_ranDry = false;
     m_askedAt = std::chrono::steady_clock::now();
     m_silentFrames = 0;
     m_renderedFrames = 0;
@@ -188,6 +189,16 @@ void PulseAudioOutput::closeStream()
     pa_stream_disconnect(m_stream);
     pa_stream_unref(m_stream);
     m_stream = nullptr;
+}
+
+// The source is quiet: the stream closes. One that played through without running dry
+// lets the next start a step narrower, so that a passing load on the machine does not
+// slow every later preview.
+void PulseAudioOutput::endQuietly()
+{
+    if (!m_ranDry && m_latencyUs > kLatencyUs)
+        m_latencyUs -= kLatencyStepUs;
+    closeStream();
 }
 
 // On the loop's thread. A new stream's first request fills its whole buffer, which the
@@ -237,7 +248,7 @@ bool PulseAudioOutput::write(std::size_t bytes, bool render)
         }
         pa_stream_write(m_stream, data, size, nullptr, 0, PA_SEEK_RELATIVE);
         if (!more) {
-            closeStream();
+            endQuietly();
             return false;
         }
         bytes -= size;
@@ -246,11 +257,12 @@ bool PulseAudioOutput::write(std::size_t bytes, bool render)
 }
 
 // The buffers ran dry before the next block came: the machine cannot keep up at this
-// latency, so this stream and the ones after it take a step more. The server may run
+// latency, so this stream and the one after it take a step more. The server may run
 // dry once more while it changes the stream's buffers: that is no further step.
 void PulseAudioOutput::widenLatency()
 {
     ++m_underruns;
+    m_ranDry = true;
     if (m_widening || m_latencyUs >= kMostLatencyUs)
         return;
     m_latencyUs = std::min(m_latencyUs + kLatencyStepUs, kMostLatencyUs);

@@ -46,7 +46,8 @@ public:
     // The latency asked for (the server's buffer and the sink's together): a message
     // is heard this soon after it came. The server asks for a quarter of it at a time.
     static constexpr unsigned kLatencyUs = 6000;
-    // Each underrun widens the latency by a step, up to the most.
+    // Each underrun widens the latency by a step, up to the most; each stream closed
+    // without one narrows it a step, down to the small latency.
     static constexpr unsigned kLatencyStepUs = 2000;
     static constexpr unsigned kMostLatencyUs = 60000;
 
@@ -57,6 +58,7 @@ private:
     void dropContext();
     void openStream();
     void closeStream();
+    void endQuietly();
     void lose();
     void fill(std::size_t bytes);
     bool write(std::size_t bytes, bool render);
@@ -84,6 +86,7 @@ private:
     unsigned m_latencyUs = kLatencyUs;  // asked of every stream, widened by underruns
     int m_underruns = 0;
     bool m_widening = false;        // the server has not yet taken the widened latency
+    bool m_ranDry = false;          // this stream met an underrun
 };
 
 }  // namespace platform

@@ -203,9 +203,9 @@ TEST_F(PulseAudioOutputTest, TheServerHoldsNoMoreOfTheStreamThanTheSmallLatency)
 }
 
 // A stream starved for longer than its latency runs dry: the output takes one step
-// more for it and for the streams after it, and no step more while the server
-// changes the buffers.
-TEST_F(PulseAudioOutputTest, AnUnderrunWidensTheLatencyByAStepForThisStreamAndTheNext)
+// more for it and for the next stream, and no step more while the server changes
+// the buffers; a stream that does not run dry gives the step back.
+TEST_F(PulseAudioOutputTest, AnUnderrunWidensTheLatencyByAStepUntilAStreamPlaysThrough)
 {
     FakeSource source;
     source.loud = true;
@@ -226,12 +226,27 @@ TEST_F(PulseAudioOutputTest, AnUnderrunWidensTheLatencyByAStepForThisStreamAndTh
     EXPECT_EQ((widened.latencyUs - PulseAudioOutput::kLatencyUs) % PulseAudioOutput::kLatencyStepUs, 0u);
     EXPECT_EQ(source.stops, 0) << "an underrun is no lost stream";
 
+    // The stream that ran dry hands its latency on to the next one.
     source.quiet = true;
     ASSERT_TRUE(gone(*output));
     source.quiet = false;
     output->resume();
     ASSERT_TRUE(playing(*output));
-    EXPECT_GE(output->state().latencyUs, widened.latencyUs) << "the next stream forgot the step";
+    const auto next = output->state();
+    EXPECT_GE(next.latencyUs, widened.latencyUs) << "the next stream forgot the step";
+
+    // One that plays through without running dry lets the one after it start a step
+    // narrower (unless the machine made it run dry after all).
+    source.quiet = true;
+    ASSERT_TRUE(gone(*output));
+    source.quiet = false;
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    const auto after = output->state();
+    if (after.underruns == next.underruns)
+        EXPECT_EQ(after.latencyUs, next.latencyUs - PulseAudioOutput::kLatencyStepUs);
+    else
+        EXPECT_GE(after.latencyUs, next.latencyUs - PulseAudioOutput::kLatencyStepUs);
 }
 
 // Underruns never widen the latency past the most.
