@@ -106,6 +106,28 @@ std::vector<int> rowsNear(std::vector<int> rows, int pitch, int except)
     return rows;
 }
 
+const char* stateName(StreamState state)
+{
+    return state == StreamState::Closed ? "closed" : "running";
+}
+
+std::string shotName(const std::string& step, StreamState state)
+{
+    return step + "-" + stateName(state);
+}
+
+// The whole screen into the folder MOTIVO_BENCH_SHOTS names, when it does: what the
+// gestures did, to look at.
+void screenshot(const std::string& name)
+{
+    const char* folder = std::getenv("MOTIVO_BENCH_SHOTS");
+    if (folder == nullptr)
+        return;
+    const std::string command = std::string("import -window root '") + folder + "/" + name + ".png'";
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "no screenshot %s\n", name.c_str());
+}
+
 // The program started afresh for each gesture and state, with the state's set, so
 // that its first show teaches the editor's place and nothing of before lingers.
 class Bench {
@@ -180,6 +202,7 @@ private:
     {
         if (!editor.pressOnCard(series.failure) || !editor.release(true, series.failure))
             return;
+        screenshot(shotName("standing-editor", state));
         const int half = editor.candidateRows(1).empty() ? 0 : 1;
         const std::vector<int> rows = rowsNear(editor.candidateRows(half), kMiddlePitch, -1);
         if (rows.size() < 2) {
@@ -191,6 +214,8 @@ private:
             series.results.push_back(acts.measure(state, [&editor, half, row](std::string&) {
                 return std::optional(editor.clickOnRow(half, row));
             }));
+            if (i < 2)
+                screenshot(shotName("click-" + std::to_string(i + 1), state));
         }
     }
 
@@ -205,6 +230,7 @@ private:
         if (!entered)
             return;
         editor.moveOnRow(1 - from, *entered, kInsideStrip);
+        screenshot(shotName("held-editor-after-pass", state));
         const std::vector<int> rows = rowsNear(editor.candidateRows(1 - from), *entered, *entered);
         if (rows.size() < 2) {
             series.failure = "the held editor offers fewer than two other rows after the pass";
@@ -214,6 +240,8 @@ private:
             const int row = rows[static_cast<std::size_t>(i % 2)];
             series.results.push_back(acts.measure(
                 state, [&editor, row](std::string&) { return std::optional(editor.ctrlMoveOntoRow(row)); }));
+            if (i < 2)
+                screenshot(shotName("ctrl-move-" + std::to_string(i + 1), state));
         }
     }
 
@@ -226,9 +254,13 @@ private:
             if (!editor.pressOnCard(series.failure))
                 return;
             const int from = editor.pointerHalf();
+            if (i < 2)
+                screenshot(shotName("press-" + std::to_string(i + 1), state));
             series.results.push_back(acts.measure(state, [&editor, from](std::string& reason) {
                 return onCandidateRow(editor, from, reason) ? editor.passFrom(from, reason) : std::nullopt;
             }));
+            if (i < 2)
+                screenshot(shotName("pass-" + std::to_string(i + 1), state));
             std::string ignored;
             editor.release(false, ignored);
             stopPlaying(editor.program());
@@ -282,11 +314,6 @@ private:
     std::string m_log;
     int m_acts;
 };
-
-const char* stateName(StreamState state)
-{
-    return state == StreamState::Closed ? "closed" : "running";
-}
 
 // The nearest-rank percentile of sorted values.
 double percentile(const std::vector<double>& sorted, double share)
