@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
-#include <vector>
 
 extern char** environ;
 
@@ -60,6 +59,11 @@ bool ProgramUnderTest::start(const std::string& program, const std::string& fold
         if (auto window = hand.windowOf(static_cast<std::uint32_t>(m_pid), kMainWindowTitle)) {
             m_mainWindow = *window;
             return true;
+        }
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = -1;
+            reason = "the program ended before its main window showed (see " + log + ")";
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

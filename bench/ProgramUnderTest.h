@@ -8,7 +8,6 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <optional>
 #include <set>
 #include <string>
 
