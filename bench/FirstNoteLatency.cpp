@@ -137,7 +137,8 @@ int main(int argc, char** argv)
     else
         std::printf("worst first note of %d tries: %.1f ms after its send; first-note spacing off by at most %.1f ms\n",
                     rounds, worst, worstSpacing);
-    std::printf("first notes within 20 ms of their send in every try: %s (a sound card adds at most the sink's %.0f ms)\n",
+    std::printf("first notes within 20 ms of their send in every try: %s"
+                " (a sound card adds at most the sink's %.0f ms)\n",
                 met ? "met" : "NOT met", kRecorderLatencyMs);
     return met ? 0 : 1;
 }

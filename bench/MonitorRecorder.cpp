@@ -14,15 +14,16 @@ MonitorRecorder::~MonitorRecorder()
 
 bool MonitorRecorder::start(const std::string& source, double fragmentMs, std::string& reason)
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
     pa_buffer_attr attributes;
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.tlength = static_cast<std::uint32_t>(-1);
     attributes.prebuf = static_cast<std::uint32_t>(-1);
     attributes.minreq = static_cast<std::uint32_t>(-1);
-    attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(static_cast<pa_usec_t>(fragmentMs * 1000), &spec));
+    const auto fragmentUs = static_cast<pa_usec_t>(fragmentMs * 1000);
+    attributes.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(fragmentUs, &format));
     int error = 0;
-    m_stream = pa_simple_new(nullptr, "Motivo bench recorder", PA_STREAM_RECORD, source.c_str(), "monitor", &spec,
+    m_stream = pa_simple_new(nullptr, "Motivo bench recorder", PA_STREAM_RECORD, source.c_str(), "monitor", &format,
                              nullptr, &attributes, &error);
     if (!m_stream) {
         reason = std::string("the monitor does not record: ") + pa_strerror(error);

@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr pa_sample_spec kSpec{PA_SAMPLE_S16LE, MonitorRecorder::kRate, 1};
+constexpr pa_sample_spec kFormat{PA_SAMPLE_S16LE, MonitorRecorder::kRate, 1};
 constexpr std::size_t kChunkFrames = MonitorRecorder::kRate / 1000;  // 1 ms
 // The click: 5 ms loud. A stream's first samples may be missing on the monitor (the
 // sink rewinds to take a new stream in, and what it had already sent stays sent),
@@ -39,7 +39,7 @@ Stream openStream(std::size_t bufferBytes, std::size_t startBytes, std::string& 
     attributes.minreq = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
-    Stream stream(pa_simple_new(nullptr, "Motivo bench clicks", PA_STREAM_PLAYBACK, nullptr, "click", &kSpec, nullptr,
+    Stream stream(pa_simple_new(nullptr, "Motivo bench clicks", PA_STREAM_PLAYBACK, nullptr, "click", &kFormat, nullptr,
                                 &attributes, &error),
                   &pa_simple_free);
     if (!stream)

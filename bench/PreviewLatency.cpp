@@ -80,16 +80,17 @@ bool report(const std::vector<Series>& all)
         }
         std::sort(ms.begin(), ms.end());
         const bool floor = series.floor;
+        const char* act = series.act.c_str();
+        const char* state = stateName(series.state);
         const std::string heard = std::to_string(ms.size()) + "/" + std::to_string(series.results.size());
         if (!series.failure.empty()) {
-            std::printf("%-46s %-8s   GESTURE FAILED: %s\n", series.act.c_str(), stateName(series.state),
-                        series.failure.c_str());
+            std::printf("%-46s %-8s   GESTURE FAILED: %s\n", act, state, series.failure.c_str());
             met = met && floor;
             continue;
         }
         if (ms.empty()) {
-            std::printf("%-46s %-8s %6s %8s %8s   %s\n", series.act.c_str(), stateName(series.state), heard.c_str(), "-",
-                        "-", floor ? "" : "NOT met (no sound)");
+            std::printf("%-46s %-8s %6s %8s %8s   %s\n", act, state, heard.c_str(), "-", "-",
+                        floor ? "" : "NOT met (no sound)");
             met = met && floor;
             continue;
         }
@@ -98,8 +99,8 @@ bool report(const std::vector<Series>& all)
         const bool ok = mid <= kGoalMedianMs && p95 <= kGoalP95Ms;
         if (!floor)
             met = met && ok;
-        std::printf("%-46s %-8s %6s %8.1f %8.1f   %s\n", series.act.c_str(), stateName(series.state), heard.c_str(), mid,
-                    p95, floor ? "(the path itself)" : ok ? "met" : "NOT met");
+        std::printf("%-46s %-8s %6s %8.1f %8.1f   %s\n", act, state, heard.c_str(), mid, p95,
+                    floor ? "(the path itself)" : ok ? "met" : "NOT met");
     }
     for (const std::string& note : notes)
         std::printf("  flagged, left out: %s\n", note.c_str());

@@ -120,7 +120,10 @@ for _ in $(seq 200); do
     [[ $(xdotool getwindowname "$window") == *piece.mvo ]] && opened=yes && break
     sleep 0.05
 done
-[[ -n $opened ]] || { echo "the piece did not open (the window's title: $(xdotool getwindowname "$window"))" >&2; exit 1; }
+if [[ -z $opened ]]; then
+    echo "the piece did not open (the window's title: $(xdotool getwindowname "$window"))" >&2
+    exit 1
+fi
 sleep 2
 [[ $(streams_of "$program") == 0 ]] || echo "note: the program's stream was open before the piece played"
 
