@@ -6,7 +6,7 @@
 #   The program defaults to build/release/src/app/motivo (built here first when no
 #   path is given, or an empty one); the bench program is built in build/bench.
 #   The piece played is the first 64 motives of the 207-motive piece by default (about
-#   2 minutes), all 207 with "full" (about 6.5 minutes). The whole run takes about 6
+#   2 minutes), all 207 with "full" (about 5.5 minutes). The whole run takes about 7
 #   minutes by default, once built. MOTIVO_BENCH_SHOTS=<folder> keeps screenshots of
 #   the gestures there. The exit status is 1 when a goal was not met.
 #
@@ -162,8 +162,13 @@ read -r counted at_start at_close streams < <(tail -n +"$((from + 1))" "$work/pu
         print counted + 0, start + 0, closing + 0, n + 0
     }')
 underrun_verdict=$( ((counted == 0)) && echo met || echo "NOT met")
-echo "Underruns while playing the first $played of the $piece_motives-motive piece (${play_s} s from the click" \
-    "to the stream's close, $streams stream(s)): $counted (goal: none: $underrun_verdict)"
+if ((played == piece_motives)); then
+    what="all $piece_motives motives of the piece"
+else
+    what="the first $played motives of the $piece_motives-motive piece (all of it: argument full)"
+fi
+echo "Underruns while playing $what, ${play_s} s from the click to the stream's close in" \
+    "$streams stream(s): $counted (goal: none: $underrun_verdict)"
 echo "    left out: $at_start in a stream's first 0.2 s, $at_close in its closing"
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 [[ $latency_status == 0 && $underrun_verdict == met && $(verdict "$idle_total" 1) == met ]]
