@@ -7,6 +7,8 @@
 #include "model/DocumentFile.h"
 #include "model/MessageBundle.h"
 
+#include "PieceOfMotives.h"
+
 #include <benchmark/benchmark.h>
 
 #include "model/Utilities.h"
@@ -15,6 +17,8 @@
 #include <stdexcept>
 
 namespace {
+
+using bench_support::pieceOfMotives;
 
 TPeriodData largePeriod()
 {
@@ -63,37 +67,6 @@ void BM_ReadDocument(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
-
-// `motives` motives in phrases of four and sentences of four phrases, in 2/4 with an
-// eighth's anacrusis: every motive two measures with a chord each and two notes,
-// some 580 bytes of document.
-TPeriodData pieceOfMotives(int motives)
-{
-    TPeriodData period;
-    period.key = TKey(-2, true);
-    period.zatakt = 60;
-    TChord first = createDominantFourChord();
-    TChord second = createTonicThreeChord();
-    second.time = 240;
-    const int voices[4] = {27, 22, 18, 11};
-    first.setVoices(voices);
-    second.setVoices(voices);
-    while (motives > 0) {
-        TSentenceData sentence;
-        for (int p = 0; p < 4 && motives > 0; ++p) {
-            const int count = std::min(4, motives);
-            motives -= count;
-            sentence.phrases.emplace_back(count, static_cast<std::uint8_t>(5 + p), period.key, period.measure,
-                                          period.zatakt);
-            for (TMotive& motive : sentence.phrases.back().motives) {
-                motive.chords = {first, second};
-                motive.notes = {TNote(180, 20, 120), TNote(300, 22, 120)};
-            }
-        }
-        period.sentences.push_back(std::move(sentence));
-    }
-    return period;
-}
 
 // Opening a document file through the model, as the window does. The last size is
 // kMaxDocumentParts motives, the most a document may hold.

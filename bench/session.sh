@@ -12,8 +12,9 @@
 #       socket=$XDG_RUNTIME_DIR/pulse/native" &
 #   export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse
 #
-# Usage: start_session NAME. Sets work, folder, server (the sound server's pid),
-# HOME, DISPLAY, QT_QPA_PLATFORM=xcb and the PulseAudio variables.
+# Usage: start_session NAME [sound server option...]. Sets work, folder, server (the
+# sound server's pid), HOME, DISPLAY, QT_QPA_PLATFORM=xcb and the PulseAudio variables;
+# the server writes its log to $work/pulse.log.
 
 pids=()
 running=""
@@ -28,7 +29,9 @@ stop_session()
 
 start_session()
 {
-    work=$(mktemp -d "/tmp/motivo-$1.XXXXXX")
+    local name=$1
+    shift
+    work=$(mktemp -d "/tmp/motivo-$name.XXXXXX")
     trap stop_session EXIT
 
     folder=$work/elsewhere
@@ -56,7 +59,7 @@ start_session()
     HOME=$work/pulse-home pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
         -L "module-null-sink sink_name=bench_null" \
         -L "module-native-protocol-unix auth-anonymous=1 socket=$PULSE_RUNTIME_PATH/native" \
-        --log-target=file:"$work/pulse.log" &
+        --log-target=file:"$work/pulse.log" "$@" &
     server=$!
     pids+=($server)
     for _ in $(seq 100); do

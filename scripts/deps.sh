@@ -18,7 +18,8 @@ package_packages=(dpkg-dev)
 # note-entry tests run under (mutter on a session bus of its own; xprop tells when a
 # manager has taken the screen). The Wayland tests run under headless sway and mutter
 # (the build's Wayland packages come with the run list); grim shoots sway's screen.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+# The benchmarks, built with the tests, drive the program through XTest (xcb's).
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev xvfb xauth
                "${package_packages[@]}" lintian desktop-file-utils appstream xdotool x11-utils
                pulseaudio pulseaudio-utils openbox mutter dbus-daemon sway grim)
 # The start-up and idle comparisons: window events and pixels, a private sound server

@@ -1,0 +1,147 @@
+// How soon Motivo's candidate previews are heard, end to end: from a hand's act on
+// the X server (XTest, stamped with the steady clock once sent) to the first sound
+// of that act on the monitor of the sound server's sink (MonitorRecorder.h, 1 ms
+// fragments), for three gestures of the motive editor, each with the program's
+// playback stream closed and running before the act (PreviewActs.h), beside the
+// sound path's own floor (PlaybackClicks.h); the runs are PreviewBench.h's. Printed:
+// the median and p95 of each gesture and state against the goal.
+// bench/preview-latency.sh runs it under a private Xvfb and PulseAudio.
+//
+// Usage:
+//   motivo_preview_latency piece <file> <motives>
+//       writes a piece of that many motives (PieceOfMotives.h) with the model's writer
+//   motivo_preview_latency measure <program> <folder> <log> [acts per state (20)]
+//       starts the program in the folder (its output into the log) once per gesture
+//       and state, with HOME's user folder holding the bench's instrument set
+
+#include "PieceOfMotives.h"
+#include "PreviewBench.h"
+
+#include "model/DocumentFile.h"
+#include "model/MessageBundle.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bench_support;
+
+// The goal: every preview heard this soon after its act.
+constexpr double kGoalMedianMs = 10;
+constexpr double kGoalP95Ms = 20;
+
+int writePiece(const std::string& path, int motives)
+{
+    TPeriodData piece = pieceOfMotives(motives);
+    std::string message;
+    std::string reason;
+    if (!saveDocument(piece, path, TEngMessageBundle(), message, reason)) {
+        std::fprintf(stderr, "%s: %s\n", message.c_str(), reason.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// The nearest-rank percentile of sorted values.
+double percentile(const std::vector<double>& sorted, double share)
+{
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+double median(const std::vector<double>& sorted)
+{
+    const std::size_t n = sorted.size();
+    return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+}
+
+// The table, the flagged acts and the goal; whether every preview met it.
+bool report(const std::vector<Series>& all)
+{
+    bool met = true;
+    std::printf("%-46s %-8s %6s %8s %8s   %s\n", "act (ms from the act to its first sound)", "stream", "heard",
+                "median", "p95", "goal: median <= 10 ms, p95 <= 20 ms");
+    std::vector<std::string> notes;
+    for (const Series& series : all) {
+        std::vector<double> ms;
+        for (std::size_t i = 0; i < series.results.size(); ++i) {
+            const ActResult& result = series.results[i];
+            if (result.ms)
+                ms.push_back(*result.ms);
+            else
+                notes.push_back(series.act + ", " + stateName(series.state) + ", act " + std::to_string(i + 1) + ": "
+                                + result.flaw);
+        }
+        std::sort(ms.begin(), ms.end());
+        const bool floor = series.floor;
+        const char* act = series.act.c_str();
+        const char* state = stateName(series.state);
+        const std::string heard = std::to_string(ms.size()) + "/" + std::to_string(series.results.size());
+        if (!series.failure.empty()) {
+            std::printf("%-46s %-8s   GESTURE FAILED: %s\n", act, state, series.failure.c_str());
+            met = met && floor;
+            continue;
+        }
+        if (ms.empty()) {
+            std::printf("%-46s %-8s %6s %8s %8s   %s\n", act, state, heard.c_str(), "-", "-",
+                        floor ? "" : "NOT met (no sound)");
+            met = met && floor;
+            continue;
+        }
+        const double mid = median(ms);
+        const double p95 = percentile(ms, 0.95);
+        const bool ok = mid <= kGoalMedianMs && p95 <= kGoalP95Ms;
+        if (!floor)
+            met = met && ok;
+        std::printf("%-46s %-8s %6s %8.1f %8.1f   %s\n", act, state, heard.c_str(), mid, p95,
+                    floor ? "(the path itself)" : ok ? "met" : "NOT met");
+    }
+    for (const std::string& note : notes)
+        std::printf("  flagged, left out: %s\n", note.c_str());
+    std::printf("every preview within %.0f ms of its act at the median and %.0f ms at p95: %s\n", kGoalMedianMs,
+                kGoalP95Ms, met ? "met" : "NOT met");
+    return met;
+}
+
+int measure(int argc, char** argv)
+{
+    const int acts = argc > 5 ? std::max(1, std::atoi(argv[5])) : 20;
+    PreviewBench bench(argv[2], argv[3], argv[4], acts);
+    std::string reason;
+    if (!bench.start(reason)) {
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        return 1;
+    }
+    std::printf("%d acts per gesture and state. Onsets: a sample above -30 dBFS after 2 ms of quiet on the\n"
+                "monitor, recorded in %.0f ms fragments and placed on the clock by their arrival. Stream closed:\n"
+                "the program had no playback stream and the monitor was quiet before the act; running: its\n"
+                "stream had played for %.1f s or more and lasted through the act, the monitor quiet before it.\n"
+                "The program's instrument set is the bench's: percussive previews (a woodblock) whose onsets\n"
+                "stand out of silence; for the running state the preview chords are a sustained pad below the\n"
+                "onset level that keeps the stream running while the editor is open, as the default set's pads do.\n\n",
+                acts, PreviewBench::kFragmentMs, std::chrono::duration<double>(PreviewActs::kSteadyAfter).count());
+    std::fflush(stdout);
+    return report(bench.run()) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "piece" && argc > 3)
+        return writePiece(argv[2], std::max(1, std::atoi(argv[3])));
+    if (command == "measure" && argc > 4)
+        return measure(argc, argv);
+    std::fprintf(stderr,
+                 "usage: %s piece <file> <motives> | "
+                 "measure <program> <folder> <log> [acts per state]\n",
+                 argv[0]);
+    return 2;
+}
