@@ -204,13 +204,14 @@ bool TNoteVariantStrategy::mouseDown(int x, int y, int half, bool /*switched*/)
         view->drawHalf(half);
         return false;
     }
-    TVariantModel* m = model();
-    if (m != nullptr)
-        m->notifyBeforeEdit();
+    // Heard first: the undo snapshot and the cards' redraw come after the sound.
     const bool picked = pickAt(localX, y, half);
     activateForPress(half);
-    if (picked) {
+    if (picked)
         previewEntered();
+    if (TVariantModel* m = model())
+        m->notifyBeforeEdit();
+    if (picked) {
         commitEnteredNote();
         lookAhead();
         view->nudgeCursor();

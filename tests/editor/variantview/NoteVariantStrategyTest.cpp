@@ -53,8 +53,8 @@ public:
 };
 
 // Whether a note-on of the key had been sent when the motive took the note (its
-// last change of the act): the change redraws the cards and the look-ahead
-// follows, and the user is to hear the pick before any of that.
+// last change of the act) and when the undo snapshot was taken: both redraw the
+// cards, the look-ahead follows, and the user is to hear the pick before any of it.
 class SoundedBeforeChangeListener : public TMotiveListener {
 public:
     SoundedBeforeChangeListener(const testing_support::ScopedRecordingDriver& midi, Bytes noteOn)
@@ -64,17 +64,25 @@ public:
     void motiveChanged() override
     {
         changed = true;
-        sounded = false;
-        for (const auto& message : midi.messages())
-            sounded = sounded || message.bytes == expected;
+        sounded = soundedNow();
     }
     void positionChanged(int) override {}
-    void beforeEdit() override {}
+    // The undo snapshot before an edit redraws the card as well.
+    void beforeEdit() override { soundedBeforeSnapshot = soundedBeforeSnapshot && soundedNow(); }
+
+    bool soundedNow() const
+    {
+        for (const auto& message : midi.messages())
+            if (message.bytes == expected)
+                return true;
+        return false;
+    }
 
     const testing_support::ScopedRecordingDriver& midi;
     Bytes expected;
     bool changed = false;
     bool sounded = false;  // at the last change
+    bool soundedBeforeSnapshot = true;  // at every snapshot taken
 };
 
 // Geometry and choices, computed without a view.
@@ -499,6 +507,7 @@ TEST_F(NoteStrategyTest, EveryActSoundsItsNoteBeforeTheMotiveChanges)
         rig->motive.listener = nullptr;
         EXPECT_TRUE(listener.changed) << act << ": the motive did not change";
         EXPECT_TRUE(listener.sounded) << act << ": the note sounded only after the motive changed";
+        EXPECT_TRUE(listener.soundedBeforeSnapshot) << act << ": the note sounded only after the undo snapshot";
     };
 
     // A click on a row of the standing editor.
