@@ -168,8 +168,7 @@ void PulseAudioOutput::openStream()
     pa_stream_set_write_callback(m_stream, onWrite, this);
     pa_stream_set_underflow_callback(m_stream, onUnderflow, this);
     m_started = false;
-    m_widening = false;
-    m_ranDry = false;
+    m_settingLatency = false;
     m_askedAt = std::chrono::steady_clock::now();
     m_silentFrames = 0;
     m_renderedFrames = 0;
@@ -191,16 +190,6 @@ void PulseAudioOutput::closeStream()
     m_stream = nullptr;
 }
 
-// The source is quiet: the stream closes. One that played through without running dry
-// lets the next start a step narrower, so that a passing load on the machine does not
-// slow every later preview.
-void PulseAudioOutput::endQuietly()
-{
-    if (!m_ranDry && m_latencyUs > kLatencyUs)
-        m_latencyUs -= kLatencyStepUs;
-    closeStream();
-}
-
 // On the loop's thread. A new stream's first request fills its whole buffer, which the
 // sink plays at once: the source's first block goes at its end, behind silence for
 // the part of the latency the stream did not take to start. The first message, which
@@ -218,8 +207,8 @@ void PulseAudioOutput::fill(std::size_t bytes)
             return;
         bytes -= silent;
     }
-    if (bytes > 0)
-        write(bytes, true);
+    if (bytes > 0 && write(bytes, true))
+        narrowLatency(bytes / kFrameBytes);
 }
 
 // Writes `bytes` of the source's frames, or of silence; false when the stream is gone.
@@ -248,7 +237,7 @@ bool PulseAudioOutput::write(std::size_t bytes, bool render)
         }
         pa_stream_write(m_stream, data, size, nullptr, 0, PA_SEEK_RELATIVE);
         if (!more) {
-            endQuietly();
+            closeStream();
             return false;
         }
         bytes -= size;
@@ -257,18 +246,36 @@ bool PulseAudioOutput::write(std::size_t bytes, bool render)
 }
 
 // The buffers ran dry before the next block came: the machine cannot keep up at this
-// latency, so this stream and the one after it take a step more. The server may run
-// dry once more while it changes the stream's buffers: that is no further step.
+// latency, so the stream takes a step more, and keeps it for a while. The server may
+// run dry once more while it changes the stream's buffers: that is no further step.
 void PulseAudioOutput::widenLatency()
 {
     ++m_underruns;
-    m_ranDry = true;
-    if (m_widening || m_latencyUs >= kMostLatencyUs)
+    m_cleanFrames = 0;
+    if (m_settingLatency || m_latencyUs >= kMostLatencyUs)
         return;
-    m_latencyUs = std::min(m_latencyUs + kLatencyStepUs, kMostLatencyUs);
+    setLatency(std::min(m_latencyUs + kLatencyStepUs, kMostLatencyUs));
+}
+
+// After a while of audio without an underrun (in this stream or the ones before it),
+// a step back: a passing load on the machine does not slow every later preview. A
+// narrower buffer only makes the server ask for less until it is down to it.
+void PulseAudioOutput::narrowLatency(std::size_t framesWritten)
+{
+    m_cleanFrames += static_cast<long long>(framesWritten);
+    if (m_latencyUs <= kLatencyUs || m_settingLatency
+        || m_cleanFrames < static_cast<long long>(kNarrowAfterUs) * m_sampleRate / 1000000)
+        return;
+    m_cleanFrames = 0;
+    setLatency(m_latencyUs - kLatencyStepUs);
+}
+
+void PulseAudioOutput::setLatency(unsigned latencyUs)
+{
+    m_latencyUs = latencyUs;
     const pa_buffer_attr attributes = latencyAttributes(m_latencyUs, *pa_stream_get_sample_spec(m_stream));
-    if (pa_operation* operation = pa_stream_set_buffer_attr(m_stream, &attributes, onWidened, this)) {
-        m_widening = true;
+    if (pa_operation* operation = pa_stream_set_buffer_attr(m_stream, &attributes, onLatencySet, this)) {
+        m_settingLatency = true;
         pa_operation_unref(operation);
     }
 }
@@ -300,10 +307,10 @@ void PulseAudioOutput::onWrite(pa_stream*, std::size_t bytes, void* self)
 }
 
 // Also when the stream is closed before the server answered: the next one starts
-// at the widened latency.
-void PulseAudioOutput::onWidened(pa_stream*, int, void* self)
+// at the new latency.
+void PulseAudioOutput::onLatencySet(pa_stream*, int, void* self)
 {
-    static_cast<PulseAudioOutput*>(self)->m_widening = false;
+    static_cast<PulseAudioOutput*>(self)->m_settingLatency = false;
 }
 
 void PulseAudioOutput::onUnderflow(pa_stream* stream, void* self)

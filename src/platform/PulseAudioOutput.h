@@ -46,10 +46,11 @@ public:
     // The latency asked for (the server's buffer and the sink's together): a message
     // is heard this soon after it came. The server asks for a quarter of it at a time.
     static constexpr unsigned kLatencyUs = 6000;
-    // Each underrun widens the latency by a step, up to the most; each stream closed
-    // without one narrows it a step, down to the small latency.
+    // Each underrun widens the latency by a step, up to the most; each while of
+    // audio without one narrows it a step, down to the small latency.
     static constexpr unsigned kLatencyStepUs = 2000;
     static constexpr unsigned kMostLatencyUs = 60000;
+    static constexpr unsigned kNarrowAfterUs = 10000000;
 
 private:
     PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate);
@@ -58,17 +59,18 @@ private:
     void dropContext();
     void openStream();
     void closeStream();
-    void endQuietly();
     void lose();
     void fill(std::size_t bytes);
     bool write(std::size_t bytes, bool render);
     void widenLatency();
+    void narrowLatency(std::size_t framesWritten);
+    void setLatency(unsigned latencyUs);
 
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
     static void onUnderflow(pa_stream* stream, void* self);
-    static void onWidened(pa_stream* stream, int success, void* self);
+    static void onLatencySet(pa_stream* stream, int success, void* self);
 
     AudioSource& m_source;
     std::string m_streamName;
@@ -85,8 +87,8 @@ private:
     std::chrono::steady_clock::time_point m_askedAt;  // when the stream was asked for
     unsigned m_latencyUs = kLatencyUs;  // asked of every stream, widened by underruns
     int m_underruns = 0;
-    bool m_widening = false;        // the server has not yet taken the widened latency
-    bool m_ranDry = false;          // this stream met an underrun
+    bool m_settingLatency = false;        // the server has not yet taken the new latency
+    long long m_cleanFrames = 0;    // written since the last underrun or step back
 };
 
 }  // namespace platform

@@ -204,8 +204,8 @@ TEST_F(PulseAudioOutputTest, TheServerHoldsNoMoreOfTheStreamThanTheSmallLatency)
 
 // A stream starved for longer than its latency runs dry: the output takes one step
 // more for it and for the next stream, and no step more while the server changes
-// the buffers; a stream that does not run dry gives the step back.
-TEST_F(PulseAudioOutputTest, AnUnderrunWidensTheLatencyByAStepUntilAStreamPlaysThrough)
+// the buffers.
+TEST_F(PulseAudioOutputTest, AnUnderrunWidensTheLatencyByAStepForThisStreamAndTheNext)
 {
     FakeSource source;
     source.loud = true;
@@ -226,27 +226,51 @@ TEST_F(PulseAudioOutputTest, AnUnderrunWidensTheLatencyByAStepUntilAStreamPlaysT
     EXPECT_EQ((widened.latencyUs - PulseAudioOutput::kLatencyUs) % PulseAudioOutput::kLatencyStepUs, 0u);
     EXPECT_EQ(source.stops, 0) << "an underrun is no lost stream";
 
-    // The stream that ran dry hands its latency on to the next one.
+    // The next stream starts at the widened latency.
     source.quiet = true;
     ASSERT_TRUE(gone(*output));
     source.quiet = false;
     output->resume();
     ASSERT_TRUE(playing(*output));
-    const auto next = output->state();
-    EXPECT_GE(next.latencyUs, widened.latencyUs) << "the next stream forgot the step";
+    EXPECT_GE(output->state().latencyUs, widened.latencyUs) << "the next stream forgot the step";
+}
 
-    // One that plays through without running dry lets the one after it start a step
-    // narrower (unless the machine made it run dry after all).
-    source.quiet = true;
-    ASSERT_TRUE(gone(*output));
-    source.quiet = false;
+// After a while of audio without an underrun the latency steps back, on the running
+// stream, and not sooner.
+TEST_F(PulseAudioOutputTest, AWhileWithoutUnderrunsNarrowsTheLatencyAStep)
+{
+    FakeSource source;
+    source.loud = true;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
     output->resume();
     ASSERT_TRUE(playing(*output));
-    const auto after = output->state();
-    if (after.underruns == next.underruns)
-        EXPECT_EQ(after.latencyUs, next.latencyUs - PulseAudioOutput::kLatencyStepUs);
-    else
-        EXPECT_GE(after.latencyUs, next.latencyUs - PulseAudioOutput::kLatencyStepUs);
+    const int before = output->state().underruns;
+    source.stallMs = 100;
+    ASSERT_TRUE(eventually([&] { return output->state().underruns > before; })) << "the stall was not an underrun";
+    ASSERT_TRUE(eventually([&] { return output->state().latencyUs > PulseAudioOutput::kLatencyUs; }));
+
+    // From the last underrun on (a busy machine may add its own), until a step back.
+    PulseAudioOutput::State last = output->state();
+    long long cleanFrom = last.renderedFrames;
+    const bool narrowed = eventually(
+        [&] {
+            const auto now = output->state();
+            if (now.underruns != last.underruns)
+                cleanFrom = now.renderedFrames;
+            const bool stepped = now.latencyUs < last.latencyUs;
+            if (stepped) {
+                EXPECT_EQ(now.latencyUs, last.latencyUs - PulseAudioOutput::kLatencyStepUs);
+                EXPECT_GE(now.renderedFrames - cleanFrom,
+                          static_cast<long long>(PulseAudioOutput::kNarrowAfterUs * kRate / 1e6) - 4410)
+                    << "stepped back before a while without underruns";
+            }
+            last = now;
+            return stepped;
+        },
+        120s);
+    EXPECT_TRUE(narrowed) << "never stepped back from " << last.latencyUs << " us";
+    EXPECT_EQ(output->state().streamsMade, 1) << "narrowed by a new stream, not on the running one";
 }
 
 // Underruns never widen the latency past the most.
