@@ -42,16 +42,19 @@ pa_buffer_attr latencyAttributes(unsigned latencyUs, const pa_sample_spec& spec)
 }  // namespace
 
 std::unique_ptr<PulseAudioOutput> PulseAudioOutput::open(AudioSource& source, const char* streamName,
-                                                         double sampleRate, std::string& reason)
+                                                         double sampleRate, std::string& reason,
+                                                         unsigned narrowAfterUs)
 {
-    std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(source, streamName, sampleRate));
+    std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(source, streamName, sampleRate, narrowAfterUs));
     if (!output->connect(reason))
         return nullptr;
     return output;
 }
 
-PulseAudioOutput::PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate)
-    : m_source(source), m_streamName(streamName), m_sampleRate(static_cast<unsigned>(sampleRate))
+PulseAudioOutput::PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate,
+                                   unsigned narrowAfterUs)
+    : m_source(source), m_streamName(streamName), m_sampleRate(static_cast<unsigned>(sampleRate)),
+      m_narrowAfterFrames(static_cast<long long>(narrowAfterUs) * m_sampleRate / 1000000)
 {
 }
 
@@ -263,8 +266,7 @@ void PulseAudioOutput::widenLatency()
 void PulseAudioOutput::narrowLatency(std::size_t framesWritten)
 {
     m_cleanFrames += static_cast<long long>(framesWritten);
-    if (m_latencyUs <= kLatencyUs || m_settingLatency
-        || m_cleanFrames < static_cast<long long>(kNarrowAfterUs) * m_sampleRate / 1000000)
+    if (m_latencyUs <= kLatencyUs || m_settingLatency || m_cleanFrames < m_narrowAfterFrames)
         return;
     m_cleanFrames = 0;
     setLatency(m_latencyUs - kLatencyStepUs);

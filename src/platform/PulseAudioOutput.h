@@ -21,9 +21,11 @@ namespace platform {
 class PulseAudioOutput : public AudioOutput {
 public:
     // An output connected to the server, its stream not yet made, or nullptr with
-    // `reason` set (no server).
+    // `reason` set (no server). A widened latency steps back after `narrowAfterUs`
+    // of audio without an underrun.
     static std::unique_ptr<PulseAudioOutput> open(AudioSource& source, const char* streamName,
-                                                  double sampleRate, std::string& reason);
+                                                  double sampleRate, std::string& reason,
+                                                  unsigned narrowAfterUs = kNarrowAfterUs);
     ~PulseAudioOutput() override;
     PulseAudioOutput(const PulseAudioOutput&) = delete;
     PulseAudioOutput& operator=(const PulseAudioOutput&) = delete;
@@ -53,7 +55,7 @@ public:
     static constexpr unsigned kNarrowAfterUs = 10000000;
 
 private:
-    PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate);
+    PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate, unsigned narrowAfterUs);
     bool connect(std::string& reason);
     bool makeContext(bool mayStartServer);
     void dropContext();
@@ -75,6 +77,7 @@ private:
     AudioSource& m_source;
     std::string m_streamName;
     unsigned m_sampleRate = 0;
+    long long m_narrowAfterFrames = 0;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     // Under the loop's lock from here on.

@@ -74,10 +74,11 @@ protected:
         ASSERT_EQ(server->failure(), "");
     }
 
-    std::unique_ptr<PulseAudioOutput> open(platform::AudioSource& source)
+    std::unique_ptr<PulseAudioOutput> open(platform::AudioSource& source,
+                                           unsigned narrowAfterUs = PulseAudioOutput::kNarrowAfterUs)
     {
         std::string reason;
-        auto output = PulseAudioOutput::open(source, "Motivo test", kRate, reason);
+        auto output = PulseAudioOutput::open(source, "Motivo test", kRate, reason, narrowAfterUs);
         EXPECT_NE(output, nullptr) << reason;
         return output;
     }
@@ -239,9 +240,10 @@ TEST_F(PulseAudioOutputTest, AnUnderrunWidensTheLatencyByAStepForThisStreamAndTh
 // stream, and not sooner.
 TEST_F(PulseAudioOutputTest, AWhileWithoutUnderrunsNarrowsTheLatencyAStep)
 {
+    constexpr unsigned kWhileUs = 2000000;
     FakeSource source;
     source.loud = true;
-    auto output = open(source);
+    auto output = open(source, kWhileUs);
     ASSERT_NE(output, nullptr);
     output->resume();
     ASSERT_TRUE(playing(*output));
@@ -262,13 +264,13 @@ TEST_F(PulseAudioOutputTest, AWhileWithoutUnderrunsNarrowsTheLatencyAStep)
             if (stepped) {
                 EXPECT_EQ(now.latencyUs, last.latencyUs - PulseAudioOutput::kLatencyStepUs);
                 EXPECT_GE(now.renderedFrames - cleanFrom,
-                          static_cast<long long>(PulseAudioOutput::kNarrowAfterUs * kRate / 1e6) - 4410)
+                          static_cast<long long>(kWhileUs * kRate / 1e6) - 4410)
                     << "stepped back before a while without underruns";
             }
             last = now;
             return stepped;
         },
-        120s);
+        30s);
     EXPECT_TRUE(narrowed) << "never stepped back from " << last.latencyUs << " us";
     EXPECT_EQ(output->state().streamsMade, 1) << "narrowed by a new stream, not on the running one";
 }
