@@ -52,7 +52,7 @@ public:
     // audio without one narrows it a step, down to the small latency.
     static constexpr unsigned kLatencyStepUs = 2000;
     static constexpr unsigned kMostLatencyUs = 60000;
-    static constexpr unsigned kNarrowAfterUs = 10000000;
+    static constexpr unsigned kNarrowAfterUs = 30000000;
 
 private:
     PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate, unsigned narrowAfterUs);
