@@ -78,19 +78,6 @@ echo "sound server alone: ${share_server}% of one core over ${window_s} s"
 echo
 row "" "program" "server" "together" "goal"
 
-start_motivo()
-{
-    (cd "$folder" && exec "$motivo") >>"$work/motivo.log" 2>&1 &
-    program=$!
-    pids+=($program)
-    for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --pid "$program" --name "Motivo" 2>/dev/null | head -n1 || true)
-        [[ -n $window ]] && break
-        sleep 0.05
-    done
-    [[ -n $window ]] || { echo "no main window (see $work/motivo.log)" >&2; cat "$work/motivo.log" >&2; exit 1; }
-    sleep "$settle_s"
-}
 stop_motivo()
 {
     kill "$program" 2>/dev/null || true

@@ -80,17 +80,7 @@ streams_of() { pactl list sink-inputs 2>/dev/null | grep -c "application.process
 at() { xdotool mousemove --window "$window" "$1" "$2"; }
 log_lines() { wc -l <"$work/pulse.log"; }
 
-(cd "$folder" && exec "$motivo") >>"$work/motivo.log" 2>&1 &
-program=$!
-pids+=($program)
-window=""
-for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --pid "$program" --name "Motivo" 2>/dev/null | head -n1 || true)
-    [[ -n $window ]] && break
-    sleep 0.05
-done
-[[ -n $window ]] || { echo "no main window (see $work/motivo.log)" >&2; cat "$work/motivo.log" >&2; exit 1; }
-sleep "$settle_s"
+start_motivo
 
 p0=$(cpu_ticks "$program")
 s0=$(cpu_ticks "$server")

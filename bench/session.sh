@@ -68,3 +68,20 @@ start_session()
     done
     pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start" >&2; cat "$work/pulse.log" >&2; exit 1; }
 }
+
+# Starts $motivo in the program folder and waits for its main window, then `settle_s`
+# seconds more: sets program (also in pids) and window.
+start_motivo()
+{
+    (cd "$folder" && exec "$motivo") >>"$work/motivo.log" 2>&1 &
+    program=$!
+    pids+=($program)
+    window=""
+    for _ in $(seq 200); do
+        window=$(xdotool search --onlyvisible --pid "$program" --name "Motivo" 2>/dev/null | head -n1 || true)
+        [[ -n $window ]] && break
+        sleep 0.05
+    done
+    [[ -n $window ]] || { echo "no main window (see $work/motivo.log)" >&2; cat "$work/motivo.log" >&2; exit 1; }
+    sleep "$settle_s"
+}

@@ -83,6 +83,28 @@ protected:
         return output;
     }
 
+    // An output whose stream plays the source's steady level.
+    std::unique_ptr<PulseAudioOutput> playingLoud(FakeSource& source,
+                                                  unsigned narrowAfterUs = PulseAudioOutput::kNarrowAfterUs)
+    {
+        source.loud = true;
+        auto output = open(source, narrowAfterUs);
+        if (!output)
+            return nullptr;
+        output->resume();
+        EXPECT_TRUE(playing(*output)) << "the stream does not play";
+        return output;
+    }
+
+    // Holds the source's next block back for `ms`, until the server reports the
+    // underrun; false when it never does.
+    static bool starve(PulseAudioOutput& output, FakeSource& source, int ms)
+    {
+        const int before = output.state().underruns;
+        source.stallMs = ms;
+        return eventually([&] { return output.state().underruns > before; });
+    }
+
     // Until the stream runs and the source has rendered `frames` more.
     bool playing(const PulseAudioOutput& output, long long frames = 4410)
     {
@@ -209,16 +231,12 @@ TEST_F(PulseAudioOutputTest, TheServerHoldsNoMoreOfTheStreamThanTheSmallLatency)
 TEST_F(PulseAudioOutputTest, AnUnderrunWidensTheLatencyByAStepForThisStreamAndTheNext)
 {
     FakeSource source;
-    source.loud = true;
-    auto output = open(source);
+    auto output = playingLoud(source);
     ASSERT_NE(output, nullptr);
-    output->resume();
-    ASSERT_TRUE(playing(*output));
     const int before = output->state().underruns;
     const unsigned latency = output->state().latencyUs;
 
-    source.stallMs = 100;
-    ASSERT_TRUE(eventually([&] { return output->state().underruns > before; })) << "the stall was not an underrun";
+    ASSERT_TRUE(starve(*output, source, 100)) << "the stall was not an underrun";
     ASSERT_TRUE(playing(*output));
     const auto widened = output->state();
     EXPECT_GE(widened.latencyUs, latency + PulseAudioOutput::kLatencyStepUs);
@@ -242,14 +260,9 @@ TEST_F(PulseAudioOutputTest, AWhileWithoutUnderrunsNarrowsTheLatencyAStep)
 {
     constexpr unsigned kWhileUs = 2000000;
     FakeSource source;
-    source.loud = true;
-    auto output = open(source, kWhileUs);
+    auto output = playingLoud(source, kWhileUs);
     ASSERT_NE(output, nullptr);
-    output->resume();
-    ASSERT_TRUE(playing(*output));
-    const int before = output->state().underruns;
-    source.stallMs = 100;
-    ASSERT_TRUE(eventually([&] { return output->state().underruns > before; })) << "the stall was not an underrun";
+    ASSERT_TRUE(starve(*output, source, 100)) << "the stall was not an underrun";
     ASSERT_TRUE(eventually([&] { return output->state().latencyUs > PulseAudioOutput::kLatencyUs; }));
 
     // From the last underrun on (a busy machine may add its own), until a step back.
@@ -279,18 +292,13 @@ TEST_F(PulseAudioOutputTest, AWhileWithoutUnderrunsNarrowsTheLatencyAStep)
 TEST_F(PulseAudioOutputTest, UnderrunsStopWideningAtTheMost)
 {
     FakeSource source;
-    source.loud = true;
-    auto output = open(source);
+    auto output = playingLoud(source);
     ASSERT_NE(output, nullptr);
-    output->resume();
-    ASSERT_TRUE(playing(*output));
     constexpr unsigned kSteps =
         (PulseAudioOutput::kMostLatencyUs - PulseAudioOutput::kLatencyUs) / PulseAudioOutput::kLatencyStepUs;
     for (unsigned i = 0; i <= kSteps + 1; ++i) {
-        const int before = output->state().underruns;
         // Longer than the widest latency, so that every stall runs the stream dry.
-        source.stallMs = 150;
-        ASSERT_TRUE(eventually([&] { return output->state().underruns > before; })) << "stall " << i;
+        ASSERT_TRUE(starve(*output, source, 150)) << "stall " << i;
         ASSERT_TRUE(playing(*output, 2205));
     }
     EXPECT_EQ(output->state().latencyUs, PulseAudioOutput::kMostLatencyUs);
