@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Start-up of Motivo against a bare Qt Widgets window (bench/BareWindow.cpp), both
-# under one private Xvfb server: the time from starting the process to the first
-# paint of its first top-level window (and to that window's map), and its resident
-# memory at that paint.
+# Start-up of Motivo against a bare Qt Widgets window (bench/BareWindow.cpp) of the
+# same size as Motivo's main window, both under one private Xvfb server: the time
+# from starting the process to the first paint of its first top-level window (and to
+# that window's map), and its resident memory at that paint. (The X server's part
+# of a first paint grows with the window's area: a 400x300 window is painted some
+# 25 ms sooner after its map than one of Motivo's 1016x660 there.)
 #
 # Usage: bench/startup.sh [path/to/motivo] [runs]
 #   The program defaults to build/release/src/app/motivo (built here first); the bare
@@ -72,15 +74,15 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0;
 # connection is what shows.
 has_sound_client() { pactl list clients 2>/dev/null | grep -q "application.process.id = \"$1\""; }
 
-# Starts one program in the program folder and stamps its first window's map and
-# first paint. Sets: run_map_ms run_paint_ms run_rss_kb run_settled_kb run_title
-# run_type run_audio run_audio_ms
+# Starts one program (with its arguments) in the program folder and stamps its first
+# window's map and first paint. Sets: run_size run_map_ms run_paint_ms run_rss_kb
+# run_settled_kb run_title run_type run_audio run_audio_ms
 measure()
 {
     local program=$1
     local started pid window deadline figures
     started=$EPOCHREALTIME
-    if ! (cd "$folder" && exec "$first_paint" "$timeout_s" -- "$program") >"$work/figures" 2>>"$work/programs.log"; then
+    if ! (cd "$folder" && exec "$first_paint" "$timeout_s" -- "$@") >"$work/figures" 2>>"$work/programs.log"; then
         echo "$program: no painted window within ${timeout_s} s (see $work/programs.log)" >&2
         cat "$work/programs.log" >&2
         exit 1
@@ -88,6 +90,7 @@ measure()
     # pid <pid> window <id> map_ms <ms> paint_ms <ms> rss_kb <kB>
     read -r _ pid _ window _ run_map_ms _ run_paint_ms _ run_rss_kb <"$work/figures"
     running=$pid
+    run_size=$(xwininfo -id "$window" 2>/dev/null | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }')
     run_title=$(xdotool getwindowname "$window" 2>/dev/null || echo "?")
     run_type=$(xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null \
         | sed -n 's/^[^=]*= _NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')
@@ -124,14 +127,18 @@ median()
         | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# The bare window takes the size of Motivo's (a run of its own, not counted).
+measure "$motivo"
+bare_size=$run_size
+
 declare -A paints maps rss settled
 names=(bare motivo)
-declare -A paths=([bare]=$bare [motivo]=$motivo)
+declare -A paths=([bare]="$bare $bare_size" [motivo]=$motivo)
 declare -A labels=([bare]="bare Qt window" [motivo]="Motivo")
 declare -A titles types audio
 
 echo "Program:     $motivo ($build_type)"
-echo "Bare window: $bare"
+echo "Bare window: $bare, ${bare_size} as Motivo's window"
 echo "Display $DISPLAY (Xvfb), sound through a private PulseAudio null sink; $runs runs each after a warm-up"
 # Other work on the machine shows in the figures; the fastest run is the least disturbed.
 echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -143,7 +150,8 @@ for round in $(seq 0 "$runs"); do
     order=("${names[@]}")
     ((round % 2 == 0)) || order=(motivo bare)
     for name in "${order[@]}"; do
-        measure "${paths[$name]}"
+        # shellcheck disable=SC2086
+        measure ${paths[$name]}
         mb=$(awk -v k="$run_rss_kb" 'BEGIN { printf "%.1f", k / 1024 }')
         settled_mb=$(awk -v k="$run_settled_kb" 'BEGIN { printf "%.1f", k / 1024 }')
         label=$round
