@@ -4,6 +4,7 @@
 #include "app/window/MainWindow.h"
 
 #include "app/dialogs/TheoryForm.h"
+#include "app/window/AfterFirstPaint.h"
 #include "editor/canvas/MotiveCanvas.h"
 #include "editor/drawing/Bitmaps.h"
 #include "editor/drawing/BufferedPanels.h"
@@ -54,11 +55,9 @@ TMainWindow::TMainWindow(QWidget* owner)
     trace("instrument set");
     showCursorDelay();
     trace("cursor delay");
-    // The first to load the glyph sheet: a missing sheet ends construction here.
-    // Parentless: a child window of a disabled main window would be disabled too.
-    editor = std::make_unique<TWMotiveEditor>(nullptr, this, this);
-    editor->followOwner(this);
-    trace("editor");
+    // Hidden until a press on a staff: made once the window is painted, or before
+    // when something asks for it.
+    runAfterFirstPaint(*this, [this] { ensureEditor(); });
     periodData.listener = this;
     trace("period listener");
     createPostMessagePanel();
@@ -119,6 +118,17 @@ TMainWindow::~TMainWindow()
     deleteTheoryForm();
     // The members follow in reverse order, the MIDI device closing with the
     // player, then the window's own controls.
+}
+
+TWMotiveEditor& TMainWindow::ensureEditor()
+{
+    if (!editor) {
+        // Parentless: a child window of a disabled main window would be disabled too.
+        editor = std::make_unique<TWMotiveEditor>(nullptr, this, this);
+        editor->followOwner(this);
+        trace("editor");
+    }
+    return *editor;
 }
 
 void TMainWindow::trace(const char* step) const

@@ -283,6 +283,8 @@ private:
     // follow the order through it).
     static inline void (*stepTrace)(const char* step) = nullptr;
     void trace(const char* step) const;
+    // The motive editor, made on first use (or once the window is painted).
+    TWMotiveEditor& ensureEditor();
     // What follows a device's failure to open, at once or, for the built-in
     // synthesizer, which opens in the background, when its failure comes to the
     // user-interface thread: the failure is told (not when Quiet), then the chooser
@@ -509,7 +511,7 @@ private:
     // editor, the way panels, the tree, the period panel, the message panel and the
     // manual window in that order (MainWindow.cpp); the other members follow in the
     // reverse order of their declaration.
-    std::unique_ptr<TWMotiveEditor> editor;  // a window of its own: a child of a disabled window is disabled too
+    std::unique_ptr<TWMotiveEditor> editor;  // a window of its own, made by ensureEditor; null until then
     std::unique_ptr<TMessagePanel> messagePanel;
     std::unique_ptr<TNavigationTree> navigationTree;  // child; deleted in the teardown's order
     // Children owned here, deleted right after the editor in the teardown.

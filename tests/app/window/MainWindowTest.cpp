@@ -27,6 +27,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,7 @@ TEST_F(MainWindowTest, BuildsAndTearsDownInTheirOrder)
 
     const std::vector<std::string> expected{
         "members",       "shared buffer",   "play enabler",     "config",        "midi device",
-        "instrument set", "cursor delay",   "editor",           "period listener", "message panel",
+        "instrument set", "cursor delay",   "period listener", "message panel",
         "controls",      "apply instruments", "cursors",        "sequence down shown", "way results numbered",
         "listeners",     "colour",
         "first chords",
@@ -83,6 +84,25 @@ TEST_F(MainWindowTest, BuildsAndTearsDownInTheirOrder)
     EXPECT_EQ(sent.back().bytes, kGmReset);
     EXPECT_EQ(sent.back().device, 1);
     EXPECT_EQ(midi.openCount(), 0);
+}
+
+// The motive editor stays hidden until a press on a staff: it is made once the
+// window is painted, not while the window is built.
+TEST_F(MainWindowTest, TheMotiveEditorIsMadeOnceTheWindowIsPainted)
+{
+    writeFile(configPath(), configText(1, "", 5));
+    g_steps.clear();
+    TMainWindowProbe::setStepTrace([](const char* step) { g_steps.push_back(step); });
+    {
+        TMainWindow window;
+        EXPECT_EQ(std::count(g_steps.begin(), g_steps.end(), "editor"), 0);
+        window.show();
+        EXPECT_TRUE(testing_support::waitFor(
+            [] { return std::count(g_steps.begin(), g_steps.end(), "editor") == 1; }));
+        EXPECT_NE(window.getEditorView(), nullptr);
+        EXPECT_EQ(std::count(g_steps.begin(), g_steps.end(), "editor"), 1) << "made once";
+    }
+    TMainWindowProbe::setStepTrace(nullptr);
 }
 
 TEST_F(MainWindowTest, TeardownWhilePlayingTellsNoListenerAndEndsSilent)
