@@ -8,6 +8,7 @@
 #include "app/window/AfterFirstPaint.h"
 #include "app/window/MainWindow.h"
 #include "app/window/WindowSystemChoice.h"
+#include "editor/drawing/Bitmaps.h"
 #include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "platform/BackgroundMidiPort.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv)
     if (!windowSystem.platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(windowSystem.platform));
     fixProgramFolders();
+    // Every picture of the window is cut from the glyph sheet: read while the
+    // application starts up.
+    readGlyphSheetAhead();
     // Device 0, the built-in synthesizer, opens in the background; its loading waits
     // for the window's first paint.
     auto synthesizerHold = std::make_unique<platform::BackgroundMidiPort::Hold>();
