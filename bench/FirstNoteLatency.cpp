@@ -85,8 +85,7 @@ int main(int argc, char** argv)
     }
     std::this_thread::sleep_for(kSettle);
 
-    // Device 0 as the program opens it: prepared ahead, then taken, then reset.
-    platform::prepareBuiltInSynthesizer();
+    // Device 0 as the program opens it: in the background, then reset.
     auto port = platform::midiOutDriver().open(0, reason);
     if (!port) {
         std::fprintf(stderr, "device 0 does not open: %s\n", reason.c_str());

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Start-up of Motivo against a bare Qt Widgets window (bench/BareWindow.cpp), both
-# under one private Xvfb server: the time from starting the process to its first
-# top-level window being mapped, and its resident memory then.
+# Start-up of Motivo against a bare Qt Widgets window (bench/BareWindow.cpp) of the
+# same size as Motivo's main window, both under one private Xvfb server: the time
+# from starting the process to the first paint of its first top-level window (and to
+# that window's map), and its resident memory at that paint. (The X server's part
+# of a first paint grows with the window's area: a 400x300 window is painted some
+# 25 ms sooner after its map than one of Motivo's 1016x660 there.)
 #
 # Usage: bench/startup.sh [path/to/motivo] [runs]
 #   The program defaults to build/release/src/app/motivo (built here first); the bare
-#   window is built with the same build type as the program. After one discarded
-#   warm-up run of each, `runs` (default 5) runs of each alternate.
+#   window and the paint stamper are built with the same build type as the program.
+#   After one discarded warm-up run of each, `runs` (default 5) runs of each alternate.
 #
 # Device 0, the built-in synthesizer, opens for real as on a user's machine: a
 # private PulseAudio with a null sink runs in a runtime folder of its own, which
 # the programs reach through XDG_RUNTIME_DIR, PULSE_SERVER and PULSE_RUNTIME_PATH.
-# (bench/session.sh shows the same by hand.)
+# (bench/session.sh shows the same by hand.) It opens in the background, so the
+# script waits a while for the program's connection to the sound server.
 #
-# Map times come from the X server's own MapNotify events (xev on the root window),
-# stamped as they arrive, so the polling below adds no error of its own.
+# The stamps come from outside the program: bench/FirstPaint.cpp starts it and
+# watches the X server for its window's map and first Damage report (the first
+# pixels the program drew), and reads its resident memory right then.
 set -euo pipefail
 export LC_ALL=C  # EPOCHREALTIME with a decimal point
 cd "$(dirname "$0")/.."
@@ -24,6 +29,7 @@ motivo=${1:-build/release/src/app/motivo}
 runs=${2:-5}
 timeout_s=20
 settle_s=1  # the second memory reading, after the first paint has settled
+sound_wait_s=10  # for the background open of device 0 to reach the sound server
 
 bash scripts/deps.sh bench
 
@@ -49,36 +55,13 @@ else
     bare_build=$source_dir/build/bench-${build_type,,}
 fi
 cmake -S . -B "$bare_build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DMOTIVO_TESTS=ON >/dev/null
-cmake --build "$bare_build" --target motivo_bare_window >/dev/null
+cmake --build "$bare_build" --target motivo_bare_window motivo_first_paint >/dev/null
 bare=$bare_build/bench/motivo_bare_window
+first_paint=$bare_build/bench/motivo_first_paint
 
 # Xvfb, PulseAudio and the program folder, stopped and removed on exit.
 source bench/session.sh
 start_session startup
-
-# Every top-level map, stamped on arrival: "<epoch seconds> <window> <override Y|N>".
-# xev prints "MapNotify event, ...," then "    event <root>, window <id>, override NO"
-# and ends that line only with the next event, so the second line is read by fields.
-stamp_maps()
-{
-    local line window override stamp
-    while IFS= read -r line; do
-        [[ $line == MapNotify* ]] || continue
-        stamp=$EPOCHREALTIME
-        IFS= read -r -d , _  # the root window
-        IFS= read -r -d , window
-        IFS= read -r -N 11 override  # " override N" or " override Y"
-        echo "$stamp ${window##* } ${override: -1}"
-    done
-}
-mkfifo "$work/xev.fifo"
-maps=$work/maps
-: >"$maps"
-stamp_maps <"$work/xev.fifo" >"$maps" &
-pids+=($!)
-stdbuf -oL xev -root -event substructure >"$work/xev.fifo" 2>/dev/null &
-pids+=($!)
-sleep 0.5
 
 # A sleep without a process per poll.
 exec {idle}<> <(:)
@@ -86,56 +69,48 @@ pause() { read -r -t "$1" -u "$idle" || true; }
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 
-# Starts one program in the program folder and waits for its first top-level window.
-# Sets: run_ms run_rss_kb run_settled_kb run_title run_type run_audio
+# The program's own connection to the sound server: device 0 opened for real. Its
+# stream is made at the first sound and closed while nothing sounds, so the
+# connection is what shows.
+has_sound_client() { pactl list clients 2>/dev/null | grep -q "application.process.id = \"$1\""; }
+
+# Starts one program (with its arguments) in the program folder and stamps its first
+# window's map and first paint. Sets: run_size run_map_ms run_paint_ms run_rss_kb
+# run_settled_kb run_title run_type run_audio run_audio_ms
 measure()
 {
     local program=$1
-    local seen start pid deadline line stamp window override owner found=""
-    seen=$(wc -l <"$maps")
-    start=$EPOCHREALTIME
-    (cd "$folder" && exec "$program") >>"$work/programs.log" 2>&1 &
-    pid=$!
+    local started pid window deadline figures
+    started=$EPOCHREALTIME
+    if ! (cd "$folder" && exec "$first_paint" "$timeout_s" -- "$@") >"$work/figures" 2>>"$work/programs.log"; then
+        echo "$program: no painted window within ${timeout_s} s (see $work/programs.log)" >&2
+        cat "$work/programs.log" >&2
+        exit 1
+    fi
+    # pid <pid> window <id> map_ms <ms> paint_ms <ms> rss_kb <kB>
+    read -r _ pid _ window _ run_map_ms _ run_paint_ms _ run_rss_kb <"$work/figures"
     running=$pid
-    deadline=$((SECONDS + timeout_s))
-    while [[ -z $found ]]; do
-        local new=()
-        mapfile -s "$seen" -t new <"$maps"
-        for line in "${new[@]}"; do
-            seen=$((seen + 1))
-            read -r stamp window override <<<"$line"
-            [[ $override == N ]] || continue
-            owner=$(xprop -id "$window" _NET_WM_PID 2>/dev/null | sed -n 's/.*= //p')
-            if [[ $owner == "$pid" ]]; then
-                found=$window
-                break
-            fi
-        done
-        [[ -n $found ]] && break
-        if ! kill -0 "$pid" 2>/dev/null || ((SECONDS > deadline)); then
-            kill -KILL "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-            echo "$program: no window within ${timeout_s} s (see $work/programs.log)" >&2
-            cat "$work/programs.log" >&2
-            exit 1
-        fi
-        pause 0.003
-    done
-    run_rss_kb=$(rss_kb "$pid")
-    run_ms=$(awk -v a="$start" -v b="$stamp" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
-    run_title=$(xdotool getwindowname "$found" 2>/dev/null || echo "?")
-    run_type=$(xprop -id "$found" _NET_WM_WINDOW_TYPE 2>/dev/null \
+    run_size=$(xwininfo -id "$window" 2>/dev/null | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }')
+    run_title=$(xdotool getwindowname "$window" 2>/dev/null || echo "?")
+    run_type=$(xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null \
         | sed -n 's/^[^=]*= _NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p')
     run_type=${run_type:-none}
-    # The program's own connection to the sound server: device 0 opened for real. Its
-    # stream is made at the first sound and closed while nothing sounds, so the
-    # connection is what shows.
-    if pactl list clients 2>/dev/null | grep -q "application.process.id = \"$pid\""; then
-        run_audio=yes
-    else
-        run_audio=no
-    fi
-    pause "$settle_s"
+    run_audio=no
+    run_audio_ms=-
+    deadline=$((SECONDS + sound_wait_s))
+    while ((SECONDS < deadline)) && kill -0 "$pid" 2>/dev/null; do
+        if has_sound_client "$pid"; then
+            run_audio=yes
+            run_audio_ms=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", (b - a) * 1000 }')
+            break
+        fi
+        # The bare window never connects: one look is enough.
+        [[ $program == "$bare" ]] && break
+        pause 0.02
+    done
+    # The settled reading a second after the paint at the earliest.
+    pause "$(awk -v a="$started" -v b="$EPOCHREALTIME" -v p="$run_paint_ms" -v s="$settle_s" \
+        'BEGIN { w = s - ((b - a) - p / 1000); print (w > 0 ? w : 0) }')"
     run_settled_kb=$(rss_kb "$pid")
     kill -TERM "$pid" 2>/dev/null || true
     for _ in $(seq 100); do
@@ -143,7 +118,6 @@ measure()
         pause 0.02
     done
     kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
     running=""
 }
 
@@ -153,35 +127,43 @@ median()
         | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-declare -A times rss settled
+# The bare window takes the size of Motivo's (a run of its own, not counted).
+measure "$motivo"
+bare_size=$run_size
+
+declare -A paints maps rss settled
 names=(bare motivo)
-declare -A paths=([bare]=$bare [motivo]=$motivo)
+declare -A paths=([bare]="$bare $bare_size" [motivo]=$motivo)
 declare -A labels=([bare]="bare Qt window" [motivo]="Motivo")
 declare -A titles types audio
 
 echo "Program:     $motivo ($build_type)"
-echo "Bare window: $bare"
+echo "Bare window: $bare, ${bare_size} as Motivo's window"
 echo "Display $DISPLAY (Xvfb), sound through a private PulseAudio null sink; $runs runs each after a warm-up"
 # Other work on the machine shows in the figures; the fastest run is the least disturbed.
 echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-row_format='%-4s %-15s %10s %9s %13s  %-7s %-6s %s\n'
+row_format='%-4s %-15s %9s %10s %14s %13s  %-7s %-11s %s\n'
 # shellcheck disable=SC2059
-printf "$row_format" run program "start ms" "RSS MB" "RSS +${settle_s}s MB" type audio title
+printf "$row_format" run program "map ms" "paint ms" "RSS@paint MB" "RSS +${settle_s}s MB" type "audio (ms)" title
 for round in $(seq 0 "$runs"); do
     order=("${names[@]}")
     ((round % 2 == 0)) || order=(motivo bare)
     for name in "${order[@]}"; do
-        measure "${paths[$name]}"
+        # shellcheck disable=SC2086
+        measure ${paths[$name]}
         mb=$(awk -v k="$run_rss_kb" 'BEGIN { printf "%.1f", k / 1024 }')
         settled_mb=$(awk -v k="$run_settled_kb" 'BEGIN { printf "%.1f", k / 1024 }')
         label=$round
         ((round == 0)) && label=warm
+        sound=$run_audio
+        [[ $run_audio == yes ]] && sound="yes ($run_audio_ms)"
         # shellcheck disable=SC2059
-        printf "$row_format" "$label" "${labels[$name]}" "$run_ms" "$mb" "$settled_mb" \
-            "$run_type" "$run_audio" "$run_title"
+        printf "$row_format" "$label" "${labels[$name]}" "$run_map_ms" "$run_paint_ms" "$mb" "$settled_mb" \
+            "$run_type" "$sound" "$run_title"
         ((round == 0)) && continue
-        times[$name]+="$run_ms "
+        paints[$name]+="$run_paint_ms "
+        maps[$name]+="$run_map_ms "
         rss[$name]+="$mb "
         settled[$name]+="$settled_mb "
         titles[$name]=$run_title
@@ -191,26 +173,27 @@ for round in $(seq 0 "$runs"); do
 done
 
 echo
-printf '%-15s %18s %15s %15s %18s\n' "median" "start-up ms" "(fastest)" "RSS MB" "RSS +${settle_s}s MB"
+printf '%-15s %10s %15s %12s %15s %14s\n' "median" "map ms" "first paint ms" "(fastest)" "RSS@paint MB" \
+    "RSS +${settle_s}s MB"
 declare -A median_ms median_mb
 for name in "${names[@]}"; do
     # shellcheck disable=SC2086
-    median_ms[$name]=$(median ${times[$name]})
+    median_ms[$name]=$(median ${paints[$name]})
     # shellcheck disable=SC2086
     median_mb[$name]=$(median ${rss[$name]})
     # shellcheck disable=SC2086
+    fastest=$(printf '%s\n' ${paints[$name]} | sort -g | head -n1)
     # shellcheck disable=SC2086
-    fastest=$(printf '%s\n' ${times[$name]} | sort -g | head -n1)
-    # shellcheck disable=SC2086
-    printf '%-15s %18s %15s %15s %18s\n' "${labels[$name]}" "${median_ms[$name]}" "($fastest)" "${median_mb[$name]}" \
-        "$(median ${settled[$name]})"
+    printf '%-15s %10s %15s %12s %15s %14s\n' "${labels[$name]}" "$(median ${maps[$name]})" "${median_ms[$name]}" \
+        "($fastest)" "${median_mb[$name]}" "$(median ${settled[$name]})"
 done
 ratio=$(awk -v m="${median_ms[motivo]}" -v b="${median_ms[bare]}" 'BEGIN { printf "%.2f", m / b }')
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v < g ? "met" : "NOT met") }'; }
-printf 'start-up ratio Motivo / bare: %sx   (goal: within 1.3x: %s)\n' "$ratio" "$(verdict "$ratio" 1.3)"
-printf 'Motivo RSS once mapped: %s MB  (goal: under 60 MB: %s)\n' "${median_mb[motivo]}" \
+verdict_within() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "met" : "NOT met") }'; }
+printf 'first-paint ratio Motivo / bare: %sx   (goal: within 1.3x: %s)\n' "$ratio" "$(verdict_within "$ratio" 1.3)"
+printf 'Motivo RSS at first paint: %s MB  (goal: under 60 MB: %s)\n' "${median_mb[motivo]}" \
     "$(verdict "${median_mb[motivo]}" 60)"
 echo
 # A message box is a dialog window; the program's own window is a normal one.
@@ -220,7 +203,7 @@ else
     echo "Motivo's first window: its own (type ${types[motivo]%% *}, not a dialog), title \"${titles[motivo]}\""
 fi
 if [[ " ${audio[motivo]} " == *" no "* ]]; then
-    echo "Device 0 (built-in synthesizer): not connected to the sound server in some runs (${audio[motivo]% })"
+    echo "Device 0 (built-in synthesizer): not connected to the sound server within ${sound_wait_s} s in some runs (${audio[motivo]% })"
 else
-    echo "Device 0 (built-in synthesizer): opened, connected to the sound server in every run"
+    echo "Device 0 (built-in synthesizer): opened in the background, connected to the sound server in every run"
 fi

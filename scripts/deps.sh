@@ -22,9 +22,10 @@ package_packages=(dpkg-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev xvfb xauth
                "${package_packages[@]}" lintian desktop-file-utils appstream xdotool x11-utils
                pulseaudio pulseaudio-utils openbox mutter dbus-daemon sway grim)
-# The start-up and idle comparisons: window events and pixels, a private sound server
-# with a null sink (parec records its monitor), and a bare FluidSynth to compare with.
-bench_packages=(x11-utils xdotool imagemagick pulseaudio pulseaudio-utils fluidsynth)
+# The start-up and idle comparisons: window events and pixels (the first-paint stamper
+# reads the X server's damage reports), a private sound server with a null sink
+# (parec records its monitor), and a bare FluidSynth to compare with.
+bench_packages=(x11-utils xdotool imagemagick libxcb-damage0-dev pulseaudio pulseaudio-utils fluidsynth)
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in

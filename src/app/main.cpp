@@ -5,11 +5,13 @@
 
 #include "app/demo/DragRecorder.h"
 #include "app/selftest/TestMenu.h"
+#include "app/window/AfterFirstPaint.h"
 #include "app/window/MainWindow.h"
 #include "app/window/WindowSystemChoice.h"
+#include "editor/drawing/Bitmaps.h"
 #include "model/ProgramFolders.h"
 #include "model/Utilities.h"
-#include "platform/SystemMidiDriver.h"
+#include "platform/BackgroundMidiPort.h"
 #include "platform/qt/PointerConfinement.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/WaylandPointerHold.h"
@@ -75,12 +77,15 @@ int main(int argc, char** argv)
     if (!windowSystem.platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(windowSystem.platform));
     fixProgramFolders();
-    // The sound font loads and the audio connects while the window is being built.
-    platform::prepareBuiltInSynthesizer();
+    // Every picture of the window is cut from the glyph sheet: read while the
+    // application starts up.
+    readGlyphSheetAhead();
+    // Device 0, the built-in synthesizer, opens in the background; its loading waits
+    // for the window's first paint.
+    auto synthesizerHold = std::make_unique<platform::BackgroundMidiPort::Hold>();
     QApplication application(argc, argv);
     // Desktops match the window to its menu entry (org.motivo.Motivo.desktop) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.motivo.Motivo"));
-    QApplication::setWindowIcon(programIcon());
     // The windows are laid out for a narrow sans serif of 11 pixels; where that
     // face is missing, the nearest narrow faces keep the labels clear of their controls.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
@@ -97,6 +102,11 @@ int main(int argc, char** argv)
         TMainWindow window;
         installSelfTests(window);
         window.show();
+        // The icon only shows in the window manager's frame and the task bar.
+        runAfterFirstPaint(window, [&synthesizerHold] {
+            synthesizerHold.reset();
+            QApplication::setWindowIcon(programIcon());
+        });
         if (!windowSystem.message.empty())
             QTimer::singleShot(0, &window, [text = windowSystem.message] { showMessage(text, "Motivo"); });
         // The demonstrations' drag scripts are recorded by hand with this switch.

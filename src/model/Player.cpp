@@ -18,10 +18,12 @@ void TPlayer::open(int deviceId)
     std::string reason;
     auto device = platform::midiOutDriver().open(deviceId, reason);
     if (!device) {
-        m_lastOpenError = reason.empty() ? "the device does not open" : reason;
+        setOpenError(reason);
         throw 1;
     }
     m_lastOpenError.clear();
+    if (m_failureListener)
+        device->whenFailed(m_failureListener);
     m_device = std::move(device);
     m_deviceId = static_cast<short>(deviceId);
 }
@@ -30,8 +32,25 @@ void TPlayer::close()
 {
     if (!m_device)
         return;
+    if (const auto failure = m_device->failure())
+        setOpenError(*failure);
     m_device.reset();
     m_deviceId = -1;
+}
+
+void TPlayer::setFailureListener(std::function<void()> listener)
+{
+    m_failureListener = std::move(listener);
+}
+
+bool TPlayer::hasFailed() const
+{
+    return m_device && m_device->failure().has_value();
+}
+
+void TPlayer::setOpenError(const std::string& reason)
+{
+    m_lastOpenError = reason.empty() ? "the device does not open" : reason;
 }
 
 void TPlayer::sendShort(int status, int data1, int data2)

@@ -5,9 +5,16 @@
 // Sends come from the UI thread and the timer thread without a lock here; the
 // platform device serialises them. open and close run on the UI thread only,
 // while playback is stopped.
+//
+// A device that opens in the background (the built-in synthesizer) is open as far
+// as the player goes: what is sent meanwhile waits for it. Should it turn out not
+// to open, the failure listener is told, on the thread that found out; the owner
+// then closes the player on the UI thread (hasFailed tells whether the device open
+// then is the one that failed), and getLastOpenError() says why.
 
 #include "model/InstanceCounter.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,7 +33,14 @@ public:
     // synthesizer, then the system's ports). Throws the int 1 when it does not
     // open, leaving the player closed; getLastOpenError() then tells why.
     void open(int deviceId);
+    // A device that turned out not to open leaves its reason in getLastOpenError().
     void close();
+
+    // Told of every device opened from now on that turns out not to open, on the
+    // thread that found out: it may only hand the news on. Set while no device is open.
+    void setFailureListener(std::function<void()> listener);
+    // The device open now turned out not to open (it drops what it is sent).
+    bool hasFailed() const;
 
     void noteOn(short channel, short key, short velocity);
     void noteOff(short channel, short key, short velocity);
@@ -42,8 +56,11 @@ public:
 private:
     void sendShort(int status, int data1, int data2);
 
+    void setOpenError(const std::string& reason);
+
     std::unique_ptr<platform::MidiOutPort> m_device;  // null while no device is open
     short m_deviceId = -1;
     std::string m_lastOpenError;
+    std::function<void()> m_failureListener;
     [[no_unique_address]] TInstanceCounter<"TPlayer"> m_instances;
 };

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,12 @@ public:
     // A whole system-exclusive message (F0 ... F7). Returns when the device is done
     // with the bytes, so the caller may release them at once; false when refused.
     virtual bool sendLong(const std::uint8_t* bytes, std::size_t size) = 0;
+    // A device that opens in the background (BackgroundMidiPort) calls `failed` once,
+    // on its opening thread, should it turn out not to open; at once, on the calling
+    // thread, when it already has. A device that was open from the start never does.
+    virtual void whenFailed(std::function<void()> failed) { static_cast<void>(failed); }
+    // Why the device turned out not to open; nothing while it opens or once it is open.
+    virtual std::optional<std::string> failure() const { return std::nullopt; }
 };
 
 // The device table: what the device chooser lists and what TPlayer opens.
@@ -54,8 +62,20 @@ struct ShortMessageBytes {
 };
 
 // The bytes a packed short message stands for: two for program change and channel
-// pressure, one for real-time messages, three otherwise.
-ShortMessageBytes shortMessageBytes(std::uint32_t packed);
+// pressure, one for real-time messages, three otherwise. Inline: the built-in
+// synthesizer's module (GmSynthModule.h) uses it without the rest of this layer.
+inline ShortMessageBytes shortMessageBytes(std::uint32_t packed)
+{
+    const auto status = static_cast<std::uint8_t>(packed & 0xFF);
+    const auto data1 = static_cast<std::uint8_t>(packed >> 8 & 0xFF);
+    const auto data2 = static_cast<std::uint8_t>(packed >> 16 & 0xFF);
+    const int kind = status & 0xF0;
+    if (kind == 0xC0 || kind == 0xD0 || status == 0xF1 || status == 0xF3)
+        return {{status, data1, 0}, 2};
+    if (status >= 0xF4)
+        return {{status, 0, 0}, 1};
+    return {{status, data1, data2}, 3};
+}
 
 inline constexpr std::uint32_t packShortMessage(int status, int data1, int data2 = 0)
 {

@@ -1,16 +1,13 @@
 #include "platform/SystemMidiDriver.h"
 
-#include "platform/FluidAudioOutput.h"
-#include "platform/GmSynth.h"
-#include "platform/PulseAudioOutput.h"
+#include "platform/BackgroundMidiPort.h"
+#include "platform/GmSynth.h"  // device 0's name only: the synthesizer is the module's
 
 #include <alsa/asoundlib.h>
 #include <rtmidi/RtMidi.h>
 
 #include <filesystem>
-#include <future>
 #include <mutex>
-#include <optional>
 
 namespace platform {
 
@@ -27,75 +24,6 @@ void quietAlsa()
 {
     static std::once_flag once;
     std::call_once(once, [] { snd_lib_error_set_handler(ignoreAlsaMessage); });
-}
-
-// The GM synthesizer playing through a PulseAudio stream of its own that pauses while
-// nothing sounds; without a PulseAudio server, through FluidSynth's ALSA driver,
-// which plays on without pause.
-class GmSynthPort : public MidiOutPort {
-public:
-    static std::unique_ptr<GmSynthPort> open(std::string& reason)
-    {
-        quietAlsa();
-        auto synth = GmSynth::create(kGmSoundFontPath, reason);
-        if (!synth)
-            return nullptr;
-        auto source = std::make_unique<GmSynthSource>(std::move(synth));
-        std::string pulseReason;
-        std::unique_ptr<AudioOutput> output =
-            PulseAudioOutput::open(*source, kGmSynthName, GmSynth::kSampleRate, pulseReason);
-        if (!output)
-            output = FluidAudioOutput::open(*source, source->settings(), "alsa");
-        if (!output) {
-            reason = "no audio output (" + pulseReason + "; ALSA's default output did not open either)";
-            return nullptr;
-        }
-        return std::unique_ptr<GmSynthPort>(new GmSynthPort(std::move(source), std::move(output)));
-    }
-
-    void sendShort(std::uint32_t packed) override
-    {
-        const auto message = shortMessageBytes(packed);
-        play(message.data(), message.size);
-    }
-
-    bool sendLong(const std::uint8_t* bytes, std::size_t size) override
-    {
-        play(bytes, size);
-        return true;
-    }
-
-private:
-    GmSynthPort(std::unique_ptr<GmSynthSource> source, std::unique_ptr<AudioOutput> output)
-        : m_source(std::move(source)), m_output(std::move(output))
-    {
-    }
-
-    void play(const std::uint8_t* bytes, std::size_t size)
-    {
-        if (m_source->dispatch(bytes, size))
-            m_output->resume();
-    }
-
-    std::unique_ptr<GmSynthSource> m_source;
-    std::unique_ptr<AudioOutput> m_output;  // goes first: its thread renders from the source
-};
-
-// The built-in synthesizer opened ahead of its first use, or why it did not open.
-struct PreparedSynth {
-    std::unique_ptr<GmSynthPort> port;
-    std::string reason;
-};
-
-std::mutex preparedMutex;
-std::future<PreparedSynth> prepared;  // valid from the preparation to the first open
-
-std::optional<PreparedSynth> takePrepared()
-{
-    std::lock_guard lock(preparedMutex);
-    if (!prepared.valid())
-        return std::nullopt;
-    return prepared.get();
 }
 
 void rememberRtMidiError(RtMidiError::Type type, const std::string& text, void* reason)
@@ -194,6 +122,8 @@ std::vector<std::string> sequencerPortNames(std::string* reason, bool* failed)
     return names;
 }
 
+SystemMidiDriver::SystemMidiDriver(std::string gmSynthModule) : m_gmSynthModule(std::move(gmSynthModule)) {}
+
 std::vector<std::string> SystemMidiDriver::deviceNames()
 {
     std::vector<std::string> names;
@@ -216,26 +146,12 @@ std::unique_ptr<MidiOutPort> SystemMidiDriver::open(int index, std::string& reas
         reason = "no such MIDI output device";
         return nullptr;
     }
-    std::optional<PreparedSynth> ready = takePrepared();
-    if (index == 0) {
-        if (!ready)
-            return GmSynthPort::open(reason);
-        reason = ready->reason;
-        return std::move(ready->port);
-    }
+    if (index == 0)
+        return std::make_unique<BackgroundMidiPort>([module = m_gmSynthModule](std::string& why) {
+            quietAlsa();  // FluidSynth's ALSA output, where no sound server runs
+            return openGmSynthModule(module, why);
+        });
     return SequencerPort::open(static_cast<unsigned>(index - 1), reason);
-}
-
-void prepareBuiltInSynthesizer()
-{
-    std::lock_guard lock(preparedMutex);
-    if (prepared.valid())
-        return;
-    prepared = std::async(std::launch::async, [] {
-        PreparedSynth result;
-        result.port = GmSynthPort::open(result.reason);
-        return result;
-    });
 }
 
 }  // namespace platform

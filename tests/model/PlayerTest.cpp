@@ -1,8 +1,14 @@
 #include "model/Player.h"
 
+#include "platform/BackgroundMidiPort.h"
 #include "support/RecordingMidi.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 namespace {
 
@@ -95,6 +101,106 @@ TEST(TPlayer, DestructionClosesTheDevice)
         EXPECT_EQ(recording.openCount(), 1);
     }
     EXPECT_EQ(recording.openCount(), 0);
+}
+
+const std::vector<std::uint8_t> kGmReset{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+
+// The player's failure news, counted.
+struct FailureListener {
+    std::function<void()> listener()
+    {
+        return [this] {
+            std::lock_guard lock(mutex);
+            ++count;
+            told.notify_all();
+        };
+    }
+    bool waitForNews()
+    {
+        std::unique_lock lock(mutex);
+        return told.wait_for(lock, std::chrono::seconds(30), [this] { return count > 0; });
+    }
+    std::mutex mutex;
+    std::condition_variable told;
+    int count = 0;
+};
+
+TEST(TPlayer, ADeviceOpeningInTheBackgroundIsOpenAtOnceAndGetsWhatWasSentInOrder)
+{
+    ScopedRecordingDriver recording;
+    recording.openInBackground(0);
+    TPlayer player;
+    ASSERT_NO_THROW(player.open(0));
+    EXPECT_EQ(player.getDeviceId(), 0);
+    EXPECT_FALSE(player.hasFailed());
+    player.sendGmReset();
+    player.programChange(0, 40);
+    player.setVolume(0, 100);
+    player.noteOn(0, 67, 90);
+    EXPECT_TRUE(recording.messages().empty());
+
+    recording.finishOpens();
+    ASSERT_TRUE(recording.waitForMessages(4));
+    const std::vector<RecordedMessage> expected = {
+        {0, kGmReset}, {0, {0xC0, 0x28}}, {0, {0xB0, 0x07, 0x64}}, {0, {0x90, 0x43, 0x5A}}};
+    EXPECT_EQ(recording.messages(), expected);
+    EXPECT_FALSE(player.hasFailed());
+    EXPECT_EQ(player.getLastOpenError(), "");
+}
+
+TEST(TPlayer, ABackgroundFailureIsToldOnceAndClosingLeavesItsReason)
+{
+    ScopedRecordingDriver recording;
+    recording.openInBackground(0);
+    recording.failDevice(0, "sound font /usr/share/sounds/sf2/TimGM6mb.sf2 not found");
+    FailureListener news;
+    TPlayer player;
+    player.setFailureListener(news.listener());
+    player.open(0);
+    player.noteOn(0, 60, 90);
+
+    recording.finishOpens();
+    ASSERT_TRUE(news.waitForNews());
+    EXPECT_TRUE(player.hasFailed());
+    EXPECT_EQ(player.getDeviceId(), 0) << "open until its owner closes it";
+    player.close();
+    EXPECT_EQ(player.getDeviceId(), -1);
+    EXPECT_FALSE(player.hasFailed());
+    EXPECT_EQ(player.getLastOpenError(), "sound font /usr/share/sounds/sf2/TimGM6mb.sf2 not found");
+    sendOneOfEach(player);
+    EXPECT_TRUE(recording.messages().empty());
+    EXPECT_EQ(news.count, 1);
+
+    // A device that opens at once tells nothing, and a new open clears the reason.
+    player.open(1);
+    EXPECT_EQ(player.getLastOpenError(), "");
+    EXPECT_EQ(news.count, 1);
+}
+
+TEST(TPlayer, ADeviceReplacedWhileItOpensIsClosedWhenItOpensAndItsFailureToldToNoOne)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the replaced device fails" : "the replaced device opens");
+        ScopedRecordingDriver recording;
+        recording.openInBackground(0);
+        if (fails)
+            recording.failDevice(0, "no audio output");
+        FailureListener news;
+        TPlayer player;
+        player.setFailureListener(news.listener());
+        player.open(0);
+        player.noteOn(0, 60, 90);
+        player.open(1);
+        player.noteOn(0, 62, 90);
+
+        recording.finishOpens();
+        platform::BackgroundMidiPort::waitForAbandonedOpens();
+        EXPECT_EQ(recording.openCount(), 1);
+        EXPECT_EQ(recording.messages(), (std::vector<RecordedMessage>{{1, {0x90, 0x3E, 0x5A}}}));
+        EXPECT_EQ(news.count, 0);
+        EXPECT_FALSE(player.hasFailed());
+        EXPECT_EQ(player.getDeviceId(), 1);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The package as a user meets it: unpacked into a scratch folder (dpkg-deb -x) and
 # started under a private Xvfb and sound server, with a fresh HOME, from a folder
-# of no importance. It opens its main window without a message; a note is entered
+# of no importance. It opens its main window without a message, and device 0,
+# from the built-in synthesizer's module beside it, reaches the sound server; a note is entered
 # on the first card by the real gesture (press on the staff, push through the
 # editor's middle edge, release); Ctrl+S, a name and Enter save the piece into
 # the user's folder; a second start opens the saved settings again. The current
@@ -55,9 +56,14 @@ stop() {
 
 start
 [[ -d $user ]] || fail "no user's folder $user"
-# The window carries the program's icon.
-icon=$(xprop -id "$main" _NET_WM_ICON)
-grep -q 'Icon (16 x 16)' <<<"$icon" || fail "the window has no icon"
+# The window carries the program's icon (given once its first picture is shown).
+has_icon() { xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (16 x 16)'; }
+within 30 has_icon || fail "the window has no icon"
+# Device 0 opens in the background through the module unpacked beside the program:
+# its connection to the sound server shows it open, and no message came.
+sound_client() { pactl list clients 2>/dev/null | grep -q "application.process.id = \"$running\""; }
+within 60 sound_client || fail "device 0 never reached the sound server"
+hidden '^Error$' || fail "a message box opened"
 
 # The first card's staff at its first position, in the main window's fixed layout
 # (the card's canvas stands at 325, 395 from the window's corner): press there and

@@ -1,6 +1,5 @@
 #include "platform/MidiOut.h"
 #include "platform/SystemMidiDriver.h"
-#include "platform/GmSynth.h"
 
 #include "support/RecordingMidi.h"
 
@@ -47,27 +46,6 @@ TEST(SystemMidiDriver, ADeviceThatCannotOpenSaysWhy)
         EXPECT_EQ(driver.open(index, reason), nullptr) << index;
         EXPECT_FALSE(reason.empty()) << index;
     }
-}
-
-// Opened ahead or on the spot, device 0 opens, or fails for the same reason.
-TEST(SystemMidiDriver, PreparedSynthesizerOpensAsAPlainOpenWould)
-{
-    platform::SystemMidiDriver driver;
-    std::string plainReason;
-    const bool plainOpens = driver.open(0, plainReason) != nullptr;
-
-    platform::prepareBuiltInSynthesizer();
-    std::string preparedReason;
-    EXPECT_EQ(driver.open(0, preparedReason) != nullptr, plainOpens);
-    EXPECT_EQ(preparedReason, plainReason);
-
-    // Taken once: the next open is one of its own, and another device drops it.
-    platform::prepareBuiltInSynthesizer();
-    std::string otherReason;
-    EXPECT_EQ(driver.open(1000, otherReason), nullptr);
-    std::string againReason;
-    EXPECT_EQ(driver.open(0, againReason) != nullptr, plainOpens);
-    EXPECT_EQ(againReason, plainReason);
 }
 
 TEST(RecordingDriver, RecordsSendsFromSeveralThreads)

@@ -83,7 +83,7 @@ public:
 
     // The motive editor, the manual window, the way panels and results, the canvas
     // the editor works on.
-    TWMotiveEditor* editor() const { return window.editor.get(); }
+    TWMotiveEditor* editor() const { return &window.ensureEditor(); }
     TTheoryForm* theoryForm() const { return window.theoryForm.get(); }
     TMainWindow::TWayPanels& wayPanels() const { return window.wayPanels; }
     TMotivePanelChooserGroup& chooserGroup() const { return window.chooserGroup; }

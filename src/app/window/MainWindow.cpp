@@ -4,6 +4,7 @@
 #include "app/window/MainWindow.h"
 
 #include "app/dialogs/TheoryForm.h"
+#include "app/window/AfterFirstPaint.h"
 #include "editor/canvas/MotiveCanvas.h"
 #include "editor/drawing/Bitmaps.h"
 #include "editor/drawing/BufferedPanels.h"
@@ -19,10 +20,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
+#include <exception>
+#include <memory>
+
 namespace {
 
 constexpr platform::COLORREF kFormColour = 0xC8D0D4;  // red 212, green 208, blue 200
 constexpr int kHintHidePause = 10000;                 // ms
+// The built-in synthesizer did not open after all (posted from its opening thread).
+constexpr QEvent::Type kDeviceFailedEvent = static_cast<QEvent::Type>(QEvent::User + 211);
 
 }  // namespace
 
@@ -39,17 +45,19 @@ TMainWindow::TMainWindow(QWidget* owner)
     config.ensureFile();
     config.load();
     trace("config");
+    // Queued also when told on this thread: the failure is handled by itself, never
+    // inside the open that found it. The window outlives the player's devices.
+    player.setFailureListener(
+        [this] { platform::postEventToUiThread(this, std::make_unique<QEvent>(kDeviceFailedEvent)); });
     openConfiguredMidiDevice();
     trace("midi device");
     loadConfiguredInstrumentSet();
     trace("instrument set");
     showCursorDelay();
     trace("cursor delay");
-    // The first to load the glyph sheet: a missing sheet ends construction here.
-    // Parentless: a child window of a disabled main window would be disabled too.
-    editor = std::make_unique<TWMotiveEditor>(nullptr, this, this);
-    editor->followOwner(this);
-    trace("editor");
+    // Hidden until a press on a staff: made once the window is painted, or before
+    // when something asks for it.
+    runAfterFirstPaint(*this, [this] { ensureEditor(); });
     periodData.listener = this;
     trace("period listener");
     createPostMessagePanel();
@@ -112,6 +120,17 @@ TMainWindow::~TMainWindow()
     // player, then the window's own controls.
 }
 
+TWMotiveEditor& TMainWindow::ensureEditor()
+{
+    if (!editor) {
+        // Parentless: a child window of a disabled main window would be disabled too.
+        editor = std::make_unique<TWMotiveEditor>(nullptr, this, this);
+        editor->followOwner(this);
+        trace("editor");
+    }
+    return *editor;
+}
+
 void TMainWindow::trace(const char* step) const
 {
     if (stepTrace != nullptr)
@@ -162,28 +181,66 @@ void TMainWindow::cursorDelayTrackBarChange(int level)
     config.setCursorDelay(level);
 }
 
-bool TMainWindow::openMidiDevice(int device)
+bool TMainWindow::event(QEvent* event)
 {
+    if (event->type() != kDeviceFailedEvent)
+        return QMainWindow::event(event);
+    // A handler inside the event loop: nothing may escape it.
+    try {
+        backgroundDeviceFailed();
+    } catch (const std::exception& error) {
+        showMessage(error.what(), bundle.getText("error"));
+    }
+    return true;
+}
+
+bool TMainWindow::openMidiDevice(int device, TDeviceFailure then)
+{
+    deviceOpen = {device, then, config.midiDevice};
     try {
         player.open(device);
         return true;
     } catch (int) {
-        // What is missing and what to do in the musician's words; the technical
-        // reason on a line of its own.
-        const char* const key = device == 0 ? "open synth error" : "open midi error";
-        showMessage(bundle.getText(key) + "\n" + bundle.getText("technical reason") + player.getLastOpenError(),
-                    bundle.getText("error"));
+        midiDeviceFailed();
         return false;
+    }
+}
+
+void TMainWindow::backgroundDeviceFailed()
+{
+    // Another device may have taken its place meanwhile.
+    if (!player.hasFailed())
+        return;
+    motivePlayer.stopPlaying();
+    player.close();
+    midiDeviceFailed();
+    // The set went to the device that failed; the one open now has not had it.
+    applyInstrumentSet();
+}
+
+void TMainWindow::midiDeviceFailed()
+{
+    const TDeviceOpen failed = deviceOpen;
+    config.setMidiDevice(failed.configured);
+    if (failed.then == TDeviceFailure::Quiet)
+        return;
+    // What is missing and what to do in the musician's words; the technical
+    // reason on a line of its own.
+    const char* const key = failed.device == 0 ? "open synth error" : "open midi error";
+    showMessage(bundle.getText(key) + "\n" + bundle.getText("technical reason") + player.getLastOpenError(),
+                bundle.getText("error"));
+    if (failed.then == TDeviceFailure::OfferChooser) {
+        const int chosen = chooseMidiDevice(config.midiDevice);
+        if (chosen != -1 && openMidiDevice(chosen, TDeviceFailure::Tell))
+            config.setMidiDevice(chosen);
+    } else if (failed.then == TDeviceFailure::TellAndReopen) {
+        openMidiDevice(config.midiDevice, TDeviceFailure::Quiet);
     }
 }
 
 void TMainWindow::openConfiguredMidiDevice()
 {
-    if (openMidiDevice(config.midiDevice))
-        return;
-    const int chosen = chooseMidiDevice(config.midiDevice);
-    if (chosen != -1 && openMidiDevice(chosen))
-        config.setMidiDevice(chosen);
+    openMidiDevice(config.midiDevice, TDeviceFailure::OfferChooser);
 }
 
 int TMainWindow::chooseMidiDevice(int currentDevice)

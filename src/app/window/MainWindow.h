@@ -265,6 +265,8 @@ protected:
     // Asks before unsaved work goes; closing the main window ends the run
     // (MainWindow.cpp).
     void closeEvent(QCloseEvent* event) override;
+    // The built-in synthesizer's failure, posted from its opening thread (MainWindow.cpp).
+    bool event(QEvent* event) override;
 
 private:
     // What tests and benchmarks reach beyond the service faces (tests/support).
@@ -281,8 +283,28 @@ private:
     // follow the order through it).
     static inline void (*stepTrace)(const char* step) = nullptr;
     void trace(const char* step) const;
-    bool openMidiDevice(int device);
+    // The motive editor, made on first use (or once the window is painted).
+    TWMotiveEditor& ensureEditor();
+    // What follows a device's failure to open, at once or, for the built-in
+    // synthesizer, which opens in the background, when its failure comes to the
+    // user-interface thread: the failure is told (not when Quiet), then the chooser
+    // is offered (start-up's device) or the configured device opened again (a
+    // device chosen in the options).
+    enum class TDeviceFailure { OfferChooser, Tell, TellAndReopen, Quiet };
+    struct TDeviceOpen {
+        int device = -1;
+        TDeviceFailure then = TDeviceFailure::Quiet;
+        int configured = -1;  // the configured device when it was asked for: a choice stored
+                              // before its failure came is taken back
+    };
+    // False when the device failed at once (what follows has been done).
+    bool openMidiDevice(int device, TDeviceFailure then);
     void openConfiguredMidiDevice();
+    // The player closed after the failure of the device last asked for.
+    void midiDeviceFailed();
+    // On the user-interface thread, told by the player's failure listener; the
+    // instrument set then goes to the device open instead, if any.
+    void backgroundDeviceFailed();
     // The device dialog: the chosen index, or -1 when the user cancels.
     int chooseMidiDevice(int currentDevice);
     void showCursorDelay();
@@ -489,7 +511,7 @@ private:
     // editor, the way panels, the tree, the period panel, the message panel and the
     // manual window in that order (MainWindow.cpp); the other members follow in the
     // reverse order of their declaration.
-    std::unique_ptr<TWMotiveEditor> editor;  // a window of its own: a child of a disabled window is disabled too
+    std::unique_ptr<TWMotiveEditor> editor;  // a window of its own, made by ensureEditor; null until then
     std::unique_ptr<TMessagePanel> messagePanel;
     std::unique_ptr<TNavigationTree> navigationTree;  // child; deleted in the teardown's order
     // Children owned here, deleted right after the editor in the teardown.
@@ -503,6 +525,7 @@ private:
     TPeriodData periodData;
     TScheme scheme;
     TPlayer player;
+    TDeviceOpen deviceOpen;  // the device last asked for
     TMotivePlayer motivePlayer;
     TEngMessageBundle bundle;
     TUMotiveCanvas* currentCanvas = nullptr;  // not owned

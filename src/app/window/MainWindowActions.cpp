@@ -162,17 +162,11 @@ void TMainWindow::doNewMidiDevice()
     const int chosen = chooseMidiDevice(config.midiDevice);
     if (chosen == -1)
         return;
-    if (openMidiDevice(chosen)) {
+    // On failure, told, then silently back to the configured device; without it the
+    // run goes on with none.
+    if (openMidiDevice(chosen, TDeviceFailure::TellAndReopen))
         config.setMidiDevice(chosen);
-        applyInstrumentSet();
-        return;
-    }
-    // Silently back to the configured device; without it the run goes on with none.
-    try {
-        player.open(config.midiDevice);
-        applyInstrumentSet();
-    } catch (int) {
-    }
+    applyInstrumentSet();
 }
 
 void TMainWindow::doAbout()

@@ -89,7 +89,7 @@ TMotiveAndListenerPair TMainWindow::getMotiveAndListenerPair(const TMotive* moti
 TColorPanelListener* TMainWindow::getEditorColorPanelListener()
 {
     platform::assertUiThread();
-    return editor ? editor->getView() : nullptr;
+    return ensureEditor().getView();
 }
 
 void TMainWindow::playMotive(const TMotive* motive, TMotivePlayerListener* listener)
@@ -129,7 +129,7 @@ int TMainWindow::getMotiveCardCount()
 int TMainWindow::getEditorWidth()
 {
     platform::assertUiThread();
-    return editor ? editor->frameGeometry().width() : 0;
+    return ensureEditor().frameGeometry().width();
 }
 
 int TMainWindow::getCursorDelay()
@@ -144,8 +144,7 @@ int TMainWindow::getCursorDelay()
 void TMainWindow::setEditorCaption(const std::string& hintKey)
 {
     platform::assertUiThread();
-    if (editor)
-        editor->setWindowTitle(QString::fromStdString(bundle.getText(hintKey)));
+    ensureEditor().setWindowTitle(QString::fromStdString(bundle.getText(hintKey)));
 }
 
 void TMainWindow::setMainWindowEnabled(bool enabled)
@@ -357,15 +356,14 @@ std::vector<TUMotiveSet*> TMainWindow::getMotiveCards()
 TVariantView* TMainWindow::getEditorView()
 {
     platform::assertUiThread();
-    return editor ? editor->getView() : nullptr;
+    return ensureEditor().getView();
 }
 
 void TMainWindow::enableWindows(bool enabled)
 {
     platform::assertUiThread();
     setEnabled(enabled);
-    if (editor)
-        editor->setEnabled(enabled);
+    ensureEditor().setEnabled(enabled);
     if (enabled)
         activateWindow();
 }
@@ -373,8 +371,7 @@ void TMainWindow::enableWindows(bool enabled)
 void TMainWindow::setDemoMode(bool on)
 {
     platform::assertUiThread();
-    if (editor)
-        editor->getView()->setDemoMode(on);
+    ensureEditor().getView()->setDemoMode(on);
 }
 
 TPlayPanel* TMainWindow::getPhrasePlayPanel(int n)
@@ -435,8 +432,7 @@ void TMainWindow::playPhrase(int n)
 void TMainWindow::resetEditorView()
 {
     platform::assertUiThread();
-    if (editor)
-        editor->getView()->resetHalfMemory();
+    ensureEditor().getView()->resetHalfMemory();
 }
 
 void TMainWindow::markPlaying()

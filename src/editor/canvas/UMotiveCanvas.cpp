@@ -67,7 +67,6 @@ TUMotiveCanvas::TUMotiveCanvas(QWidget* owner, TMotive* motive, TBaseService* se
       chordModeObject(this), chordForEffectModeObject(this), newChordModeObject(this), deleteModeObject(this),
       editModeObject(this), chordWithTransferModeObject(this)
 {
-    popup = service->getEditorColorPanelListener();
     // The plain canvas set the PLAY cursor; it stays until a move sets a mode's.
     cursorId = player != nullptr ? crPlay : 0;
     // Hover moves drive the edit line and the cursor.
@@ -531,12 +530,18 @@ bool TUMotiveCanvas::event(QEvent* event)
     return TMotiveCanvas::event(event);
 }
 
+TColorPanelListener* TUMotiveCanvas::getPopup() const
+{
+    return service->getEditorColorPanelListener();
+}
+
 void TUMotiveCanvas::endInterruptedGesture()
 {
     canvasMouseUp(Qt::LeftButton, {Qt::NoButton, Qt::NoModifier}, 0, 0);
     // Released before any pass, the editor would stand open with the main window
     // waiting for it, disabled, and with it a dialog of the main window that took
     // the focus: the editor closes instead.
+    TColorPanelListener* popup = getPopup();
     if (popup && popup->getModel() && QApplication::activeModalWidget())
         popup->closeEditor();
 }

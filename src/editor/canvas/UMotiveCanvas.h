@@ -67,7 +67,8 @@ public:
     static constexpr int kDropMarkerRightMargin = 17;  // the marker's left, from the preferred width
 
     // The motive gets snapshot id 0 and this canvas as its listener. The service
-    // gives the player, the scheme and the popup, which is taken now, once.
+    // gives the player and the scheme, taken now, and the popup, asked for when
+    // needed (the main window makes its motive editor after its first paint).
     TUMotiveCanvas(QWidget* owner, TMotive* motive, TBaseService* service);
     ~TUMotiveCanvas() override;
 
@@ -193,7 +194,7 @@ public:
     static void placePopup(int originX, int originY, int canvasWidth, int canvasHeight, int popupWidth,
                            int screenLeft, int screenWidth, int& x, int& y);
 
-    TColorPanelListener* getPopup() const { return popup; }
+    TColorPanelListener* getPopup() const;
     TScheme* getScheme() const { return scheme; }
     TBaseService* getService() const { return service; }
 
@@ -225,7 +226,6 @@ private:
     TUMotiveInterface* noteRowMode = nullptr;
     TUMotiveInterface* chordRowMode = nullptr;
     TUMotiveInterface* gestureMode = nullptr;
-    TColorPanelListener* popup = nullptr;  // not owned
     TScheme* scheme = nullptr;              // not owned
     TBaseService* service = nullptr;        // not owned
 

@@ -29,6 +29,8 @@ public:
     // Loads the file as a 32-bit RGB image; false, with the bitmap unchanged, when it
     // is missing or unreadable. Only a bitmap whose canvas was never used may load.
     bool loadFromFile(const std::string& path);
+    // The same with an image read already; false when it is null.
+    bool take(QImage image);
 
     // The bitmap's canvas. Not for a null bitmap.
     QPainter& canvas();
@@ -53,9 +55,17 @@ public:
     // unreadable file raises platform::Exception naming the path and stores nothing,
     // so a later request tries the file again.
     static const TCustomBitmap* getBitmap(const std::string& path);
+    // Starts reading the file on a thread of its own, also before the application
+    // exists; the first request of the path takes what was read (waiting for the
+    // rest). Only 24-bit uncompressed Windows bitmaps are read so; the request loads
+    // any other file itself, and reports a missing one as it would have anyway.
+    // From the thread that makes the requests.
+    static void readAhead(const std::string& path);
     // Deletes every cached bitmap; later requests load again.
     static void clearCache();
 };
 
 // The glyph sheet: dataFolder() + kGlyphSheetFile through the cache.
 const TCustomBitmap* getGlyphSheet();
+// The program's start reads the glyph sheet while the application starts up.
+void readGlyphSheetAhead();

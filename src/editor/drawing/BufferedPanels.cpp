@@ -68,12 +68,13 @@ void TCommonBufferedPanel::drawGlyph(int x, int y, const TRect& source)
 
 void TCommonBufferedPanel::flushBuffer()
 {
-    copyVisiblePart(sharedBuffer(), width(), height(), m_screen);
-    if (m_inPaintEvent)
+    // A paint draws straight from the shared buffer. A hidden control draws
+    // nothing here: its first paint draws its state anew, which may have changed
+    // since, rather than this picture (a window being built keeps no copies).
+    if (m_inPaintEvent || !isVisible())
         return;
     // Show the picture now, as the control's state changed: repaint draws at once.
-    // A hidden control draws nothing here; its first paint draws its state anew,
-    // which may have changed since, rather than this picture.
+    copyVisiblePart(sharedBuffer(), width(), height(), m_screen);
     m_screenFresh = true;
     repaint();
     m_screenFresh = false;
@@ -81,13 +82,15 @@ void TCommonBufferedPanel::flushBuffer()
 
 void TCommonBufferedPanel::paintEvent(QPaintEvent*)
 {
-    if (!m_screenFresh) {
-        m_inPaintEvent = true;
-        paintToBuffer();
-        m_inPaintEvent = false;
+    if (m_screenFresh) {
+        m_screenFresh = false;
+        QPainter(this).drawImage(0, 0, m_screen);
+        return;
     }
-    m_screenFresh = false;
-    QPainter(this).drawImage(0, 0, m_screen);
+    m_inPaintEvent = true;
+    paintToBuffer();
+    m_inPaintEvent = false;
+    QPainter(this).drawImage(QPoint(0, 0), sharedBuffer(), QRect(0, 0, width(), height()));
 }
 
 // Own-buffer panels

@@ -47,7 +47,7 @@ protected:
     const TCustomBitmap* glyphSheet = nullptr;  // shared, cached, not owned
 
 private:
-    QImage m_screen;            // what the control shows
+    QImage m_screen;            // the picture a flush outside a paint shows
     bool m_inPaintEvent = false;
     bool m_screenFresh = false; // set only while a flush repaints: m_screen is current
     [[no_unique_address]] TInstanceCounter<"TCommonBufferedPanel"> m_instances;

@@ -48,7 +48,7 @@ void TEffectMotivePanel::buildControls()
     layoutControls();
 }
 
-void TEffectMotivePanel::layoutControls()
+void TEffectMotivePanel::layoutControls() const
 {
     int x = kResultLeft;
     for (int i = 0; i < kResultCount; ++i) {
@@ -76,12 +76,25 @@ void TEffectMotivePanel::setFormat(const TMeasure& measure, const TKey& key, sho
     sourceMotive.key = key;
     sourceMotive.measure = measure;
     sourceMotive.zatakt = anacrusis;
+    // Quietly: the canvases follow when they are formatted.
     for (TRawPanel* result : results) {
         TMotive& motive = result->getMotive();
-        motive.setZatakt(anacrusis);
+        motive.zatakt = anacrusis;
         motive.measure = measure;
         motive.key = key;
+        motive.notes.clear();
+        motive.chords.clear();
     }
+    formatPending = true;
+    if (isVisible())
+        formatResults();
+}
+
+void TEffectMotivePanel::formatResults() const
+{
+    if (!formatPending)
+        return;
+    formatPending = false;
     layoutControls();
     for (TRawPanel* result : results) {
         TUMotiveCanvas* canvas = result->getCanvas();
@@ -89,6 +102,36 @@ void TEffectMotivePanel::setFormat(const TMeasure& measure, const TKey& key, sho
         canvas->formatChanged();
         canvas->clearHistory();
     }
+}
+
+void TEffectMotivePanel::showEvent(QShowEvent* event)
+{
+    formatResults();
+    TMotivePanelBase::showEvent(event);
+}
+
+TRawPanel* TEffectMotivePanel::getResult(int index) const
+{
+    formatResults();
+    return results[static_cast<std::size_t>(index)];
+}
+
+TFlatButtonWithID* TEffectMotivePanel::getPlayButton(int index) const
+{
+    formatResults();
+    return playButtons[static_cast<std::size_t>(index)];
+}
+
+TFlatButtonWithID* TEffectMotivePanel::getMoreButton() const
+{
+    formatResults();
+    return moreButton;
+}
+
+TFlatButtonWithID* TEffectMotivePanel::getPlayAllButton() const
+{
+    formatResults();
+    return playAllButton;
 }
 
 void TEffectMotivePanel::buttonPressed(QWidget* sender)
@@ -135,18 +178,21 @@ void TEffectMotivePanel::keepSourceMotive(TMotive& copy)
 
 void TEffectMotivePanel::clearResultHistories()
 {
+    formatResults();
     for (TRawPanel* result : results)
         result->getCanvas()->clearHistory();
 }
 
 void TEffectMotivePanel::snapshotResults()
 {
+    formatResults();
     for (TRawPanel* result : results)
         result->getCanvas()->takeSnapshot();
 }
 
 void TEffectMotivePanel::snapshotOtherResults(TUMotiveCanvas* canvas)
 {
+    formatResults();
     for (TRawPanel* result : results)
         if (result->getCanvas() != canvas)
             result->getCanvas()->takeSnapshot();
@@ -183,7 +229,7 @@ void TEffectMotivePanel::fillResults(const TMotive& source)
 
 void TEffectMotivePanel::setFirstResultMotive(const TMotive& m)
 {
-    results[0]->setMotive(m);
+    getResult(0)->setMotive(m);
 }
 
 void TEffectMotivePanel::collectResults(std::vector<TRawPanel*>& all, int& counter)

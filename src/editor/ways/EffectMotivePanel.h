@@ -4,6 +4,11 @@
 // It lays the results out for the piece's meter, plays them and numbers their
 // canvases; what a way computes comes from its subclass through computeResult and
 // finishResult (the random ways keep their three results distinct there).
+//
+// A new format reaches the results' motives at once, and their canvases when the
+// panel is next shown, or when anything asks for a result or a button first: only
+// one way of the thirteen shows at a time, and the piece's start should not lay out
+// and draw the twelve others.
 
 #include "editor/widgets/Buttons.h"
 #include "editor/ways/MotivePanelBase.h"
@@ -40,10 +45,14 @@ public:
 
     // -- TMotivePanelBase. takeMotive stays with the ways.
     bool canAcceptMotive() override { return true; }
-    // The results take the format, are laid out again and emptied, their undo
-    // histories cleared; the kept source is forgotten (an empty motive in the new
-    // format), so "more" draws nothing until a motive is dropped again.
+    // The kept source is forgotten (an empty motive in the new format), so "more"
+    // draws nothing until a motive is dropped again; the results' motives take the
+    // format and are emptied. Their canvases are laid out again and drawn, their
+    // undo histories cleared, when the panel is shown or a result is asked for (at
+    // once while the panel shows).
     void setFormat(const TMeasure& measure, const TKey& key, short anacrusis) override;
+    // A format set while the panel was hidden and not yet given to the canvases.
+    bool isFormatPending() const { return formatPending; }
 
     // -- TButtonListener: play buttons 0..2, "more" (3) and "play all" (4).
     void buttonPressed(QWidget* sender) override;
@@ -95,18 +104,24 @@ public:
     // Numbers the three result canvases from counter on and appends the results.
     void collectResults(std::vector<TRawPanel*>& all, int& counter);
 
-    TRawPanel* getResult(int index) const { return results[static_cast<std::size_t>(index)]; }
-    TFlatButtonWithID* getPlayButton(int index) const { return playButtons[static_cast<std::size_t>(index)]; }
-    TFlatButtonWithID* getMoreButton() const { return moreButton; }
-    TFlatButtonWithID* getPlayAllButton() const { return playAllButton; }
+    // The results and buttons in the piece's format (a pending one is given first).
+    TRawPanel* getResult(int index) const;
+    TFlatButtonWithID* getPlayButton(int index) const;
+    TFlatButtonWithID* getMoreButton() const;
+    TFlatButtonWithID* getPlayAllButton() const;
     bool hasMore() const { return withMore; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
+
     TMotive sourceMotive;  // the last source a way kept; C major, 2/4, empty at first
 
 private:
+    // Gives a pending format to the canvases. Const as the getters are: the format
+    // was set already, only its layout and drawing waited.
+    void formatResults() const;
     void buildControls();
-    void layoutControls();
+    void layoutControls() const;
     TFlatButtonWithID* createButton(const TRect& image, const TRect& downImage, int id, const char* hintKey);
     void showResult(int index, TMotive& taken);
 
@@ -116,6 +131,7 @@ private:
     std::array<TRawPanel*, kResultCount> results{};  // children
     std::array<TFlatButtonWithID*, kResultCount> playButtons{};  // children
     bool withMore = false;
+    mutable bool formatPending = false;
 
     [[no_unique_address]] TInstanceCounter<"TEffectMotivePanel"> m_instances;
 };

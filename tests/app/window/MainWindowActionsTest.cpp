@@ -9,6 +9,7 @@
 
 #include "editor/widgets/Buttons.h"
 #include "editor/widgets/MidiDeviceForm.h"
+#include "support/EventWaits.h"
 #include "support/MessageRecorder.h"
 
 #include <QAction>
@@ -184,6 +185,46 @@ TEST_F(MainWindowActionsTest, MidiDeviceChoiceStoresTheOpenedDeviceAndCancelKeep
                   std::string::npos);
         EXPECT_EQ(midi.openCount(), 1);
     }
+}
+
+// The device dialog's choice, answered when it comes up.
+void chooseDeviceInTheOptions(TMainWindow& window, int device)
+{
+    whenDialogOpens<QDialog>([device](QDialog& dialog) {
+        dialog.findChild<QComboBox*>()->setCurrentIndex(device);
+        dialog.accept();
+    });
+    probe(window).newMidiDevice()->trigger();
+}
+
+// The built-in synthesizer opens in the background also when chosen in the options;
+// should it fail then, the failure is told as one at once would be, and the device
+// configured before comes back with the instrument set.
+TEST_F(MainWindowActionsTest, ASynthesizerChosenInTheOptionsThatFailsLaterGivesTheConfiguredDeviceBack)
+{
+    midi.openInBackground(0);
+    midi.failDevice(0, "no audio output");
+    chooseDeviceInTheOptions(*window, 1);
+    ASSERT_EQ(probe(window).config().midiDevice, 1);
+    testing_support::MessageRecorder messages;
+    chooseDeviceInTheOptions(*window, 0);
+    EXPECT_EQ(window->getPlayer()->getDeviceId(), 0) << "open as far as the window knows";
+    EXPECT_TRUE(messages.messages.empty());
+    midi.clear();
+
+    midi.finishOpens();
+    ASSERT_TRUE(testing_support::waitFor([&] { return !messages.messages.empty(); }));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].first.substr(0, messages.messages[0].first.find('\n')),
+              "Motivo cannot play sound through its built-in synthesizer.");
+    EXPECT_EQ(window->getPlayer()->getDeviceId(), 1);
+    EXPECT_EQ(probe(window).config().midiDevice, 1);
+    EXPECT_NE(readFile(configPath()).find("<MIDI_DEVICE VALUE=\"1\"/>"), std::string::npos);
+    EXPECT_EQ(midi.openCount(), 1);
+    const auto sent = midi.messages();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), (testing_support::RecordedMessage{1, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}}))
+        << "the set goes to the device that came back";
 }
 
 struct ToolbarRow {

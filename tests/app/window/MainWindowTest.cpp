@@ -9,9 +9,11 @@
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/variantview/VariantView.h"
 #include "model/Utilities.h"
+#include "platform/BackgroundMidiPort.h"
 #include "platform/Exception.h"
 
 #include "app/MainWindowFixture.h"
+#include "support/EventWaits.h"
 #include "support/MessageRecorder.h"
 #include "support/RecordingMidi.h"
 
@@ -22,8 +24,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QSlider>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -66,7 +70,7 @@ TEST_F(MainWindowTest, BuildsAndTearsDownInTheirOrder)
 
     const std::vector<std::string> expected{
         "members",       "shared buffer",   "play enabler",     "config",        "midi device",
-        "instrument set", "cursor delay",   "editor",           "period listener", "message panel",
+        "instrument set", "cursor delay",   "period listener", "message panel",
         "controls",      "apply instruments", "cursors",        "sequence down shown", "way results numbered",
         "listeners",     "colour",
         "first chords",
@@ -80,6 +84,25 @@ TEST_F(MainWindowTest, BuildsAndTearsDownInTheirOrder)
     EXPECT_EQ(sent.back().bytes, kGmReset);
     EXPECT_EQ(sent.back().device, 1);
     EXPECT_EQ(midi.openCount(), 0);
+}
+
+// The motive editor stays hidden until a press on a staff: it is made once the
+// window is painted, not while the window is built.
+TEST_F(MainWindowTest, TheMotiveEditorIsMadeOnceTheWindowIsPainted)
+{
+    writeFile(configPath(), configText(1, "", 5));
+    g_steps.clear();
+    TMainWindowProbe::setStepTrace([](const char* step) { g_steps.push_back(step); });
+    {
+        TMainWindow window;
+        EXPECT_EQ(std::count(g_steps.begin(), g_steps.end(), "editor"), 0);
+        window.show();
+        EXPECT_TRUE(testing_support::waitFor(
+            [] { return std::count(g_steps.begin(), g_steps.end(), "editor") == 1; }));
+        EXPECT_NE(window.getEditorView(), nullptr);
+        EXPECT_EQ(std::count(g_steps.begin(), g_steps.end(), "editor"), 1) << "made once";
+    }
+    TMainWindowProbe::setStepTrace(nullptr);
 }
 
 TEST_F(MainWindowTest, TeardownWhilePlayingTellsNoListenerAndEndsSilent)
@@ -231,6 +254,131 @@ TEST_F(MainWindowTest, MidiDeviceChosenAfterAFailureIsOpenedAndStored)
 
     EXPECT_EQ(window.getPlayer()->getDeviceId(), 1);
     EXPECT_EQ(readFile(configPath()), configText(1, "", 6));
+}
+
+// The built-in synthesizer opens in the background: the window never waits for it.
+// Here its open cannot finish before the window is built (finishOpens comes after),
+// so a window that waited would never be built.
+TEST_F(MainWindowTest, TheBuiltInSynthesizerOpensBehindTheWindowAndGetsWhatStartUpSent)
+{
+    TInstrumentConf saved;
+    saved.setMelodyVoice(40);
+    TEngMessageBundle bundle;
+    fs::create_directories(programFolder() + "instruments");
+    ASSERT_TRUE(saved.save("Strings", bundle));
+    writeFile(configPath(), configText(0, "Strings", 6));
+    std::vector<testing_support::RecordedMessage> openAtOnce;
+    {
+        TMainWindow window;
+        openAtOnce = midi.messages();
+        midi.clear();
+    }
+    ASSERT_FALSE(openAtOnce.empty());
+    midi.clear();
+
+    midi.openInBackground(0);
+    TMainWindow window;
+    EXPECT_EQ(window.getPlayer()->getDeviceId(), 0);
+    EXPECT_TRUE(midi.messages().empty());
+    midi.finishOpens();
+    ASSERT_TRUE(midi.waitForMessages(openAtOnce.size()));
+    EXPECT_EQ(midi.messages(), openAtOnce) << "the set's programs and volumes, in their order";
+}
+
+// Records the messages and whether each came on the user-interface thread.
+class ThreadedMessageRecorder {
+public:
+    ThreadedMessageRecorder()
+        : previous(platform::replaceMessageBoxHandler([this](const std::string& text, const std::string& caption) {
+              messages.emplace_back(text, caption);
+              onUiThread.push_back(QThread::currentThread() == qApp->thread());
+          }))
+    {
+    }
+    ~ThreadedMessageRecorder() { platform::replaceMessageBoxHandler(previous); }
+    ThreadedMessageRecorder(const ThreadedMessageRecorder&) = delete;
+    ThreadedMessageRecorder& operator=(const ThreadedMessageRecorder&) = delete;
+
+    std::vector<Message> messages;
+    std::vector<bool> onUiThread;
+
+private:
+    platform::MessageBoxHandler previous;
+};
+
+// A synthesizer that fails after the window was built is told as one that fails at
+// once would be (the same words, its reason), on the user-interface thread, once;
+// then the device chooser follows.
+TEST_F(MainWindowTest, ABuiltInSynthesizerThatFailsLaterIsToldOnceThenTheChooserFollows)
+{
+    const struct {
+        int chosen;      // in the chooser; -1 cancels it
+        int configured;  // the configuration's device afterwards
+    } rows[] = {{-1, 0}, {1, 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        testing_support::ScopedRecordingDriver devices(2);
+        devices.openInBackground(0);
+        devices.failDevice(0, "no audio output (PulseAudio: Connection refused; ALSA's default output did not open either)");
+        writeFile(configPath(), configText(0, "", 6));
+        ThreadedMessageRecorder messages;
+        bool chooserShown = false;
+        whenDialogOpens([&](QDialog& dialog) {
+            chooserShown = true;
+            if (row.chosen == -1) {
+                dialog.reject();
+                return;
+            }
+            dialog.findChild<QComboBox*>("deviceList")->setCurrentIndex(row.chosen);
+            dialog.accept();
+        });
+        TMainWindow window;
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_EQ(window.getPlayer()->getDeviceId(), 0);
+
+        devices.finishOpens();
+        ASSERT_TRUE(testing_support::waitFor([&] { return chooserShown && !messages.messages.empty(); }));
+        testing_support::pump(50);  // a second report would come meanwhile
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_TRUE(messages.onUiThread[0]);
+        const std::string& text = messages.messages[0].first;
+        EXPECT_EQ(text.substr(0, text.find('\n')), "Motivo cannot play sound through its built-in synthesizer.");
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1),
+                  "Details: no audio output (PulseAudio: Connection refused; ALSA's default output did not open either)");
+        EXPECT_EQ(window.getPlayer()->getDeviceId(), row.chosen);
+        EXPECT_EQ(devices.openCount(), row.chosen == -1 ? 0 : 1);
+        EXPECT_EQ(readFile(configPath()), configText(row.configured, "", 6));
+        // The device chosen instead gets the instrument set: reset, then the programs.
+        if (row.chosen != -1) {
+            const auto sent = devices.messages();
+            ASSERT_GE(sent.size(), 2u);
+            EXPECT_EQ(sent[0], (testing_support::RecordedMessage{row.chosen, kGmReset}));
+            EXPECT_EQ(sent[1].device, row.chosen);
+            EXPECT_EQ(sent[1].bytes.front(), 0xC0);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, AWindowClosedWhileTheSynthesizerOpensLeavesNothingOpenAndTellsNothing)
+{
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the open fails" : "the device opens");
+        testing_support::ScopedRecordingDriver devices(2);
+        devices.openInBackground(0);
+        if (fails)
+            devices.failDevice(0, "no audio output");
+        writeFile(configPath(), configText(0, "", 6));
+        MessageRecorder messages;
+        {
+            TMainWindow window;
+        }
+        devices.finishOpens();
+        platform::BackgroundMidiPort::waitForAbandonedOpens();
+        platform::deliverQueuedUiCalls();
+        QApplication::processEvents();
+        EXPECT_EQ(devices.openCount(), 0);
+        EXPECT_TRUE(messages.messages.empty());
+    }
 }
 
 TEST_F(MainWindowTest, SetThatFailsToLoadGivesTheDefaultSetAndAnEmptyName)

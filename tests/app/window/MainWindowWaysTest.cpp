@@ -82,6 +82,60 @@ TEST_F(MainWindowWaysTest, SequenceDownAloneIsShownAtStart)
     }
 }
 
+// The piece's format reaches a way's result canvases when the way is first shown:
+// at start only the way that shows is laid out and drawn, and so after a new piece.
+TEST_F(MainWindowWaysTest, EachWayIsFormattedWhenFirstShown)
+{
+    // Result canvases as the widget tree holds them (the panel's getters would
+    // format them first).
+    auto canvasWidths = [this](int tabIndex) {
+        std::vector<int> widths;
+        for (QWidget* child : panelOfTab(tabIndex)->findChildren<QWidget*>())
+            if (auto* canvas = dynamic_cast<TUMotiveCanvas*>(child))
+                widths.push_back(canvas->width());
+        return widths;
+    };
+    auto pendingTabs = [this] {
+        std::vector<int> pending;
+        for (int i = 0; i < 13; ++i)
+            if (panelOfTab(i)->isFormatPending())
+                pending.push_back(i);
+        return pending;
+    };
+    const std::vector<int> allButSequenceDown{0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+    window->show();
+    EXPECT_EQ(pendingTabs(), allButSequenceDown);
+    EXPECT_EQ(canvasWidths(1), (std::vector<int>{224, 224, 224}));
+
+    tab(9)->panelMouseDown();  // rel. rhythm
+    EXPECT_FALSE(panelOfTab(9)->isFormatPending());
+    EXPECT_EQ(canvasWidths(9), (std::vector<int>{224, 224, 224}));
+    for (int r = 0; r < 3; ++r) {
+        const TMotive& result = panelOfTab(9)->getResult(r)->getMotive();
+        EXPECT_EQ(result.key, TKey(-2, true));
+        EXPECT_EQ(result.zatakt, 60);
+        EXPECT_TRUE(result.notes.empty());
+    }
+
+    TPeriodData piece;
+    piece.sentences.emplace_back();
+    piece.key = TKey(1, false);
+    piece.measure = TMeasure(3, 120);
+    piece.sentences.back().phrases.emplace_back(1, phraseLetterCode("A"), piece.key, piece.measure, 0);
+    const std::string path = programFolder() + "waltz.mvo";
+    writeFile(path, documentText(piece));
+    ASSERT_TRUE(window->openFromFile(path));
+    std::vector<int> allButRelRhythm{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12};
+    EXPECT_EQ(pendingTabs(), allButRelRhythm) << "the way that shows takes the new piece's format at once";
+    EXPECT_EQ(canvasWidths(9), (std::vector<int>{316, 316, 316}));
+    EXPECT_EQ(canvasWidths(0), (std::vector<int>{224, 224, 224}));
+
+    tab(0)->panelMouseDown();  // sequence up
+    EXPECT_EQ(canvasWidths(0), (std::vector<int>{316, 316, 316}));
+    EXPECT_EQ(panelOfTab(0)->getResult(0)->getMotive().key, TKey(1, false));
+}
+
 TEST_F(MainWindowWaysTest, ResultsAreNumberedInCreationOrderAndTheirMarksRouted)
 {
     ASSERT_EQ(probe(window).wayResults().size(), 39u);

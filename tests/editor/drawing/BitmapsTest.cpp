@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -185,6 +189,56 @@ TEST_F(ResourceFactoryTest, MissingOrUnreadableFileRaisesNamingThePathAndStoresN
     EXPECT_NO_THROW(TResourceFactory::getBitmap(missing));
 }
 
+// What a file read ahead gives is what a plain request loads: the shipped sheet,
+// 24-bit bitmaps of either row order and padded rows, and other files, which the
+// request loads itself; a missing or garbled one is reported as ever.
+TEST_F(ResourceFactoryTest, ABitmapReadAheadIsTheOneARequestLoads)
+{
+    QImage padded(7, 5, QImage::Format_RGB32);  // rows of 21 bytes, padded to 24
+    for (int y = 0; y < padded.height(); ++y)
+        for (int x = 0; x < padded.width(); ++x)
+            padded.setPixel(x, y, qRgb(x * 30, y * 50, (x + y) * 10));
+    const std::string bottomUp = pathOf("padded.bmp");
+    ASSERT_TRUE(padded.save(QString::fromStdString(bottomUp), "BMP"));
+    // The same rows stored top-down: a negative height in the header.
+    std::ifstream in(bottomUp, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes[28], 24) << "Qt writes 24-bit bitmaps";
+    const std::size_t stride = 24;
+    const std::size_t offset = static_cast<unsigned char>(bytes[10]);
+    std::vector<char> topDown = bytes;
+    for (std::size_t row = 0; row < 5; ++row)
+        std::copy_n(bytes.begin() + static_cast<long>(offset + stride * (4 - row)), stride,
+                    topDown.begin() + static_cast<long>(offset + stride * row));
+    const std::int32_t negative = -5;
+    std::memcpy(topDown.data() + 22, &negative, 4);
+    const std::string topDownPath = pathOf("topdown.bmp");
+    std::ofstream(topDownPath, std::ios::binary).write(topDown.data(), static_cast<long>(topDown.size()));
+    const std::string png = pathOf("picture.png");
+    ASSERT_TRUE(padded.save(QString::fromStdString(png), "PNG"));
+
+    for (const std::string& path : {sheetCopy("sheet.bmp"), bottomUp, topDownPath, png}) {
+        SCOPED_TRACE(path);
+        const QImage loaded = *TResourceFactory::getBitmap(path);
+        TResourceFactory::clearCache();
+        TResourceFactory::readAhead(path);
+        const TCustomBitmap* read = TResourceFactory::getBitmap(path);
+        EXPECT_EQ(read->format(), QImage::Format_RGB32);
+        EXPECT_EQ(*read, loaded);
+        EXPECT_EQ(read, TResourceFactory::getBitmap(path));
+        TResourceFactory::clearCache();
+    }
+    EXPECT_EQ(QImage(*TResourceFactory::getBitmap(topDownPath)), QImage(*TResourceFactory::getBitmap(bottomUp)));
+
+    const std::string missing = pathOf("missing.bmp");
+    const std::string garbage = pathOf("garbage.bmp");
+    std::ofstream(garbage) << "BM not a bitmap";
+    for (const std::string& path : {missing, garbage}) {
+        TResourceFactory::readAhead(path);
+        EXPECT_THROW(TResourceFactory::getBitmap(path), platform::Exception) << path;
+    }
+}
+
 TEST_F(ResourceFactoryTest, GlyphSheetComesFromTheProgramFolderThroughTheCache)
 {
     const TCustomBitmap* sheet = getGlyphSheet();
@@ -192,6 +246,12 @@ TEST_F(ResourceFactoryTest, GlyphSheetComesFromTheProgramFolderThroughTheCache)
     EXPECT_EQ(sheet->width(), 608);
     EXPECT_EQ(sheet->height(), 386);
     EXPECT_EQ(sheet, getGlyphSheet());
+
+    // Read ahead, as the program's start does, it is the same picture.
+    const QImage loaded = *sheet;
+    TResourceFactory::clearCache();
+    readGlyphSheetAhead();
+    EXPECT_EQ(*getGlyphSheet(), loaded);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,55 @@ TEST_F(EffectMotivePanelTest, LayoutFollowsTheMeter)
         }
         EXPECT_EQ(panel.getPlayAllButton()->geometry(), QRect(row.playAll, 186, 27, 26));
         EXPECT_EQ(panel.getPlayAllButton()->id, TEffectMotivePanel::kPlayAllId);
+    }
+}
+
+// The result canvases as the widget tree holds them: asking the panel for its
+// results would give them a pending format first.
+std::vector<TUMotiveCanvas*> canvasesIn(QWidget& panel)
+{
+    std::vector<TUMotiveCanvas*> canvases;
+    for (QWidget* child : panel.findChildren<QWidget*>())
+        if (auto* canvas = dynamic_cast<TUMotiveCanvas*>(child))
+            canvases.push_back(canvas);
+    return canvases;
+}
+
+// Only one way shows at a time: a hidden way lays out and draws its results for a
+// new format when it is shown, and shows them as a way formatted at once does.
+TEST_F(EffectMotivePanelTest, AHiddenWayFormatsItsResultsWhenShown)
+{
+    constexpr int kTwoFourWidth = 224;
+    constexpr int kThreeFourWidth = 316;
+    ShiftWayPanel hidden(&host, &service);
+    hidden.setFormat(TMeasure(3, 120), TKey(3, true), 120);
+    const std::vector<TUMotiveCanvas*> canvases = canvasesIn(hidden);
+    ASSERT_EQ(canvases.size(), 3u);
+    EXPECT_TRUE(hidden.isFormatPending());
+    for (TUMotiveCanvas* canvas : canvases) {
+        EXPECT_EQ(canvas->width(), kTwoFourWidth) << "laid out only when shown";
+        EXPECT_EQ(canvas->getMotive()->measure.getBeatsPerMeasure(), 3) << "the motive takes the format at once";
+        EXPECT_EQ(canvas->getMotive()->zatakt, 120);
+    }
+
+    host.resize(1011, 215);
+    host.show();
+    EXPECT_FALSE(hidden.isFormatPending());
+    for (TUMotiveCanvas* canvas : canvases)
+        EXPECT_EQ(canvas->width(), kThreeFourWidth);
+
+    // A way that shows takes a format at once, and both show the same.
+    ShiftWayPanel shown(&host, &service);
+    shown.move(0, 0);
+    shown.show();
+    shown.setFormat(TMeasure(3, 120), TKey(3, true), 120);
+    EXPECT_FALSE(shown.isFormatPending());
+    const std::vector<TUMotiveCanvas*> shownCanvases = canvasesIn(shown);
+    ASSERT_EQ(shownCanvases.size(), 3u);
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shownCanvases[i]->geometry(), canvases[i]->geometry());
+        EXPECT_EQ(shownCanvases[i]->grab().toImage(), canvases[i]->grab().toImage());
     }
 }
 
