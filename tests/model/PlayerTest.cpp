@@ -1,17 +1,15 @@
 #include "model/Player.h"
 
 #include "platform/BackgroundMidiPort.h"
+#include "support/FailureNews.h"
 #include "support/RecordingMidi.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 
 namespace {
 
+using testing_support::FailureNews;
 using testing_support::RecordedMessage;
 using testing_support::ScopedRecordingDriver;
 
@@ -105,26 +103,6 @@ TEST(TPlayer, DestructionClosesTheDevice)
 
 const std::vector<std::uint8_t> kGmReset{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
 
-// The player's failure news, counted.
-struct FailureListener {
-    std::function<void()> listener()
-    {
-        return [this] {
-            std::lock_guard lock(mutex);
-            ++count;
-            told.notify_all();
-        };
-    }
-    bool waitForNews()
-    {
-        std::unique_lock lock(mutex);
-        return told.wait_for(lock, std::chrono::seconds(30), [this] { return count > 0; });
-    }
-    std::mutex mutex;
-    std::condition_variable told;
-    int count = 0;
-};
-
 TEST(TPlayer, ADeviceOpeningInTheBackgroundIsOpenAtOnceAndGetsWhatWasSentInOrder)
 {
     ScopedRecordingDriver recording;
@@ -153,7 +131,7 @@ TEST(TPlayer, ABackgroundFailureIsToldOnceAndClosingLeavesItsReason)
     ScopedRecordingDriver recording;
     recording.openInBackground(0);
     recording.failDevice(0, "sound font /usr/share/sounds/sf2/TimGM6mb.sf2 not found");
-    FailureListener news;
+    FailureNews news;
     TPlayer player;
     player.setFailureListener(news.listener());
     player.open(0);
@@ -185,7 +163,7 @@ TEST(TPlayer, ADeviceReplacedWhileItOpensIsClosedWhenItOpensAndItsFailureToldToN
         recording.openInBackground(0);
         if (fails)
             recording.failDevice(0, "no audio output");
-        FailureListener news;
+        FailureNews news;
         TPlayer player;
         player.setFailureListener(news.listener());
         player.open(0);

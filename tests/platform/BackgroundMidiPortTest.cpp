@@ -4,6 +4,7 @@
 
 #include "platform/BackgroundMidiPort.h"
 
+#include "support/FailureNews.h"
 #include "support/RecordingMidi.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 namespace {
 
+using testing_support::FailureNews;
 using Bytes = std::vector<std::uint8_t>;
 using testing_support::RecordedMessage;
 using testing_support::ScopedRecordingDriver;
@@ -49,26 +51,6 @@ std::vector<Bytes> bytesOf(const std::vector<RecordedMessage>& messages)
         bytes.push_back(message.bytes);
     return bytes;
 }
-
-// Counts the failure news and notes the thread they came on.
-struct FailureNews {
-    void tell()
-    {
-        std::lock_guard lock(mutex);
-        ++count;
-        thread = std::this_thread::get_id();
-        told.notify_all();
-    }
-    bool waitForNews()
-    {
-        std::unique_lock lock(mutex);
-        return told.wait_for(lock, std::chrono::seconds(30), [this] { return count > 0; });
-    }
-    std::mutex mutex;
-    std::condition_variable told;
-    int count = 0;
-    std::thread::id thread;
-};
 
 TEST(BackgroundMidiPort, WhatWasSentBeforeTheDeviceOpenedReachesItInOrder)
 {

@@ -256,17 +256,25 @@ TEST_F(MainWindowTest, MidiDeviceChosenAfterAFailureIsOpenedAndStored)
     EXPECT_EQ(readFile(configPath()), configText(1, "", 6));
 }
 
-// The built-in synthesizer opens in the background: the window never waits for it.
-// Here its open cannot finish before the window is built (finishOpens comes after),
-// so a window that waited would never be built.
-TEST_F(MainWindowTest, TheBuiltInSynthesizerOpensBehindTheWindowAndGetsWhatStartUpSent)
+// A saved set "Strings" (its melody on program 40), configured with device 0.
+TInstrumentConf configuredStringsSet()
 {
     TInstrumentConf saved;
     saved.setMelodyVoice(40);
     TEngMessageBundle bundle;
     fs::create_directories(programFolder() + "instruments");
-    ASSERT_TRUE(saved.save("Strings", bundle));
+    EXPECT_TRUE(saved.save("Strings", bundle));
     writeFile(configPath(), configText(0, "Strings", 6));
+    return saved;
+}
+
+// The built-in synthesizer opens in the background: the window never waits for it.
+// Here its open cannot finish before the window is built (finishOpens comes after),
+// so a window that waited would never be built.
+TEST_F(MainWindowTest, TheBuiltInSynthesizerOpensBehindTheWindowAndGetsWhatStartUpSent)
+{
+    const TInstrumentConf saved = configuredStringsSet();
+    ASSERT_FALSE(HasFailure());
     std::vector<testing_support::RecordedMessage> openAtOnce;
     {
         TMainWindow window;
@@ -397,12 +405,8 @@ TEST_F(MainWindowTest, SetThatFailsToLoadGivesTheDefaultSetAndAnEmptyName)
 
 TEST_F(MainWindowTest, SavedSetIsLoadedSelectedAndSentToTheDevice)
 {
-    TInstrumentConf saved;
-    saved.setMelodyVoice(40);
-    TEngMessageBundle bundle;
-    fs::create_directories(programFolder() + "instruments");
-    ASSERT_TRUE(saved.save("Strings", bundle));
-    writeFile(configPath(), configText(0, "Strings", 6));
+    const TInstrumentConf saved = configuredStringsSet();
+    ASSERT_FALSE(HasFailure());
     TMainWindow window;
 
     EXPECT_EQ(*window.getInstrumentConf(), saved);

@@ -34,6 +34,18 @@ protected:
     {
         return dynamic_cast<TEffectMotivePanel*>(probe(window).chooserGroup().getPanel(index));
     }
+    // Opens a piece of one phrase in 3/4, G major, without an anacrusis.
+    bool openWaltz()
+    {
+        TPeriodData piece;
+        piece.sentences.emplace_back();
+        piece.key = TKey(1, false);
+        piece.measure = TMeasure(3, 120);
+        piece.sentences.back().phrases.emplace_back(1, phraseLetterCode("A"), piece.key, piece.measure, 0);
+        const std::string path = programFolder() + "waltz.mvo";
+        writeFile(path, documentText(piece));
+        return window->openFromFile(path);
+    }
 };
 
 TEST_F(MainWindowWaysTest, TabsNameTheirWaysInTabOrder)
@@ -118,14 +130,7 @@ TEST_F(MainWindowWaysTest, EachWayIsFormattedWhenFirstShown)
         EXPECT_TRUE(result.notes.empty());
     }
 
-    TPeriodData piece;
-    piece.sentences.emplace_back();
-    piece.key = TKey(1, false);
-    piece.measure = TMeasure(3, 120);
-    piece.sentences.back().phrases.emplace_back(1, phraseLetterCode("A"), piece.key, piece.measure, 0);
-    const std::string path = programFolder() + "waltz.mvo";
-    writeFile(path, documentText(piece));
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(openWaltz());
     std::vector<int> allButRelRhythm{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12};
     EXPECT_EQ(pendingTabs(), allButRelRhythm) << "the way that shows takes the new piece's format at once";
     EXPECT_EQ(canvasWidths(9), (std::vector<int>{316, 316, 316}));
@@ -179,14 +184,7 @@ TEST_F(MainWindowWaysTest, CardDroppedOnATabGivesThreeResultsAndOneComesBackToAC
 
 TEST_F(MainWindowWaysTest, ANewPieceGivesEveryResultItsFormat)
 {
-    TPeriodData piece;
-    piece.sentences.emplace_back();
-    piece.key = TKey(1, false);
-    piece.measure = TMeasure(3, 120);
-    piece.sentences.back().phrases.emplace_back(1, phraseLetterCode("A"), piece.key, piece.measure, 0);
-    const std::string path = programFolder() + "waltz.mvo";
-    writeFile(path, documentText(piece));
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(openWaltz());
 
     for (TRawPanel* result : probe(window).wayResults()) {
         EXPECT_EQ(result->getMotive().measure.getLength(), 360);
