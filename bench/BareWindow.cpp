@@ -1,7 +1,7 @@
 // A bare Qt Widgets window and nothing else: the floor that bench/startup.sh holds
 // Motivo's start-up against (what any Qt Widgets program pays before its own work).
 // It takes the size of the window it stands for (`motivo_bare_window WIDTHxHEIGHT`,
-// 400x300 without): the X server's part of a first paint grows with the window's
+// 400x300 without): the X server's share of a first paint grows with the window's
 // area, which is no work of the program's.
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 # Start-up of Motivo against a bare Qt Widgets window (bench/BareWindow.cpp) of the
 # same size as Motivo's main window, both under one private Xvfb server: the time
 # from starting the process to the first paint of its first top-level window (and to
-# that window's map), and its resident memory at that paint. (The X server's part
+# that window's map), and its resident memory at that paint. (The X server's share
 # of a first paint grows with the window's area: a 400x300 window is painted some
 # 25 ms sooner after its map than one of Motivo's 1016x660 there.)
 #

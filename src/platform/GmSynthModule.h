@@ -3,8 +3,8 @@
 // and the sound server's client library) is a shared module of its own, which the
 // first open of device 0 loads on its opening thread. The program itself links
 // none of the libraries the synthesizer pulls in, nor pays for loading them at its
-// start. The module lies in <prefix>/lib/motivo/ when installed, in the build tree
-// otherwise.
+// start. The module lies in <prefix>/MOTIVO_MODULE_DIR (lib/motivo/modules) when
+// installed, in the build tree otherwise.
 
 #include <memory>
 #include <string>
@@ -18,7 +18,7 @@ class MidiOutPort;
 using GmSynthOpen = MidiOutPort* (*)(std::string& reason);
 inline constexpr const char* kGmSynthOpenSymbol = "motivo_open_gm_synth";
 
-// <prefix>/lib/motivo/<the module's file> beside <prefix>/bin/<executable> when it is
+// <prefix>/MOTIVO_MODULE_DIR/<the module's file> beside <prefix>/bin/<executable> when it is
 // there (an installed or unpacked package, whatever its prefix), otherwise the
 // build tree's module.
 std::string gmSynthModuleBeside(const std::string& executable, const std::string& buildTreeModule);

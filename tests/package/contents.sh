@@ -9,7 +9,7 @@ files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 
 required=(
     /usr/bin/motivo
-    /usr/lib/motivo/libmotivo_gm_synth.so
+    /usr/lib/motivo/modules/libmotivo_gm_synth.so
     /usr/share/motivo/glyphs.bmp
     /usr/share/motivo/cursors/MSELECT.png
     /usr/share/motivo/instruments.xml

@@ -19,15 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // An installed layout in the test's folder: <prefix>/bin/motivo, with the module
-// in <prefix>/lib/motivo when `withModule`.
+// in <prefix>/lib/motivo/modules when `withModule`.
 fs::path installedPrefix(const std::string& name, bool withModule)
 {
     const fs::path prefix = fs::current_path() / name;
     fs::create_directories(prefix / "bin");
     std::ofstream(prefix / "bin" / "motivo") << "";
     if (withModule) {
-        fs::create_directories(prefix / "lib" / "motivo");
-        std::ofstream(prefix / "lib" / "motivo" / "libmotivo_gm_synth.so") << "";
+        fs::create_directories(prefix / "lib" / "motivo" / "modules");
+        std::ofstream(prefix / "lib" / "motivo" / "modules" / "libmotivo_gm_synth.so") << "";
     }
     return prefix;
 }
@@ -38,13 +38,13 @@ TEST(GmSynthModule, IsFoundBesideAnInstalledProgramElseInTheBuildTree)
     const fs::path installed = installedPrefix("installed", true);
     const fs::path bare = installedPrefix("bare", false);
     EXPECT_EQ(platform::gmSynthModuleBeside((installed / "bin" / "motivo").string(), buildTree),
-              (installed / "lib" / "motivo" / "libmotivo_gm_synth.so").string());
+              (installed / "lib" / "motivo" / "modules" / "libmotivo_gm_synth.so").string());
     EXPECT_EQ(platform::gmSynthModuleBeside((bare / "bin" / "motivo").string(), buildTree), buildTree);
 }
 
 TEST(GmSynthModule, TheBuildTreesModuleIsThereWithItsEntry)
 {
-    // The test program runs from the build tree: no lib/motivo beside it.
+    // The test program runs from the build tree: no lib/motivo/modules beside it.
     const std::string own = platform::ownGmSynthModule();
     EXPECT_EQ(fs::path(own).filename(), "libmotivo_gm_synth.so");
     ASSERT_TRUE(fs::is_regular_file(own)) << own;
@@ -55,7 +55,7 @@ TEST(GmSynthModule, TheBuildTreesModuleIsThereWithItsEntry)
 
 TEST(GmSynthModule, AMissingOrBrokenModuleSaysSo)
 {
-    const fs::path broken = installedPrefix("broken", true) / "lib" / "motivo" / "libmotivo_gm_synth.so";
+    const fs::path broken = installedPrefix("broken", true) / "lib" / "motivo" / "modules" / "libmotivo_gm_synth.so";
     const struct {
         std::string path;
         std::string reason;  // its start

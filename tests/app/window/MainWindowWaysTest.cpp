@@ -11,6 +11,7 @@
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/period/UMotiveSet.h"
 #include "editor/ways/WayPanels.h"
+#include "app/outline/PieceOutline.h"
 #include "model/DocumentFile.h"
 
 #include "app/MainWindowFixture.h"
@@ -139,6 +140,21 @@ TEST_F(MainWindowWaysTest, EachWayIsFormattedWhenFirstShown)
     tab(0)->panelMouseDown();  // sequence up
     EXPECT_EQ(canvasWidths(0), (std::vector<int>{316, 316, 316}));
     EXPECT_EQ(panelOfTab(0)->getResult(0)->getMotive().key, TKey(1, false));
+
+    // A new piece in 3/8 (New's OK): the same.
+    TPieceOutline outline;
+    outline.phraseCounts = {1};
+    outline.motiveCounts = {1};
+    outline.letters = {phraseLetterCode("A")};
+    outline.key = TKey(-1, true);
+    outline.measure = TMeasure(3, 60);
+    window->buildPeriod(outline);
+    const std::vector<int> allButSequenceUp{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    EXPECT_EQ(pendingTabs(), allButSequenceUp);
+    EXPECT_EQ(canvasWidths(0), (std::vector<int>{178, 178, 178}));
+    tab(12)->panelMouseDown();  // rel. other
+    EXPECT_EQ(canvasWidths(12), (std::vector<int>{178, 178, 178}));
+    EXPECT_EQ(panelOfTab(12)->getResult(2)->getMotive().key, TKey(-1, true));
 }
 
 TEST_F(MainWindowWaysTest, ResultsAreNumberedInCreationOrderAndTheirMarksRouted)
