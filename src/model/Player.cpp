@@ -82,6 +82,12 @@ void TPlayer::setVolume(short channel, short volume)
     sendShort(0xB0 + channel, 7, volume);
 }
 
+void TPlayer::setSteady(bool steady)
+{
+    if (m_deviceId != -1)
+        m_device->setSteady(steady);
+}
+
 void TPlayer::sendGmReset()
 {
     if (m_deviceId == -1)

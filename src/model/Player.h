@@ -48,6 +48,8 @@ public:
     void setVolume(short channel, short volume);
     // General MIDI System On: F0 7E 7F 09 01 F7.
     void sendGmReset();
+    // Notes start or stop being played in time (MidiOutPort::setSteady).
+    void setSteady(bool steady);
 
     // -1 while no device is open.
     short getDeviceId() const { return m_deviceId; }

@@ -26,6 +26,10 @@ public:
     // Pulls blocks again; the next block rendered after this call holds whatever the
     // source was given before it. Any thread; does nothing while running.
     virtual void resume() = 0;
+    // While notes are played in time (a piece, not a preview), their timing matters
+    // more than how soon they are heard: an output may then keep more in its buffers,
+    // so that a busy machine does not make it run dry. Any thread.
+    virtual void setSteady(bool steady) { static_cast<void>(steady); }
 };
 
 }  // namespace platform

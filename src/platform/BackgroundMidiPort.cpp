@@ -122,6 +122,7 @@ struct BackgroundMidiPort::State {
     std::unique_ptr<MidiOutPort> device;  // once open
     std::optional<std::string> failure;   // once it did not open
     std::function<void()> failed;         // told of the failure
+    bool steady = false;                  // handed on once open
     std::atomic<bool> abandoned = false;  // the port has gone; also read under holdMutex
 };
 
@@ -179,6 +180,8 @@ void BackgroundMidiPort::open(const std::shared_ptr<State>& state, const Opener&
             state->failed();
         return;
     }
+    if (state->steady)
+        device->setSteady(true);
     for (const WaitingMessage& message : withoutEndedNotes(std::move(state->waiting)))
         deliver(*device, message);
     state->waiting.clear();
@@ -203,6 +206,14 @@ bool BackgroundMidiPort::sendLong(const std::uint8_t* bytes, std::size_t size)
         return false;
     m_state->waiting.push_back({0, std::vector<std::uint8_t>(bytes, bytes + size)});
     return true;
+}
+
+void BackgroundMidiPort::setSteady(bool steady)
+{
+    const std::lock_guard lock(m_state->mutex);
+    m_state->steady = steady;
+    if (m_state->device)
+        m_state->device->setSteady(steady);
 }
 
 void BackgroundMidiPort::whenFailed(std::function<void()> failed)

@@ -30,6 +30,8 @@ public:
     void sendShort(std::uint32_t packed) override;
     // True while the bytes wait (they are copied) or the device took them.
     bool sendLong(const std::uint8_t* bytes, std::size_t size) override;
+    // Told to the device at once, or once it is open.
+    void setSteady(bool steady) override;
     // `failed` runs under the port's lock, so that the port cannot go meanwhile: it
     // may only hand the news on (to the user-interface thread), never call the port.
     void whenFailed(std::function<void()> failed) override;

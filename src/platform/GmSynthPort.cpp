@@ -49,6 +49,8 @@ public:
         return true;
     }
 
+    void setSteady(bool steady) override { m_output->setSteady(steady); }
+
 private:
     GmSynthPort(std::unique_ptr<GmSynthSource> source, std::unique_ptr<AudioOutput> output)
         : m_source(std::move(source)), m_output(std::move(output))

@@ -22,6 +22,9 @@ public:
     // A whole system-exclusive message (F0 ... F7). Returns when the device is done
     // with the bytes, so the caller may release them at once; false when refused.
     virtual bool sendLong(const std::uint8_t* bytes, std::size_t size) = 0;
+    // Told when notes start and stop being played in time (AudioOutput::setSteady): a
+    // device that buffers its sound may then buffer more.
+    virtual void setSteady(bool steady) { static_cast<void>(steady); }
     // A device that opens in the background (BackgroundMidiPort) calls `failed` once,
     // on its opening thread, should it turn out not to open; at once, on the calling
     // thread, when it already has. A device that was open from the start never does.

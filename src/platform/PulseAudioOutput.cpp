@@ -144,7 +144,7 @@ void PulseAudioOutput::resume()
 PulseAudioOutput::State PulseAudioOutput::state() const
 {
     const LoopLock lock(m_loop);
-    return {m_stream != nullptr || m_wanted, m_streamsMade, m_stream ? m_latencyUs : 0, m_silentFrames,
+    return {m_stream != nullptr || m_wanted, m_streamsMade, m_stream ? m_askedUs : 0, m_steady, m_silentFrames,
             m_renderedFrames, m_underruns};
 }
 
@@ -175,7 +175,8 @@ void PulseAudioOutput::openStream()
     m_askedAt = std::chrono::steady_clock::now();
     m_silentFrames = 0;
     m_renderedFrames = 0;
-    const pa_buffer_attr attributes = latencyAttributes(m_latencyUs, spec);
+    m_askedUs = wantedLatencyUs();
+    const pa_buffer_attr attributes = latencyAttributes(m_askedUs, spec);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
         lose();
 }
@@ -204,7 +205,7 @@ void PulseAudioOutput::fill(std::size_t bytes)
     if (!m_started) {
         m_started = true;
         const auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_askedAt).count();
-        const double silence = std::max(0.0, m_latencyUs / 1e6 - waited) * m_sampleRate;
+        const double silence = std::max(0.0, m_askedUs / 1e6 - waited) * m_sampleRate;
         const std::size_t silent = std::min(bytes, static_cast<std::size_t>(silence) * kFrameBytes);
         if (silent > 0 && !write(silent, false))
             return;
@@ -255,9 +256,10 @@ void PulseAudioOutput::widenLatency()
 {
     ++m_underruns;
     m_cleanFrames = 0;
-    if (m_settingLatency || m_latencyUs >= kMostLatencyUs)
+    if (m_settingLatency || m_askedUs >= kMostLatencyUs)
         return;
-    setLatency(std::min(m_latencyUs + kLatencyStepUs, kMostLatencyUs));
+    (m_steady ? m_steadyLatencyUs : m_latencyUs) = std::min(m_askedUs + kLatencyStepUs, kMostLatencyUs);
+    askLatency();
 }
 
 // After a while of audio without an underrun (in this stream or the ones before it),
@@ -265,17 +267,35 @@ void PulseAudioOutput::widenLatency()
 // narrower buffer only makes the server ask for less until it is down to it.
 void PulseAudioOutput::narrowLatency(std::size_t framesWritten)
 {
+    if (m_steady)
+        return;  // a steady stream tells nothing of how the previews' latency fares
     m_cleanFrames += static_cast<long long>(framesWritten);
     if (m_latencyUs <= kLatencyUs || m_settingLatency || m_cleanFrames < m_narrowAfterFrames)
         return;
     m_cleanFrames = 0;
-    setLatency(m_latencyUs - kLatencyStepUs);
+    m_latencyUs -= kLatencyStepUs;
+    askLatency();
 }
 
-void PulseAudioOutput::setLatency(unsigned latencyUs)
+unsigned PulseAudioOutput::wantedLatencyUs() const
 {
-    m_latencyUs = latencyUs;
-    const pa_buffer_attr attributes = latencyAttributes(m_latencyUs, *pa_stream_get_sample_spec(m_stream));
+    return m_steady ? std::max(m_steadyLatencyUs, m_latencyUs) : m_latencyUs;
+}
+
+void PulseAudioOutput::setSteady(bool steady)
+{
+    const LoopLock lock(m_loop);
+    m_steady = steady;
+    m_cleanFrames = 0;
+    if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY && m_askedUs != wantedLatencyUs())
+        askLatency();
+}
+
+// The running stream's buffers take the wanted latency.
+void PulseAudioOutput::askLatency()
+{
+    m_askedUs = wantedLatencyUs();
+    const pa_buffer_attr attributes = latencyAttributes(m_askedUs, *pa_stream_get_sample_spec(m_stream));
     if (pa_operation* operation = pa_stream_set_buffer_attr(m_stream, &attributes, onLatencySet, this)) {
         m_settingLatency = true;
         pa_operation_unref(operation);
@@ -299,8 +319,13 @@ void PulseAudioOutput::onContextState(pa_context* context, void* self)
 void PulseAudioOutput::onStreamState(pa_stream* stream, void* self)
 {
     auto* output = static_cast<PulseAudioOutput*>(self);
-    if (stream == output->m_stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+    if (stream != output->m_stream)
+        return;
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (!PA_STREAM_IS_GOOD(state))
         output->lose();
+    else if (state == PA_STREAM_READY && output->m_askedUs != output->wantedLatencyUs())
+        output->askLatency();  // it turned steady, or back, while it connected
 }
 
 void PulseAudioOutput::onWrite(pa_stream*, std::size_t bytes, void* self)

@@ -33,12 +33,16 @@ public:
     // Makes the stream when there is none; it is closed again once the source says
     // it is quiet, so that while nothing sounds neither side wakes for it.
     void resume() override;
+    // A steady stream asks for the steady latency (or its preview latency, when
+    // that is wider): a running stream takes the change as its buffers fill or drain.
+    void setSteady(bool steady) override;
 
     // What the stream does, as the tests see it.
     struct State {
         bool streaming = false;      // a stream is made (or being made)
         int streamsMade = 0;         // since the output opened
         unsigned latencyUs = 0;      // asked of the stream now
+        bool steady = false;
         long long silentFrames = 0;  // of this stream, written as silence before its first block
         long long renderedFrames = 0;  // of this stream, rendered by the source
         int underruns = 0;           // since the output opened
@@ -48,8 +52,11 @@ public:
     // The latency asked for (the server's buffer and the sink's together): a message
     // is heard this soon after it came. The server asks for a quarter of it at a time.
     static constexpr unsigned kLatencyUs = 6000;
-    // Each underrun widens the latency by a step, up to the most; each while of
-    // audio without one narrows it a step, down to the small latency.
+    // Asked while notes play in time: the sound server keeps up with it on a busy
+    // machine, and a piece's first note is heard this soon after its start.
+    static constexpr unsigned kSteadyLatencyUs = 30000;
+    // Each underrun widens the latency in use by a step, up to the most; each while
+    // of previews' audio without one narrows theirs a step, down to the small latency.
     static constexpr unsigned kLatencyStepUs = 2000;
     static constexpr unsigned kMostLatencyUs = 60000;
     static constexpr unsigned kNarrowAfterUs = 30000000;
@@ -66,7 +73,8 @@ private:
     bool write(std::size_t bytes, bool render);
     void widenLatency();
     void narrowLatency(std::size_t framesWritten);
-    void setLatency(unsigned latencyUs);
+    unsigned wantedLatencyUs() const;
+    void askLatency();
 
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
@@ -88,7 +96,10 @@ private:
     long long m_renderedFrames = 0;
     bool m_started = false;         // the stream's first request is answered
     std::chrono::steady_clock::time_point m_askedAt;  // when the stream was asked for
-    unsigned m_latencyUs = kLatencyUs;  // asked of every stream, widened by underruns
+    unsigned m_latencyUs = kLatencyUs;  // the previews', widened by underruns
+    unsigned m_steadyLatencyUs = kSteadyLatencyUs;  // the steady one, widened by underruns
+    bool m_steady = false;
+    unsigned m_askedUs = 0;         // of the stream that is made
     int m_underruns = 0;
     bool m_settingLatency = false;        // the server has not yet taken the new latency
     long long m_cleanFrames = 0;    // written since the last underrun or step back

@@ -85,6 +85,13 @@ TMotivePlayer::~TMotivePlayer()
     m_timer.reset();
 }
 
+// The device learns when notes start and stop being played in time.
+void TMotivePlayer::setPlaying(bool playing)
+{
+    m_playing = playing;
+    m_player->setSteady(playing);
+}
+
 std::unique_lock<std::recursive_mutex> TMotivePlayer::takeLock() const
 {
     return m_lock ? std::unique_lock(*m_lock) : std::unique_lock<std::recursive_mutex>();
@@ -314,11 +321,11 @@ void TMotivePlayer::playMotive(const TMotive& motive, TMotivePlayerListener* lis
     if (!m_offline && !m_timer->isRunning()) {
         m_cursor = m_schedule.begin();
         m_currentTick = 0;
-        m_playing = true;
+        setPlaying(true);
         try {
             m_timer->startTimer();
         } catch (...) {
-            m_playing = false;  // stays queued; the next queueing starts it all again
+            setPlaying(false);  // stays queued; the next queueing starts it all again
             throw;
         }
         m_playingTimer = m_timer->getTimerId();
@@ -349,7 +356,7 @@ void TMotivePlayer::playerTick(TRealTimer*)
         for (const TPlayUnit& off : m_pendingOffs)
             sendUnit(off);
         clearSchedule();
-        m_playing = false;
+        setPlaying(false);
         m_timer->stopTimer();
         guard.unlock();
         if (m_stopListener)
@@ -368,7 +375,7 @@ int TMotivePlayer::stopPlaying()
         auto guard = takeLock();
         if (m_timer && m_timer->isRunning()) {
             m_timer->stopTimer();
-            m_playing = false;
+            setPlaying(false);
             const auto firstPending = m_schedule.insert(m_schedule.end(), m_pendingOffs.begin(), m_pendingOffs.end());
             if (m_cursor == m_schedule.end())
                 m_cursor = firstPending;

@@ -119,6 +119,7 @@ private:
     bool sendUnit(const TPlayUnit& unit);
     // The lock is held.
     void clearSchedule();
+    void setPlaying(bool playing);
     std::unique_lock<std::recursive_mutex> takeLock() const;
 
     // Fixed at construction. The offline player has no timer thread, so no lock.

@@ -72,6 +72,32 @@ TEST(BackgroundMidiPort, WhatWasSentBeforeTheDeviceOpenedReachesItInOrder)
     EXPECT_EQ(recording.openCount(), 1);
 }
 
+// Playing in time, told while the device opens, reaches it before the notes that
+// waited, and once only the last word counts; once open it is told at once.
+TEST(BackgroundMidiPort, PlayingInTimeToldWhileOpeningReachesTheDeviceBeforeItsNotes)
+{
+    using testing_support::SteadyChange;
+    for (const bool lastWord : {true, false}) {
+        ScopedRecordingDriver recording(1);
+        auto port = backgroundDevice(recording);
+        port->setSteady(!lastWord);
+        send(*port, {0x90, 0x3C, 0x50});
+        port->setSteady(lastWord);
+        send(*port, {0x90, 0x3E, 0x50});
+        EXPECT_TRUE(recording.steadyChanges().empty()) << "told to a device that is not open yet";
+
+        recording.finishOpens();
+        ASSERT_TRUE(recording.waitForMessages(2));
+        const std::vector<SteadyChange> expected =
+            lastWord ? std::vector<SteadyChange>{{0, true, 0}} : std::vector<SteadyChange>{};
+        EXPECT_EQ(recording.steadyChanges(), expected) << "last word " << lastWord;
+
+        port->setSteady(!lastWord);
+        ASSERT_FALSE(recording.steadyChanges().empty());
+        EXPECT_EQ(recording.steadyChanges().back(), (SteadyChange{0, !lastWord, 2})) << "last word " << lastWord;
+    }
+}
+
 // Once open, the device stands where it would had it been open all along: a note
 // that started and ended meanwhile never sounds, one still held sounds now, and
 // nothing is left hanging.

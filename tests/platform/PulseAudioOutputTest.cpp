@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -286,6 +287,78 @@ TEST_F(PulseAudioOutputTest, AWhileWithoutUnderrunsNarrowsTheLatencyAStep)
         30s);
     EXPECT_TRUE(narrowed) << "never stepped back from " << last.latencyUs << " us";
     EXPECT_EQ(output->state().streamsMade, 1) << "narrowed by a new stream, not on the running one";
+}
+
+// Until the server holds the output's one stream within `near` of the latency the
+// output asks for now (a busy machine's underrun may widen it meanwhile).
+bool serverTakesTheLatency(testing_support::PrivateSoundServer& server, const PulseAudioOutput& output,
+                           unsigned near)
+{
+    return eventually([&] {
+        const auto streams = server.streams();
+        const long long held = streams.size() == 1 ? server.streamLatencyUs(streams.front()) : -1;
+        return held >= 0 && std::llabs(held - static_cast<long long>(output.state().latencyUs)) <= near;
+    });
+}
+
+// Notes played in time take the steady latency on the running stream, and the
+// server holds that much; once they end, the same stream steps back to the small
+// latency. A stream made while steady starts steady.
+TEST_F(PulseAudioOutputTest, NotesPlayedInTimeTakeTheSteadyLatencyAndPreviewsTheSmallOneAgain)
+{
+    constexpr unsigned kSteady = PulseAudioOutput::kSteadyLatencyUs;
+    FakeSource source;
+    auto output = playingLoud(source);
+    ASSERT_NE(output, nullptr);
+
+    output->setSteady(true);
+    const auto steady = output->state();
+    EXPECT_TRUE(steady.steady);
+    EXPECT_GE(steady.latencyUs, kSteady);
+    // Wider only by the steps of underruns the busy machine gave it meanwhile.
+    EXPECT_EQ((steady.latencyUs - kSteady) % PulseAudioOutput::kLatencyStepUs, 0u);
+    EXPECT_TRUE(serverTakesTheLatency(*server, *output, kSteady / 4)) << "the server never took the steady latency";
+
+    output->setSteady(false);
+    expectTheSmallLatency(output->state());
+    EXPECT_TRUE(serverTakesTheLatency(*server, *output, 1000)) << "the server kept the steady buffers";
+    EXPECT_EQ(output->state().streamsMade, 1) << "changed by a new stream, not on the running one";
+
+    source.quiet = true;
+    ASSERT_TRUE(gone(*output));
+    source.quiet = false;
+    output->setSteady(true);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    EXPECT_GE(output->state().latencyUs, kSteady);
+    EXPECT_TRUE(serverTakesTheLatency(*server, *output, kSteady / 4));
+}
+
+// An underrun while notes play in time widens the steady latency, which the next
+// steady stream keeps; the previews' small latency is not widened for it.
+TEST_F(PulseAudioOutputTest, AnUnderrunWhilePlayingInTimeWidensOnlyTheSteadyLatency)
+{
+    FakeSource source;
+    auto output = playingLoud(source);
+    ASSERT_NE(output, nullptr);
+    output->setSteady(true);
+    ASSERT_TRUE(serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4));
+    const auto before = output->state();
+
+    ASSERT_TRUE(starve(*output, source, 300)) << "the stall was not an underrun";
+    ASSERT_TRUE(playing(*output));
+    const auto widened = output->state();
+    EXPECT_GE(widened.latencyUs, before.latencyUs + PulseAudioOutput::kLatencyStepUs);
+
+    output->setSteady(false);
+    const auto previews = output->state();
+    // The small latency with only the steps its own underruns gave it: those before
+    // it turned steady.
+    EXPECT_GE(previews.latencyUs, PulseAudioOutput::kLatencyUs);
+    EXPECT_LE(previews.latencyUs, PulseAudioOutput::kLatencyUs
+                                      + PulseAudioOutput::kLatencyStepUs * static_cast<unsigned>(before.underruns));
+    output->setSteady(true);
+    EXPECT_GE(output->state().latencyUs, widened.latencyUs) << "the steady latency forgot its step";
 }
 
 // Underruns never widen the latency past the most.

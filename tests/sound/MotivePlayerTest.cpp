@@ -574,3 +574,35 @@ TEST(MotivePlayerStorm, StartStopAndRestartWhileTheTimerRuns)
 }
 
 }  // namespace
+
+// The device is told that notes are played in time before the first of them, and
+// no longer once the last is out, however playback ends: on its own, stopped, or
+// never started; a motive queued while another plays changes nothing.
+TEST_F(MotivePlayerTest, TheDeviceKnowsWhileNotesArePlayedInTime)
+{
+    using testing_support::SteadyChange;
+    player.playMotive(twoQuarters());
+    player.playMotive(twoQuarters());
+    playToEnd();
+    const std::size_t played = recording.messages().size();
+    EXPECT_EQ(recording.steadyChanges(), (std::vector<SteadyChange>{{0, true, 0}, {0, false, played}}));
+
+    recording.clear();
+    player.playMotive(twoQuarters());
+    tick(3);
+    const std::size_t beforeStop = recording.messages().size();
+    player.stopPlaying();
+    const auto stopped = recording.steadyChanges();
+    ASSERT_EQ(stopped.size(), 2u);
+    EXPECT_EQ(stopped[0], (SteadyChange{0, true, 0}));
+    EXPECT_FALSE(stopped[1].steady);
+    EXPECT_GE(stopped[1].afterMessages, beforeStop) << "told before the last note played in time";
+
+    recording.clear();
+    timers.service().refuseStarts = true;
+    EXPECT_THROW(player.playMotive(twoQuarters()), std::exception);
+    EXPECT_EQ(recording.steadyChanges(), (std::vector<SteadyChange>{{0, true, 0}, {0, false, 0}}))
+        << "left steady by a playback that never started";
+    player.stopPlaying();
+    EXPECT_EQ(recording.steadyChanges().size(), 2u) << "a stop with nothing playing tells nothing";
+}

@@ -21,10 +21,23 @@ std::vector<RecordedMessage> MidiRecording::messages() const
     return m_messages;
 }
 
+void MidiRecording::addSteady(int device, bool steady)
+{
+    std::lock_guard lock(m_mutex);
+    m_steadyChanges.push_back({device, steady, m_messages.size()});
+}
+
+std::vector<SteadyChange> MidiRecording::steadyChanges() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_steadyChanges;
+}
+
 void MidiRecording::clear()
 {
     std::lock_guard lock(m_mutex);
     m_messages.clear();
+    m_steadyChanges.clear();
 }
 
 bool MidiRecording::waitForCount(std::size_t count) const
@@ -61,6 +74,8 @@ public:
         ++*m_openCount;
     }
     ~RecordingPort() override { --*m_openCount; }
+
+    void setSteady(bool steady) override { m_recording->addSteady(m_device, steady); }
 
     void sendShort(std::uint32_t packed) override
     {

@@ -23,11 +23,21 @@ struct RecordedMessage {
     bool operator==(const RecordedMessage&) const = default;
 };
 
+// A device told that notes start or stop being played in time.
+struct SteadyChange {
+    int device = 0;
+    bool steady = false;
+    std::size_t afterMessages = 0;  // messages in the log when it was told
+    bool operator==(const SteadyChange&) const = default;
+};
+
 // The shared log of all recording devices.
 class MidiRecording {
 public:
     void add(int device, std::vector<std::uint8_t> bytes);
+    void addSteady(int device, bool steady);
     std::vector<RecordedMessage> messages() const;
+    std::vector<SteadyChange> steadyChanges() const;
     void clear();
     // Waits until at least `count` messages are in the log; false when they do not
     // come within a generous while (a loaded machine, a sanitized build).
@@ -37,6 +47,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_added;
     std::vector<RecordedMessage> m_messages;
+    std::vector<SteadyChange> m_steadyChanges;
 };
 
 // What the background opens of a recording driver wait for.
@@ -61,6 +72,7 @@ public:
     ScopedRecordingDriver& operator=(const ScopedRecordingDriver&) = delete;
 
     std::vector<RecordedMessage> messages() const { return m_recording->messages(); }
+    std::vector<SteadyChange> steadyChanges() const { return m_recording->steadyChanges(); }
     void clear() { m_recording->clear(); }
     bool waitForMessages(std::size_t count) const { return m_recording->waitForCount(count); }
     // Devices currently open.
