@@ -448,7 +448,8 @@ std::unique_ptr<platform::GmSynthSource> sourceOn(ManualClock& clock)
 
 // A message placed in a later block, while the stream starts, still waits when the
 // next one comes; that one may be due sooner (the stream stalled since, and its lag
-// is gone), but plays after it all the same: two program changes leave the second.
+// is gone), but plays after it all the same: an organ note's on and off leave a note
+// heard and ended, not one held for ever nor none.
 TEST(GmSynthSourceTiming, AMessageCameWhileAnEarlierOneWaitsPlaysAfterIt)
 {
     if (!std::filesystem::exists(platform::kGmSoundFontPath))
@@ -461,33 +462,33 @@ TEST(GmSynthSourceTiming, AMessageCameWhileAnEarlierOneWaitsPlaysAfterIt)
         {"the stream runs on", kBlockMs},
         {"the stream stalled longer than the longest gap", 300.0},
     };
-    const std::uint8_t volume[] = {0xB0, 7, 100};  // the default: starts the stream, changes nothing
-    const std::uint8_t strings[] = {0xC0, 48};
-    const std::uint8_t organ[] = {0xC0, 19};
+    const std::uint8_t organ[] = {0xC0, 19};  // starts the stream; an organ holds its notes unchanged
+    const std::uint8_t noteOn[] = {0x90, 60, 120};
+    const std::uint8_t noteOff[] = {0x80, 60, 0};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         ManualClock clock;
         auto source = sourceOn(clock);
         ASSERT_NE(source, nullptr);
         std::vector<float> block(2 * kBlock);
-        source->dispatch(volume, sizeof volume);
+        source->dispatch(organ, sizeof organ);
         clock.advance(40);
-        source->dispatch(strings, sizeof strings);  // due 40 ms after the first, a later block's
+        source->dispatch(noteOn, sizeof noteOn);  // due 40 ms after the first, a later block's
         clock.advance(40);
         source->render(block.data(), kBlock);  // the stream took 80 ms to start
-        int soundFont = 0, bank = 0, program = -1;
-        fluid_synth_get_program(source->synth(), 0, &soundFont, &bank, &program);
-        ASSERT_EQ(program, 0) << "the program change did not wait for its block: the case shows nothing";
+        ASSERT_EQ(onsetOf(block), -1) << "the note did not wait for its block: the case shows nothing";
 
         clock.advance(row.secondBlockMs - 1);
-        source->dispatch(organ, sizeof organ);
+        source->dispatch(noteOff, sizeof noteOff);
         clock.advance(1);
-        for (int i = 0; i < 20; ++i) {
+        bool heard = false;
+        for (int i = 0; i < 3 * 44100 / kBlock; ++i) {  // three seconds: the organ's release and the reverb
             source->render(block.data(), kBlock);
+            heard = heard || onsetOf(block) >= 0;
             clock.advance(kBlockMs);
         }
-        fluid_synth_get_program(source->synth(), 0, &soundFont, &bank, &program);
-        EXPECT_EQ(program, 19) << "the later program change played first";
+        EXPECT_TRUE(heard) << "the note was not heard";
+        EXPECT_EQ(fluid_synth_get_active_voice_count(source->synth()), 0) << "the note is held: its off came first";
     }
 }
 
