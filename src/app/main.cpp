@@ -12,6 +12,7 @@
 #include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "platform/BackgroundMidiPort.h"
+#include "platform/HomeFolder.h"
 #include "platform/qt/PointerConfinement.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/WaylandPointerHold.h"
@@ -28,28 +29,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
-
-std::string homeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    const passwd* entry = ::getpwuid(::getuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "/";
-}
-
-void fixProgramFolders()
-{
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    setProgramFolders(userFolderIn(homeFolder()), dataFolderBeside(executable.string(), MOTIVO_BUILD_ASSETS_DIR));
-    // The user's folder and its sets folder are made at the first start; a folder
-    // that cannot be made shows when the first file is saved there.
-    std::filesystem::create_directories(programFolder() + kInstrumentsFolder, error);
-}
 
 QIcon programIcon()
 {
@@ -76,7 +57,11 @@ int main(int argc, char** argv)
     }
     if (!windowSystem.platform.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(windowSystem.platform));
-    fixProgramFolders();
+    {
+        std::error_code error;
+        const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+        fixProgramFolders(platform::homeFolder(), executable.string(), MOTIVO_BUILD_ASSETS_DIR);
+    }
     // Every picture of the window is cut from the glyph sheet: read while the
     // application starts up.
     readGlyphSheetAhead();

@@ -63,3 +63,10 @@ std::string dataFolderBeside(const std::string& executable, const std::string& f
         return asFolder(installed.lexically_normal().string());
     return asFolder(fallback);
 }
+
+void fixProgramFolders(const std::string& home, const std::string& executable, const std::string& buildAssets)
+{
+    setProgramFolders(userFolderIn(home), dataFolderBeside(executable, buildAssets));
+    std::error_code error;
+    std::filesystem::create_directories(programFolder() + kInstrumentsFolder, error);
+}

@@ -26,6 +26,12 @@ void setProgramFolders(const std::string& user, const std::string& data);
 std::string userFolderIn(const std::string& home);
 std::string dataFolderBeside(const std::string& executable, const std::string& fallback);
 
+// The program's start: sets both roots from the home folder and the program's
+// executable (whatever the current folder), and makes the user's folder and its
+// sets folder at the first start; a folder that cannot be made shows when the
+// first file is saved there.
+void fixProgramFolders(const std::string& home, const std::string& executable, const std::string& buildAssets);
+
 // In the user's folder (programFolder())
 
 // The settings.

@@ -204,15 +204,23 @@ void PulseAudioOutput::fill(std::size_t bytes)
     bytes -= bytes % kFrameBytes;
     if (!m_started) {
         m_started = true;
-        const auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_askedAt).count();
-        const double silence = std::max(0.0, m_askedUs / 1e6 - waited) * m_sampleRate;
-        const std::size_t silent = std::min(bytes, static_cast<std::size_t>(silence) * kFrameBytes);
-        if (silent > 0 && !write(silent, false))
+        const double waitedUs =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - m_askedAt).count();
+        const FirstRequest first = firstRequest(bytes / kFrameBytes, m_askedUs, waitedUs, m_sampleRate);
+        if (first.silentFrames > 0 && !write(first.silentFrames * kFrameBytes, false))
             return;
-        bytes -= silent;
+        bytes = first.renderedFrames * kFrameBytes;
     }
     if (bytes > 0 && write(bytes, true))
         narrowLatency(bytes / kFrameBytes);
+}
+
+PulseAudioOutput::FirstRequest PulseAudioOutput::firstRequest(std::size_t frames, unsigned latencyUs,
+                                                              double waitedUs, unsigned sampleRate)
+{
+    const double silence = std::max(0.0, latencyUs - waitedUs) / 1e6 * sampleRate;
+    const std::size_t silent = std::min(frames, static_cast<std::size_t>(silence));
+    return {silent, frames - silent};
 }
 
 // Writes `bytes` of the source's frames, or of silence; false when the stream is gone.

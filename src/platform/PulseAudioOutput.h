@@ -9,6 +9,7 @@
 #include "platform/AudioOutput.h"
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,15 @@ public:
         int underruns = 0;           // since the output opened
     };
     State state() const;
+
+    // A new stream's first request of `frames`: the silence before the source's first
+    // block (the part of the latency the stream did not take to start, `waitedUs`),
+    // and the source's frames after it, together the request and no more.
+    struct FirstRequest {
+        std::size_t silentFrames = 0;
+        std::size_t renderedFrames = 0;
+    };
+    static FirstRequest firstRequest(std::size_t frames, unsigned latencyUs, double waitedUs, unsigned sampleRate);
 
     // The latency asked for (the server's buffer and the sink's together): a message
     // is heard this soon after it came. The server asks for a quarter of it at a time.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,107 @@ TEST(GmSynthSourceTiming, TheFirstBlockAfterAPauseStartsWithTheNote)
     clock.advance(3);
     source.render(block.data(), kBlock);
     EXPECT_NEAR(onsetOf(block), onsetOf(expected), kAttackSpread);
+}
+
+// A source on a clock of the test's own, as the timing tests make it.
+std::unique_ptr<platform::GmSynthSource> sourceOn(ManualClock& clock)
+{
+    std::string reason;
+    auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+    EXPECT_NE(synth, nullptr) << reason;
+    if (!synth)
+        return nullptr;
+    return std::make_unique<platform::GmSynthSource>(std::move(synth), [&clock] { return clock.now; });
+}
+
+// A message placed in a later block, while the stream starts, still waits when the
+// next one comes; that one may be due sooner (the stream stalled since, and its lag
+// is gone), but plays after it all the same: an organ note's on and off leave a note
+// heard and ended, not one held for ever nor none.
+TEST(GmSynthSourceTiming, AMessageCameWhileAnEarlierOneWaitsPlaysAfterIt)
+{
+    if (!std::filesystem::exists(platform::kGmSoundFontPath))
+        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+    constexpr double kBlockMs = 1000.0 * kBlock / 44100;
+    const struct {
+        const char* what;
+        double secondBlockMs;  // after the first block
+    } rows[] = {
+        {"the stream runs on", kBlockMs},
+        {"the stream stalled longer than the longest gap", 300.0},
+    };
+    const std::uint8_t organ[] = {0xC0, 19};  // starts the stream; an organ holds its notes unchanged
+    const std::uint8_t noteOn[] = {0x90, 60, 120};
+    const std::uint8_t noteOff[] = {0x80, 60, 0};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ManualClock clock;
+        auto source = sourceOn(clock);
+        ASSERT_NE(source, nullptr);
+        std::vector<float> block(2 * kBlock);
+        source->dispatch(organ, sizeof organ);
+        clock.advance(40);
+        source->dispatch(noteOn, sizeof noteOn);  // due 40 ms after the first, a later block's
+        clock.advance(40);
+        source->render(block.data(), kBlock);  // the stream took 80 ms to start
+        ASSERT_EQ(onsetOf(block), -1) << "the note did not wait for its block: the case shows nothing";
+
+        clock.advance(row.secondBlockMs - 1);
+        source->dispatch(noteOff, sizeof noteOff);
+        clock.advance(1);
+        bool heard = false;
+        for (int i = 0; i < 3 * 44100 / kBlock; ++i) {  // three seconds: the organ's release and the reverb
+            source->render(block.data(), kBlock);
+            heard = heard || onsetOf(block) >= 0;
+            clock.advance(kBlockMs);
+        }
+        EXPECT_TRUE(heard) << "the note was not heard";
+        EXPECT_EQ(fluid_synth_get_active_voice_count(source->synth()), 0) << "the note is held: its off came first";
+    }
+}
+
+// A message due in a later block keeps the output from pausing, however long the
+// silence before it: blocks as long as the longest gap, and a stream slow to start,
+// put a note two blocks on, after a quiet spell's worth of silent frames.
+TEST(GmSynthSourceTiming, TheOutputIsNotToldToPauseWhileAMessageWaits)
+{
+    if (!std::filesystem::exists(platform::kGmSoundFontPath))
+        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+    const int longBlock = static_cast<int>(std::chrono::duration<double>(platform::GmSynthSource::kLongestGap).count()
+                                           * platform::GmSynth::kSampleRate);
+    ASSERT_GE(2 * longBlock, platform::GmSynthSource::kQuietFrames)
+        << "two long blocks are no quiet spell: the case shows nothing";
+    const struct {
+        const char* what;
+        int frames;      // a block
+        double startMs;  // from the first message to the first block
+        double noteMs;   // from the first message to the note
+    } rows[] = {
+        {"small blocks", kBlock, 30.0, 20.0},
+        {"blocks as long as the longest gap, a slow start", longBlock, 1000.0, 1000.0},
+    };
+    const std::uint8_t volume[] = {0xB0, 7, 100};
+    const std::uint8_t noteOn[] = {0x90, 60, 120};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ManualClock clock;
+        auto source = sourceOn(clock);
+        ASSERT_NE(source, nullptr);
+        source->dispatch(volume, sizeof volume);
+        clock.advance(row.noteMs);
+        source->dispatch(noteOn, sizeof noteOn);
+        clock.advance(row.startMs - row.noteMs);
+        const double blockMs = 1000.0 * row.frames / 44100;
+        std::vector<float> block(2 * static_cast<std::size_t>(row.frames));
+        bool heard = false;
+        for (int pulled = 0; pulled < 6 && !heard; ++pulled) {
+            const bool goesOn = source->render(block.data(), row.frames);
+            heard = onsetOf(block) >= 0;
+            ASSERT_TRUE(goesOn || heard) << "told to pause before the note, in block " << pulled;
+            clock.advance(blockMs);
+        }
+        EXPECT_TRUE(heard) << "the note was not heard";
+    }
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -144,6 +147,32 @@ protected:
 
     std::unique_ptr<testing_support::PrivateSoundServer> server;
 };
+
+// A new stream's first request: silence for the part of the latency the stream did
+// not take to start, then the source, the two together just the request.
+TEST(PulseAudioOutputFirstRequest, SilenceShortensByTheStartAndTheRequestIsNotExceeded)
+{
+    const struct {
+        const char* what;
+        std::size_t frames;
+        unsigned latencyUs;
+        double waitedUs;
+        std::size_t silent;  // floor((latency - waited) * 44.1 kHz), at most the request
+    } rows[] = {
+        {"started at once", 1024, 6000, 0, 264},
+        {"started in a third of the latency", 1024, 6000, 2000, 176},
+        {"started in the whole latency", 1024, 6000, 6000, 0},
+        {"started later than the latency", 1024, 6000, 9000, 0},
+        {"a request shorter than the silence", 100, 6000, 0, 100},
+        {"a widened latency", 4096, 20000, 5000, 661},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto first = PulseAudioOutput::firstRequest(row.frames, row.latencyUs, row.waitedUs, 44100);
+        EXPECT_EQ(first.silentFrames, row.silent);
+        EXPECT_EQ(first.renderedFrames, row.frames - row.silent);
+    }
+}
 
 TEST_F(PulseAudioOutputTest, MakesItsStreamAtTheFirstResumeAndWritesSilenceOnlyBeforeItsFirstBlock)
 {
@@ -440,6 +469,46 @@ TEST_F(PulseAudioOutputTest, AfterTheServerRestartsTheNextResumeConnectsAgain)
     })) << "never connected again";
     expectAFreshStart(*output);
     EXPECT_EQ(server->streams().size(), 1u);
+}
+
+// The output of a program whose sound server went away (the session's ended, the
+// user stopped it) makes no server of its own at the next note, which would then
+// be the user's without anyone asking: the note is given up and the source told.
+// libpulse never starts a server for root, so there the test runs itself again as
+// an unprivileged user.
+TEST_F(PulseAudioOutputTest, AfterTheServerWentTheNextNoteStartsNoServerOfItsOwn)
+{
+    if (::getuid() == 0) {
+        if (!std::filesystem::exists("/usr/bin/setpriv"))
+            GTEST_SKIP() << "setpriv is not installed: nothing to see as root";
+        std::error_code error;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp '" + self
+                                    + "' --gtest_filter=" + test->test_suite_name() + "." + test->name() + " 2>&1";
+        std::string said;
+        FILE* run = ::popen(command.c_str(), "r");
+        ASSERT_NE(run, nullptr);
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, run)) > 0;)
+            said.append(buffer, got);
+        EXPECT_EQ(::pclose(run), 0) << said;
+        EXPECT_NE(said.find("[  PASSED  ] 1 test."), std::string::npos) << said;
+        return;
+    }
+    FakeSource source;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    ASSERT_TRUE(server->allowServerStarts());
+    server->stop();
+    ASSERT_TRUE(eventually([&] { return source.stops == 1; })) << "the source was not told its stream went";
+
+    output->resume();  // the next note
+    ASSERT_TRUE(eventually([&] { return source.stops == 2; })) << "the note was not given up";
+    EXPECT_FALSE(output->state().streaming);
+    EXPECT_FALSE(server->serverStartAsked()) << "the output started a sound server of its own";
 }
 
 // The built-in synthesizer as device 0 plays it: a message that finds the output

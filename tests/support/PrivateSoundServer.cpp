@@ -194,6 +194,25 @@ bool PrivateSoundServer::restart()
     return start();
 }
 
+bool PrivateSoundServer::allowServerStarts()
+{
+    const std::string starter = m_folder + "/start-server";
+    std::ofstream(starter) << "#!/bin/sh\necho \"$@\" >> '" << m_folder << "/server-starts'\nexit 1\n";
+    std::error_code error;
+    fs::permissions(starter, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, error);
+    const std::string config = m_folder + "/client-starting.conf";
+    std::ofstream(config) << "autospawn = yes\ndaemon-binary = " << starter << "\n";
+    // Where the named server is, libpulse starts none.
+    ::unsetenv("PULSE_SERVER");
+    ::setenv("PULSE_CLIENTCONFIG", config.c_str(), 1);
+    return !error && fs::exists(config);
+}
+
+bool PrivateSoundServer::serverStartAsked() const
+{
+    return fs::exists(m_folder + "/server-starts");
+}
+
 bool PrivateSoundServer::pactl(const std::vector<std::string>& args, std::string* output) const
 {
     std::vector<std::string> command{"pactl"};

@@ -38,10 +38,19 @@ public:
     bool loadSink();
     // Stops the server and starts it again at the same address.
     bool restart();
+    // Stops the server for good, as when the session's sound server goes away.
+    void stop();
+
+    // From now on the process's sound clients find the server as a desktop's do, by
+    // its runtime folder, and when none answers there they may start one of their
+    // own, as libpulse does for a user (never for root): such a start is recorded,
+    // not made.
+    bool allowServerStarts();
+    // Whether a client tried to start a server since.
+    bool serverStartAsked() const;
 
 private:
     bool start();
-    void stop();
     bool pactl(const std::vector<std::string>& args, std::string* output = nullptr) const;
 
     std::string m_folder;

@@ -71,6 +71,11 @@ std::unique_ptr<WaylandPointerHold> WaylandPointerHold::bind(std::string& reason
         reason = "no Wayland display";
         return nullptr;
     }
+    return bind(display, reason);
+}
+
+std::unique_ptr<WaylandPointerHold> WaylandPointerHold::bind(wl_display* display, std::string& reason)
+{
     // Qt dispatches its connection: the globals are read on a queue of our own.
     const WaylandRegistry registry(display, true);
     auto* constraints = static_cast<zwp_pointer_constraints_v1*>(registry.bind(zwp_pointer_constraints_v1_interface, 1));

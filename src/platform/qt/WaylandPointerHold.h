@@ -41,6 +41,8 @@ public:
     // The hold for the running Wayland application; none, with the reason, when
     // the compositor lacks a protocol it needs.
     static std::unique_ptr<WaylandPointerHold> bind(std::string& reason);
+    // The same on a connection of one's own (tests); it must outlive the hold.
+    static std::unique_ptr<WaylandPointerHold> bind(wl_display* display, std::string& reason);
     ~WaylandPointerHold() override;
 
     bool hold(QWindow& window, Motion motion, Answer answer) override;

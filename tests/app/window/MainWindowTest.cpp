@@ -558,6 +558,12 @@ TEST_F(MainWindowThreadContractDeathTest, EntriesCalledFromAWorkerEndTheRunNamin
         {"getMotiveCards", [](TMainWindow& w) { static_cast<TForHelpService&>(w).getMotiveCards(); }},
         {"doStopPlay", [](TMainWindow& w) { static_cast<TBaseActionInterface&>(w).doStopPlay(); }},
         {"saveToFile", [](TMainWindow& w) { w.saveToFile(programFolder() + "never.mvo"); }},
+        // A demonstration's engine puts the piece aside and brings it back; it runs on
+        // a worker of its own, so these are the entries it could reach wrongly.
+        {"putPieceAside",
+         [](TMainWindow& w) { static_cast<TForHelpService&>(w).putPieceAside(programFolder() + "never-aside.mvo"); }},
+        {"bringPieceBack",
+         [](TMainWindow& w) { static_cast<TForHelpService&>(w).bringPieceBack(programFolder() + "never-aside.mvo"); }},
         {"stopAndJoin", [](TMainWindow& w) { probe(w).backgroundRun().stopAndJoin(); }},
     };
     for (const auto& e : entries)

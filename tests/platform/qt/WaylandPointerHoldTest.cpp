@@ -1,0 +1,66 @@
+// The Wayland pointer hold is made only where the compositor offers both of its
+// protocols: a compositor of the test's own offers one, the other, both or neither.
+// What the hold does once made is seen under sway and mutter
+// (tests/app/window/NoteEntryOnWaylandTest.cpp).
+
+#include "platform/qt/WaylandPointerHold.h"
+
+#include "support/FakeWaylandCompositor.h"
+
+#include <gtest/gtest.h>
+#include <wayland-client.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The protocols' own descriptions, from the code generated for the hold.
+extern "C" const wl_interface zwp_pointer_constraints_v1_interface;
+extern "C" const wl_interface zwp_relative_pointer_manager_v1_interface;
+
+namespace {
+
+const wl_interface kCompositor{"wl_compositor", 4, 0, nullptr, 0, nullptr};
+
+TEST(WaylandPointerHold, IsMadeOnlyWithBothOfItsProtocols)
+{
+    const wl_interface* const constraints = &zwp_pointer_constraints_v1_interface;
+    const wl_interface* const relative = &zwp_relative_pointer_manager_v1_interface;
+    const struct {
+        const char* what;
+        std::vector<const wl_interface*> offered;
+        std::vector<std::string> lacking;  // named in the reason
+    } rows[] = {
+        {"both", {&kCompositor, constraints, relative}, {}},
+        {"no relative pointer", {&kCompositor, constraints}, {"zwp_relative_pointer_manager_v1"}},
+        {"no pointer constraints", {relative, &kCompositor}, {"zwp_pointer_constraints_v1"}},
+        {"neither", {&kCompositor}, {"zwp_pointer_constraints_v1", "zwp_relative_pointer_manager_v1"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const testing_support::FakeWaylandCompositor compositor(row.offered);
+        ASSERT_EQ(compositor.failure(), "");
+        wl_display* display = wl_display_connect(compositor.socket().c_str());
+        ASSERT_NE(display, nullptr);
+        {
+            std::string reason;
+            const std::unique_ptr<platform::WaylandPointerHold> hold = platform::WaylandPointerHold::bind(display, reason);
+            EXPECT_EQ(hold != nullptr, row.lacking.empty()) << reason;
+            for (const std::string& name : row.lacking)
+                EXPECT_NE(reason.find(name), std::string::npos) << reason;
+            if (row.lacking.size() == 1) {
+                // Only what is missing: the one offered is no reason.
+                const std::string offered = row.lacking.front() == "zwp_pointer_constraints_v1"
+                                                ? "zwp_relative_pointer_manager_v1"
+                                                : "zwp_pointer_constraints_v1";
+                EXPECT_EQ(reason.find(offered), std::string::npos) << reason;
+            }
+            // The requests made so far, those that give up what was bound included, all taken.
+            EXPECT_GE(wl_display_roundtrip(display), 0) << "the compositor ended the connection";
+        }
+        EXPECT_GE(wl_display_roundtrip(display), 0) << "the compositor ended the connection";
+        wl_display_disconnect(display);
+    }
+}
+
+}  // namespace
