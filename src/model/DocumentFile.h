@@ -39,10 +39,11 @@ private:
 // bounded by platform::kMaxXmlBytes.
 inline constexpr int kMaxDocumentParts = 1000;
 
-// A part of a document that no reader knows: an element or an attribute passed
-// over when reading, or a word of an attribute read as another.
+// A part of a document that no reader knows: an element, an attribute or text
+// passed over when reading, or a word of an attribute read as another.
 struct TSkippedElement {
-    std::string name;     // the tag; for an attribute its name and value, SIGN="FLAT" (each cut short when long)
+    std::string name;     // the tag; for an attribute its name and value, SIGN="FLAT"; for text
+                          // text "its words" on one line (each cut short when long)
     std::string place;    // where it stood: "the period", "sentence 1, phrase 2, motive 1, notes"
     std::string element;  // for an attribute, the tag of its element; "" for an element
     std::string readAs;   // for a word read as another, that word; "" for a part left out

@@ -2,9 +2,10 @@
 // what they read: a value the program could not have written raises EDocumentError
 // with a reason for the musician, and every container on the way out adds its place.
 // Before anything is built, a survey of the period's structure refuses empty
-// containers and oversized documents and lists the elements and attributes no reader
-// knows and the words a reader takes as another. A word the piece cannot be read
-// without (the key's mode, a chord's kind, the anacrusis) is refused by its reader. What a
+// containers, doubled settings and oversized documents and lists the elements,
+// attributes and text no reader knows and the words a reader takes as another. A
+// word the piece cannot be read without (the key's mode, a chord's kind, the
+// anacrusis) is refused by its reader. Readers take attributes in any order. What a
 // reader accepts, the writers write back so that it reads again to the same piece.
 
 #include "model/Chords.h"
@@ -22,9 +23,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -39,6 +42,7 @@ constexpr int kWholeNote = 480;  // ticks
 // before conversion so that no report copies a huge value.
 constexpr std::size_t kLongestNumber = 11;
 constexpr std::size_t kLongestDurationName = 32;  // the names are shorter
+constexpr std::size_t kShownText = 40;            // characters of a text left out that the list shows
 
 // Reasons are built only on the way out: reading a valid document composes no text.
 [[noreturn]] void refuse(const std::string& problem)
@@ -137,6 +141,48 @@ std::string_view chordingWord(bool chording)
 bool chordingOfWord(std::string_view word)
 {
     return word == VALUE_YES;
+}
+
+// The period's settings: each stands once, before the sentences.
+struct PeriodSetting {
+    std::string_view tag;
+    std::string_view name;    // "the meter": its place in lists and reasons
+    std::string_view plural;  // for the reason that refuses two
+};
+
+constexpr PeriodSetting kPeriodSettings[] = {
+    {TAG_MEASURE, "the meter", "meters"},
+    {TAG_KEY, "the key", "keys"},
+    {TAG_TEMP, "the tempo", "tempos"},
+    {TAG_MOTIVE_TYPE, "the anacrusis", "anacruses"},
+};
+
+// nullptr for a tag of no setting.
+const PeriodSetting* periodSetting(std::string_view tag)
+{
+    const auto found = std::find_if(std::begin(kPeriodSettings), std::end(kPeriodSettings),
+                                    [&](const PeriodSetting& setting) { return setting.tag == tag; });
+    return found == std::end(kPeriodSettings) ? nullptr : found;
+}
+
+// A text as the list shows it: on one line, white space between its words as one
+// space, the first kShownText characters.
+std::string shownText(std::string_view text)
+{
+    std::string line;
+    bool space = false;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            space = !line.empty();
+            continue;
+        }
+        if (std::exchange(space, false))
+            line += ' ';
+        line += c;
+        if (line.size() > kShownText)  // enough for the excerpt to mark the cut
+            break;
+    }
+    return platform::excerpt(line, kShownText);
 }
 
 // The attributes the writers put on each element the readers know.
@@ -272,7 +318,8 @@ struct Place {
 };
 
 // The structure of a period, walked before anything is built: counts its parts,
-// refuses a container without any, and lists every element no reader knows.
+// refuses a container without any and a setting given twice, and lists every
+// element, attribute and text no reader knows.
 class Survey {
 public:
     explicit Survey(TSkippedElements* skipped) : m_skipped(skipped) {}
@@ -280,20 +327,20 @@ public:
     void period(const platform::XmlNode& node)
     {
         attributes(node, TAG_PERIOD, Place{});
+        std::array<bool, std::size(kPeriodSettings)> given{};
         std::string unknown;
-        forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
-            if (name == TAG_SENTENCE)
+        children(node, Place{}, [&](const std::string& name, const platform::XmlNode& child) {
+            if (name == TAG_SENTENCE) {
                 sentence(child, Place{}.with(&Place::sentence, ++sentences));
-            else if (name == TAG_MEASURE)
-                leaf(child, TAG_MEASURE, Place{}.at("the meter"));
-            else if (name == TAG_KEY)
-                leaf(child, TAG_KEY, Place{}.at("the key"));
-            else if (name == TAG_TEMP)
-                leaf(child, TAG_TEMP, Place{}.at("the tempo"));
-            else if (name == TAG_MOTIVE_TYPE)
-                leaf(child, TAG_MOTIVE_TYPE, Place{}.at("the anacrusis"));
-            else
+            } else if (const PeriodSetting* setting = periodSetting(name)) {
+                // The reader would take the second over the first, or mix the two:
+                // two keys may read as a key neither states.
+                if (std::exchange(given[static_cast<std::size_t>(setting - kPeriodSettings)], true))
+                    refuse("The piece has two " + std::string(setting->plural));
+                leaf(child, setting->tag, Place{}.at(setting->name));
+            } else {
                 skip(name, Place{}, unknown);
+            }
         });
         if (sentences == 0)
             refuseEmpty("The piece has no sentence", unknown, Place{});
@@ -309,7 +356,7 @@ private:
         attributes(node, TAG_SENTENCE, place);
         int count = 0;
         std::string unknown;
-        forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
+        children(node, place, [&](const std::string& name, const platform::XmlNode& child) {
             if (name == TAG_PHRASE) {
                 ++phrases;
                 phrase(child, place.with(&Place::phrase, ++count));
@@ -326,7 +373,7 @@ private:
         attributes(node, TAG_PHRASE, place);
         int count = 0;
         std::string unknown;
-        forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
+        children(node, place, [&](const std::string& name, const platform::XmlNode& child) {
             if (name == TAG_MOTIVE) {
                 ++motives;
                 motive(child, place.with(&Place::motive, ++count));
@@ -346,7 +393,7 @@ private:
         bool chords = false;
         bool notes = false;
         std::string unknown;
-        forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
+        children(node, place, [&](const std::string& name, const platform::XmlNode& child) {
             if (name == TAG_CHORDS) {
                 if (std::exchange(chords, true))
                     throw EDocumentError("A motive has two chord lists", place.text());
@@ -367,7 +414,7 @@ private:
         attributes(node, listTag, place);
         int count = 0;
         std::string unknown;
-        forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
+        children(node, place, [&](const std::string& name, const platform::XmlNode& child) {
             if (name == itemTag)
                 leaf(child, itemTag, place.at(itemWord, ++count));
             else
@@ -380,7 +427,30 @@ private:
     {
         attributes(node, tag, place);
         std::string unknown;
-        forEachElement(node, [&](const std::string& name, const platform::XmlNode&) { skip(name, place, unknown); });
+        children(node, place, [&](const std::string& name, const platform::XmlNode&) { skip(name, place, unknown); });
+    }
+
+    // Hands each child element to `element` and lists the text among them: words in
+    // a piece's document that no reader reads, put there by hand or by another program.
+    template <typename Element>
+    void children(const platform::XmlNode& node, const Place& place, Element element)
+    {
+        for (int i = 0; i < node.childCount(); ++i) {
+            const platform::XmlNode child = node.child(i);
+            if (child.isElement())
+                element(child.name(), child);
+            else if (child.isText())
+                text(child.value(), place);
+        }
+    }
+
+    // Text of white space only, as a CDATA section may hold, is layout.
+    void text(const std::string& value, const Place& place)
+    {
+        std::string shown = shownText(value);
+        if (shown.empty())
+            return;
+        report([&] { return TSkippedElement{"text \"" + std::move(shown) + "\"", placeText(place), "", ""}; });
     }
 
     // Lists the attributes of a known element that no reader knows, and the words
@@ -548,16 +618,17 @@ void TChord::writeXml(std::ostream& out, int level) const
 
 void TChord::readXml(const platform::XmlNode& node)
 {
-    bool kindRead = false;
+    // The kind makes the whole chord, so it is read first, wherever it stands among
+    // the attributes. A name of no kind gives the chord without kind, named "": no
+    // chord of the piece.
+    const std::optional<std::string> kind = node.attributeValue(std::string(ATTR_CHORD_TYPE));
+    if (!kind)
+        refuse("A chord does not name its kind");
+    *this = createChordOfKind(*kind);
+    if (name.empty())
+        refuse(quoted("A chord's kind", *kind) + " is not one this program knows");
     forEachAttribute(node, [&](const std::string& attributeName, const std::string& value) {
-        if (attributeName == ATTR_CHORD_TYPE) {
-            // The kind replaces the whole chord, so it comes first in a document. A name
-            // of no kind gives the chord without kind, named "": no chord of the piece.
-            *this = createChordOfKind(value);
-            if (name.empty())
-                refuse(quoted("A chord's kind", value) + " is not one this program knows");
-            kindRead = true;
-        } else if (attributeName == ATTR_TIME) {
+        if (attributeName == ATTR_TIME) {
             // The motive's reader checks that it starts one of the motive's measures.
             time = readNumber("A chord's start", value);
             if (time < 0)
@@ -572,8 +643,6 @@ void TChord::readXml(const platform::XmlNode& node)
             voices[SOPRANO] = readPosition("A chord's soprano", value);
         }
     });
-    if (!kindRead)
-        refuse("A chord does not name its kind");
 }
 
 // Motive
@@ -740,13 +809,11 @@ void TPeriodData::readXml(const platform::XmlNode& node, TSkippedElements* skipp
     forEachElement(node, [&](const std::string& name, const platform::XmlNode& child) {
         // The writer puts the settings first; read after a sentence they would not
         // apply to it here but would on reopening the saved copy.
-        const std::string_view setting = name == TAG_MEASURE     ? "The meter"
-                                         : name == TAG_KEY        ? "The key"
-                                         : name == TAG_MOTIVE_TYPE ? "The anacrusis"
-                                         : name == TAG_TEMP       ? "The tempo"
-                                                                  : "";
-        if (!setting.empty() && !sentences.empty())
-            refuse(std::string(setting) + " is given after a sentence; the settings come before the sentences");
+        if (const PeriodSetting* setting = periodSetting(name); setting && !sentences.empty()) {
+            std::string problem(setting->name);
+            problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+            refuse(problem + " is given after a sentence; the settings come before the sentences");
+        }
         if (name == TAG_MEASURE) {
             measure.readXml(child);
         } else if (name == TAG_KEY) {

@@ -202,6 +202,14 @@ bool XmlNode::isElement() const
     return m_tree && !m_isAttribute && m_tree->nodes[m_index].node.type() == pugi::node_element;
 }
 
+bool XmlNode::isText() const
+{
+    if (!m_tree || m_isAttribute)
+        return false;
+    const pugi::xml_node_type type = m_tree->nodes[m_index].node.type();
+    return type == pugi::node_pcdata || type == pugi::node_cdata;
+}
+
 std::string XmlNode::name() const
 {
     if (!m_tree)
@@ -285,6 +293,8 @@ std::unique_ptr<XmlDocument> XmlDocument::loadText(const std::string& text, std:
     // Fragment mode keeps text outside the root and extra roots in the tree, where
     // checkTopLevel can reject them; default mode would silently drop or accept them.
     // pugixml never loads external entities or DTDs, so nothing leaves this buffer.
+    // The default options leave out comments, processing instructions and text of
+    // white space only: notes to people and other programs, and layout.
     const pugi::xml_parse_result result =
         tree->document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment);
     if (!result) {

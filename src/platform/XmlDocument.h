@@ -42,6 +42,8 @@ public:
     bool isNull() const;
     // Child lists also hold text (and CDATA) nodes; readers skip whatever is not an element.
     bool isElement() const;
+    // A text or CDATA node.
+    bool isText() const;
     // Element or attribute name; "" for text nodes.
     std::string name() const;
     // Attribute value or the text of a text node, entities decoded; "" for elements.

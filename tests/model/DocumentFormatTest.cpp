@@ -11,9 +11,11 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,18 +221,18 @@ TEST(DocumentFormat, ReadsWhatTheReadersAreLenientAbout)
         "<KEY SIGN=\"-1\"/><MOTIVE_TYPE VALUE=\"QUARTER\"/>"
         "<!-- a comment --> some text"
         "<SENTENCE><PHRASE><MOTIVE><CHORDS>"
-        "<CHORD TIME=\"240\" CHORD_TYPE=\"DOMINANT_THREE_CHORD\" SOPRANO=\"20\"/>"
+        "<CHORD TIME=\"0\" SOPRANO=\"20\" CHORD_TYPE=\"DOMINANT_THREE_CHORD\"/>"
         "<CHORD CHORD_TYPE=\"TONIC_SIXTH_CHORD\" TIME=\"240\" BASS=\"3\" ALT=\"9\"/>"
         "</CHORDS><UNKNOWN/></MOTIVE></PHRASE></SENTENCE>"
         "</PERIOD>";
     const TDocumentResult result = readDocumentText(period, text);
     ASSERT_TRUE(result.ok) << result.reason;
-    // Comments and text go unmentioned; an unknown element is listed.
-    EXPECT_EQ(result.skipped.text(), "UNKNOWN (sentence 1, phrase 1, motive 1)");
+    // A comment goes unmentioned; text and an unknown element are listed.
+    EXPECT_EQ(result.skipped.text(), "text \"some text\" (the period); UNKNOWN (sentence 1, phrase 1, motive 1)");
     // A key without LAD keeps the mode the period had; the motives take the key read.
     EXPECT_EQ(period.key, TKey(-1, true));
     EXPECT_EQ(period.sentences[0].phrases[0].motives[0].key, TKey(-1, true));
-    // A phrase without SUFFIX is "A"; a TIME before CHORD_TYPE is lost.
+    // A phrase without SUFFIX is "A"; what stands before CHORD_TYPE is read too.
     EXPECT_EQ(period.sentences[0].phrases[0].letter, 5);
     const TMotive& motive = period.sentences[0].phrases[0].motives[0];
     ASSERT_EQ(motive.chords.size(), 2u);
@@ -666,8 +668,13 @@ TEST(DocumentFormat, ReasonsSayWhatAndWhere)
          "The key signature \"9\" is not between 7 flats (-7) and 7 sharps (7)."},
         {"anacrusis of a measure", replacedIn(example, "<MOTIVE_TYPE VALUE=\"0\"/>", "<MOTIVE_TYPE VALUE=\"HALF\"/>"),
          "The anacrusis is as long as a measure of 2/4 or longer."},
-        {"tempo after a sentence", replacedIn(example, "</PERIOD>", "<TEMP VALUE=\"100\"/></PERIOD>"),
+        {"tempo after a sentence",
+         replacedIn(replacedIn(example, "    <TEMP VALUE=\"100\"/>\n", ""), "</PERIOD>", "<TEMP VALUE=\"100\"/></PERIOD>"),
          "The tempo is given after a sentence; the settings come before the sentences."},
+        {"meter after a sentence",
+         replacedIn(replacedIn(example, "    <MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/>\n", ""),
+                    "</PERIOD>", "<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/></PERIOD>"),
+         "The meter is given after a sentence; the settings come before the sentences."},
     };
     for (const auto& c : cases) {
         TPeriodData period = fullPeriod();
@@ -777,6 +784,187 @@ TEST(DocumentFormat, UnknownElementsAreSkippedAndListed)
         ASSERT_TRUE(result.ok) << result.reason;
         EXPECT_EQ(result.skipped.count, unknown);
         EXPECT_EQ(result.skipped.text(), named + more);
+    }
+}
+
+// The attributes of one element as the writers put it, `<TAG A="1" B="2"/>`, in
+// the order `order` gives by their written places.
+std::string withAttributesInOrder(const std::string& element, const std::vector<std::size_t>& order)
+{
+    std::vector<std::string> attributes;
+    std::size_t at = element.find(' ');
+    const std::string start = element.substr(0, at);
+    while (at < element.size() && element[at] == ' ') {
+        const std::size_t close = element.find('"', element.find('"', at) + 1);
+        attributes.push_back(element.substr(at, close + 1 - at));
+        at = close + 1;
+    }
+    std::string out = start;
+    for (const std::size_t index : order)
+        out += attributes.at(index);
+    return out + element.substr(at);
+}
+
+// The order of an element's attributes carries no meaning: every order of every
+// element's attributes reads to the same piece. Among them the 720 orders of a
+// chord's six, whose kind makes the chord: none may lose what stands before it.
+TEST(DocumentFormat, EveryOrderOfAnElementsAttributesReadsTheSamePiece)
+{
+    TPeriodData piece = fullPeriod();
+    // A chord whose every value differs from a fresh chord's, so that a value lost shows.
+    TChord& chord = piece.sentences[1].phrases[1].motives[0].chords.back();
+    ASSERT_EQ(chord.time, 360);
+    const int voices[4] = {26, 21, 16, 9};
+    chord.setVoices(voices);
+    const std::string text = documentText(piece);
+    const struct {
+        const char* what;
+        std::string element;  // the start of the element in `text`, the last of them
+        std::size_t attributes;
+        std::size_t orders;   // attributes!
+    } cases[] = {
+        {"the meter", "<MEASURE ", 2, 2},
+        {"the key", "<KEY ", 2, 2},
+        {"a note", "<NOTE TIME=\"510\"", 5, 120},
+        {"a chord with every voice set", "<CHORD CHORD_TYPE=\"TONIC_SIXTH_CHORD\" TIME=\"360\" BASS=\"9\"", 6, 720},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t begin = text.rfind(c.element);
+        ASSERT_NE(begin, std::string::npos);
+        const std::size_t end = text.find("/>", begin) + 2;
+        const std::string element = text.substr(begin, end - begin);
+        std::vector<std::size_t> order(c.attributes);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        ASSERT_EQ(withAttributesInOrder(element, order), element);  // the written order, as written
+        std::size_t orders = 0;
+        std::size_t same = 0;
+        std::string firstOther;
+        do {
+            ++orders;
+            const std::string reordered =
+                text.substr(0, begin) + withAttributesInOrder(element, order) + text.substr(end);
+            TPeriodData read;
+            const TDocumentResult result = readDocumentText(read, reordered);
+            if (result.ok && result.skipped.empty() && documentText(read) == text)
+                ++same;
+            else if (firstOther.empty())
+                firstOther = withAttributesInOrder(element, order) + ": " +
+                             (result.ok ? result.skipped.text() : result.reason);
+        } while (std::next_permutation(order.begin(), order.end()));
+        EXPECT_EQ(orders, c.orders);
+        EXPECT_EQ(same, c.orders) << "first read otherwise: " << firstOther;
+    }
+}
+
+// A setting given twice would leave the piece with one of them or a mix of both:
+// `<KEY LAD="MAJOR" SIGN="3"/><KEY LAD="MINOR"/>` would read as three sharps minor,
+// a key neither states. As a motive with two chord lists, the file is refused with
+// the setting named; each setting given once reads, in any order.
+TEST(DocumentFormat, ASettingGivenTwiceIsRefused)
+{
+    const std::string example = kExampleText;
+    const std::string meter = "<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/>";
+    const std::string key = "<KEY LAD=\"MINOR\" SIGN=\"-2\"/>";
+    const std::string tempo = "<TEMP VALUE=\"100\"/>";
+    const std::string anacrusis = "<MOTIVE_TYPE VALUE=\"0\"/>";
+    const std::string settings = "    " + meter + "\n    " + key + "\n    " + tempo + "\n    " + anacrusis + "\n";
+    const struct {
+        const char* what;
+        std::string from, to;  // the change to the example
+        std::string reason;    // "" when the example's piece is read
+    } cases[] = {
+        {"a key of another mode after one of a signature", key, "<KEY LAD=\"MAJOR\" SIGN=\"3\"/><KEY LAD=\"MINOR\"/>",
+         "The piece has two keys."},
+        {"the same key twice", key, key + key, "The piece has two keys."},
+        {"a key of a signature only", key, key + "<KEY SIGN=\"1\"/>", "The piece has two keys."},
+        {"a key without attributes", key, "<KEY/>" + key, "The piece has two keys."},
+        {"two keys apart", "<PERIOD>", "<PERIOD>" + key + "<TITLE/>", "The piece has two keys."},
+        {"two meters", meter, meter + "<MEASURE BEATS_PER_MEASURE=\"3\" BEAT_VALUE=\"QUARTER\"/>",
+         "The piece has two meters."},
+        {"two tempos", tempo, "<TEMP VALUE=\"60\"/>" + tempo, "The piece has two tempos."},
+        {"two anacruses", anacrusis, anacrusis + "<MOTIVE_TYPE VALUE=\"EIGHTH\"/>", "The piece has two anacruses."},
+        {"the second after a sentence", "</PERIOD>", tempo + "</PERIOD>", "The piece has two tempos."},
+        {"every setting twice, the meter first", settings, settings + settings, "The piece has two meters."},
+        // Each once: read whatever their order.
+        {"the settings in another order", settings,
+         "    " + anacrusis + "\n    " + tempo + "\n    " + key + "\n    " + meter + "\n", ""},
+        {"the settings between unknown elements", settings, "<A/>" + meter + "<B/>" + key + tempo + "<C/>" + anacrusis,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPeriodData period = fullPeriod();
+        const std::string before = documentText(period);
+        const TDocumentResult result = readDocumentText(period, replacedIn(example, c.from, c.to));
+        EXPECT_EQ(result.reason, c.reason);
+        if (!c.reason.empty()) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(documentText(period), before);
+            continue;
+        }
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(documentText(period), example);
+    }
+}
+
+// Text among a piece's elements is no part the program knows: the piece is read
+// without it, and the text is listed with its place as an unknown element is, so
+// that the user learns of it. Comments and processing instructions are notes to
+// people and to other programs, and white space between elements is layout: they
+// pass unmentioned.
+TEST(DocumentFormat, TextIsListedCommentsAndInstructionsPassUnmentioned)
+{
+    const std::string example = kExampleText;
+    const std::string chord =
+        "<CHORD CHORD_TYPE=\"TONIC_THREE_CHORD\" TIME=\"0\" BASS=\"10\" TENOR=\"14\" ALT=\"19\" SOPRANO=\"24\"/>";
+    const std::string note = "<NOTE TIME=\"120\" PITCH=\"23\" DURATION=\"EIGHTH\" SIGN=\"SHARP\" CHORDING_NOTE=\"NO\"/>";
+    const std::string key = "<KEY LAD=\"MINOR\" SIGN=\"-2\"/>";
+    const std::string motive = "(sentence 1, phrase 1, motive 1)";
+    const struct {
+        const char* what;
+        std::string from, to;  // the change to the example
+        std::string listed;
+    } cases[] = {
+        {"text in the period", "<PERIOD>", "<PERIOD>Allegro", "text \"Allegro\" (the period)"},
+        {"text in a sentence", "<SENTENCE>", "<SENTENCE>first", "text \"first\" (sentence 1)"},
+        {"text in a phrase", "<PHRASE SUFFIX=\"A\">", "<PHRASE SUFFIX=\"A\">question",
+         "text \"question\" (sentence 1, phrase 1)"},
+        {"text in a motive", "<MOTIVE>", "<MOTIVE>C D E", "text \"C D E\" " + motive},
+        {"text in the chord list", "<CHORDS>", "<CHORDS>i", "text \"i\" (sentence 1, phrase 1, motive 1, chords)"},
+        {"text in the note list", "</NOTES>", "end</NOTES>", "text \"end\" (sentence 1, phrase 1, motive 1, notes)"},
+        {"text in the key", key, replacedIn(key, "/>", ">g minor</KEY>"), "text \"g minor\" (the key)"},
+        {"text in a chord", chord, replacedIn(chord, "/>", ">tonic</CHORD>"),
+         "text \"tonic\" (sentence 1, phrase 1, motive 1, chord 1)"},
+        {"text in a note", note, replacedIn(note, "/>", ">F sharp</NOTE>"),
+         "text \"F sharp\" (sentence 1, phrase 1, motive 1, note 2)"},
+        {"text with an entity", "<MOTIVE>", "<MOTIVE>  rise &amp; fall ", "text \"rise & fall\" " + motive},
+        {"text over lines", "<MOTIVE>", "<MOTIVE>\n    first\n\t  second  \n", "text \"first second\" " + motive},
+        {"a long text", "<MOTIVE>", "<MOTIVE>" + std::string(60, 'x'),
+         "text \"" + std::string(40, 'x') + "...\" " + motive},
+        {"a CDATA section", "<MOTIVE>", "<MOTIVE><![CDATA[<theme/>]]>", "text \"<theme/>\" " + motive},
+        {"text on both sides of an unknown element", "<MOTIVE>", "<MOTIVE>before<MARK/>after",
+         "text \"before\" " + motive + "; MARK " + motive + "; text \"after\" " + motive},
+        {"text inside an unknown element, which is listed", "<MOTIVE>", "<MOTIVE><MARK>words</MARK>",
+         "MARK " + motive},
+        // Unmentioned.
+        {"a comment in the period", "<PERIOD>", "<PERIOD><!-- by hand -->", ""},
+        {"a comment in a motive", "<MOTIVE>", "<MOTIVE><!-- the theme -->", ""},
+        {"a comment in a note", note, replacedIn(note, "/>", "><!-- a passing note --></NOTE>"), ""},
+        {"a comment before the root", "<PERIOD>", "<!-- Motivo -->\n<PERIOD>", ""},
+        {"a processing instruction in the period", "<PERIOD>", "<PERIOD><?editor cursor=\"3\"?>", ""},
+        {"a processing instruction in the note list", "<NOTES>", "<NOTES><?editor?>", ""},
+        {"an XML declaration", "<PERIOD>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PERIOD>", ""},
+        {"white space", "<MOTIVE>", "<MOTIVE>\n\t  \n", ""},
+        {"a CDATA section of white space", "<MOTIVE>", "<MOTIVE><![CDATA[ \n ]]>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPeriodData read;
+        const TDocumentResult result = readDocumentText(read, replacedIn(example, c.from, c.to));
+        ASSERT_TRUE(result.ok) << result.reason;
+        EXPECT_EQ(result.skipped.text(), c.listed);
+        EXPECT_EQ(documentText(read), example);
     }
 }
 

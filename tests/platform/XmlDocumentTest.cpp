@@ -53,6 +53,7 @@ TEST(XmlDocument, ReadsAttributesInDocumentOrderWithDecodedValues)
         const XmlNode attribute = song.attribute(i);
         EXPECT_FALSE(attribute.isNull());
         EXPECT_FALSE(attribute.isElement());
+        EXPECT_FALSE(attribute.isText());
         EXPECT_EQ(attribute.name(), expected[i].first);
         EXPECT_EQ(attribute.value(), expected[i].second);
         EXPECT_EQ(attribute.attributeCount(), 0);
@@ -77,6 +78,7 @@ TEST(XmlDocument, ChildListHoldsTextAndElementsInOrder)
     for (int i = 0; i < bar.childCount(); ++i) {
         const XmlNode child = bar.child(i);
         EXPECT_EQ(child.isElement(), expected[i].element) << i;
+        EXPECT_EQ(child.isText(), !expected[i].element) << i;
         EXPECT_EQ(child.name(), expected[i].name) << i;
         EXPECT_EQ(child.value(), expected[i].value) << i;
     }
@@ -91,6 +93,20 @@ TEST(XmlDocument, WhitespaceBetweenElementsIsNotAChild)
     ASSERT_EQ(a.childCount(), 2);
     EXPECT_EQ(a.child(0).name(), "b");
     EXPECT_EQ(a.child(1).name(), "c");
+}
+
+// Comments and processing instructions are left out while loading: the readers
+// see elements and text only.
+TEST(XmlDocument, CommentsAndInstructionsAreNoChildren)
+{
+    const auto document = load("<a><!-- note --><b/><?tool step=\"1\"?><c/>text<!----><?tool?></a>");
+    ASSERT_NE(document, nullptr);
+    const XmlNode a = document->documentElement();
+    ASSERT_EQ(a.childCount(), 3);
+    EXPECT_EQ(a.child(0).name(), "b");
+    EXPECT_EQ(a.child(1).name(), "c");
+    EXPECT_TRUE(a.child(2).isText());
+    EXPECT_EQ(a.child(2).value(), "text");
 }
 
 // Rebuilds the element structure as an outline, so that a nested walk is checked in one go.
@@ -169,6 +185,7 @@ TEST(XmlDocument, NullAndOutOfRangeNodesAnswerEmpty)
     for (const XmlNode& node : outside) {
         EXPECT_TRUE(node.isNull());
         EXPECT_FALSE(node.isElement());
+        EXPECT_FALSE(node.isText());
         EXPECT_EQ(node.name(), "");
         EXPECT_EQ(node.value(), "");
         EXPECT_EQ(node.childCount(), 0);

@@ -204,6 +204,8 @@ TEST_F(MainWindowDocumentsTest, FailedOpenKeepsThePieceAndSaysWhy)
         {"mode misspelt", renamed("LAD=\"MINOR\"", "LAD=\"MINR\""), "The key's mode \"MINR\" is neither MAJOR nor MINOR."},
         {"anacrusis without value", renamed("<MOTIVE_TYPE VALUE=\"EIGHTH\"/>", "<MOTIVE_TYPE/>"),
          "The anacrusis is missing."},
+        {"a second key", renamed("<KEY LAD=\"MINOR\" SIGN=\"-2\"/>", "<KEY LAD=\"MINOR\" SIGN=\"-2\"/><KEY LAD=\"MAJOR\"/>"),
+         "The piece has two keys."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,9 +269,10 @@ TEST_F(MainWindowDocumentsTest, AFileWithUnknownPartsIsReportedAndNotSavedOverWi
     EXPECT_TRUE(window->saveToFile(path));
 }
 
-// Attributes the program does not know, or words of an attribute it reads as
-// another, are reported in the one list of what the open left out, on the line
-// after the first: the piece counts as changed and saving over the file asks.
+// Attributes the program does not know, words of an attribute it reads as
+// another, and text among the elements are reported in the one list of what the
+// open left out, on the line after the first: the piece counts as changed and
+// saving over the file asks.
 TEST_F(MainWindowDocumentsTest, UnknownAttributesAndWordsAreReportedLikeUnknownElements)
 {
     const std::string path = programFolder() + "mvos/odd.mvo";
@@ -293,6 +296,7 @@ TEST_F(MainWindowDocumentsTest, UnknownAttributesAndWordsAreReportedLikeUnknownE
         {"an attribute and an element", note, "<NOTE TIME=\"180\" PITCH=\"20\" DURATION=\"EIGHTH\" SIGN=\"NONE\" "
                                               "CHORDING_NOTE=\"YES\" ACCENT=\"1\"/><TIE/>",
          "ACCENT=\"1\" of NOTE (sentence 1, phrase 1, motive 1, note 1); TIE (sentence 1, phrase 1, motive 1, notes)"},
+        {"text in a motive", "<MOTIVE>", "<MOTIVE>rising", "text \"rising\" (sentence 1, phrase 1, motive 1)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -330,6 +334,27 @@ TEST_F(MainWindowDocumentsTest, UnknownAttributesAndWordsAreReportedLikeUnknownE
     ASSERT_EQ(messages.messages.size(), 1u);
     const std::string& message = messages.messages[0].first;
     EXPECT_EQ(message.substr(message.find('\n') + 1), named + "; and 1 more");
+}
+
+// Comments and processing instructions are no part of the piece: a file holding
+// them opens with nothing said, unchanged, and is saved over without a question.
+TEST_F(MainWindowDocumentsTest, CommentsAndInstructionsOpenWithNothingSaid)
+{
+    const std::string path = programFolder() + "mvos/annotated.mvo";
+    std::filesystem::create_directories(programFolder() + "mvos");
+    std::string text = documentText(*window->getPeriodData());
+    text.replace(text.find("<MOTIVE>"), 0, "<!-- the theme --><?editor cursor=\"2\"?>");
+    writeFile(path, text);
+
+    MessageRecorder messages;
+    ASSERT_TRUE(window->openFromFile(path));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_FALSE(probe(window).isModified());
+
+    QuestionAnswers answers({});
+    EXPECT_TRUE(window->saveToFile(path));
+    EXPECT_EQ(answers.unexpected, 0);
+    EXPECT_EQ(readFile(path), documentText(*window->getPeriodData()));
 }
 
 // A piece the program could not open again is never written, and the message says why.
