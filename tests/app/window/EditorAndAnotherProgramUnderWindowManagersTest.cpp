@@ -65,6 +65,7 @@ TEST_P(EditorAndAnotherProgram, TheMainWindowsChangesWhileAnotherProgramHasTheFo
     ASSERT_TRUE(readyToWork());
     ASSERT_TRUE(openStandingEditor());
     window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->windowHandle()->setProperty("_q_showWithoutActivating", true);
 
     struct Change {
         const char* what;
@@ -92,8 +93,14 @@ TEST_P(EditorAndAnotherProgram, TheMainWindowsChangesWhileAnotherProgramHasTheFo
         EXPECT_TRUE(staysAway("the change undone"));
         ASSERT_FALSE(programActive()) << "the main window took the focus from the other program";
 
-        // The user comes back.
-        x.focus(window->winId());
+        // The user comes back with a click on the main window, beside the editor and
+        // the other program's window; a window manager raises it and gives it the
+        // focus, without one the focus is given by hand.
+        const QPoint beside = inMainWindowBesideEditor();
+        ASSERT_FALSE(QRect(x.screenOrigin(other.id()), QSize(300, 200)).contains(beside));
+        clickAt(beside);
+        if (!underManager())
+            x.focus(window->winId());
         ASSERT_TRUE(waitFor([&] { return programActive(); }));
         EXPECT_TRUE(editorAboveMainWindow());
         EXPECT_NE(view().getModel(), nullptr);
@@ -101,9 +108,9 @@ TEST_P(EditorAndAnotherProgram, TheMainWindowsChangesWhileAnotherProgramHasTheFo
 }
 
 // Another program's window put above the main window takes no focus: the main
-// window stays active. A click on a card of it (where a window manager raises the
-// main window) leaves the editor above the main window: the standing editor, and
-// one the press opens.
+// window stays active. A click on a card raises the main window, as a window
+// manager raises a clicked window (mutter raises none that has the focus), and the
+// editor stands above it: the standing editor, and one the press opens.
 TEST_P(EditorAndAnotherProgram, AfterAClickOnACardOfTheActiveMainWindowTheEditorStandsAboveIt)
 {
     if (!onX11())
@@ -116,18 +123,20 @@ TEST_P(EditorAndAnotherProgram, AfterAClickOnACardOfTheActiveMainWindowTheEditor
         ASSERT_TRUE(openStandingEditor());
         // Over the editor and the main window, clear of the staff's end.
         const QRect over(editorOrigin() + QPoint(40, 40), QSize(300, 200));
+        if (kind == Editor::OpenedByThePress) {
+            clickAt(centreOf(editor().getCloseButton()));
+            ASSERT_TRUE(waitFor([&] { return !editor().isVisible() && window->isEnabled(); }));
+        }
         XOtherProgramWindow other(over, false);
         ASSERT_TRUE(other.available());
         ASSERT_TRUE(waitFor([&] { return x.isViewable(other.id()); }));
         if (!underManager())
             other.stackDirectlyAbove(x.topLevelOf(window->winId()));
         ASSERT_TRUE(waitFor([&] { return x.isAbove(other.id(), window->winId()); }));
-        ASSERT_TRUE(staysAboveEditor(other.id(), "the other program's window"));
-        ASSERT_TRUE(programActive());
-        if (kind == Editor::OpenedByThePress) {
-            clickAt(centreOf(editor().getCloseButton()));
-            ASSERT_TRUE(waitFor([&] { return !editor().isVisible() && window->isEnabled(); }));
+        if (kind == Editor::Standing) {
+            ASSERT_TRUE(staysAboveEditor(other.id(), "the other program's window"));
         }
+        ASSERT_TRUE(programActive());
 
         // The click on the card, away from the other program's window and the editor.
         handToStaffEnd();
@@ -140,15 +149,14 @@ TEST_P(EditorAndAnotherProgram, AfterAClickOnACardOfTheActiveMainWindowTheEditor
         buttons.left(false);
         EXPECT_TRUE(waitFor([this] { return !view().isPressing(); }));
 
-        // A window manager raises the clicked main window above the other program's.
-        if (underManager()) {
-            EXPECT_TRUE(waitFor([&] { return x.isAbove(window->winId(), other.id()); }))
-                << "the window manager left the clicked main window under the other program's";
-        }
+        // The clicked main window rises above the other program's, as a clicked window
+        // does, and the editor with it.
+        EXPECT_TRUE(waitFor([&] { return x.isAbove(window->winId(), other.id()); }))
+            << "the clicked main window stays under the other program's";
         EXPECT_TRUE(editorAboveMainWindow());
-        if (underManager()) {
-            EXPECT_TRUE(x.isAbove(editor().winId(), other.id())) << "the editor stays under the other program";
-        }
+        EXPECT_TRUE(x.isAbove(editor().winId(), other.id())) << "the editor stays under the other program's window";
+        testing_support::pump(300);  // a compositing manager shows a restacked window with its next frame
+        testing_support::screenshot(caseName(kind == Editor::Standing ? "standing-click.png" : "opening-click.png"));
         EXPECT_TRUE(programActive());
         EXPECT_NE(view().getModel(), nullptr);
         clickAt(centreOf(editor().getCloseButton()));
