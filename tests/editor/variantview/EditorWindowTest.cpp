@@ -441,6 +441,33 @@ TEST_F(EditorWithOwnerTest, TheStripClosesAndMovesTheStandingEditor)
     EXPECT_EQ(strip.closeBox()->toolTip().toStdString(), "Close Editor");
 }
 
+// While another program has the focus, what the owner goes through brings the
+// editor back over that program in no case; the program's return does.
+TEST_F(EditorWithOwnerTest, TheOwnersChangesWhileTheProgramIsAwayLeaveTheEditorAway)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QWidget&)> change;
+    };
+    const Case cases[] = {
+        {"shown again", [](QWidget& w) { w.hide(); w.show(); }},
+        {"restored", [](QWidget& w) { w.showMinimized(); w.showNormal(); }},
+        {"maximised", [](QWidget& w) { w.showMaximized(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openStanding();
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        ASSERT_FALSE(editor->isVisible());
+        c.change(owner);
+        EXPECT_FALSE(editor->isVisible()) << "the editor came back while the program was away";
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        EXPECT_TRUE(editor->isVisible());
+        owner.showNormal();
+        editor->getView()->closeEditor();
+    }
+}
+
 // A drag from a card whose release never comes (the user switched programs or the
 // main window went mid-press): the card still passes its moves on, and they must
 // not start the timer of the hidden editor again. Shown and still pressed, the
