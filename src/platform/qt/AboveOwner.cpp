@@ -52,11 +52,20 @@ void AboveOwner::setOwner(QWidget& owner)
         return;
     if (m_owner)
         m_owner->removeEventFilter(this);
+    if (m_ownerWindow)
+        m_ownerWindow->removeEventFilter(this);
     m_owner = &owner;
     m_away.reset();
     // Elsewhere than on X11 the toolkit tells of the owner's moves (where it knows of them).
     if (!m_x11 && !windowsPlacedBesideOwner())
         owner.installEventFilter(this);
+    // A press reaches the owner's window before the widget under the pointer.
+    if (m_x11) {
+        owner.window()->winId();
+        m_ownerWindow = owner.window()->windowHandle();
+        if (m_ownerWindow)
+            m_ownerWindow->installEventFilter(this);
+    }
     if (m_window && m_window->isVisible())
         windowShown();
 }
@@ -110,6 +119,10 @@ bool AboveOwner::eventFilter(QObject* watched, QEvent* event)
             windowHidden();
     } else if (watched == m_owner && event->type() == QEvent::Move && !windowsPlacedBesideOwner()) {
         ownerMovedTo(m_owner->pos());
+    } else if (watched == m_ownerWindow && event->type() == QEvent::MouseButtonPress && event->spontaneous()
+               && m_ownerWindow->isActive() && m_owner) {
+        // The user's click; an inactive owner is raised by the manager as it takes the focus.
+        m_owner->window()->raise();
     }
     return QObject::eventFilter(watched, event);
 }

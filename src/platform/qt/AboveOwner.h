@@ -10,6 +10,11 @@
 // a popup above its owner and with it. Where the manager keeps such a window on
 // top of all others (mutter), the window is told to step aside while something
 // above the owner covers it, and is watched meanwhile to come back.
+//
+// On X11 a press on the owner while it is the active window raises it, as a
+// manager raises a clicked window: mutter raises none that has the focus, taking
+// it for the top one, and without a manager nothing would. So the user who clicks
+// the owner out from under another program's window finds the window above it.
 
 #include <QObject>
 #include <QPoint>
@@ -20,6 +25,7 @@
 #include <optional>
 
 class QWidget;
+class QWindow;
 
 namespace platform {
 
@@ -54,6 +60,7 @@ private:
 
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_owner;
+    QPointer<QWindow> m_ownerWindow;  // the owner's top-level window, for its presses (X11)
     Covered m_covered;
     std::unique_ptr<X11StackWatch> m_x11;  // on X11 only
     // Global: where the owner's frame stood when the window last followed it. The

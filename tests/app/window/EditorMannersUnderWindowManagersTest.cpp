@@ -8,7 +8,7 @@
 // with the real pointer, buttons and keys; places and the stack are read from the
 // X server. Each case runs itself again under Xvfb with its window manager.
 
-#include "app/window/UnderWindowManagers.h"
+#include "app/window/EditorManners.h"
 
 #include "app/dialogs/TheoryForm.h"
 #include "editor/widgets/Buttons.h"
@@ -37,159 +37,6 @@ using testing_support::onX11;
 using testing_support::pump;
 using testing_support::screenshot;
 using testing_support::waitFor;
-
-bool higher(int pitch, int best)
-{
-    return pitch > best;
-}
-
-bool lower(int pitch, int best)
-{
-    return pitch < best;
-}
-
-class EditorManners : public UnderWindowManagers {
-protected:
-    // The test's own preconditions; false (with the failure reported) where the run
-    // cannot work the program as a hand does.
-    bool readyToWork()
-    {
-        EXPECT_TRUE(buttons.available()) << "no XTest";
-        EXPECT_TRUE(x.available()) << "no X server";
-        if (!buttons.available() || !x.available())
-            return false;
-        waitForMainWindow();
-        canvas = probe(window).firstCardCanvas();
-        EXPECT_NE(canvas, nullptr);
-        return canvas != nullptr && !::testing::Test::HasFatalFailure();
-    }
-
-    TMotive& motive() { return *canvas->getMotive(); }
-    std::string caseName(const std::string& what) const { return std::string(GetParam().name) + "-" + what; }
-
-    // The real pointer on the card's staff at the end of what the motive holds.
-    void handToStaffEnd()
-    {
-        int time = motive().getStartTime();
-        for (const TNote& note : motive().notes)
-            time += note.duration;
-        handTo(onScreen(canvas, QPoint(canvas->xOfTime(time), 60)), 30);
-    }
-
-    // A press on the staff released at once: the editor stands open.
-    bool openStandingEditor()
-    {
-        handToStaffEnd();
-        buttons.left(true);
-        const bool pressed = waitFor([this] { return view().isPressing() && editor().isVisible(); });
-        buttons.left(false);
-        EXPECT_TRUE(pressed) << "the press on the staff opened no editor";
-        EXPECT_TRUE(waitFor([this] { return !view().isPressing(); }));
-        EXPECT_TRUE(waitFor([this] { return editor().windowHandle() && editor().windowHandle()->isExposed(); }));
-        EXPECT_TRUE(waitFor([this] { return x.isAbove(editor().winId(), window->winId()); }))
-            << "the standing editor is under the main window";
-        pump(100);  // what a window manager does to a new window, it has done by now
-        return pressed && editor().isVisible() && view().getModel() != nullptr;
-    }
-
-    QPoint editorOrigin() { return x.screenOrigin(editor().winId()); }
-    QPoint mainOrigin() { return x.screenOrigin(window->winId()); }
-    QPoint centreOf(const QWidget* widget) { return onScreen(widget, widget->rect().center()); }
-
-    // A point of the main window well away from the editor: the navigation tree's middle.
-    QPoint inMainWindowBesideEditor()
-    {
-        const QPoint at = centreOf(probe(window).navigationTree());
-        EXPECT_FALSE(editor().isVisible() && QRect(editorOrigin(), editor().size()).contains(at));
-        return at;
-    }
-
-    // A click of the real left button there.
-    void clickAt(QPoint at)
-    {
-        handTo(at, 30);
-        buttons.left(true);
-        pump(30);
-        buttons.left(false);
-        pump(30);
-    }
-
-    // A drag of the real left button from one point to another, in steps as a hand
-    // moves.
-    void dragFromTo(QPoint from, QPoint to)
-    {
-        handTo(from, 30);
-        buttons.left(true);
-        pump(50);
-        constexpr int kSteps = 12;
-        for (int step = 1; step <= kSteps; ++step)
-            handTo(from + (to - from) * step / kSteps, 15);
-        pump(50);
-        buttons.left(false);
-        pump(50);
-    }
-
-    // The real pointer, brought there by a hand, stays there: nothing confines it.
-    ::testing::AssertionResult pointerIsFree(QPoint at)
-    {
-        handTo(at + QPoint(-12, -8), 10);
-        handTo(at, 10);
-        QCursor::pos();  // a round trip: the moves' reports are on their way to the program
-        pump(150);
-        const QPoint now = QCursor::pos();
-        const platform::TRect clip = platform::clipCursorRect();
-        const platform::TRect desktop = platform::pointerDevice().screenRect();
-        if (now != at)
-            return ::testing::AssertionFailure() << "the pointer moved to (" << at.x() << ", " << at.y()
-                                                 << ") went to (" << now.x() << ", " << now.y() << ")";
-        if (!(clip == desktop))
-            return ::testing::AssertionFailure() << "the pointer is confined to " << clip;
-        return ::testing::AssertionSuccess();
-    }
-
-    // Whether `upper` stands above the editor and keeps standing there a while (a
-    // restack of the editor's own would come at once).
-    // The window stands above the editor as the user sees it: above it in the stack,
-    // the editor still shown; or, where the manager keeps the editor on top of all,
-    // the editor steps aside while the window covers it.
-    ::testing::AssertionResult staysAboveEditor(WId upper, const char* what)
-    {
-        const auto above = [&] {
-            if (GetParam().keepsBypassersOnTop)
-                return !editor().isVisible() && !x.isViewable(editor().winId());
-            return x.isAbove(upper, editor().winId()) && editor().isVisible();
-        };
-        if (!waitFor(above))
-            return ::testing::AssertionFailure() << what << " stands under the editor";
-        pump(400);
-        if (!above())
-            return ::testing::AssertionFailure() << "the editor rose above " << what;
-        return ::testing::AssertionSuccess();
-    }
-    // Once the window that stood above it is gone, the editor is there again.
-    ::testing::AssertionResult editorBackAboveTheMainWindow()
-    {
-        if (!waitFor([&] {
-                return editor().isVisible() && x.isViewable(editor().winId())
-                       && x.isAbove(editor().winId(), window->winId());
-            }))
-            return ::testing::AssertionFailure() << "the editor did not come back over the main window";
-        return ::testing::AssertionSuccess();
-    }
-
-    // The window the toolkit shows hints in, while it shows one (its own window's
-    // id: the toolkit makes the hint's window anew before it shows it, and the
-    // widget's id may still name the first).
-    static WId shownTip()
-    {
-        for (const QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->inherits("QTipLabel") && widget->isVisible() && widget->windowHandle())
-                return widget->windowHandle()->winId();
-        return 0;
-    }
-
-    TUMotiveCanvas* canvas = nullptr;
-};
 
 // The editor is never the active window: its hints must show all the same.
 TEST_P(EditorManners, HintsShowOverTheEditorsButtonsAndItsCloseBox)
@@ -538,8 +385,10 @@ TEST_P(EditorManners, AGestureThatAnotherProgramInterruptsEndsAsItsReleaseWould)
                 << "the program kept the focus";
             EXPECT_TRUE(waitFor([this] { return !view().isPressing(); })) << "the gesture goes on";
             EXPECT_TRUE(waitFor([this] { return !editor().isVisible(); }));
-            // The hand, still holding the button, moves freely over the main window.
+            // The hand, still holding the button, moves freely over the main window,
+            // and its moves wake no timer of the hidden editor.
             EXPECT_TRUE(pointerIsFree(inMainWindowBesideEditor()));
+            EXPECT_FALSE(view().isViewTimerRunning());
             EXPECT_EQ(motive().notes, entry);
         }
         x.focus(window->winId());

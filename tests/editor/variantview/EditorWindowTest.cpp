@@ -441,6 +441,93 @@ TEST_F(EditorWithOwnerTest, TheStripClosesAndMovesTheStandingEditor)
     EXPECT_EQ(strip.closeBox()->toolTip().toStdString(), "Close Editor");
 }
 
+// While another program has the focus, what the owner goes through brings the
+// editor back over that program in no case; the program's return does.
+TEST_F(EditorWithOwnerTest, TheOwnersChangesWhileTheProgramIsAwayLeaveTheEditorAway)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QWidget&)> change;
+    };
+    const Case cases[] = {
+        {"shown again", [](QWidget& w) { w.hide(); w.show(); }},
+        {"restored", [](QWidget& w) { w.showMinimized(); w.showNormal(); }},
+        {"maximised", [](QWidget& w) { w.showMaximized(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openStanding();
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        ASSERT_FALSE(editor->isVisible());
+        c.change(owner);
+        EXPECT_FALSE(editor->isVisible()) << "the editor came back while the program was away";
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        EXPECT_TRUE(editor->isVisible());
+        owner.showNormal();
+        editor->getView()->closeEditor();
+    }
+}
+
+// A drag from a card whose release never comes (the user switched programs or the
+// main window went mid-press): the card still passes its moves on, and they must
+// not start the timer of the hidden editor again. Shown and still pressed, the
+// editor's resting timer wakes with a move; a normal release ends the press.
+TEST_F(EditorWithOwnerTest, MovesOfAnInterruptedDragWakeNoTimerOfTheHiddenEditor)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TWMotiveEditor&, QWidget&)> interrupt;
+        bool shown;     // the editor after the interruption
+        bool pressing;  // the press after it
+        int timers;     // running after the card's further moves
+    };
+    const Case cases[] = {
+        {"nothing", [](TWMotiveEditor&, QWidget&) {}, true, true, 1},
+        {"release", [](TWMotiveEditor& e, QWidget&) { e.getView()->hidePopup(); }, true, false, 0},
+        {"program inactive",
+         [](TWMotiveEditor&, QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationInactive); }, false,
+         false, 0},
+        {"owner hidden", [](TWMotiveEditor&, QWidget& o) { o.hide(); }, false, false, 0},
+        {"owner minimised", [](TWMotiveEditor&, QWidget& o) { o.showMinimized(); }, false, false, 0},
+    };
+    TVariantView& view = *editor->getView();
+    const auto toScreen = [&view](int x, int y) {
+        const QPoint at = view.mapToGlobal(QPoint(x, y));
+        return platform::ScreenPoint{at.x(), at.y()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The press on a card: the editor shows and the timer runs until the hand rests.
+        view.showPopup(&fake.service.scheme, fake.newNoteModel(), 300, 600);
+        ASSERT_TRUE(editor->isVisible());
+        ASSERT_TRUE(view.isPressing());
+        ASSERT_TRUE(editor_fakes::letViewTimerRest(timers.service()));
+
+        c.interrupt(*editor, owner);
+        EXPECT_EQ(editor->isVisible(), c.shown);
+        EXPECT_EQ(view.isPressing(), c.pressing);
+
+        // The hand goes on moving with the button held: the card passes the moves on.
+        for (const int y : {180, 200, 220}) {
+            const platform::ScreenPoint at = toScreen(190, y);
+            fake.pointer->moveTo(at);
+            view.trackMouse(Qt::NoModifier, at.x, at.y);
+        }
+        EXPECT_EQ(timers.service().runningCount(), c.timers);
+        EXPECT_EQ(view.isViewTimerRunning(), c.timers == 1);
+        if (!c.pressing) {
+            EXPECT_EQ(platform::clipCursorRect(), fake.pointer->screenRect()) << "the pointer is still confined";
+        }
+
+        // Back to the start: the owner and the program as before, no editor open.
+        owner.showNormal();
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        view.closeEditor();
+        ASSERT_FALSE(editor->isVisible());
+        ASSERT_EQ(timers.service().runningCount(), 0);
+    }
+}
+
 TEST_F(EditorWithOwnerTest, AHiddenEditorStaysHiddenWhenTheOwnerComesBack)
 {
     owner.hide();
