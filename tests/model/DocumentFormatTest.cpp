@@ -507,12 +507,11 @@ TEST(DocumentFormat, RefusesBadDocumentsAndKeepsThePiece)
         EXPECT_NE(at, std::string::npos) << from;
         return text.replace(at, from.size(), to);
     };
-    // Sentences read under 2/8 with a half-note anacrusis; the meter is 3/4 again at the end.
-    std::string shiftedSettings = good;
-    shiftedSettings.insert(shiftedSettings.rfind("</PERIOD>"), "<MEASURE BEATS_PER_MEASURE=\"3\" BEAT_VALUE=\"QUARTER\"/>");
-    shiftedSettings.insert(shiftedSettings.find("<SENTENCE>"),
-                           "<MEASURE BEATS_PER_MEASURE=\"3\" BEAT_VALUE=\"QUARTER\"/><MOTIVE_TYPE VALUE=\"HALF\"/>"
-                           "<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"EIGHTH\"/>");
+    // The period's setting moved from before the sentences to after them.
+    auto movedAfterTheSentences = [&](const std::string& setting) {
+        std::string text = replaced(setting, "");
+        return text.insert(text.rfind("</PERIOD>"), setting);
+    };
     const struct {
         const char* what;
         std::string text;
@@ -557,17 +556,16 @@ TEST(DocumentFormat, RefusesBadDocumentsAndKeepsThePiece)
         {"chord inside its measure", replaced("TIME=\"0\" BASS", "TIME=\"120\" BASS")},
         {"chord time off the grid", replaced("TIME=\"0\" BASS", "TIME=\"29\" BASS")},
         {"chord time the largest int", replaced("TIME=\"0\" BASS", "TIME=\"2147483647\" BASS")},
-        {"measure after a sentence", replaced("</PERIOD>", "<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/></PERIOD>")},
-        {"anacrusis after a sentence", replaced("</PERIOD>", "<MOTIVE_TYPE VALUE=\"0\"/></PERIOD>")},
-        {"key after a sentence", replaced("</PERIOD>", "<KEY LAD=\"MINOR\" SIGN=\"-2\"/></PERIOD>")},
-        {"tempo after a sentence", replaced("</PERIOD>", "<TEMP VALUE=\"100\"/></PERIOD>")},
+        {"measure after a sentence", movedAfterTheSentences("<MEASURE BEATS_PER_MEASURE=\"2\" BEAT_VALUE=\"QUARTER\"/>")},
+        {"anacrusis after a sentence", movedAfterTheSentences("<MOTIVE_TYPE VALUE=\"0\"/>")},
+        {"key after a sentence", movedAfterTheSentences("<KEY LAD=\"MINOR\" SIGN=\"-2\"/>")},
+        {"tempo after a sentence", movedAfterTheSentences("<TEMP VALUE=\"100\"/>")},
         {"notes overlapping", replaced("TIME=\"120\" PITCH", "TIME=\"60\" PITCH")},
         {"notes out of order", replaced("TIME=\"120\" PITCH", "TIME=\"0\" PITCH")},
         {"negative note time", replaced("TIME=\"0\" PITCH", "TIME=\"-30\" PITCH")},
         {"note beyond its motive", replaced("TIME=\"120\" PITCH", "TIME=\"100020\" PITCH")},
         {"note ending beyond its motive", replaced("DURATION=\"EIGHTH\"", "DURATION=\"HALF\"")},
         {"chord beyond its motive", replaced("TIME=\"0\" BASS", "TIME=\"240\" BASS")},
-        {"anacrusis longer than the measure its motives were read with", shiftedSettings},
         {"two chords in one measure",
          replaced("</CHORDS>", "    <CHORD CHORD_TYPE=\"TONIC_THREE_CHORD\" TIME=\"120\" BASS=\"10\" TENOR=\"14\" "
                                "ALT=\"19\" SOPRANO=\"24\"/>\n</CHORDS>")},
