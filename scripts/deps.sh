@@ -20,7 +20,7 @@ package_packages=(dpkg-dev)
 # (the build's Wayland packages come with the run list); grim shoots sway's screen.
 # The benchmarks, built with the tests, drive the program through XTest (xcb's).
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev xvfb xauth
-               "${package_packages[@]}" lintian desktop-file-utils appstream xdotool x11-utils
+               "${package_packages[@]}" lintian desktop-file-utils appstream xdg-utils shared-mime-info man-db xdotool x11-utils
                pulseaudio pulseaudio-utils openbox mutter dbus-daemon sway grim)
 # The start-up and idle comparisons: window events and pixels (the first-paint stamper
 # reads the X server's damage reports), a private sound server with a null sink

@@ -1,11 +1,13 @@
 // Start-up of Motivo. The program's own files are read from its data folder beside
 // the executable (the build tree's assets when it runs from there); the user's files
 // go to the user's folder, made at the first start. The program is its main
-// window; the run ends when the window closes.
+// window, on a new piece or on the piece named on the command line; the run ends
+// when the window closes.
 
 #include "app/demo/DragRecorder.h"
 #include "app/selftest/TestMenu.h"
 #include "app/window/AfterFirstPaint.h"
+#include "app/window/CommandLine.h"
 #include "app/window/MainWindow.h"
 #include "app/window/WindowSystemChoice.h"
 #include "editor/drawing/Bitmaps.h"
@@ -24,6 +26,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -69,6 +72,13 @@ int main(int argc, char** argv)
     // for the window's first paint.
     auto synthesizerHold = std::make_unique<platform::BackgroundMidiPort::Hold>();
     QApplication application(argc, argv);
+    // What Qt left of the arguments: a piece to open, or nothing. (A current folder
+    // that was deleted leaves only absolute names meaningful.)
+    std::error_code noFolder;
+    const TCommandLine commandLine = readCommandLine({argv + std::min(argc, 1), argv + argc},
+                                                     std::filesystem::current_path(noFolder).string());
+    if (!commandLine.complaint.empty())
+        std::cerr << commandLine.complaint << "\n";
     // Desktops match the window to its menu entry (org.motivo.Motivo.desktop) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.motivo.Motivo"));
     // The windows are laid out for a narrow sans serif of 11 pixels; where that
@@ -94,6 +104,7 @@ int main(int argc, char** argv)
         });
         if (!windowSystem.message.empty())
             QTimer::singleShot(0, &window, [text = windowSystem.message] { showMessage(text, "Motivo"); });
+        openFromCommandLine(window, commandLine);
         // The demonstrations' drag scripts are recorded by hand with this switch.
         std::unique_ptr<TDragRecorder> recorder;
         if (!qEnvironmentVariableIsEmpty("MOTIVO_RECORD_DRAGS"))

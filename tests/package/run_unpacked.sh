@@ -5,7 +5,8 @@
 # from the built-in synthesizer's module beside it, reaches the sound server; a note is entered
 # on the first card by the real gesture (press on the staff, push through the
 # editor's middle edge, release); Ctrl+S, a name and Enter save the piece into
-# the user's folder; a second start opens the saved settings again. The current
+# the user's folder; a second start opens the saved settings again, a third the
+# piece named on its command line, a fourth tells that two were named. The current
 # folder and the unpacked files stay untouched. Every wait is for a state, with a
 # generous deadline.
 # Usage: tests/package/run_unpacked.sh motivo.deb
@@ -41,7 +42,7 @@ hidden() { [[ -z $(visible "$1") ]]; }
 pointer() { xdotool getmouselocation --shell | sed -n "s/^$1=//p"; }
 
 start() {
-    (cd "$folder" && exec "$motivo") >>"$work/motivo.log" 2>&1 &
+    (cd "$folder" && exec "$motivo" "$@") >>"$work/motivo.log" 2>&1 &
     running=$!
     within 120 shown '^The Motivo' || fail "no main window"
     main=$(visible '^The Motivo')
@@ -132,10 +133,20 @@ first=$(awk '/<NOTES>/ { inside = 1; next } inside { print; exit }' "$piece")
 grep -q '<NOTE ' <<<"$first" || fail "the saved piece has no note in its first motive"
 stop
 
-# A second start in a row finds its files as it left them.
+# A second start in a row finds its files as it left them; started with the piece's
+# name, as the desktop starts it for a double click, it opens the piece.
 start
+stop
+start "$piece"
+within 60 shown '^The Motivo.*first note\.mvo' || fail "the piece named on the command line did not open"
+hidden '^Error$' || fail "a message box opened"
+stop
+# Two files: told on the terminal, and the program starts on a new piece.
+start "$piece" "$piece"
+grep -q "one piece at a time" "$work/motivo.log" || fail "two files named were not told"
+shown '^The Motivo.*Untitled' || fail "two files named did not start a new piece"
 stop
 
 [[ -z $(ls -A "$folder") ]] || fail "the current folder was written: $(ls -A "$folder")"
 [[ $(listing "$work/root") == "$unpacked_before" ]] || fail "the unpacked files changed"
-echo "The unpacked package started twice, entered a note and saved it to $user/mvos."
+echo "The unpacked package started, entered a note, saved it to $user/mvos and opened it from the command line."
