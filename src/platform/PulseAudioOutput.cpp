@@ -295,6 +295,12 @@ void PulseAudioOutput::setSteady(bool steady)
     const LoopLock lock(m_loop);
     m_steady = steady;
     m_cleanFrames = 0;
+    followWantedLatency();
+}
+
+// A stream still connecting takes the wanted latency once it is ready.
+void PulseAudioOutput::followWantedLatency()
+{
     if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY && m_askedUs != wantedLatencyUs())
         askLatency();
 }
@@ -332,8 +338,8 @@ void PulseAudioOutput::onStreamState(pa_stream* stream, void* self)
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (!PA_STREAM_IS_GOOD(state))
         output->lose();
-    else if (state == PA_STREAM_READY && output->m_askedUs != output->wantedLatencyUs())
-        output->askLatency();  // it turned steady, or back, while it connected
+    else
+        output->followWantedLatency();  // it may have turned steady, or back, while it connected
 }
 
 void PulseAudioOutput::onWrite(pa_stream*, std::size_t bytes, void* self)

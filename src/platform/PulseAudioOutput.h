@@ -85,6 +85,7 @@ private:
     void narrowLatency(std::size_t framesWritten);
     unsigned wantedLatencyUs() const;
     void askLatency();
+    void followWantedLatency();
 
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
