@@ -53,29 +53,11 @@ inline std::string windowManagerCaseName(const ::testing::TestParamInfo<TWindowM
     return info.param.name;
 }
 
-class UnderWindowManagers : public MainWindowTest, public ::testing::WithParamInterface<TWindowManagerCase> {
+class UnderWindowManagers : public ShownMainWindowOnX11,
+                            public ::testing::WithParamInterface<TWindowManagerCase> {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        if (!testing_support::onX11())
-            return;
-        writeFile(configPath(), configText(0, "", 6));
-        // As the program's start does.
-        platform::installPointerConfinement(*QCoreApplication::instance());
-        window = std::make_unique<TMainWindow>();
-        window->show();
-    }
-    void TearDown() override
-    {
-        if (window) {
-            view().stopViewTimer();
-            view().releaseModel();
-        }
-        closeWindow(window);
-        platform::releaseCursorClip();
-        MainWindowTest::TearDown();
-    }
+    // Where the window manager puts it.
+    UnderWindowManagers() { atTheTopLeft = false; }
 
     bool underManager() const { return *GetParam().windowManager != '\0'; }
     TVariantView& view() { return *probe(window).editor()->getView(); }
@@ -180,7 +162,6 @@ protected:
 
     testing_support::XTestButtons buttons;
     testing_support::XServerWindows x;
-    std::unique_ptr<TMainWindow> window;
 };
 
 }  // namespace app_test
