@@ -152,10 +152,7 @@ protected:
     // idea may lag behind a window manager; on Wayland Qt's is all there is.
     QPoint onScreen(const QWidget* widget, QPoint at)
     {
-        if (!onX11())
-            return widget->mapToGlobal(at);
-        const QWidget* top = widget->window();
-        return x.screenOrigin(top->winId()) + widget->mapTo(top, at);
+        return onX11() ? onScreenByX(x, widget, at) : widget->mapToGlobal(at);
     }
     QPoint onView(int viewX, int viewY) { return onScreen(&view(), QPoint(viewX, viewY)); }
     // The point of the card's staff `right` pixels after a tick's edit line.
@@ -179,16 +176,9 @@ protected:
     static platform::HeldPointerDevice& device() { return heldPointerDevice(); }
     static const platform::WaylandPointerHold& waylandHold() { return waylandPointerHold(); }
 
-    // The pitch of the waiting half's candidate that `better` prefers to all others.
     int candidatePitch(const std::function<bool(int pitch, int best)>& better)
     {
-        const int to = 1 - view().getCurrentHalf();
-        int pitch = NO_PITCH;
-        for (const TScVariant& candidate : notes(to).getCandidates())
-            if (candidate.pitch != NO_PITCH && !candidate.durations.empty() && candidate.durations.front() > 0
-                && (pitch == NO_PITCH || better(candidate.pitch, pitch)))
-                pitch = candidate.pitch;
-        return pitch;
+        return waitingCandidate(view(), better);
     }
     // The pushes the pass takes by its gauge's start and step.
     int pushesToPass()
