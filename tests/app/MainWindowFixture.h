@@ -4,9 +4,12 @@
 // a fixture with the glyph sheet in place, no configuration or saved sets yet and
 // MIDI going to recording devices.
 
+#include "platform/qt/PointerConfinement.h"
 #include "platform/qt/UiThreadCalls.h"
 #include "app/selftest/TestMenu.h"
 #include "app/window/MainWindow.h"
+#include "editor/variantview/EditorWindow.h"
+#include "editor/variantview/VariantView.h"
 #include "editor/drawing/GlyphSheetFixture.h"
 #include "model/Utilities.h"
 #include "support/MainWindowProbe.h"
@@ -206,8 +209,35 @@ protected:
     std::unique_ptr<TMainWindow> window;
 };
 
-// The main window of device 0, no set and level 6, shown at the screen's top left
-// on a real X server; off X11 nothing is built (the test reruns itself under Xvfb).
+// The main window of device 0, the named instrument set and level 6 shown on a
+// real X server (at the screen's top left, or where a window manager puts it),
+// with the pointer confinement the program's start puts in place.
+inline std::unique_ptr<TMainWindow> showMainWindowOnX11(const std::string& instrumentSet, bool atTheTopLeft)
+{
+    writeFile(configPath(), configText(0, instrumentSet, 6));
+    platform::installPointerConfinement(*QCoreApplication::instance());
+    auto window = std::make_unique<TMainWindow>();
+    installSelfTests(*window);
+    if (atTheTopLeft)
+        window->move(0, 0);
+    window->show();
+    return window;
+}
+
+// Stops what the editor runs and lets the pointer go free, then closes the window.
+inline void closeMainWindowOnX11(std::unique_ptr<TMainWindow>& window)
+{
+    if (window) {
+        probe(window).editor()->getView()->stopViewTimer();
+        probe(window).editor()->getView()->releaseModel();
+    }
+    closeWindow(window);
+    platform::releaseCursorClip();
+}
+
+// The main window of showMainWindowOnX11, of no instrument set at the screen's top
+// left unless the test says otherwise before SetUp; off X11 nothing is built (the
+// test reruns itself under Xvfb).
 class ShownMainWindowOnX11 : public MainWindowTest {
 protected:
     void SetUp() override
@@ -215,18 +245,19 @@ protected:
         MainWindowTest::SetUp();
         if (!testing_support::onX11())
             return;
-        writeFile(configPath(), configText(0, "", 6));
-        window = std::make_unique<TMainWindow>();
-        installSelfTests(*window);
-        window->move(0, 0);
-        window->show();
+        prepareProgramFolder();
+        window = showMainWindowOnX11(instrumentSet, atTheTopLeft);
     }
+    // What the program folder holds besides the configuration when the window starts.
+    virtual void prepareProgramFolder() {}
     void TearDown() override
     {
-        closeWindow(window);
+        closeMainWindowOnX11(window);
         MainWindowTest::TearDown();
     }
 
+    std::string instrumentSet;
+    bool atTheTopLeft = true;
     std::unique_ptr<TMainWindow> window;
 };
 

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QEnterEvent>
-#include <QMouseEvent>
 #include <QScreen>
 
 #include <wayland-client.h>
@@ -102,10 +100,7 @@ WaylandHand::WaylandHand() : WaylandHand(pointerOf(waylandCompositor()))
         m_reason = "no hand for the compositor '" + waylandCompositor() + "' (MOTIVO_WAYLAND_COMPOSITOR)";
 }
 
-WaylandHand::WaylandHand(std::unique_ptr<WaylandPointer> pointer) : m_pointer(std::move(pointer))
-{
-    QCoreApplication::instance()->installEventFilter(this);
-}
+WaylandHand::WaylandHand(std::unique_ptr<WaylandPointer> pointer) : m_pointer(std::move(pointer)) {}
 
 WaylandHand::~WaylandHand() = default;
 
@@ -132,43 +127,11 @@ void WaylandHand::release()
         m_pointer->leftButton(false);
 }
 
-bool WaylandHand::eventFilter(QObject* watched, QEvent* event)
-{
-    // The window system's events come to the windows first; widgets get copies.
-    if (!watched->isWindowType())
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease: {
-        const auto* mouse = static_cast<const QMouseEvent*>(event);
-        if (mouse->source() != Qt::MouseEventNotSynthesized)
-            break;
-        m_last = mouse->globalPosition();
-        m_over = static_cast<QWindow*>(watched);
-        ++m_deliveries;
-        break;
-    }
-    case QEvent::Enter:
-        m_last = static_cast<const QEnterEvent*>(event)->globalPosition();
-        m_over = static_cast<QWindow*>(watched);
-        ++m_deliveries;
-        break;
-    case QEvent::Leave:
-        if (m_over == watched)
-            m_over = nullptr;
-        break;
-    default:
-        break;
-    }
-    return false;
-}
-
 bool WaylandHand::moveAndWait(double dx, double dy, int milliseconds)
 {
-    const int before = m_deliveries;
+    const int before = deliveries();
     moveBy(dx, dy);
-    const bool delivered = waitFor([&] { return m_deliveries != before; }, milliseconds);
+    const bool delivered = waitFor([&] { return deliveries() != before; }, milliseconds);
     pump(5);  // a later event already on its way lands too
     return delivered;
 }
@@ -177,7 +140,7 @@ bool WaylandHand::enter(int milliseconds)
 {
     if (!available())
         return false;
-    if (m_over)
+    if (over())
         return true;
     // The screen's middle first (a tiling compositor fills the screen, others
     // may centre a first window), then a grid over the whole screen from the top
@@ -195,12 +158,12 @@ bool WaylandHand::enter(int milliseconds)
     tries.insert(tries.end(), grid.begin(), grid.end());
     QElapsedTimer clock;
     clock.start();
-    for (std::size_t i = 0; !m_over && clock.elapsed() < milliseconds; i = (i + 1) % tries.size()) {
+    for (std::size_t i = 0; !over() && clock.elapsed() < milliseconds; i = (i + 1) % tries.size()) {
         moveBy(-2.0 * screen.width(), -2.0 * screen.height());
         moveBy(tries[i].x(), tries[i].y());
-        waitFor([this] { return !m_over.isNull(); }, 150);
+        waitFor([this] { return over() != nullptr; }, 150);
     }
-    return !m_over.isNull();
+    return over() != nullptr;
 }
 
 bool WaylandHand::moveTo(const QPoint& target, int milliseconds)
@@ -208,17 +171,44 @@ bool WaylandHand::moveTo(const QPoint& target, int milliseconds)
     QElapsedTimer clock;
     clock.start();
     while (available() && clock.elapsed() < milliseconds) {
-        if (!m_over && !enter(static_cast<int>(milliseconds - clock.elapsed())))
+        if (!over() && !enter(static_cast<int>(milliseconds - clock.elapsed())))
             return false;
-        const QPointF delta = QPointF(target) - m_last;
+        const QPointF delta = QPointF(target) - lastPositionF();
         if (qAbs(delta.x()) < 0.5 && qAbs(delta.y()) < 0.5)
             return true;
         // A move that Qt never reports took the pointer off our windows (or
         // arrived late): the next round starts over from what Qt says.
-        if (!moveAndWait(delta.x(), delta.y(), 2000) && m_over)
-            m_over = nullptr;
+        if (!moveAndWait(delta.x(), delta.y(), 2000) && over())
+            lostTheWindow();
     }
     return false;
+}
+
+QPoint WaylandHand::realPosition(const QPoint& expected)
+{
+    // The compositor tells where the pointer is only by a move, so the hand
+    // nudges it one pixel right and back, in turn, and reads where Qt reports it.
+    // The program's letting go comes by another way, so a nudge may reach the
+    // compositor first: spent on the pointer still held (nothing is reported), or
+    // moving it from where it was held before the compositor puts it back, which
+    // it does without a report; only a nudge after that tells. A pointer never put
+    // back goes on reporting around where it was held.
+    QPoint found = lastPosition();
+    int step = 1;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        const int before = deliveries();
+        moveBy(step, 0);
+        if (!waitFor([&] { return deliveries() > before; }, 500))
+            continue;
+        pump(5);  // a later report already on its way lands too
+        found = lastPosition() - QPoint(step, 0);
+        if (found == expected)
+            return found;
+        step = -step;
+    }
+    return found;
 }
 
 }  // namespace testing_support

@@ -1,9 +1,11 @@
 #pragma once
-// A hand on a real X server for tests: mouse buttons through the XTest extension,
-// the waits that let the window system deliver (EventWaits.h), and a test that runs
-// itself again in a child under Xvfb when the run it is in uses another platform.
+// A hand on a real X server for tests (XTestHand, a Hand): mouse buttons and keys
+// through the XTest extension, the waits that let the window system deliver
+// (EventWaits.h), and a test that runs itself again in a child under Xvfb when the
+// run it is in uses another platform.
 
 #include "support/EventWaits.h"
+#include "support/Hand.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +285,44 @@ public:
 
 private:
     XLibrary x;
+};
+
+// The hand (Hand.h) on an X server: the real pointer moved where a program may
+// put it, the left button through XTest.
+class XTestHand final : public Hand {
+public:
+    bool available() const override { return buttons.available(); }
+    std::string reason() const override { return available() ? "" : "no XTest on the display in DISPLAY"; }
+
+    // From where the real pointer is: a push beyond a confinement's edge is
+    // brought back by the program, as a mouse's motion there is.
+    void moveBy(double dx, double dy) override
+    {
+        QCursor::setPos(QCursor::pos() + QPointF(dx, dy).toPoint());
+        pump(3);
+    }
+    void press() override { buttons.left(true); }
+    void release() override { buttons.left(false); }
+    // A program may put the pointer anywhere.
+    bool enter(int) override { return available(); }
+    bool moveTo(const QPoint& target, int milliseconds = 20000) override
+    {
+        if (QCursor::pos() == target)
+            return true;
+        QCursor::setPos(target);
+        const bool delivered = waitFor([&] { return lastPosition() == target; }, milliseconds);
+        pump(20);  // what a window manager does on the way, it has done by now
+        return delivered;
+    }
+    // The X server says where it is.
+    QPoint realPosition(const QPoint& expected) override
+    {
+        waitFor([&] { return QCursor::pos() == expected; });
+        return QCursor::pos();
+    }
+
+private:
+    XTestButtons buttons;
 };
 
 // Keys pressed and released as a hand does: a key held while the mouse moves

@@ -37,32 +37,14 @@ using testing_support::handTo;
 using testing_support::screenshot;
 using testing_support::waitFor;
 
-class InstrFormOnX11 : public MainWindowTest {
+class InstrFormOnX11 : public ShownMainWindowOnX11 {
 protected:
-    void SetUp() override
+    InstrFormOnX11() { instrumentSet = "Default"; }
+    void prepareProgramFolder() override
     {
-        MainWindowTest::SetUp();
-        if (!onX11())
-            return;
         installAsset("instruments.xml");
         installAsset("drums.xml");
         installAsset("instruments/Default.xml");
-        writeFile(configPath(), configText(0, "Default", 6));
-        platform::installPointerConfinement(*QCoreApplication::instance());
-        window = std::make_unique<TMainWindow>();
-        window->move(0, 0);
-        window->show();
-    }
-    void TearDown() override
-    {
-        if (window) {
-            window->getMotivePlayer()->stopPlaying();
-            probe(window).editor()->getView()->stopViewTimer();
-            probe(window).editor()->getView()->releaseModel();
-            window.reset();
-            platform::releaseCursorClip();
-        }
-        MainWindowTest::TearDown();
     }
 
     TVariantView& view() { return *probe(window).editor()->getView(); }
@@ -81,7 +63,6 @@ protected:
     void editOnTheTestStaff(TInstrForm& form);
 
     testing_support::XTestButtons buttons;
-    std::unique_ptr<TMainWindow> window;
 };
 
 void InstrFormOnX11::editOnTheTestStaff(TInstrForm& form)

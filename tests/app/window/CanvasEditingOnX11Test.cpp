@@ -15,9 +15,7 @@
 #include "model/Utilities.h"
 #include "platform/qt/PointerConfinement.h"
 
-#include "editor/drawing/GlyphSheetFixture.h"
-#include "support/MainWindowProbe.h"
-#include "support/RecordingMidi.h"
+#include "app/MainWindowFixture.h"
 #include "support/ChordHalfPath.h"
 #include "support/XTestHand.h"
 
@@ -31,7 +29,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,41 +36,32 @@
 
 namespace {
 
+using namespace app_test;
 using testing_support::onX11;
 using testing_support::pump;
 using testing_support::handTo;
 using testing_support::screenshot;
 using testing_support::waitFor;
 
-class CanvasEditingOnX11 : public ::testing::Test {
+class CanvasEditingOnX11 : public ShownMainWindowOnX11 {
 protected:
     void SetUp() override
     {
-        installGlyphAssets();
-        if (!onX11())
+        ShownMainWindowOnX11::SetUp();
+        if (!window)
             return;
-        std::ofstream(programFolder() + "config.xml", std::ios::binary)
-            << "<CONFIG>\n    <MIDI_DEVICE VALUE=\"0\"/>\n    <INSTRUMENT_SCHEME_NAME NAME=\"\"/>\n"
-               "    <CURSOR_DELAY VALUE=\"6\"/>\n</CONFIG>";
-        platform::installPointerConfinement(*QCoreApplication::instance());
-        window = std::make_unique<TMainWindow>();
+        // A canvas of its own over the window's client area.
         window->setGeometry(0, 0, 560, 320);
         canvas = new TUMotiveCanvas(probe(window).client(), &motive, window.get());
         canvas->move(20, 20);
         window->setCurrentCanvas(canvas);
-        window->show();
         canvas->show();
     }
     void TearDown() override
     {
-        if (!window)
-            return;
-        window->getMotivePlayer()->stopPlaying();
-        window->setCurrentCanvas(nullptr);
-        view().stopViewTimer();
-        view().releaseModel();
-        window.reset();
-        platform::releaseCursorClip();
+        if (window)
+            window->setCurrentCanvas(nullptr);
+        ShownMainWindowOnX11::TearDown();
     }
 
     TVariantView& view() { return *probe(window).editor()->getView(); }
@@ -102,10 +90,8 @@ protected:
         return keys;
     }
 
-    testing_support::ScopedRecordingDriver midi{2};
     testing_support::XTestButtons buttons;
     TMotive motive{TKey(0, false), TMeasure(2, 120)};
-    std::unique_ptr<TMainWindow> window;
     TUMotiveCanvas* canvas = nullptr;  // owned by the window's client area
 };
 

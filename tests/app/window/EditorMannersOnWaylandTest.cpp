@@ -44,8 +44,8 @@ protected:
 
 TEST_P(EditorMannersOnWayland, EveryButtonOfTheStandingEditorShowsItsHint)
 {
-    if (!onWayland())
-        return testing_support::rerunUnderWayland(GetParam().compositor);
+    if (!onTheDesktop())
+        return rerunOnTheDesktop();
     openStandingEditor();
     if (HasFatalFailure())
         return;
@@ -76,8 +76,8 @@ TEST_P(EditorMannersOnWayland, EveryButtonOfTheStandingEditorShowsItsHint)
 // the same way: hidden, its model gone, the main window working again.
 TEST_P(EditorMannersOnWayland, TheCloseBoxClosesAsTheCloseButtonDoes)
 {
-    if (!onWayland())
-        return testing_support::rerunUnderWayland(GetParam().compositor);
+    if (!onTheDesktop())
+        return rerunOnTheDesktop();
     const auto closeWith = [this](const char* name, QWidget* control) {
         SCOPED_TRACE(name);
         openStandingEditor();
@@ -97,8 +97,8 @@ TEST_P(EditorMannersOnWayland, TheCloseBoxClosesAsTheCloseButtonDoes)
 // A popup moves only by showing anew: it goes where the drag on its strip ends.
 TEST_P(EditorMannersOnWayland, ADragOnTheStripMovesTheStandingEditor)
 {
-    if (!onWayland())
-        return testing_support::rerunUnderWayland(GetParam().compositor);
+    if (!onTheDesktop())
+        return rerunOnTheDesktop();
     openStandingEditor();
     if (HasFatalFailure())
         return;
@@ -125,8 +125,8 @@ TEST_P(EditorMannersOnWayland, ADragOnTheStripMovesTheStandingEditor)
 // waited for.
 TEST_P(EditorMannersOnWayland, ADialogOpenedMidPressEndsTheGestureAndLetsThePointerGo)
 {
-    if (!onWayland())
-        return testing_support::rerunUnderWayland(GetParam().compositor);
+    if (!onTheDesktop())
+        return rerunOnTheDesktop();
     ASSERT_NE(pressOnTheFirstCard(), nullptr);
     ASSERT_TRUE(device().isHolding());
 
@@ -155,7 +155,7 @@ TEST_P(EditorMannersOnWayland, ADialogOpenedMidPressEndsTheGestureAndLetsThePoin
     EXPECT_TRUE(window->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Compositors, EditorMannersOnWayland, ::testing::ValuesIn(kCompositors),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Compositors, EditorMannersOnWayland, ::testing::ValuesIn(kWaylandDesktops),
+                         [](const auto& info) { return std::string(info.param.compositor->name); });
 
 }  // namespace

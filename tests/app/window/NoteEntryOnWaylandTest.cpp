@@ -1,10 +1,8 @@
-// The note-entry gesture of the real program as a Wayland client, under headless
-// compositors, with the compositor's own pointer and button: a press on the first
-// card's staff, the editor beside it, the pointer held in the candidate column,
-// the pushes through the middle edge that enter the row under the pointer, the
-// pushes outward that lengthen the note, the release that plays the motive and
-// gives the pointer back on the card. Each case runs itself again under its
-// compositor.
+// The pointer hold of the real program as a Wayland client, under headless
+// compositors, with the compositor's own pointer and button: what the compositor
+// offers, a press in the standing editor, a lock taken back mid-press (the gesture
+// from the card is NoteGestureTest.cpp, under every desktop). Each case runs
+// itself again under its compositor.
 
 #include "app/window/MainWindow.h"
 
@@ -49,98 +47,11 @@ class NoteEntryOnWayland : public HandOnWayland {};
 
 TEST_P(NoteEntryOnWayland, TheCompositorOffersWhatTheHoldNeeds)
 {
-    if (!onWayland())
-        return testing_support::rerunUnderWayland(GetParam().compositor);
+    if (!onTheDesktop())
+        return rerunOnTheDesktop();
     const platform::WaylandCompositorOffer offer = platform::askWaylandCompositor();
     EXPECT_TRUE(offer.reached);
     EXPECT_TRUE(offer.missing.empty());
-}
-
-TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePointerBack)
-{
-    if (!onWayland())
-        return testing_support::rerunUnderWayland(GetParam().compositor);
-    // The press on the staff, at the motive's start.
-    TMotive* first = pressOnTheFirstCard();
-    ASSERT_NE(first, nullptr);
-    TMotive& motive = *first;
-    const QPoint editLine = staffPoint(motive.getStartTime(), 0);
-    ASSERT_TRUE(waitFor([this] { return editor().windowHandle() && editor().windowHandle()->isExposed(); }));
-
-    // The compositor holds the real pointer, hidden (where it refuses, the program
-    // puts it back afterwards, and meanwhile hides it all the same); the program's
-    // starts beside the middle line at the view's middle (no note before the
-    // position), drawn there.
-    ASSERT_TRUE(device().isHolding());
-    expectHoldAnswered(GetParam().grantsLocks);
-    EXPECT_TRUE(realPointerHidden());
-    const int from = view().getCurrentHalf();
-    const QPoint start = onView(TVariantView::kHalfWidth + (from == 0 ? -50 : 50), TVariantView::kViewHeight / 2);
-    EXPECT_EQ(programPointer(), start);
-    EXPECT_EQ(device().drawnPointer().window(), &editor());
-    EXPECT_EQ(device().drawnPointer().tipInWindow(), editor().mapFromGlobal(start));
-
-    // The hand takes the program's pointer onto the top row of the waiting half.
-    const int to = 1 - from;
-    int pitch = NO_PITCH;
-    for (const TScVariant& candidate : notes(to).getCandidates())
-        if (candidate.pitch != NO_PITCH && !candidate.durations.empty() && candidate.durations.front() > 0
-            && (pitch == NO_PITCH || candidate.pitch > pitch))
-            pitch = candidate.pitch;
-    ASSERT_NE(pitch, NO_PITCH);
-    const int y = rowMiddle(pitch);
-    const int passEdge = from == 0 ? platform::clipCursorRect().right - 1 : platform::clipCursorRect().left;
-    ASSERT_TRUE(hand->moveTo(QPoint(passEdge + (from == 0 ? -6 : 6), onView(0, y).y())));
-    EXPECT_EQ(device().drawnPointer().tipInWindow(), editor().mapFromGlobal(programPointer()));
-
-    // Every push of the hand against the middle edge counts: once when it comes,
-    // once more when the view's tick finds the pointer still at the edge. So the
-    // note comes after half the pushes the edge's gauge takes, none lost.
-    const TClipMaker::TDirection* pass = direction(true);
-    ASSERT_NE(pass, nullptr);
-    const int gauge = pushesToPass(*pass);
-    const int pushes = pushUntil(from == 0 ? 8 : -8, [&] { return view().getCurrentHalf() == to; });
-    EXPECT_GE(pushes, (gauge + 1) / 2);
-    EXPECT_LE(pushes, gauge) << "pushes were lost";
-    ASSERT_EQ(motive.notes.size(), 1u);
-    EXPECT_EQ(motive.notes.front().pitch, pitch);
-
-    // Pushing outward lengthens the note.
-    const int length = notes(to).getEnteredLength();
-    const short duration = motive.notes.front().duration;
-    EXPECT_GT(pushUntil(to == 1 ? 8 : -8, [&] { return notes(to).getEnteredLength() > length; }), 0);
-    EXPECT_GT(std::abs(motive.notes.front().duration), std::abs(duration));
-
-    // The release plays the motive and gives the pointer back on the staff, at the
-    // note's start where the press put the edit line.
-    const std::size_t sentBefore = midi.messages().size();
-    hand->release();
-    pressed = false;
-    ASSERT_TRUE(waitFor([this] { return !editor().isVisible(); }));
-    EXPECT_TRUE(waitFor([&] { return midi.messages().size() > sentBefore; })) << "the release played nothing";
-    // The compositor is told once the release's handler is done.
-    EXPECT_TRUE(waitFor([this] { return !device().isHolding() && !realPointerHidden() && !waylandHold().isLocked(); }));
-    EXPECT_FALSE(device().drawnPointer().isShown());
-    EXPECT_TRUE(realPointerComesBackAt(editLine));
-
-    // A compositor that would not hold the pointer is named to the user once, with
-    // what to change, after the press: not for the second press.
-    if (!GetParam().grantsLocks) {
-        ASSERT_EQ(told.messages.size(), 1u);
-        EXPECT_NE(told.messages.front().first.find("seat * pointer_constraint enable"), std::string::npos)
-            << told.messages.front().first;
-        ASSERT_TRUE(hand->moveTo(staffPoint(motive.getStartTime(), 4)));
-        hand->press();
-        ASSERT_TRUE(waitFor([this] { return view().isPressing(); }));
-        expectHoldAnswered(false);
-        hand->release();
-        ASSERT_TRUE(waitFor([this] { return !device().isHolding() && !view().isPressing(); }));
-        pump(100);
-        EXPECT_EQ(told.messages.size(), 1u) << "told again";
-    }
-    if (GetParam().grantsLocks) {
-        EXPECT_TRUE(told.messages.empty());
-    }
 }
 
 // The standing editor (a press and release on the staff before any pass), then
@@ -151,8 +62,8 @@ TEST_P(NoteEntryOnWayland, EntersTheRowUnderThePointerLengthensItAndGivesThePoin
 // was the pointer all along.
 TEST_P(NoteEntryOnWayland, APressInTheStandingEditorIsHeldAndPushesThrough)
 {
-    if (!onWayland())
-        return testing_support::rerunUnderWayland(GetParam().compositor);
+    if (!onTheDesktop())
+        return rerunOnTheDesktop();
     openStandingEditor();
     if (HasFatalFailure())
         return;
@@ -172,10 +83,10 @@ TEST_P(NoteEntryOnWayland, APressInTheStandingEditorIsHeldAndPushesThrough)
     ASSERT_TRUE(waitFor([this] { return view().isPressing(); }));
     ASSERT_EQ(view().getCurrentHalf(), half);
     ASSERT_TRUE(device().isHolding());
-    expectHoldAnswered(GetParam().holdsOverPopup);
+    expectHoldAnswered(GetParam().compositor->holdsOverPopup);
     // Unheld, the real pointer stays hidden only where the program can put it back;
     // elsewhere it is the pointer, shown, with no second one drawn.
-    const bool hidden = GetParam().holdsOverPopup || GetParam().putsPointerBack;
+    const bool hidden = GetParam().compositor->holdsOverPopup || GetParam().compositor->putsPointerBack;
     EXPECT_EQ(realPointerHidden(), hidden);
     EXPECT_EQ(device().drawnPointer().isShown(), hidden);
     EXPECT_EQ(notes(half).getEnteredNote().pitch, pitch);
@@ -202,8 +113,8 @@ TEST_P(NoteEntryOnWayland, APressInTheStandingEditorIsHeldAndPushesThrough)
     EXPECT_TRUE(told.messages.empty()) << "a refusal over a popup is nothing the user can change";
 }
 
-INSTANTIATE_TEST_SUITE_P(Compositors, NoteEntryOnWayland, ::testing::ValuesIn(kCompositors),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Compositors, NoteEntryOnWayland, ::testing::ValuesIn(kWaylandDesktops),
+                         [](const auto& info) { return std::string(info.param.compositor->name); });
 
 // A lock the compositor takes back mid-press (sway's `pointer_constraint escape`,
 // bound to keys by users who want their pointer back): the real pointer shows at
@@ -212,8 +123,8 @@ class LockTakenBackOnWayland : public NoteEntryOnWayland {};
 
 TEST_P(LockTakenBackOnWayland, ShowsTheRealPointerAtOnce)
 {
-    if (!onWayland())
-        return testing_support::rerunUnderWayland(GetParam().compositor);
+    if (!onTheDesktop())
+        return rerunOnTheDesktop();
     ASSERT_NE(pressOnTheFirstCard(), nullptr);
     expectHoldAnswered(true);
     ASSERT_TRUE(realPointerHidden());
@@ -230,7 +141,7 @@ TEST_P(LockTakenBackOnWayland, ShowsTheRealPointerAtOnce)
     // is then followed is the held pointer's own test.)
 }
 
-INSTANTIATE_TEST_SUITE_P(Compositors, LockTakenBackOnWayland, ::testing::Values(kCompositors[0]),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Compositors, LockTakenBackOnWayland, ::testing::Values(kWaylandDesktops[0]),
+                         [](const auto& info) { return std::string(info.param.compositor->name); });
 
 }  // namespace

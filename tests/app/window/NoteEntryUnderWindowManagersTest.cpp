@@ -1,9 +1,8 @@
-// The note-entry gesture of the real program on a real X server, without a window
-// manager and under decorating ones, with the real pointer and button: a press on
-// the first card's staff, a push through the editor's middle edge, the release;
-// twice in a row. Where things are is taken from the X server itself, not from Qt:
-// the view on screen must be where the program starts, confines and reads the
-// pointer. Each case runs itself again under Xvfb with its window manager.
+// The main window and the standing editor of the real program on a real X server,
+// without a window manager and under decorating ones, with the real pointer and
+// button (the note-entry gesture itself is NoteGestureTest.cpp, under every
+// desktop). Where things are is taken from the X server itself, not from Qt. Each
+// case runs itself again under Xvfb with its window manager.
 
 #include "app/window/UnderWindowManagers.h"
 
@@ -39,34 +38,6 @@ TEST_P(UnderWindowManagers, TheMainWindowsFrameIsOnTheScreen)
     EXPECT_GE(window->frameGeometry().top(), available.top());
     EXPECT_GE(window->frameGeometry().left(), available.left());
     screenshot(std::string(GetParam().name) + "-main-window.png");
-}
-
-TEST_P(UnderWindowManagers, EntersTheRowUnderThePointerTwiceInARow)
-{
-    if (!onX11())
-        return testing_support::rerunUnderXvfb(GetParam().windowManager);
-    ASSERT_TRUE(buttons.available()) << "no XTest";
-    ASSERT_TRUE(x.available()) << "no X server";
-    waitForMainWindow();
-    TUMotiveCanvas* canvas = probe(window).firstCardCanvas();
-    ASSERT_NE(canvas, nullptr);
-    TMotive& motive = *canvas->getMotive();
-    ASSERT_TRUE(motive.notes.empty());
-
-    // The first press at the motive's start enters the highest candidate (the top
-    // row); the second, behind that note, the lowest (the bottom row).
-    handTo(onScreen(canvas, QPoint(canvas->xOfTime(motive.getStartTime()), 60)), 30);
-    const int first = enterOneNote(*canvas, [](int pitch, int best) { return pitch > best; });
-    ASSERT_NE(first, NO_PITCH);
-    ASSERT_EQ(motive.notes.size(), 1u);
-    EXPECT_EQ(motive.notes.front().pitch, first) << "not the row under the pointer";
-
-    handTo(onScreen(canvas, QPoint(canvas->xOfTime(motive.getStartTime() + motive.notes.front().duration), 60)), 30);
-    const int second = enterOneNote(*canvas, [](int pitch, int best) { return pitch < best; });
-    ASSERT_NE(second, NO_PITCH);
-    ASSERT_EQ(motive.notes.size(), 2u);
-    EXPECT_EQ(motive.notes.front().pitch, first);
-    EXPECT_EQ(motive.notes.back().pitch, second) << "not the row under the pointer";
 }
 
 // Sees the mouse buttons a window gets.

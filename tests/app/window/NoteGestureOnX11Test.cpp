@@ -58,23 +58,12 @@ public:
 
 class NoteGestureOnX11 : public ShownMainWindowOnX11 {
 protected:
-    void SetUp() override
-    {
-        ShownMainWindowOnX11::SetUp();
-        // As the program's start does: the pointer stays in the clip.
-        if (onX11())
-            platform::installPointerConfinement(*QCoreApplication::instance());
-    }
     void TearDown() override
     {
         if (keys.available())
             keys.key(XTestKeys::kControl, false);
         if (buttons.available())
             buttons.left(false);
-        if (window) {
-            view().stopViewTimer();
-            platform::releaseCursorClip();
-        }
         ShownMainWindowOnX11::TearDown();
     }
 

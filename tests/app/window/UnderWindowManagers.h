@@ -53,29 +53,30 @@ inline std::string windowManagerCaseName(const ::testing::TestParamInfo<TWindowM
     return info.param.name;
 }
 
-class UnderWindowManagers : public MainWindowTest, public ::testing::WithParamInterface<TWindowManagerCase> {
+// The pitch of the waiting half's candidate that `better` prefers to all others.
+inline int waitingCandidate(TVariantView& view, const std::function<bool(int pitch, int best)>& better)
+{
+    const auto& notes = dynamic_cast<TNoteVariantStrategy&>(*view.getStrategy(1 - view.getCurrentHalf()));
+    int pitch = NO_PITCH;
+    for (const TScVariant& candidate : notes.getCandidates())
+        if (candidate.pitch != NO_PITCH && !candidate.durations.empty() && candidate.durations.front() > 0
+            && (pitch == NO_PITCH || better(candidate.pitch, pitch)))
+            pitch = candidate.pitch;
+    return pitch;
+}
+
+// Where a widget's point is on the screen, by the X server.
+inline QPoint onScreenByX(testing_support::XServerWindows& x, const QWidget* widget, QPoint at)
+{
+    const QWidget* top = widget->window();
+    return x.screenOrigin(top->winId()) + widget->mapTo(top, at);
+}
+
+class UnderWindowManagers : public ShownMainWindowOnX11,
+                            public ::testing::WithParamInterface<TWindowManagerCase> {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        if (!testing_support::onX11())
-            return;
-        writeFile(configPath(), configText(0, "", 6));
-        // As the program's start does.
-        platform::installPointerConfinement(*QCoreApplication::instance());
-        window = std::make_unique<TMainWindow>();
-        window->show();
-    }
-    void TearDown() override
-    {
-        if (window) {
-            view().stopViewTimer();
-            view().releaseModel();
-        }
-        closeWindow(window);
-        platform::releaseCursorClip();
-        MainWindowTest::TearDown();
-    }
+    // Where the window manager puts it.
+    UnderWindowManagers() { atTheTopLeft = false; }
 
     bool underManager() const { return *GetParam().windowManager != '\0'; }
     TVariantView& view() { return *probe(window).editor()->getView(); }
@@ -95,24 +96,13 @@ protected:
     }
 
     // Where a widget's point is on the screen, by the X server.
-    QPoint onScreen(const QWidget* widget, QPoint at)
-    {
-        const QWidget* top = widget->window();
-        return x.screenOrigin(top->winId()) + widget->mapTo(top, at);
-    }
+    QPoint onScreen(const QWidget* widget, QPoint at) { return onScreenByX(x, widget, at); }
     QPoint onView(int viewX, int viewY) { return onScreen(&view(), QPoint(viewX, viewY)); }
     static int rowMiddle(int pitch) { return noteview::pitchRowTop(pitch) + 9; }
 
-    // The pitch of the waiting half's candidate that `better` prefers to all others.
     int candidatePitch(const std::function<bool(int pitch, int best)>& better)
     {
-        const int to = 1 - view().getCurrentHalf();
-        int pitch = NO_PITCH;
-        for (const TScVariant& candidate : notes(to).getCandidates())
-            if (candidate.pitch != NO_PITCH && !candidate.durations.empty() && candidate.durations.front() > 0
-                && (pitch == NO_PITCH || better(candidate.pitch, pitch)))
-                pitch = candidate.pitch;
-        return pitch;
+        return waitingCandidate(view(), better);
     }
 
     // With the button held and the editor open: the row of `pitch` pushed through
@@ -180,7 +170,6 @@ protected:
 
     testing_support::XTestButtons buttons;
     testing_support::XServerWindows x;
-    std::unique_ptr<TMainWindow> window;
 };
 
 }  // namespace app_test
