@@ -144,7 +144,7 @@ void PulseAudioOutput::resume()
 PulseAudioOutput::State PulseAudioOutput::state() const
 {
     const LoopLock lock(m_loop);
-    return {m_stream != nullptr || m_wanted, m_streamsMade, m_stream ? m_askedUs : 0, m_steady, m_silentFrames,
+    return {m_stream != nullptr || m_wanted, m_streamsMade, m_stream ? m_askedUs : 0, m_streamSteady, m_silentFrames,
             m_renderedFrames, m_underruns};
 }
 
@@ -175,6 +175,7 @@ void PulseAudioOutput::openStream()
     m_askedAt = std::chrono::steady_clock::now();
     m_silentFrames = 0;
     m_renderedFrames = 0;
+    m_streamSteady = m_steady;
     m_askedUs = wantedLatencyUs();
     const pa_buffer_attr attributes = latencyAttributes(m_askedUs, spec);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
@@ -266,7 +267,7 @@ void PulseAudioOutput::widenLatency()
     m_cleanFrames = 0;
     if (m_settingLatency || m_askedUs >= kMostLatencyUs)
         return;
-    (m_steady ? m_steadyLatencyUs : m_latencyUs) = std::min(m_askedUs + kLatencyStepUs, kMostLatencyUs);
+    (m_streamSteady ? m_steadyLatencyUs : m_latencyUs) = std::min(m_askedUs + kLatencyStepUs, kMostLatencyUs);
     askLatency();
 }
 
@@ -275,7 +276,7 @@ void PulseAudioOutput::widenLatency()
 // narrower buffer only makes the server ask for less until it is down to it.
 void PulseAudioOutput::narrowLatency(std::size_t framesWritten)
 {
-    if (m_steady)
+    if (m_streamSteady)
         return;  // a steady stream tells nothing of how the previews' latency fares
     m_cleanFrames += static_cast<long long>(framesWritten);
     if (m_latencyUs <= kLatencyUs || m_settingLatency || m_cleanFrames < m_narrowAfterFrames)
@@ -287,15 +288,22 @@ void PulseAudioOutput::narrowLatency(std::size_t framesWritten)
 
 unsigned PulseAudioOutput::wantedLatencyUs() const
 {
-    return m_steady ? std::max(m_steadyLatencyUs, m_latencyUs) : m_latencyUs;
+    return m_streamSteady ? std::max(m_steadyLatencyUs, m_latencyUs) : m_latencyUs;
 }
 
+// Notes played in time widen the running stream at once. When they end, what still
+// sounds (the last chord's release, a pad) rings out at the latency it was played
+// at: a switch to the small latency there runs the server dry. The next stream is
+// the previews' again.
 void PulseAudioOutput::setSteady(bool steady)
 {
     const LoopLock lock(m_loop);
     m_steady = steady;
-    m_cleanFrames = 0;
-    followWantedLatency();
+    if (steady || !m_stream) {
+        m_streamSteady = steady;
+        m_cleanFrames = 0;
+        followWantedLatency();
+    }
 }
 
 // A stream still connecting takes the wanted latency once it is ready.
@@ -339,7 +347,7 @@ void PulseAudioOutput::onStreamState(pa_stream* stream, void* self)
     if (!PA_STREAM_IS_GOOD(state))
         output->lose();
     else
-        output->followWantedLatency();  // it may have turned steady, or back, while it connected
+        output->followWantedLatency();  // it may have turned steady while it connected
 }
 
 void PulseAudioOutput::onWrite(pa_stream*, std::size_t bytes, void* self)

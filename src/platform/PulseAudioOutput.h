@@ -109,7 +109,10 @@ private:
     std::chrono::steady_clock::time_point m_askedAt;  // when the stream was asked for
     unsigned m_latencyUs = kLatencyUs;  // the previews', widened by underruns
     unsigned m_steadyLatencyUs = kSteadyLatencyUs;  // the steady one, widened by underruns
-    bool m_steady = false;
+    bool m_steady = false;          // notes are played in time
+    // The stream's buffers are the steady ones: from the start of notes played in time
+    // until the stream closes, so their ring-out is not cut to the small latency.
+    bool m_streamSteady = false;
     unsigned m_askedUs = 0;         // of the stream that is made
     int m_underruns = 0;
     bool m_settingLatency = false;        // the server has not yet taken the new latency

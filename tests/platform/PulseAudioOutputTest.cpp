@@ -331,9 +331,10 @@ bool serverTakesTheLatency(testing_support::PrivateSoundServer& server, const Pu
 }
 
 // Notes played in time take the steady latency on the running stream, and the
-// server holds that much; once they end, the same stream steps back to the small
-// latency. A stream made while steady starts steady.
-TEST_F(PulseAudioOutputTest, NotesPlayedInTimeTakeTheSteadyLatencyAndPreviewsTheSmallOneAgain)
+// server holds that much. Once they end, what still sounds rings out at it on the
+// same stream (the small latency there runs the server dry); the next stream is the
+// previews' again. A stream made while steady starts steady.
+TEST_F(PulseAudioOutputTest, NotesPlayedInTimeTakeTheSteadyLatencyAndTheNextStreamTheSmallOne)
 {
     constexpr unsigned kSteady = PulseAudioOutput::kSteadyLatencyUs;
     FakeSource source;
@@ -349,9 +350,19 @@ TEST_F(PulseAudioOutputTest, NotesPlayedInTimeTakeTheSteadyLatencyAndPreviewsThe
     EXPECT_TRUE(serverTakesTheLatency(*server, *output, kSteady / 4)) << "the server never took the steady latency";
 
     output->setSteady(false);
+    ASSERT_TRUE(playing(*output, 22050));
+    EXPECT_TRUE(output->state().steady) << "the ring-out was cut to the small latency";
+    EXPECT_GE(output->state().latencyUs, kSteady);
+    EXPECT_TRUE(serverTakesTheLatency(*server, *output, kSteady / 4)) << "the server took other buffers";
+
+    source.quiet = true;
+    ASSERT_TRUE(gone(*output));
+    source.quiet = false;
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    EXPECT_FALSE(output->state().steady);
     expectTheSmallLatency(output->state());
-    EXPECT_TRUE(serverTakesTheLatency(*server, *output, 1000)) << "the server kept the steady buffers";
-    EXPECT_EQ(output->state().streamsMade, 1) << "changed by a new stream, not on the running one";
+    EXPECT_TRUE(serverTakesTheLatency(*server, *output, 1000)) << "the next stream kept the steady buffers";
 
     source.quiet = true;
     ASSERT_TRUE(gone(*output));
@@ -361,10 +372,12 @@ TEST_F(PulseAudioOutputTest, NotesPlayedInTimeTakeTheSteadyLatencyAndPreviewsThe
     ASSERT_TRUE(playing(*output));
     EXPECT_GE(output->state().latencyUs, kSteady);
     EXPECT_TRUE(serverTakesTheLatency(*server, *output, kSteady / 4));
+    EXPECT_EQ(output->state().streamsMade, 3);
 }
 
-// An underrun while notes play in time widens the steady latency, which the next
-// steady stream keeps; the previews' small latency is not widened for it.
+// An underrun while notes play in time, or while they ring out, widens the steady
+// latency, which the next steady stream keeps; the previews' small latency is not
+// widened for it.
 TEST_F(PulseAudioOutputTest, AnUnderrunWhilePlayingInTimeWidensOnlyTheSteadyLatency)
 {
     FakeSource source;
@@ -380,14 +393,26 @@ TEST_F(PulseAudioOutputTest, AnUnderrunWhilePlayingInTimeWidensOnlyTheSteadyLate
     EXPECT_GE(widened.latencyUs, before.latencyUs + PulseAudioOutput::kLatencyStepUs);
 
     output->setSteady(false);
-    const auto previews = output->state();
+    ASSERT_TRUE(starve(*output, source, 300)) << "the stall in the ring-out was not an underrun";
+    ASSERT_TRUE(playing(*output));
+    const auto rungOut = output->state();
+    EXPECT_GE(rungOut.latencyUs, widened.latencyUs + PulseAudioOutput::kLatencyStepUs);
+
+    source.quiet = true;
+    ASSERT_TRUE(gone(*output));
+    source.quiet = false;
+    output->resume();
+    ASSERT_TRUE(playing(*output));
     // The small latency with only the steps its own underruns gave it: those before
     // it turned steady.
+    const auto previews = output->state();
     EXPECT_GE(previews.latencyUs, PulseAudioOutput::kLatencyUs);
     EXPECT_LE(previews.latencyUs, PulseAudioOutput::kLatencyUs
-                                      + PulseAudioOutput::kLatencyStepUs * static_cast<unsigned>(before.underruns));
+                                      + PulseAudioOutput::kLatencyStepUs * static_cast<unsigned>(before.underruns)
+                                      + PulseAudioOutput::kLatencyStepUs
+                                            * static_cast<unsigned>(previews.underruns - rungOut.underruns));
     output->setSteady(true);
-    EXPECT_GE(output->state().latencyUs, widened.latencyUs) << "the steady latency forgot its step";
+    EXPECT_GE(output->state().latencyUs, rungOut.latencyUs) << "the steady latency forgot its steps";
 }
 
 // Underruns never widen the latency past the most.
