@@ -13,7 +13,7 @@
 #include "editor/variantview/VariantView.h"
 #include "platform/qt/HeldPointerDevice.h"
 #include "platform/qt/PointerConfinement.h"
-#include "platform/qt/WaylandPointerHold.h"
+#include "platform/wayland/WaylandPointerHold.h"
 
 #include "app/ShownMainWindowOnWayland.h"
 #include "support/MessageRecorder.h"
