@@ -1,5 +1,7 @@
 #include "platform/qt/WindowPlacement.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace {
