@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(kSettle);
 
     // Device 0 as the program opens it: in the background, then reset.
+    platform::replaceMidiOutDriver(std::make_unique<platform::SystemMidiDriver>());
     auto port = platform::midiOutDriver().open(0, reason);
     if (!port) {
         std::fprintf(stderr, "device 0 does not open: %s\n", reason.c_str());

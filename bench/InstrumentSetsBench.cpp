@@ -76,7 +76,7 @@ void BM_ListSetFiles(benchmark::State& state)
     const TEngMessageBundle bundle;
     const TInstrumentConf set;
     for (int i = 0; i < 500; ++i)
-        set.saveToFile((folder / ("set " + std::to_string(i) + ".xml")).string(), bundle);
+        showFailure(set.saveToFile((folder / ("set " + std::to_string(i) + ".xml")).string(), bundle));
     for (auto _ : state) {
         const TInstrConfList list;
         benchmark::DoNotOptimize(list.names.data());

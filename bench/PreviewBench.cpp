@@ -44,7 +44,7 @@ bool writeSet(StreamState state)
     const char* home = std::getenv("HOME");
     const std::string folder = userFolderIn(home ? home : ".") + kInstrumentsFolder;
     std::filesystem::create_directories(folder);
-    return set.saveToFile(folder + "Default.xml", TEngMessageBundle());
+    return showFailure(set.saveToFile(folder + "Default.xml", TEngMessageBundle()));
 }
 
 // The two candidate rows nearest to a pitch, leaving out one row.

@@ -29,8 +29,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const TEngMessageBundle bundle;
-    if (!TInstrumentConf().save("Default", bundle))
-        return 1;  // the writer has said why on standard error
+    if (!showFailure(TInstrumentConf().save("Default", bundle)))
+        return 1;  // said on standard error, where messages go without a window
     std::cout << instrumentSetPath("Default", bundle) << "\n";
     return 0;
 }

@@ -15,9 +15,10 @@
 #include "model/Utilities.h"
 #include "platform/BackgroundMidiPort.h"
 #include "platform/HomeFolder.h"
+#include "platform/SystemMidiDriver.h"
 #include "platform/qt/PointerConfinement.h"
 #include "platform/qt/QtMessageBox.h"
-#include "platform/qt/WaylandPointerHold.h"
+#include "platform/wayland/WaylandPointerHold.h"
 #include "platform/wayland/WaylandCompositor.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     // Device 0, the built-in synthesizer, opens in the background; its loading waits
     // for the window's first paint.
     auto synthesizerHold = std::make_unique<platform::BackgroundMidiPort::Hold>();
+    platform::replaceMidiOutDriver(std::make_unique<platform::SystemMidiDriver>());
     QApplication application(argc, argv);
     // What Qt left of the arguments: a piece to open, or nothing. (A current folder
     // that was deleted leaves only absolute names meaningful.)

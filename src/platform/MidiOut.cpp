@@ -1,18 +1,30 @@
 #include "platform/MidiOut.h"
 
-#include "platform/SystemMidiDriver.h"
-
 #include <mutex>
 
 namespace platform {
 
 namespace {
+
+// The table until a program puts its devices in place: a program without a MIDI
+// system (the model's and engine's tests) plays nowhere.
+class NoMidiDriver final : public MidiOutDriver {
+public:
+    std::vector<std::string> deviceNames() override { return {}; }
+    std::unique_ptr<MidiOutPort> open(int, std::string& reason) override
+    {
+        reason = "This program has no MIDI outputs.";
+        return nullptr;
+    }
+};
+
 std::mutex driverMutex;
 std::unique_ptr<MidiOutDriver>& currentDriver()
 {
     static std::unique_ptr<MidiOutDriver> driver;
     return driver;
 }
+
 }  // namespace
 
 MidiOutDriver& midiOutDriver()
@@ -20,7 +32,7 @@ MidiOutDriver& midiOutDriver()
     std::lock_guard lock(driverMutex);
     auto& driver = currentDriver();
     if (!driver)
-        driver = std::make_unique<SystemMidiDriver>();
+        driver = std::make_unique<NoMidiDriver>();
     return *driver;
 }
 

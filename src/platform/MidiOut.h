@@ -50,10 +50,13 @@ public:
     virtual std::unique_ptr<MidiOutPort> open(int index, std::string& reason) = 0;
 };
 
-// The process's driver: the system's devices unless a test has put another in place.
+// The process's driver: the one put in place last. The program puts the system's
+// devices in place at its start (SystemMidiDriver.h, a library of its own); before
+// any is, the table has no device and every open says so.
 MidiOutDriver& midiOutDriver();
 // Puts a driver in place of the current one and returns the old one. Only while no
-// device is open (tests install a recording driver before they build a player).
+// device is open (the program's start; tests install a recording driver before
+// they build a player).
 std::unique_ptr<MidiOutDriver> replaceMidiOutDriver(std::unique_ptr<MidiOutDriver> driver);
 
 // The bytes of one short message, without allocating (sends run on the timer thread).

@@ -4,6 +4,7 @@
 // instruments/ and the list of the saved sets.
 
 #include "model/InstanceCounter.h"
+#include "model/FileResult.h"
 
 #include <array>
 #include <atomic>
@@ -81,13 +82,14 @@ public:
     // Voices, volumes and mutes; the listener is not compared.
     bool operator==(const TInstrumentConf& other) const;
 
-    // The set's file instruments/<name>.xml under the program folder. Failures are
-    // shown in the message box and give false; a failed load leaves the set as it was.
-    bool save(const std::string& name, const TMessageBundle& bundle) const;
-    bool load(const std::string& name, const TMessageBundle& bundle);
+    // The set's file instruments/<name>.xml under the program folder. A failure
+    // returns its message for the caller to show (the bundle's "save error" or "open
+    // error", a line break and the path); a failed load leaves the set as it was.
+    TFileResult save(const std::string& name, const TMessageBundle& bundle) const;
+    TFileResult load(const std::string& name, const TMessageBundle& bundle);
     // The same for a set file at any path (the self-test's scratch files).
-    bool saveToFile(const std::string& path, const TMessageBundle& bundle) const;
-    bool loadFromFile(const std::string& path, const TMessageBundle& bundle);
+    TFileResult saveToFile(const std::string& path, const TMessageBundle& bundle) const;
+    TFileResult loadFromFile(const std::string& path, const TMessageBundle& bundle);
 
     std::array<int, VOICE_COUNT> voice{};    // programs 0..127; the drum voices are percussion keys
     std::array<int, VOLUME_COUNT> volume{};  // channel volumes 0..127

@@ -187,47 +187,42 @@ std::string instrumentSetFile(const std::string& name, const TMessageBundle& bun
     return setFileIn(dataFolder() + kInstrumentsFolder, name, bundle).value_or(instrumentSetPath(name, bundle));
 }
 
-bool TInstrumentConf::save(const std::string& name, const TMessageBundle& bundle) const
+TFileResult TInstrumentConf::save(const std::string& name, const TMessageBundle& bundle) const
 {
     const std::string path = instrumentSetPath(name, bundle);
     // A shipped set is saved as the user's own, which then stands in its place.
     if (isSetName(name, path, bundle))
         return saveToFile(userInstrumentSetFile(name, bundle), bundle);
-    showMessage(bundle.getText("save error") + "\n" + path, bundle.getText("error"));
-    return false;
+    return fileFailure(bundle, "save error", path);
 }
 
-bool TInstrumentConf::saveToFile(const std::string& path, const TMessageBundle& bundle) const
+TFileResult TInstrumentConf::saveToFile(const std::string& path, const TMessageBundle& bundle) const
 {
     std::string error;
     // Written beside the old file and renamed over it, so a failed save keeps the old set.
     if (platform::writeFileAtomically(path, setText(*this, bundle), error))
-        return true;
-    showMessage(bundle.getText("save error") + "\n" + path, bundle.getText("error"));
-    return false;
+        return {};
+    return fileFailure(bundle, "save error", path);
 }
 
-bool TInstrumentConf::load(const std::string& name, const TMessageBundle& bundle)
+TFileResult TInstrumentConf::load(const std::string& name, const TMessageBundle& bundle)
 {
     const std::string path = instrumentSetPath(name, bundle);
     if (isSetName(name, path, bundle))
         return loadFromFile(instrumentSetFile(name, bundle), bundle);
-    showMessage(bundle.getText("open error") + "\n" + path, bundle.getText("error"));
-    return false;
+    return fileFailure(bundle, "open error", path);
 }
 
-bool TInstrumentConf::loadFromFile(const std::string& path, const TMessageBundle& bundle)
+TFileResult TInstrumentConf::loadFromFile(const std::string& path, const TMessageBundle& bundle)
 {
     // Read into a copy so that a refused file leaves the set in use untouched.
     TInstrumentConf read(*this);
-    if (!readSetFile(path, bundle, read)) {
-        showMessage(bundle.getText("open error") + "\n" + path, bundle.getText("error"));
-        return false;
-    }
+    if (!readSetFile(path, bundle, read))
+        return fileFailure(bundle, "open error", path);
     TInstrConfListener* const keptListener = listener;
     *this = read;
     listener = keptListener;
-    return true;
+    return {};
 }
 
 TFindLowerCase::TFindLowerCase(const std::string& name) : lowerName(toLowerCase(name)) {}

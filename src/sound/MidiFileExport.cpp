@@ -117,27 +117,26 @@ std::string buildMidiFile(const TPeriodData& piece, const TInstrumentConf& instr
     return buildMidiFile(piece, periodMotives(piece), instruments);
 }
 
-bool writeMidiFile(const std::string& fileName, const std::string& bytes, const TMessageBundle& bundle)
+TFileResult writeMidiFile(const std::string& fileName, const std::string& bytes, const TMessageBundle& bundle)
 {
     std::string error;
     if (platform::writeFileAtomically(fileName, bytes, error))
-        return true;
-    showMessage(bundle.getText("save error") + "\n" + fileName + "\nThe file cannot be written (" + error + ").",
-                bundle.getText("error"));
-    return false;
+        return {};
+    TFileResult failure = fileFailure(bundle, "save error", fileName);
+    failure.message += "\nThe file cannot be written (" + error + ").";
+    return failure;
 }
 
-bool exportMidiFile(const std::string& fileName, const TPeriodData& piece, const std::vector<const TMotive*>& motives,
+TFileResult exportMidiFile(const std::string& fileName, const TPeriodData& piece, const std::vector<const TMotive*>& motives,
                     const TInstrumentConf& instruments, const TMessageBundle& bundle)
 {
     std::string bytes;
     try {
         bytes = buildMidiFile(piece, motives, instruments);
-    } catch (const std::exception& failure) {
-        showMessage(bundle.getText("save error") + "\n" + fileName + "\nThe piece cannot be written as a MIDI file ("
-                        + failure.what() + ").",
-                    bundle.getText("error"));
-        return false;
+    } catch (const std::exception& exception) {
+        TFileResult failure = fileFailure(bundle, "save error", fileName);
+        failure.message += std::string("\nThe piece cannot be written as a MIDI file (") + exception.what() + ").";
+        return failure;
     }
     return writeMidiFile(fileName, bytes, bundle);
 }

@@ -6,7 +6,7 @@
 #include "app/MainWindowFixture.h"
 #include "platform/qt/HeldPointerDevice.h"
 #include "platform/qt/PointerConfinement.h"
-#include "platform/qt/WaylandPointerHold.h"
+#include "platform/wayland/WaylandPointerHold.h"
 #include "support/WaylandHand.h"
 
 #include <gtest/gtest.h>

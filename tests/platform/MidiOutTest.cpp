@@ -71,11 +71,28 @@ TEST(RecordingDriver, RecordsSendsFromSeveralThreads)
 
 TEST(ReplaceMidiOutDriver, RestoresThePreviousDriver)
 {
+    // The system's devices in place, as the program's start puts them.
+    auto before = platform::replaceMidiOutDriver(std::make_unique<platform::SystemMidiDriver>());
     {
         testing_support::ScopedRecordingDriver recording(3);
         EXPECT_EQ(platform::midiOutDriver().deviceNames().size(), 3u);
     }
     EXPECT_EQ(platform::midiOutDriver().deviceNames().front(), "Motivo GM Synth");
+    platform::replaceMidiOutDriver(std::move(before));
+}
+
+// A program that puts no devices in place (the model's tests) has none and plays
+// nowhere: every open says why.
+TEST(ReplaceMidiOutDriver, WithoutADriverInPlaceTheTableHasNoDevice)
+{
+    auto before = platform::replaceMidiOutDriver(nullptr);
+    EXPECT_TRUE(platform::midiOutDriver().deviceNames().empty());
+    for (int index : {0, 1}) {
+        std::string reason;
+        EXPECT_EQ(platform::midiOutDriver().open(index, reason), nullptr) << index;
+        EXPECT_EQ(reason, "This program has no MIDI outputs.") << index;
+    }
+    platform::replaceMidiOutDriver(std::move(before));
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ namespace fs = std::filesystem;
 using testing_support::Message;
 using testing_support::MessageRecorder;
 
+// What the caller would show of a failure: its text and caption (none for a success).
+Message shown(const TFileResult& result)
+{
+    return {result.message, result.caption};
+}
+
 struct CountingListener : TInstrConfListener {
     void instrConfChanged() override { ++calls; }
     int calls = 0;
@@ -214,8 +220,8 @@ TEST_F(InstrumentFilesTest, RefusedFilesLeaveTheSetAsItWas)
     for (const auto& c : cases) {
         putFile(path, c.text);
         MessageRecorder recorder;
-        EXPECT_FALSE(set.load("Broken", bundle)) << c.what;
-        EXPECT_EQ(recorder.messages, (std::vector<Message>{{"Unable to open file\n" + path, "Error"}})) << c.what;
+        EXPECT_EQ(shown(set.load("Broken", bundle)), (Message{"Unable to open file\n" + path, "Error"})) << c.what;
+        EXPECT_TRUE(recorder.messages.empty()) << c.what;
         EXPECT_TRUE(set == before) << c.what;
     }
     EXPECT_EQ(set.listener, &listener);
@@ -248,7 +254,8 @@ TEST_F(InstrumentFilesTest, MutatedSetsKeepTheSetOrRoundTrip)
         set.setMelodyVoice(70);
         const TInstrumentConf before = set;
         MessageRecorder recorder;
-        if (set.load("Fuzz", bundle)) {
+        const TFileResult loaded = set.load("Fuzz", bundle);
+        if (loaded) {
             ++accepted;
             ASSERT_TRUE(set.save("Saved", bundle));
             TInstrumentConf reopened;
@@ -259,8 +266,10 @@ TEST_F(InstrumentFilesTest, MutatedSetsKeepTheSetOrRoundTrip)
             EXPECT_TRUE(recorder.messages.empty()) << "round " << round;
         } else {
             ++refused;
+            EXPECT_EQ(shown(loaded), (Message{"Unable to open file\n" + programFolder() + "instruments/Fuzz.xml", "Error"}))
+                << "round " << round;
             ASSERT_TRUE(set == before) << "round " << round;
-            EXPECT_EQ(recorder.messages.size(), 1u) << "round " << round;
+            EXPECT_TRUE(recorder.messages.empty()) << "round " << round;
         }
     }
     EXPECT_GT(accepted, 20);
@@ -275,11 +284,10 @@ TEST_F(InstrumentFilesTest, NamesThatCannotBeLoaded)
     for (const std::string name : {"Missing", "sub/Inner", "Folder", "..", "a:b"}) {
         MessageRecorder recorder;
         TInstrumentConf set;
-        EXPECT_FALSE(set.load(name, bundle)) << name;
-        EXPECT_EQ(recorder.messages,
-                  (std::vector<Message>{{"Unable to open file\n" + programFolder() + "instruments/" + name + ".xml",
-                                         "Error"}}))
+        EXPECT_EQ(shown(set.load(name, bundle)),
+                  (Message{"Unable to open file\n" + programFolder() + "instruments/" + name + ".xml", "Error"}))
             << name;
+        EXPECT_TRUE(recorder.messages.empty()) << name;
         EXPECT_TRUE(set == TInstrumentConf()) << name;
     }
 }
@@ -298,22 +306,22 @@ TEST_F(InstrumentFilesTest, FailedSavesReportAndKeepWhatWasThere)
     const std::string names[] = {"sub/Inner", "Folder", "Pipe", "..", ".", "a:b", "tab\there", std::string(216, 'n')};
     for (const std::string& name : names) {
         MessageRecorder recorder;
-        EXPECT_FALSE(set.save(name, bundle)) << name;
-        EXPECT_EQ(recorder.messages,
-                  (std::vector<Message>{{"The error occurs while saving of the file\n" + programFolder() +
-                                             "instruments/" + name + ".xml",
-                                         "Error"}}))
+        EXPECT_EQ(shown(set.save(name, bundle)),
+                  (Message{"The error occurs while saving of the file\n" + programFolder() + "instruments/" + name
+                               + ".xml",
+                           "Error"}))
             << name;
+        EXPECT_TRUE(recorder.messages.empty()) << name;
         EXPECT_EQ(snapshot(), before) << name;
     }
 
     // Without the folder nothing can be saved, and nothing is created.
     fs::remove_all(folder);
     MessageRecorder recorder;
-    EXPECT_FALSE(set.save("Piano", bundle));
-    EXPECT_EQ(recorder.messages, (std::vector<Message>{{"The error occurs while saving of the file\n" +
-                                                             programFolder() + "instruments/Piano.xml",
-                                                         "Error"}}));
+    EXPECT_EQ(shown(set.save("Piano", bundle)),
+              (Message{"The error occurs while saving of the file\n" + programFolder() + "instruments/Piano.xml",
+                       "Error"}));
+    EXPECT_TRUE(recorder.messages.empty());
     EXPECT_FALSE(fs::exists(folder));
 }
 

@@ -567,7 +567,7 @@ TEST(MidiFileExport, WritesTheFileAndReportsAFailedWriteWithoutLeavingAFile)
     const std::string good = (folder / "piece.mid").string();
     {
         testing_support::MessageRecorder recorder;
-        EXPECT_TRUE(exportMidiFile(good, piece, motives, TInstrumentConf(), bundle));
+        EXPECT_TRUE(exportMidiFile(good, piece, motives, TInstrumentConf(), bundle).ok());
         EXPECT_TRUE(recorder.messages.empty());
     }
     std::ifstream in(good, std::ios::binary);
@@ -587,18 +587,20 @@ TEST(MidiFileExport, WritesTheFileAndReportsAFailedWriteWithoutLeavingAFile)
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.path);
+        // The export shows nothing itself: its caller shows what it returns.
         testing_support::MessageRecorder recorder;
-        EXPECT_FALSE(exportMidiFile(failure.path, piece, motives, TInstrumentConf(), bundle));
-        ASSERT_EQ(recorder.messages.size(), 1u);
+        const TFileResult result = exportMidiFile(failure.path, piece, motives, TInstrumentConf(), bundle);
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(recorder.messages.empty());
         // The first lines as ever, then why on a line of its own.
         const std::string firstLines = "The error occurs while saving of the file\n" + failure.path + "\n";
-        const std::string& text = recorder.messages[0].first;
+        const std::string& text = result.message;
         ASSERT_EQ(text.rfind(firstLines, 0), 0u) << text;
         const std::string reason = text.substr(firstLines.size());
         EXPECT_EQ(reason.rfind("The file cannot be written (", 0), 0u) << reason;
         EXPECT_NE(reason.find(failure.why), std::string::npos) << reason;
         EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
-        EXPECT_EQ(recorder.messages[0].second, "Error");
+        EXPECT_EQ(result.caption, "Error");
     }
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_TRUE(fs::is_directory(taken));

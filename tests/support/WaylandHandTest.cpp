@@ -5,7 +5,7 @@
 // which carry the hand's moves.
 // Each case runs itself again under its compositor.
 
-#include "platform/qt/WaylandPointerHold.h"
+#include "platform/wayland/WaylandPointerHold.h"
 #include "support/WaylandHand.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
 #pragma once
 // TDynamicHelpThread: the engine of the animated demonstrations. A worker thread
-// swaps a prepared piece in for the user's, shows caption pages, glides the real
-// pointer to controls, presses them through their own handlers, replays recorded
+// swaps a prepared piece in for the user's, shows caption pages, glides the
+// program's pointer to controls (the real one, or on Wayland, where a program may
+// not move it, the one the program draws: platform/qt/DrawnPointer.h), presses
+// them through their own handlers, replays recorded
 // drags (DYNAMIC_HELP scripts) in the candidate view, waits for playback and puts
 // the user's piece back. Its control steps and lookups are in DynamicHelpSteps.cpp.
 //

@@ -9,6 +9,7 @@
 #include "editor/services/PlaybackEvents.h"
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/widgets/FormFont.h"
+#include "model/FileResult.h"
 #include "model/Player.h"
 #include "model/ProgramFolders.h"
 #include "sound/MotivePlayer.h"
@@ -316,7 +317,7 @@ void TInstrForm::OpenActionExecute()
     TOpenInstrumentForm dialog(this, service->getMessageBundle());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!set->load(dialog.name, *service->getMessageBundle()))
+    if (!showFailure(set->load(dialog.name, *service->getMessageBundle())))
         return;
     setName = dialog.name;
     updateControls();
@@ -326,7 +327,7 @@ void TInstrForm::OpenActionExecute()
 void TInstrForm::SaveActionExecute()
 {
     stopPlaying();
-    set->save(setName, *service->getMessageBundle());
+    showFailure(set->save(setName, *service->getMessageBundle()));
 }
 
 void TInstrForm::SaveAsActionExecute()
@@ -335,7 +336,7 @@ void TInstrForm::SaveAsActionExecute()
     TNewInstrForm dialog(this, service);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!set->save(dialog.name, *service->getMessageBundle()))
+    if (!showFailure(set->save(dialog.name, *service->getMessageBundle())))
         return;
     setName = dialog.name;
     updateControls();
@@ -345,7 +346,7 @@ void TInstrForm::okButtonClick()
 {
     runReporting(service->getMessageBundle(), [this] {
         stopPlaying();
-        if (set->save(setName, *service->getMessageBundle()))
+        if (showFailure(set->save(setName, *service->getMessageBundle())))
             accept();
     });
 }

@@ -1,6 +1,7 @@
 #include "app/selftest/InstrumentSetRoundTrips.h"
 
 #include "app/background/RunVerdict.h"
+#include "model/FileResult.h"
 #include "model/MessageBundle.h"
 #include "model/Utilities.h"
 #include "sound/InstrumentConf.h"
@@ -18,9 +19,9 @@ bool testInstrumentSets(const TMessageBundle& bundle, TRunVerdict& verdict)
         TInstrumentConf written;
         written.randomize();
         const std::string path = folder + "instr_" + intToString(pass) + bundle.getText("instr file extension");
-        written.saveToFile(path, bundle);
+        showFailure(written.saveToFile(path, bundle));
         TInstrumentConf read;
-        read.loadFromFile(path, bundle);
+        showFailure(read.loadFromFile(path, bundle));
         if (!(read == written)) {
             verdict.fail("pass " + intToString(pass), "the set read from " + path + " differs from the set written");
             return false;

@@ -8,6 +8,7 @@
 #include "app/outline/PieceOutline.h"
 #include "editor/period/UMotiveSet.h"
 #include "model/DocumentFile.h"
+#include "model/FileResult.h"
 #include "model/Utilities.h"
 #include "platform/XmlDocument.h"
 #include "sound/MidiFileExport.h"
@@ -346,5 +347,5 @@ bool TMainWindow::exportMidiFile(const std::string& fileName)
     std::vector<const TMotive*> motives;
     for (TUMotiveSet* card : getMotiveCards())
         motives.push_back(card->getMotive());
-    return ::exportMidiFile(fileName, periodData, motives, instrumentConf, bundle);
+    return showFailure(::exportMidiFile(fileName, periodData, motives, instrumentConf, bundle));
 }

@@ -7,6 +7,7 @@
 #include "app/instruments/InstrumentForm.h"
 #include "app/instruments/NewInstrumentForm.h"
 #include "editor/widgets/InstrumentConfListControls.h"
+#include "model/FileResult.h"
 #include "model/Utilities.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ void TMainWindow::instrListChange()
     motivePlayer.stopPlaying();
     const std::string name = instrList->currentText().toStdString();
     config.setInstrumentSetName(name);
-    if (instrumentConf.load(name, bundle)) {
+    if (showFailure(instrumentConf.load(name, bundle))) {
         instrumentConf.applyToPlayer(player);
         return;
     }
@@ -114,7 +115,7 @@ void TMainWindow::loadConfiguredInstrumentSet()
 {
     const TInstrConfList sets;
     fillComboBox(sets, *instrList);
-    if (config.hasInstrumentSetName() && instrumentConf.load(config.instrumentSetName, bundle)) {
+    if (config.hasInstrumentSetName() && showFailure(instrumentConf.load(config.instrumentSetName, bundle))) {
         instrumentConf.applyToPlayer(player);
         selectIn(sets, *instrList, config.instrumentSetName);
         return;

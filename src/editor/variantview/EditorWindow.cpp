@@ -23,11 +23,8 @@ constexpr int kNarrowButton = 26;
 Qt::WindowFlags editorWindowFlags()
 {
     // Above its owner only (AboveOwner), not above every window of the desktop.
-    Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    // X11 only: elsewhere the hint would keep the window from being shown at all.
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        flags |= Qt::X11BypassWindowManagerHint;
-    return platform::placedWindowFlags(flags);
+    return platform::placedWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                       | Qt::WindowCloseButtonHint);
 }
 
 }  // namespace

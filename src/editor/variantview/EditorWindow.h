@@ -4,7 +4,8 @@
 // play, mode, close) under a caption strip. The main window creates it hidden, once
 // per run; only the view shows and hides it.
 //
-// On X11 the window bypasses the window manager: the pointer's start point and its
+// On X11 the window bypasses the window manager (platform/qt/WindowPlacement.h
+// gives its flags for each window system): the pointer's start point and its
 // confinement are computed from the view's place the moment the window shows, and a
 // window manager would move a managed window (by its frame, its title bar) after
 // that. So the window does itself what the manager did for a tool window: its

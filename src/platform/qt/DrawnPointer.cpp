@@ -70,7 +70,13 @@ DrawnPointer::DrawnPointer() = default;
 
 DrawnPointer::~DrawnPointer()
 {
-    delete m_picture;
+    QObject::disconnect(m_windowGone);
+}
+
+void DrawnPointer::forgetPicture()
+{
+    QObject::disconnect(m_windowGone);
+    m_picture.reset();
 }
 
 void DrawnPointer::showAt(QPoint global)
@@ -81,8 +87,9 @@ void DrawnPointer::showAt(QPoint global)
         return;
     }
     if (!m_picture || m_picture->parentWidget() != window) {
-        delete m_picture;
-        m_picture = new PointerPicture(window);
+        forgetPicture();
+        m_picture = std::make_unique<PointerPicture>(window);
+        m_windowGone = QObject::connect(window, &QObject::destroyed, [this] { static_cast<void>(m_picture.release()); });
     }
     m_picture->move(window->mapFromGlobal(global));
     m_picture->show();

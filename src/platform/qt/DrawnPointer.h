@@ -3,8 +3,10 @@
 // the window system will not move: where the real one is held still (or may not
 // be moved by a program at all), this one shows where the program's pointer is.
 
+#include <QMetaObject>
 #include <QPoint>
-#include <QPointer>
+
+#include <memory>
 
 class QWidget;
 
@@ -27,7 +29,12 @@ public:
     QPoint tipInWindow() const;
 
 private:
-    QPointer<QWidget> m_picture;  // a child of the window it is drawn in
+    void forgetPicture();
+
+    // A child of the window it is drawn in: when that window goes first, Qt deletes
+    // the picture with it and the pointer lets go of it (m_windowGone).
+    std::unique_ptr<QWidget> m_picture;
+    QMetaObject::Connection m_windowGone;
 };
 
 // The program's window topmost at the global point: dialogs, popups and tool

@@ -30,7 +30,7 @@ class QWindow;
 
 namespace platform {
 
-// Holding the window system's pointer.
+// Holding the window system's pointer (Wayland's: platform/wayland/WaylandPointerHold.h).
 class PointerHold {
 public:
     // What became of a hold asked for: the window system answers later, and may

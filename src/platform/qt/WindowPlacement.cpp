@@ -22,6 +22,11 @@ int nextPlacement(QWidget& window)
     return placement;
 }
 
+bool placedBesideOwnerOn(QStringView platform)
+{
+    return platform == QLatin1String("wayland");
+}
+
 }  // namespace
 
 int placementsOf(const QWidget& window)
@@ -31,12 +36,22 @@ int placementsOf(const QWidget& window)
 
 bool windowsPlacedBesideOwner()
 {
-    return QGuiApplication::platformName() == QLatin1String("wayland");
+    return placedBesideOwnerOn(QGuiApplication::platformName());
 }
 
-Qt::WindowFlags placedWindowFlags(Qt::WindowFlags elsewhere)
+Qt::WindowFlags placedWindowFlags(Qt::WindowFlags managed)
 {
-    return windowsPlacedBesideOwner() ? kPopupBesideOwnerFlags : elsewhere;
+    return placedWindowFlags(managed, QGuiApplication::platformName());
+}
+
+Qt::WindowFlags placedWindowFlags(Qt::WindowFlags managed, QStringView platform)
+{
+    if (placedBesideOwnerOn(platform))
+        return kPopupBesideOwnerFlags;
+    // X11 only: elsewhere the hint would keep the window from being shown at all.
+    if (platform == QLatin1String("xcb"))
+        return managed | Qt::X11BypassWindowManagerHint;
+    return managed;
 }
 
 void placeWindow(QWidget& window, QWidget* owner, QPoint at, bool show)

@@ -7,6 +7,7 @@
 // the window system's, and moves only by showing anew.
 
 #include <QPoint>
+#include <QStringView>
 #include <Qt>
 
 class QWidget;
@@ -19,9 +20,14 @@ bool windowsPlacedBesideOwner();
 // Such a popup: of a tool tip's kind, which takes no grab and no focus.
 inline constexpr Qt::WindowFlags kPopupBesideOwnerFlags = Qt::ToolTip | Qt::FramelessWindowHint;
 
-// The window flags of a window that stands at a given place: the popup's where
-// windows are placed beside their owner, `elsewhere` otherwise.
-Qt::WindowFlags placedWindowFlags(Qt::WindowFlags elsewhere);
+// The window flags of a window that stands at a given place above its owner
+// (AboveOwner.h), from those of a managed window of its kind: the popup's where
+// windows are placed beside their owner; on X11 the managed ones bypassing the
+// window manager, which would move the window by its frame once it is placed;
+// elsewhere (no window system) the managed ones.
+Qt::WindowFlags placedWindowFlags(Qt::WindowFlags managed);
+// The same on the named window system (as QGuiApplication::platformName names it).
+Qt::WindowFlags placedWindowFlags(Qt::WindowFlags managed, QStringView platform);
 
 // Puts the top-level `window` at the global point (and shows it when `show`); where
 // windows are placed beside their owner it becomes a popup of `owner` there.

@@ -12,7 +12,7 @@
 #include "editor/widgets/CaptionStrip.h"
 #include "platform/qt/DrawnPointer.h"
 #include "platform/qt/PointerConfinement.h"
-#include "platform/qt/WaylandPointerHold.h"
+#include "platform/wayland/WaylandPointerHold.h"
 
 #include "app/ShownMainWindowOnWayland.h"
 #include "app/demo/DemoRunChecks.h"

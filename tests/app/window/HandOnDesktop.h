@@ -9,7 +9,7 @@
 
 #include "editor/variantview/ClipMaker.h"
 #include "platform/qt/HeldPointerDevice.h"
-#include "platform/qt/WaylandPointerHold.h"
+#include "platform/wayland/WaylandPointerHold.h"
 
 #include "app/MainWindowFixture.h"
 #include "app/ShownMainWindowOnWayland.h"

@@ -440,6 +440,21 @@ TEST_F(MainWindowDocumentsTest, ExportWritesThePieceAsTheCardsShowItIntoMids)
     EXPECT_EQ(caption(), title("Untitled"));
 }
 
+// The export's failure comes back from the sound layer; the window shows it, in the
+// same words as ever, and no file stays where the folder stands.
+TEST_F(MainWindowDocumentsTest, AFailedExportIsShownByTheWindow)
+{
+    const std::string taken = programFolder() + "mids/taken.mid";
+    std::filesystem::create_directories(taken);
+    MessageRecorder messages;
+    EXPECT_FALSE(window->exportMidiFile(taken));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    const std::string firstLines = "The error occurs while saving of the file\n" + taken + "\nThe file cannot be written (";
+    EXPECT_EQ(messages.messages[0].first.rfind(firstLines, 0), 0u) << messages.messages[0].first;
+    EXPECT_EQ(messages.messages[0].second, "Error");
+    EXPECT_TRUE(std::filesystem::is_directory(taken));
+}
+
 // Answering Save keeps the work when the save does not happen: New, Open and
 // closing go no further.
 TEST_F(MainWindowDocumentsTest, SaveThatFailsOrIsCancelledKeepsTheWork)

@@ -14,7 +14,7 @@
 #include "model/MidiChannels.h"
 #include "platform/qt/HeldPointerDevice.h"
 #include "platform/qt/PointerConfinement.h"
-#include "platform/qt/WaylandPointerHold.h"
+#include "platform/wayland/WaylandPointerHold.h"
 #include "platform/wayland/SwayIpc.h"
 #include "platform/wayland/WaylandCompositor.h"
 #include "sound/MotivePlayer.h"

@@ -148,6 +148,8 @@ TEST_F(EditorWindowOnX11, EntersNotesAndAChordWithThePointerUnderX11)
     if (!onX11())
         return testing_support::rerunUnderXvfb();
     ASSERT_TRUE(buttons.available()) << "no XTest";
+    // Placed by the program, moved by no window manager.
+    EXPECT_TRUE(editor->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
 
     // A press on the canvas released at once: the standing editor on a new 2/4 motive.
     view().showPopup(&fake->service.scheme, fake->newNoteModel(), 300, 40 + editor->height());

@@ -3,7 +3,7 @@
 // What the hold does once made is seen under sway and mutter
 // (tests/app/window/NoteEntryOnWaylandTest.cpp).
 
-#include "platform/qt/WaylandPointerHold.h"
+#include "platform/wayland/WaylandPointerHold.h"
 
 #include "support/FakeWaylandCompositor.h"
 

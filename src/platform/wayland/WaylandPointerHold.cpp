@@ -1,4 +1,4 @@
-#include "platform/qt/WaylandPointerHold.h"
+#include "platform/wayland/WaylandPointerHold.h"
 
 #include "platform/wayland/SwayIpc.h"
 #include "platform/wayland/WaylandCompositor.h"
