@@ -17,6 +17,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr unsigned kHourMs = 3'600'000;
 
+// How long a wait here lasts before it counts as lost: a fault holds it for an hour
+// (a lost wake-up) or for ever, while a busy machine under ThreadSanitizer ends it
+// in seconds. A deadline, never a measure of speed.
+constexpr auto kLost = 60s;
+
 // Runs `job` on a thread of its own and tells whether it ended within `limit`. A job
 // that hangs is left behind, so that the test fails instead of hanging with it.
 template <typename Job>
@@ -33,9 +38,9 @@ bool endsWithin(std::chrono::milliseconds limit, Job job)
     return true;
 }
 
-// Waits (up to two seconds unless told) for a condition that a timer thread makes true.
+// Waits for a condition that a timer thread makes true.
 template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = 2s)
+bool eventually(Condition condition, std::chrono::milliseconds limit = kLost)
 {
     const auto giveUp = Clock::now() + limit;
     while (!condition()) {
@@ -50,7 +55,7 @@ bool eventually(Condition condition, std::chrono::milliseconds limit = 2s)
 // wait an hour from its deadline: a lost wake-up would hold release for that hour.
 TEST(PeriodicTimer, StopEndsTheWaitWheneverItComes)
 {
-    const bool ended = endsWithin(5s, [] {
+    const bool ended = endsWithin(kLost, [] {
         auto& service = platform::timerService();
         for (int round = 0; round < 300; ++round) {
             const unsigned id = service.start(kHourMs, [] {});
@@ -134,7 +139,7 @@ TEST(PeriodicTimer, AKillAloneEndsTheCallsAndTheEndedTimerIsDropped)
     std::atomic<int> calls{0};
     const unsigned id = service.start(1, [&] { ++calls; });
     ASSERT_NE(id, 0u);
-    ASSERT_TRUE(eventually([&] { return calls >= 3; }, 20s));
+    ASSERT_TRUE(eventually([&] { return calls >= 3; }));
     service.kill(id);
     const int atKill = calls;
 
@@ -146,8 +151,7 @@ TEST(PeriodicTimer, AKillAloneEndsTheCallsAndTheEndedTimerIsDropped)
             const bool held = service.holds(id);
             service.release(other);
             return other != 0 && !held;
-        },
-        20s);
+        });
     ASSERT_TRUE(dropped) << "a killed timer that ended is still held";
     // A call under way at the kill may still end; none starts after it.
     const int afterDrop = calls;
@@ -163,7 +167,7 @@ TEST(PeriodicTimer, ARunningTimerIsKeptWhenAnotherStarts)
     std::atomic<int> calls{0};
     const unsigned id = service.start(1, [&] { ++calls; });
     ASSERT_NE(id, 0u);
-    ASSERT_TRUE(eventually([&] { return calls >= 2; }, 20s));
+    ASSERT_TRUE(eventually([&] { return calls >= 2; }));
     for (int i = 0; i < 5; ++i) {
         const unsigned other = service.start(kHourMs, [] {});
         ASSERT_NE(other, 0u);
@@ -171,7 +175,7 @@ TEST(PeriodicTimer, ARunningTimerIsKeptWhenAnotherStarts)
     }
     EXPECT_TRUE(service.holds(id));
     const int before = calls;
-    EXPECT_TRUE(eventually([&] { return calls > before; }, 20s)) << "the running timer stopped";
+    EXPECT_TRUE(eventually([&] { return calls > before; })) << "the running timer stopped";
     service.release(id);
 }
 

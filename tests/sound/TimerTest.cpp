@@ -14,11 +14,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits up to two seconds for a condition that a timer thread makes true.
+// Waits for a condition that a timer thread makes true, within a deadline that
+// only a fault reaches: a busy machine under ThreadSanitizer takes seconds.
 template <typename Condition>
 bool eventually(Condition condition)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + 2s;
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > giveUp)
             return false;

@@ -397,6 +397,10 @@ public:
 
 TEST_F(VariantViewSelfTest, AnEditorLeftOnAFreedMotiveFailsTheStepAndEndsTheReplayThere)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the replay spots the freed motive by its address, which ThreadSanitizer's allocator hands out "
+                    "again at once";
+#endif
     TTestVariantViewThread::setFixedSeed(3u);
     TRebuildingStepTest test(window.get());
     test.setSleeper([](int) {});
