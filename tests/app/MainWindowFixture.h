@@ -111,6 +111,12 @@ public:
         setSleeper([](int) { QThread::msleep(1); });
     }
     std::function<void(TScriptedDemo&)> steps;
+    // The step lists' fields the given steps set and read.
+    using TDynamicHelpThread::currentX;
+    using TDynamicHelpThread::currentY;
+    using TDynamicHelpThread::index;
+    using TDynamicHelpThread::succeeded;
+    using TDynamicHelpThread::text;
 
 protected:
     void Execute() override { steps(*this); }

@@ -47,10 +47,10 @@ inline void runDemonstrationAndCheck(TMainWindow& window, std::unique_ptr<TDynam
     demo->setSleeper([](int) { QThread::msleep(4); });
     std::string entered;
     bool captionShown = false;
-    demo->onDemoEnding = [&] {
+    demo->setOnDemoEnding([&] {
         entered = documentText(*window.getPeriodData());
         captionShown = THelpForm::keyHookOwner() != nullptr;
-    };
+    });
     TDynamicHelpThread* running = demo.get();
     probe(window).startDemo(std::move(demo));
     ASSERT_TRUE(waitForRunEnd(*running, 240000));

@@ -152,8 +152,9 @@ TEST_F(EngineOnFakePointer, AGlideToWhereThePointerIsSetsItOnceWithoutSleeping)
 
 TEST_F(EngineOnFakePointer, AHoldPutsThePointerBackEveryTick)
 {
-    engine.currentX = 64;
-    engine.currentY = 48;
+    // The engine's point set where the pointer already is: no glide, no sleep.
+    pointer->moveTo({64, 48});
+    engine.moveCursorTo(64, 48);
     pointer->moveTo({10, 10});
     engine.hold(3);
     EXPECT_EQ(sleeps.size(), 3u);
@@ -954,7 +955,7 @@ TEST_F(DemonstrationEnd, TheChordDemonstrationFailsOnAPieceOfOneCard)
     auto owned = std::make_unique<TDHSelectChord>(window.get(), window.get());
     owned->setSleeper([](int) { QThread::msleep(1); });
     int cardsDuring = -1;
-    owned->onDemoEnding = [&] { cardsDuring = window->getMotiveCardCount(); };
+    owned->setOnDemoEnding([&] { cardsDuring = window->getMotiveCardCount(); });
     TDynamicHelpThread* demo = owned.get();
     probe(window).startDemo(std::move(owned));
     ASSERT_TRUE(waitForRunEnd(*demo, 20000));

@@ -202,7 +202,7 @@ TEST_F(MainWindowDocumentsTest, FailedOpenKeepsThePieceAndSaysWhy)
         writeFile(path, c.text);
 
         MessageRecorder messages;
-        EXPECT_FALSE(window->openFromFile(path));
+        EXPECT_FALSE(window->getDocuments().open(path));
         ASSERT_EQ(messages.messages.size(), 1u);
         // The first lines as ever, then why on a line of its own.
         EXPECT_EQ(messages.messages[0].first, "Unable to open file\n" + path + "\n" + c.reason);
@@ -224,7 +224,7 @@ TEST_F(MainWindowDocumentsTest, AFileWithUnknownPartsIsReportedAndNotSavedOverWi
     writeFile(path, text);
 
     MessageRecorder messages;
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(window->getDocuments().open(path));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].first.find("DYNAMICS (the period)"), std::string::npos) << messages.messages[0].first;
     EXPECT_EQ(messages.messages[0].second, "Warning");
@@ -242,17 +242,17 @@ TEST_F(MainWindowDocumentsTest, AFileWithUnknownPartsIsReportedAndNotSavedOverWi
 
     // Saved elsewhere: no question, and the odd file is still guarded.
     const std::string copy = programFolder() + "mvos/copy.mvo";
-    EXPECT_TRUE(window->saveToFile(copy));
+    EXPECT_TRUE(window->getDocuments().save(copy));
     EXPECT_EQ(readFile(path), text);
     answerQuestion(QMessageBox::Cancel);
-    EXPECT_FALSE(window->saveToFile(path));
+    EXPECT_FALSE(window->getDocuments().save(path));
     EXPECT_EQ(readFile(path), text);
 
     // Agreed to: written as the program writes it, and asked no more.
     answerQuestion(QMessageBox::Ok);
-    EXPECT_TRUE(window->saveToFile(path));
+    EXPECT_TRUE(window->getDocuments().save(path));
     EXPECT_EQ(readFile(path), documentText(*window->getPeriodData()));
-    EXPECT_TRUE(window->saveToFile(path));
+    EXPECT_TRUE(window->getDocuments().save(path));
 }
 
 // Attributes the program does not know, words of an attribute it reads as
@@ -292,7 +292,7 @@ TEST_F(MainWindowDocumentsTest, UnknownAttributesAndWordsAreReportedLikeUnknownE
         writeFile(path, text);
 
         MessageRecorder messages;
-        ASSERT_TRUE(window->openFromFile(path));
+        ASSERT_TRUE(window->getDocuments().open(path));
         ASSERT_EQ(messages.messages.size(), 1u);
         const std::string& message = messages.messages[0].first;
         EXPECT_EQ(message.substr(message.find('\n') + 1), c.listed);
@@ -316,7 +316,7 @@ TEST_F(MainWindowDocumentsTest, UnknownAttributesAndWordsAreReportedLikeUnknownE
     }
     writeFile(path, flood);
     MessageRecorder messages;
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(window->getDocuments().open(path));
     ASSERT_EQ(messages.messages.size(), 1u);
     const std::string& message = messages.messages[0].first;
     EXPECT_EQ(message.substr(message.find('\n') + 1), named + "; and 1 more");
@@ -333,12 +333,12 @@ TEST_F(MainWindowDocumentsTest, CommentsAndInstructionsOpenWithNothingSaid)
     writeFile(path, text);
 
     MessageRecorder messages;
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(window->getDocuments().open(path));
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_FALSE(window->getDocuments().isModified());
 
     QuestionAnswers answers({});
-    EXPECT_TRUE(window->saveToFile(path));
+    EXPECT_TRUE(window->getDocuments().save(path));
     EXPECT_EQ(answers.unexpected, 0);
     EXPECT_EQ(readFile(path), documentText(*window->getPeriodData()));
 }
@@ -353,7 +353,7 @@ TEST_F(MainWindowDocumentsTest, ASaveThatWouldNotOpenAgainWritesNothingAndSaysWh
     // two measures' room: 0 to 480).
     window->getPeriodData()->sentences[0].phrases[0].motives[0].notes.emplace_back(480, 20, 120);
     MessageRecorder messages;
-    EXPECT_FALSE(window->saveToFile(path));
+    EXPECT_FALSE(window->getDocuments().save(path));
     EXPECT_EQ(readFile(path), "the old file");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first, "The error occurs while saving of the file\n" + path + "\n"
@@ -370,7 +370,7 @@ TEST_F(MainWindowDocumentsTest, AfterOpenThePlayerPlaysAtTheOpenedPiecesTempo)
     writeFile(path, documentText(saved));
     // The timer's period is 200 - tempo ms.
     ASSERT_EQ(window->getMotivePlayer()->getTickPeriodMs(), 100);
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(window->getDocuments().open(path));
     EXPECT_EQ(window->getMotivePlayer()->getTickPeriodMs(), 140);
 }
 
@@ -569,7 +569,7 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
              ASSERT_FALSE(running->hasFailed());
          },
          [](TMainWindow& w) { w.doSave(); }, {cancel}},
-        {"a failed open", [&](TMainWindow& w) { EXPECT_FALSE(w.openFromFile(broken)); },
+        {"a failed open", [&](TMainWindow& w) { EXPECT_FALSE(w.getDocuments().open(broken)); },
          [](TMainWindow& w) { w.doSave(); }, {cancel}},
         {"New answered with Save", nullptr, [](TMainWindow& w) { w.doNew(); }, {save, cancel}},
         {"Open answered with Save", nullptr, [](TMainWindow& w) { w.doOpen(); }, {save, cancel}},
@@ -606,7 +606,7 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
         SCOPED_TRACE(c.path);
         window->getDocuments().createDefault();
         MessageRecorder messages;
-        ASSERT_TRUE(window->openFromFile(path));
+        ASSERT_TRUE(window->getDocuments().open(path));
         if (c.replace) {
             c.replace(*window);
             if (::testing::Test::HasFatalFailure())
