@@ -129,8 +129,9 @@ TEST_F(DocumentsTest, UnsavedWorkIsAskedForBeforeItGoes)
 
         EXPECT_EQ(documents.keepChangesOrDrop(), c.kept);
         EXPECT_EQ(host.questions.size(), c.changed ? 1u : 0u);
-        if (c.changed)
+        if (c.changed) {
             EXPECT_EQ(host.questions[0], "The piece has changes that are not saved. Save them?");
+        }
         EXPECT_EQ(documentText(piece), work);  // the question never replaces the piece
         EXPECT_EQ(std::filesystem::is_regular_file(file), c.written);
         // Only Save stops a demonstration, and the demonstration is held still
@@ -259,11 +260,12 @@ TEST_F(DocumentsTest, APiecePutAsideComesBackAsItWas)
     const struct {
         const char* what;
         std::function<void(const std::string& copy)> meanwhile;
-        bool copyRemoved;
+        bool copyLeft;  // on disk afterwards
+        bool told;
     } cases[] = {
-        {"the copy untouched", [](const std::string&) {}, true},
-        {"the copy changed", [](const std::string& copy) { writeFile(copy, "<PERIOD/>"); }, false},
-        {"the copy removed", [](const std::string& copy) { std::filesystem::remove(copy); }, false},
+        {"the copy untouched", [](const std::string&) {}, false, false},
+        {"the copy changed", [](const std::string& copy) { writeFile(copy, "<PERIOD/>"); }, true, true},
+        {"the copy removed", [](const std::string& copy) { std::filesystem::remove(copy); }, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,8 +290,8 @@ TEST_F(DocumentsTest, APiecePutAsideComesBackAsItWas)
         EXPECT_EQ(piece.name, odd);
         EXPECT_TRUE(documents.isModified());
         EXPECT_EQ(documents.incompleteFile(), odd);
-        EXPECT_EQ(std::filesystem::exists(copy), !c.copyRemoved);
-        EXPECT_EQ(host.told.size(), c.copyRemoved ? 0u : 1u);
+        EXPECT_EQ(std::filesystem::exists(copy), c.copyLeft);
+        EXPECT_EQ(host.told.size(), c.told ? 1u : 0u);
         // Brought back once only.
         EXPECT_FALSE(documents.bringPieceBack(copy));
         std::filesystem::remove(copy);
