@@ -128,7 +128,14 @@ protected:
 
     testing_support::FakePointerDevice* pointer = nullptr;
     std::unique_ptr<platform::PointerDevice> previous;
-    TDynamicHelpThread engine{nullptr, nullptr};
+    // The engine with the point it believes the pointer at open to the test.
+    class TEngine : public TDynamicHelpThread {
+    public:
+        using TDynamicHelpThread::TDynamicHelpThread;
+        using TDynamicHelpThread::currentX;
+        using TDynamicHelpThread::currentY;
+    };
+    TEngine engine{nullptr, nullptr};
     std::vector<int> sleeps;
 };
 
@@ -152,9 +159,8 @@ TEST_F(EngineOnFakePointer, AGlideToWhereThePointerIsSetsItOnceWithoutSleeping)
 
 TEST_F(EngineOnFakePointer, AHoldPutsThePointerBackEveryTick)
 {
-    // The engine's point set where the pointer already is: no glide, no sleep.
-    pointer->moveTo({64, 48});
-    engine.moveCursorTo(64, 48);
+    engine.currentX = 64;
+    engine.currentY = 48;
     pointer->moveTo({10, 10});
     engine.hold(3);
     EXPECT_EQ(sleeps.size(), 3u);
