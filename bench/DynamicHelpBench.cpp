@@ -51,6 +51,10 @@ public:
         start();
         platform::joinServingUiCalls(*this);
     }
+    // The step lists' fields the body sets.
+    using TDynamicHelpThread::currentX;
+    using TDynamicHelpThread::currentY;
+    using TDynamicHelpThread::dragTarget;
 
 protected:
     void Execute() override { body(*this); }

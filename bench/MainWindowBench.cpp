@@ -128,7 +128,7 @@ void BM_OpenDocumentToPaintedPanel(benchmark::State& state)
     TMainWindow window;
     window.show();
     for (auto _ : state) {
-        window.openFromFile(path);
+        window.getDocuments().open(path);
         // What the new controls posted is handled before the window answers again.
         QCoreApplication::processEvents();
         window.repaint();

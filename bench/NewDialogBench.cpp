@@ -63,8 +63,9 @@ void BM_NewDialogOkToPanel(benchmark::State& state)
         makeLargest(dialog);
     else
         choose(dialog.templatesBox, 1);
+    const TPieceOutline outline = dialog.getOutline();
     for (auto _ : state) {
-        probe(window).buildNewPiece(dialog);
+        window.getDocuments().buildNew(outline);
         window.repaint();
     }
     if (window.getMotiveCardCount() != state.range(0))

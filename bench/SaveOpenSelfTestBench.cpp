@@ -40,7 +40,7 @@ struct LargestPiece {
                                                          "    <INSTRUMENT_SCHEME_NAME NAME=\"\"/>\n"
                                                          "    <CURSOR_DELAY VALUE=\"6\"/>\n</CONFIG>";
         window = std::make_unique<TMainWindow>();
-        window->buildPeriod(largestOutline());
+        window->getDocuments().build(largestOutline());
         // Every draw 0: the melody rhythm is one sixteenth, the most notes a motive takes.
         const TRandomSource previous = replaceRandomSource([] { return 0; });
         fillRandomMelodies(*window);
@@ -87,7 +87,7 @@ void BM_SaveOpenStepWithItsPiece(benchmark::State& state)
 {
     LargestPiece piece;
     for (auto _ : state) {
-        piece.window->buildPeriod(largestOutline());
+        piece.window->getDocuments().build(largestOutline());
         const TRandomSource previous = replaceRandomSource([] { return 0; });
         fillRandomMelodies(*piece.window);
         replaceRandomSource(previous);

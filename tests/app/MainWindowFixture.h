@@ -8,6 +8,7 @@
 #include "platform/qt/UiThreadCalls.h"
 #include "app/selftest/TestMenu.h"
 #include "app/window/MainWindow.h"
+#include "app/FilesAndDialogs.h"
 #include "editor/variantview/EditorWindow.h"
 #include "editor/variantview/VariantView.h"
 #include "editor/drawing/GlyphSheetFixture.h"
@@ -43,39 +44,10 @@ inline std::string configPath()
     return programFolder() + "config.xml";
 }
 
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 inline std::string configText(int device, const std::string& setName, int cursorDelay)
 {
     return "<CONFIG>\n    <MIDI_DEVICE VALUE=\"" + std::to_string(device) + "\"/>\n    <INSTRUMENT_SCHEME_NAME NAME=\""
            + setName + "\"/>\n    <CURSOR_DELAY VALUE=\"" + std::to_string(cursorDelay) + "\"/>\n</CONFIG>";
-}
-
-// Answers the next modal dialog of that kind once it is up: the callback gets the
-// dialog. Several may wait at once, each for its own kind.
-template <typename Dialog = QDialog>
-void whenDialogOpens(std::function<void(std::type_identity_t<Dialog>&)> answer)
-{
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(*dialog);
-        }
-    });
-    poll->start(5);
 }
 
 // Answers the message boxes that come while it lives, one answer each, in turn;
@@ -142,6 +114,12 @@ public:
         setSleeper([](int) { QThread::msleep(1); });
     }
     std::function<void(TScriptedDemo&)> steps;
+    // The step lists' fields the given steps set and read.
+    using TDynamicHelpThread::currentX;
+    using TDynamicHelpThread::currentY;
+    using TDynamicHelpThread::index;
+    using TDynamicHelpThread::succeeded;
+    using TDynamicHelpThread::text;
 
 protected:
     void Execute() override { steps(*this); }

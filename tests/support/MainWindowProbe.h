@@ -1,13 +1,13 @@
 #pragma once
 // What the tests and benchmarks of the main window reach beyond its service
-// faces: its controls, actions and listeners, the motive editor, the way panels,
-// the documents' state and the run slot. It is the window's one friend outside
+// faces: its controls, actions and listeners, the motive editor, the way panels
+// and the run slot. It is the window's one friend outside
 // the window's own files. Prefer the interfaces the window implements wherever
 // one gives what a test needs: getPeriodData(), getMotivePlayer(), getPlayer(),
 // getInstrumentConf(), getScheme(), getMessageBundle() (TBaseService);
-// getPeriodPanel(), getMotiveCards(), saveToFile(), openFromFile(),
-// exportMidiFile(), buildPeriod() (TForHelpService); the do... actions
-// (TBaseActionInterface); runTestMenuItem() for the Test menu.
+// getPeriodPanel(), getMotiveCards(), getDocuments(), exportMidiFile()
+// (TForHelpService); the do... actions (TBaseActionInterface);
+// runTestMenuItem() for the Test menu.
 //
 //     probe(window).instrList()->setCurrentIndex(1);  // window: pointer, reference or unique_ptr
 //
@@ -92,11 +92,7 @@ public:
     QWidget* activeControl() const { return window.activeControl; }
     TConfig& config() const { return window.config; }
 
-    // Documents.
-    void createDefaultDocument() const { window.createDefaultDocument(); }
-    void buildNewPiece(const TNewDialog& dialog) const { window.buildNewPiece(dialog); }
-    bool isModified() const { return window.isModified(); }
-    bool confirmOverwrite(const std::string& fileName) const { return window.confirmOverwrite(fileName); }
+    // The period panel, rebuilt with every piece.
     void rebuildPeriodPanel() const { window.rebuildPeriodPanel(); }
     void deletePeriodPanel() const { window.deletePeriodPanel(); }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QWidget;
+class TDocuments;
 class TDragged;
 class TFlatButtonWithID;
 class TMotive;
@@ -20,7 +21,6 @@ class TPlayPanel;
 class TUMotiveCanvas;
 class TUMotiveSet;
 class TVariantView;
-struct TPieceOutline;
 
 class TForHelpService {
 public:
@@ -30,25 +30,11 @@ public:
     virtual std::vector<TUMotiveSet*> getMotiveCards() = 0;
     // The panel of the cards; null while the piece has none.
     virtual TPeriodPanel* getPeriodPanel() = 0;
-    // Each reports its own failure before it returns false.
-    virtual bool saveToFile(const std::string& fileName) = 0;
-    virtual bool openFromFile(const std::string& fileName) = 0;
-    // The piece goes to the copy, a file of the caller's own; the window keeps the
-    // text it wrote there and what it knows of the piece's file (its name, whether
-    // it is changed, a file that holds parts the program does not know) until
-    // bringPieceBack. False, with the save's own report, when the copy could not be
-    // written.
-    virtual bool putPieceAside(const std::string& copy) = 0;
-    // The piece this window put aside comes back, from the text it wrote and with
-    // all the window knew of it; never from whatever the copy holds now. The copy
-    // goes when it still holds exactly that text; otherwise it stays and the user
-    // is told. False when nothing was put aside or the piece could not come back.
-    virtual bool bringPieceBack(const std::string& copy) = 0;
+    // The piece as a document: saved, opened, built from an outline, put aside
+    // while a demonstration runs and brought back. Its entries check their thread.
+    virtual TDocuments& getDocuments() = 0;
     // The piece as the cards show it, as a standard MIDI file; a failure leaves no file.
     virtual bool exportMidiFile(const std::string& fileName) = 0;
-    // The piece of that outline, with empty motives, in place of the one there,
-    // as New builds it but without first chords.
-    virtual void buildPeriod(const TPieceOutline& outline) = 0;
     virtual TVariantView* getEditorView() = 0;
     // Main window and editor window together; enabling gives the main window the focus.
     virtual void enableWindows(bool enabled) = 0;

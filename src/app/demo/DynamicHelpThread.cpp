@@ -1,6 +1,7 @@
 #include "app/demo/DynamicHelpThread.h"
 
 #include "app/background/ForHelpService.h"
+#include "app/documents/Documents.h"
 #include "platform/qt/UiThreadCalls.h"
 #include "editor/services/BaseService.h"
 #include "editor/canvas/UMotiveCanvas.h"
@@ -232,13 +233,13 @@ void TDynamicHelpThread::swapInDocument()
                         bundle ? bundle->getText("error") : "Error");
             return;
         }
-        if (!helpService->putPieceAside(putAside)) {
+        if (!helpService->getDocuments().putPieceAside(putAside)) {
             // The name made for the copy, still empty.
             std::filesystem::remove(putAside, ignored);
             return;
         }
         swapped = true;
-        succeeded = helpService->openFromFile(folderPath() + text + ".mvo");
+        succeeded = helpService->getDocuments().open(folderPath() + text + ".mvo");
         // The scripts were recorded from a fresh view: no half remembered from before.
         helpService->resetEditorView();
     });
@@ -254,7 +255,7 @@ void TDynamicHelpThread::restoreDocument()
             return;
         }
         swapped = false;
-        succeeded = helpService->bringPieceBack(putAside);
+        succeeded = helpService->getDocuments().bringPieceBack(putAside);
         if (!succeeded)
             showRestoreFailure();
     });

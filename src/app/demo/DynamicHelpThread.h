@@ -71,7 +71,8 @@ public:
     void releaseAfterQuestion();
     // Told on the user-interface thread as the end begins, while the
     // demonstration's piece is still on screen (tests look at what it entered).
-    std::function<void()> onDemoEnding;
+    // Set before the run starts.
+    void setOnDemoEnding(std::function<void()> told) { onDemoEnding = std::move(told); }
 
     // -- For tests and benchmarks.
     // setSleeper() replaces the sleep of ticks and holds.
@@ -170,7 +171,8 @@ public:
 
     THelpForm* getHelpWindow() const { return helpWindow.get(); }
 
-    // The fields of the step lists.
+protected:
+    // The fields of the step lists, the demonstrations' own.
     std::unique_ptr<THelpForm> helpWindow;  // made and deleted on the user-interface thread
     TBaseService* service = nullptr;
     TForHelpService* helpService = nullptr;
@@ -193,7 +195,7 @@ public:
     bool withCtrl = false;
     int index = 0;
 
-protected:
+
     // The demonstration's step list; empty here.
     void Execute() override {}
     // A throw out of the step list still brings the user's piece back.
@@ -217,5 +219,6 @@ private:
     bool swapped = false;              // the user's piece is in putAside and out of view
     std::string putAside;              // the copy of the user's piece, a file of this demonstration's own
     bool demoEnded = false;
+    std::function<void()> onDemoEnding;
     [[no_unique_address]] TInstanceCounter<"TDynamicHelpThread"> m_instances;
 };

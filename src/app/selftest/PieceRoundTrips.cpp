@@ -133,7 +133,7 @@ void buildRandomPiece(TMainWindow& window, TNewDialog& dialog)
     dialog.randomize();
     const TPieceOutline outline = dialog.getOutline();
     closeMotiveEditor(window);
-    window.buildPeriod(outline);
+    window.getDocuments().build(outline);
 }
 
 void fillRandomMelodies(TMainWindow& window)
@@ -156,11 +156,11 @@ void saveExportOpenCompare(TMainWindow& window, const std::string& documentPath,
 {
     const TPeriodData expected(*window.getPeriodData());
     // Each of them has shown its own message when it fails.
-    if (!window.saveToFile(documentPath))
+    if (!window.getDocuments().save(documentPath))
         throw std::runtime_error("saving " + documentPath + " failed");
     if (!window.exportMidiFile(midiPath))
         throw std::runtime_error("exporting " + midiPath + " failed");
-    if (!window.openFromFile(documentPath))
+    if (!window.getDocuments().open(documentPath))
         throw std::runtime_error("opening " + documentPath + " failed");
     const std::string difference = periodDifference(expected, *window.getPeriodData());
     if (!difference.empty())

@@ -59,7 +59,7 @@ void runVariantViewTest(TMainWindow& window, const std::string& name, bool fromN
 template <class Run>
 void runReplacingThePiece(TMainWindow& window)
 {
-    if (window.isSelfTestRunning() || window.keepChangesOrDrop())
+    if (window.isSelfTestRunning() || window.getDocuments().keepChangesOrDrop())
         window.startSelfTest(std::make_unique<Run>(window));
 }
 

@@ -50,7 +50,7 @@ void openFromCommandLine(TMainWindow& window, const TCommandLine& commandLine)
     QTimer::singleShot(0, &window, [&window, file = commandLine.file] {
         // A refusal is told by the open itself; nothing may leave the event loop.
         try {
-            window.openFromFile(file);
+            window.getDocuments().open(file);
         } catch (const std::exception& error) {
             showMessage(error.what(), "Motivo");
         }

@@ -86,7 +86,7 @@ TMainWindow::TMainWindow(QWidget* owner)
     platform::setToolTipDuration(kHintHidePause);
     trace("colour");
     generateFirstChords();
-    markSaved();
+    documents.markSaved();
     trace("first chords");
 }
 
@@ -142,7 +142,7 @@ void TMainWindow::closeEvent(QCloseEvent* event)
     // Asked first: nothing stops unless the window really closes. A demonstration
     // holds still from the question until it is stopped.
     const TDemonstrationHold held(*this);
-    if (!keepChangesOrDrop()) {
+    if (!documents.keepChangesOrDrop()) {
         event->ignore();
         return;
     }

@@ -9,6 +9,7 @@
 // through TMainWindowProbe (tests/support/MainWindowProbe.h).
 
 #include "app/background/RunSlot.h"
+#include "app/documents/Documents.h"
 #include "app/demo/DynamicHelpThread.h"
 #include "app/window/Config.h"
 #include "app/background/ForHelpService.h"
@@ -50,14 +51,12 @@
 
 class QAction;
 class QComboBox;
-class QFileDialog;
 class QLabel;
 class QMessageBox;
 class QMenu;
 class QMenuBar;
 class QSlider;
 class TEffectMotivePanel;
-class TNewDialog;
 class TRawPanel;
 class TTheoryForm;
 class TWMotiveEditor;
@@ -158,17 +157,14 @@ public:
     bool isPlayEnabled() override { return playEnabled; }
     void viewTimerTick() override;
 
-    // ---- TForHelpService (MainWindowServices.cpp; the documents in
+    // ---- TForHelpService (MainWindowServices.cpp; the export in
     // MainWindowDocuments.cpp): what the demonstrations and self-tests ask.
 
     std::vector<TUMotiveSet*> getMotiveCards() override;
     TPeriodPanel* getPeriodPanel() override { platform::assertUiThread(); return periodPanel.get(); }
-    bool saveToFile(const std::string& fileName) override;
-    bool putPieceAside(const std::string& copy) override;
-    bool bringPieceBack(const std::string& copy) override;
-    bool openFromFile(const std::string& fileName) override;
+    // Unchecked: the documents' entries check their thread themselves.
+    TDocuments& getDocuments() override { return documents; }
     bool exportMidiFile(const std::string& fileName) override;
-    void buildPeriod(const TPieceOutline& outline) override;
     TVariantView* getEditorView() override;
     void enableWindows(bool enabled) override;
     void markPlaying() override;
@@ -252,9 +248,6 @@ public:
         return true;
     }
     bool isSelfTestRunning() const;
-    // False when the user cancels; true once the changes are saved or dropped
-    // (MainWindowDocuments.cpp).
-    bool keepChangesOrDrop();
     // The way self-test drives the panels themselves and leaves foreign keys and
     // meters on them; updateWayPanelsContext gives them the piece's again
     // (MainWindowLayout.cpp).
@@ -317,10 +310,10 @@ private:
     bool isDemonstrationRunning() const;
     // Holds the running demonstration still while it lives (nothing when none
     // runs, or once it has been stopped and dropped); holds nest.
-    class TDemonstrationHold {
+    class TDemonstrationHold : public TDocumentsHost::THold {
     public:
         explicit TDemonstrationHold(TMainWindow& window);
-        ~TDemonstrationHold();
+        ~TDemonstrationHold() override;
         TDemonstrationHold(const TDemonstrationHold&) = delete;
         TDemonstrationHold& operator=(const TDemonstrationHold&) = delete;
 
@@ -345,34 +338,28 @@ private:
     // The first card's motive gets automatic chords; nothing without a card.
     void generateFirstChords();
 
-    // ---- Documents (MainWindowDocuments.cpp): the default piece, New, Open, Save
-    // and Save As, and the export as a standard MIDI file. Every path that would
-    // drop unsaved work asks first (Save, Discard, Cancel); a failed open keeps
-    // the piece on screen.
+    // ---- Documents (MainWindowDocuments.cpp): TDocuments keeps the piece as a
+    // document; the File menu's actions go to it, and it reaches the window
+    // through this link. The export as a standard MIDI file stays here: it needs
+    // the cards.
 
-    void createDefaultDocument();
-    // New's OK: the piece the New dialog was set up for, with its first chords.
-    void buildNewPiece(const TNewDialog& dialog);
-    void setUpDocumentDialog(QFileDialog& dialog);
-    // Our own file dialog in that folder of the program folder (made when missing).
-    void setUpFileDialog(QFileDialog& dialog, const char* folderName, const char* nameFilters,
-                         const char* extension);
-    // True when no file of that name exists or the user agrees to replace it.
-    bool confirmOverwrite(const std::string& fileName);
-    // Saves over a file opened with parts the program does not know only when the
-    // user agrees; a failure says why and keeps the old file.
-    bool saveDocument(const std::string& fileName);
-    bool confirmSavingOverIncompleteFile(const std::string& fileName);
-    // A file opened with parts the program does not know is reported; the piece
-    // counts as changed. A refused file says why and keeps the piece on screen.
-    bool openDocument(const std::string& fileName);
-    void markSaved();
-    // The piece differs from what was last saved, opened or built; while a piece
-    // is put aside (a demonstration runs), whether that piece did.
-    bool isModified() const;
-    // Shows the question and returns its answer; a demonstration that runs holds
-    // still while it stands.
-    int ask(QMessageBox& question);
+    class TDocumentsLink : public TDocumentsHost {
+    public:
+        explicit TDocumentsLink(TMainWindow& window) : window(window) {}
+        QWidget* dialogOwner() override { return &window; }
+        int ask(QMessageBox& question) override;
+        void tell(const std::string& text, const std::string& caption) override;
+        std::unique_ptr<THold> holdDemonstration() override;
+        void stopDemonstration() override;
+        void stopPlaying() override;
+        void pieceGoes() override;
+        std::optional<TPieceOutline> chooseNewPiece() override;
+        void newPieceBuilt() override;
+        void showOwner() override;
+
+    private:
+        TMainWindow& window;
+    };
 
     // ---- Layout (MainWindowLayout.cpp): the controls at their places, the way
     // panels with their tabs, and the period panel, rebuilt with every piece.
@@ -538,18 +525,8 @@ private:
     TModifyInstrSetListener modifySetListener{this};
     TDeleteInstrSetListener deleteSetListener{this};
     std::atomic<bool> playEnabled = true;
-    std::string savedDocument;  // the document text last saved, opened or built
-    std::string incompleteFile;  // opened with parts left out: saving over it asks first
-    // What the window knew of the piece a demonstration put aside, and the exact
-    // text it wrote to the copy: the piece comes back from that text.
-    struct TPieceAside {
-        std::string name;
-        std::string savedDocument;
-        std::string incompleteFile;
-        bool modified = false;
-        std::string text;
-    };
-    std::optional<TPieceAside> pieceAside;
+    TDocumentsLink documentsLink{*this};
+    TDocuments documents{periodData, bundle, documentsLink};
     // A window of its own, like the editor; made on first use.
     std::unique_ptr<TTheoryForm> theoryForm;
     // The demonstration or self-test that runs, or the last one, joined before it goes.

@@ -159,7 +159,7 @@ void TMainWindow::createNavigationTree()
     createHowToPanel();
     navigationTree = std::make_unique<TNavigationTree>(client, &bundle);
     navigationTree->setGeometry(3, 321, 150, 255);
-    createDefaultDocument();
+    documents.createDefault();
 }
 
 void TMainWindow::createWayPanels()

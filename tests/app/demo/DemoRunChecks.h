@@ -38,19 +38,19 @@ inline void runDemonstrationAndCheck(TMainWindow& window, std::unique_ptr<TDynam
     // The user's own piece, saved under its name and then changed.
     std::filesystem::create_directories(programFolder() + "mvos");
     const std::string userName = programFolder() + "mvos/mine.mvo";
-    ASSERT_TRUE(window.saveToFile(userName));
+    ASSERT_TRUE(window.getDocuments().save(userName));
     window.getPeriodData()->setTempo(140);
     const std::string userText = documentText(*window.getPeriodData());
-    ASSERT_TRUE(probe(window).isModified());
+    ASSERT_TRUE(window.getDocuments().isModified());
 
     // Quicker holds; the drags do not depend on the pace (the view runs no timer).
     demo->setSleeper([](int) { QThread::msleep(4); });
     std::string entered;
     bool captionShown = false;
-    demo->onDemoEnding = [&] {
+    demo->setOnDemoEnding([&] {
         entered = documentText(*window.getPeriodData());
         captionShown = THelpForm::keyHookOwner() != nullptr;
-    };
+    });
     TDynamicHelpThread* running = demo.get();
     probe(window).startDemo(std::move(demo));
     ASSERT_TRUE(waitForRunEnd(*running, 240000));
@@ -62,7 +62,7 @@ inline void runDemonstrationAndCheck(TMainWindow& window, std::unique_ptr<TDynam
     // The user's piece is back under its own name, still unsaved.
     EXPECT_EQ(documentText(*window.getPeriodData()), userText);
     EXPECT_EQ(window.getPeriodData()->name, userName);
-    EXPECT_TRUE(probe(window).isModified());
+    EXPECT_TRUE(window.getDocuments().isModified());
     EXPECT_TRUE(window.isEnabled());
     EXPECT_TRUE(probe(window).editor()->isEnabled());
     EXPECT_EQ(THelpForm::keyHookOwner(), nullptr);

@@ -128,7 +128,14 @@ protected:
 
     testing_support::FakePointerDevice* pointer = nullptr;
     std::unique_ptr<platform::PointerDevice> previous;
-    TDynamicHelpThread engine{nullptr, nullptr};
+    // The engine with the point it believes the pointer at open to the test.
+    class TEngine : public TDynamicHelpThread {
+    public:
+        using TDynamicHelpThread::TDynamicHelpThread;
+        using TDynamicHelpThread::currentX;
+        using TDynamicHelpThread::currentY;
+    };
+    TEngine engine{nullptr, nullptr};
     std::vector<int> sleeps;
 };
 
@@ -329,7 +336,7 @@ protected:
         installDemonstrationMaterial();
         std::filesystem::create_directories(programFolder() + "mvos");
         userName = programFolder() + "mvos/mine.mvo";
-        ASSERT_TRUE(window->saveToFile(userName));
+        ASSERT_TRUE(window->getDocuments().save(userName));
         window->getPeriodData()->setTempo(150);  // changed since the save
         userText = documentText(*window->getPeriodData());
         material = scratchFiles();
@@ -363,7 +370,7 @@ protected:
     {
         EXPECT_EQ(window->getPeriodData()->name, userName);
         EXPECT_EQ(documentText(*window->getPeriodData()), userText);
-        EXPECT_TRUE(probe(window).isModified());
+        EXPECT_TRUE(window->getDocuments().isModified());
     }
     // Starts the demonstration, presses a key on its caption once it sets waiting
     // and waits for its end.
@@ -576,7 +583,7 @@ TEST_F(DemonstrationEnd, TwoDemonstrationsAtOnceEachGiveTheirOwnPieceBack)
 {
     auto other = std::make_unique<TMainWindow>();
     const std::string otherName = programFolder() + "mvos/theirs.mvo";
-    ASSERT_TRUE(other->saveToFile(otherName));
+    ASSERT_TRUE(other->getDocuments().save(otherName));
     // The caption windows are left out: only the pieces are at stake here.
     std::atomic<int> aside{0};
     const auto putAsideAndHold = [&aside](TScriptedDemo& d) {
@@ -612,7 +619,7 @@ TEST_F(DemonstrationEnd, TwoDemonstrationsAtOnceEachGiveTheirOwnPieceBack)
         expectUsersPieceBack();
         EXPECT_EQ(other->getPeriodData()->name, otherName);
         EXPECT_EQ(documentText(*other->getPeriodData()), otherText);
-        EXPECT_TRUE(probe(other).isModified());
+        EXPECT_TRUE(other->getDocuments().isModified());
         window->doSave();
         other->doSave();
         EXPECT_EQ(readFile(userName), userText);
@@ -790,7 +797,7 @@ protected:
 TEST_F(QuestionDuringDemonstration, CancelByKeyOrMouseLetsTheDemonstrationGoOn)
 {
     ASSERT_NO_FATAL_FAILURE(start());
-    EXPECT_TRUE(probe(window).isModified());
+    EXPECT_TRUE(window->getDocuments().isModified());
     EXPECT_FALSE(close([this](QMessageBox& question) {
         expectHeldStill(question);
         QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -863,7 +870,7 @@ TEST_F(QuestionDuringDemonstration, SaveStopsTheDemonstrationAndSavesTheUsersPie
     expectWindowsBack();
     EXPECT_EQ(window->getPeriodData()->name, userName);
     EXPECT_EQ(readFile(userName), userText);
-    EXPECT_FALSE(probe(window).isModified());
+    EXPECT_FALSE(window->getDocuments().isModified());
 }
 
 // While a demonstration shows its own piece, the window counts the user's piece,
@@ -873,7 +880,7 @@ TEST_F(DemonstrationEnd, WhileItRunsTheUsersPieceCountsAsChangedOnlyWhenItWas)
     for (const bool changed : {true, false}) {
         SCOPED_TRACE(changed ? "changed" : "saved");
         if (!changed) {
-            ASSERT_TRUE(window->saveToFile(userName));
+            ASSERT_TRUE(window->getDocuments().save(userName));
         }
         std::string nameDuring;
         bool modifiedDuring = !changed;
@@ -888,9 +895,9 @@ TEST_F(DemonstrationEnd, WhileItRunsTheUsersPieceCountsAsChangedOnlyWhenItWas)
                 nameDuring = window->getPeriodData()->name;
                 // The demonstration's own piece changes under it.
                 window->getPeriodData()->setTempo(window->getPeriodData()->getTempo() + 7);
-                modifiedDuring = probe(window).isModified();
+                modifiedDuring = window->getDocuments().isModified();
                 QuestionAnswers answers({QuestionAnswers::choose(QMessageBox::Cancel)});
-                askedDuring = !window->keepChangesOrDrop();
+                askedDuring = !window->getDocuments().keepChangesOrDrop();
             });
             d.endDemo();
         });
@@ -898,7 +905,7 @@ TEST_F(DemonstrationEnd, WhileItRunsTheUsersPieceCountsAsChangedOnlyWhenItWas)
         EXPECT_EQ(modifiedDuring, changed);
         EXPECT_EQ(askedDuring, changed);
         EXPECT_EQ(window->getPeriodData()->name, userName);
-        EXPECT_EQ(probe(window).isModified(), changed);
+        EXPECT_EQ(window->getDocuments().isModified(), changed);
         EXPECT_EQ(documentText(*window->getPeriodData()), userText);
     }
 }
@@ -954,7 +961,7 @@ TEST_F(DemonstrationEnd, TheChordDemonstrationFailsOnAPieceOfOneCard)
     auto owned = std::make_unique<TDHSelectChord>(window.get(), window.get());
     owned->setSleeper([](int) { QThread::msleep(1); });
     int cardsDuring = -1;
-    owned->onDemoEnding = [&] { cardsDuring = window->getMotiveCardCount(); };
+    owned->setOnDemoEnding([&] { cardsDuring = window->getMotiveCardCount(); });
     TDynamicHelpThread* demo = owned.get();
     probe(window).startDemo(std::move(owned));
     ASSERT_TRUE(waitForRunEnd(*demo, 20000));

@@ -173,7 +173,7 @@ TEST_F(NewDialogOnX11, FileNewOpensTheDialogAndOkBuildsWhatWasChosen)
     EXPECT_EQ(letters, "B1 A1 | A B");
     EXPECT_EQ(window->getPeriodData()->key, TKey(1, true));
     EXPECT_EQ(window->getMotiveCardCount(), 8);
-    EXPECT_FALSE(probe(window).isModified());
+    EXPECT_FALSE(window->getDocuments().isModified());
 }
 
 }  // namespace

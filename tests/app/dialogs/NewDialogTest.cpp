@@ -512,7 +512,7 @@ TEST_F(NewPieceTest, OkUntouchedBuildsTheDefaultOutlineWithFirstChords)
     EXPECT_EQ(window->getMotiveCardCount(), 8);
     EXPECT_FALSE(piece.sentences[0].phrases[0].motives[0].chords.empty());
     EXPECT_TRUE(piece.sentences[0].phrases[0].motives[1].chords.empty());
-    EXPECT_FALSE(probe(window).isModified());
+    EXPECT_FALSE(window->getDocuments().isModified());
 }
 
 TEST_F(NewPieceTest, ThreeEightsGivesThreeBeatsOfAnEighth)

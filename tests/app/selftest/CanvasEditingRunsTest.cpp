@@ -76,7 +76,7 @@ TEST_F(CanvasSelfTestRun, TheUniversalTestEditsTheFirstTwoCardsStepByStepAndPass
         EXPECT_EQ(cards[i]->canvas->getHistorySize(), 0) << i;
     const TMotive& wayResult = probe(window).wayPanels()[TTestUniversal::kRelSequenceUpWay]->getResult(0)->getMotive();
     EXPECT_FALSE(wayResult.notes.empty());
-    EXPECT_TRUE(probe(window).isModified());
+    EXPECT_TRUE(window->getDocuments().isModified());
 }
 
 TEST_F(CanvasSelfTestRun, ARandomMelodyClosesAnOpenMotiveEditorFirst)

@@ -199,7 +199,7 @@ TEST_F(PieceSelfTestRun, TheSaveOpenTestRoundTripsItsPiecesInItsScratchFolderAnd
     for (TUMotiveSet* card : window->getMotiveCards())
         anyNotes = anyNotes || !card->getMotive()->notes.empty();
     EXPECT_TRUE(anyNotes);
-    EXPECT_FALSE(probe(window).isModified());
+    EXPECT_FALSE(window->getDocuments().isModified());
 }
 
 TEST_F(PieceSelfTestRun, AFailedSaveOrExportEndsTheSaveOpenTestAtThatPiece)
@@ -259,7 +259,7 @@ TEST_F(PieceSelfTestRun, TheMenuItemsStartTheirTestsAndAskBeforeUnsavedWorkGoes)
         SCOPED_TRACE(caption);
         // Nothing unsaved: a test stopped after its first step may have changed the
         // piece, and the next one would ask first.
-        ASSERT_TRUE(window->saveToFile(saved));
+        ASSERT_TRUE(window->getDocuments().save(saved));
         QAction* item = nullptr;
         for (QAction* candidate : probe(window).testMenu()->actions())
             if (candidate->text() == caption)
@@ -274,7 +274,7 @@ TEST_F(PieceSelfTestRun, TheMenuItemsStartTheirTestsAndAskBeforeUnsavedWorkGoes)
 
     // With unsaved work the piece-replacing tests ask first; Cancel starts nothing.
     window->getMotiveCards().at(0)->getMotive()->notes.push_back(TNote(180, 20, 60));
-    ASSERT_TRUE(probe(window).isModified());
+    ASSERT_TRUE(window->getDocuments().isModified());
     for (const char* caption : {"new dialog", "save open test"}) {
         SCOPED_TRACE(caption);
         whenDialogOpens<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });

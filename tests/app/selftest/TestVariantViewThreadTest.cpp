@@ -386,7 +386,7 @@ public:
     void executeStep(const TDo& step) override
     {
         if (calls++ == 5) {
-            platform::runOnUiThread([this] { probe(window).createDefaultDocument(); });
+            platform::runOnUiThread([this] { window->getDocuments().createDefault(); });
             return;
         }
         TTestVariantViewThread::executeStep(step);

@@ -279,7 +279,7 @@ TEST_P(EditorManners, TheMainWindowsQuestionStandsAboveTheEditor)
     ASSERT_TRUE(readyToWork());
     handToStaffEnd();
     ASSERT_NE(enterOneNote(*canvas, higher), NO_PITCH);
-    ASSERT_TRUE(probe(window).isModified());
+    ASSERT_TRUE(window->getDocuments().isModified());
     ASSERT_TRUE(openStandingEditor());
 
     bool asked = false;

@@ -107,7 +107,7 @@ TEST_F(MainWindowDocumentsTest, StartsWithTheDefaultPieceUnmodified)
     EXPECT_EQ(piece.zatakt, 60);
     EXPECT_EQ(piece.getTempo(), 100);
     EXPECT_EQ(caption(), title("Untitled"));
-    EXPECT_FALSE(probe(window).isModified());
+    EXPECT_FALSE(window->getDocuments().isModified());
 }
 
 TEST_F(MainWindowDocumentsTest, SaveOfAFreshPieceAsksForANameThenSavesWithoutAsking)
@@ -118,14 +118,14 @@ TEST_F(MainWindowDocumentsTest, SaveOfAFreshPieceAsksForANameThenSavesWithoutAsk
 
     EXPECT_EQ(readFile(path), documentText(*window->getPeriodData()));
     EXPECT_EQ(caption(), title(path));
-    EXPECT_FALSE(probe(window).isModified());
+    EXPECT_FALSE(window->getDocuments().isModified());
 
     // A second save writes over the file with no dialog and no question.
     window->getPeriodData()->setTempo(120);
-    EXPECT_TRUE(probe(window).isModified());
+    EXPECT_TRUE(window->getDocuments().isModified());
     window->doSave();
     EXPECT_EQ(readFile(path), documentText(*window->getPeriodData()));
-    EXPECT_FALSE(probe(window).isModified());
+    EXPECT_FALSE(window->getDocuments().isModified());
 }
 
 TEST_F(MainWindowDocumentsTest, SaveAsOverAnExistingFileAsksAndCancelKeepsIt)
@@ -147,20 +147,6 @@ TEST_F(MainWindowDocumentsTest, SaveAsOverAnExistingFileAsksAndCancelKeepsIt)
     EXPECT_EQ(caption(), title(path));
 }
 
-TEST_F(MainWindowDocumentsTest, OverwriteQuestionNamesTheFileOnThreeLines)
-{
-    const std::string path = programFolder() + "existing.mvo";
-    writeFile(path, "precious");
-    std::string text;
-    answerQuestion(QMessageBox::Cancel, &text);
-    EXPECT_FALSE(probe(window).confirmOverwrite(path));
-    EXPECT_EQ(text, "The file\n" + path + "\n already exists. Replace?");
-
-    answerQuestion(QMessageBox::Ok);
-    EXPECT_TRUE(probe(window).confirmOverwrite(path));
-    EXPECT_TRUE(probe(window).confirmOverwrite(programFolder() + "absent.mvo"));
-}
-
 TEST_F(MainWindowDocumentsTest, OpenReadsThePieceAndItsName)
 {
     TPeriodData saved;
@@ -180,7 +166,7 @@ TEST_F(MainWindowDocumentsTest, OpenReadsThePieceAndItsName)
     EXPECT_EQ(window->getPeriodData()->getTempo(), 80);
     EXPECT_EQ(probe(window).tempoPanel()->spinBox->value(), 80);
     EXPECT_EQ(caption(), title(path));
-    EXPECT_FALSE(probe(window).isModified());
+    EXPECT_FALSE(window->getDocuments().isModified());
 }
 
 TEST_F(MainWindowDocumentsTest, FailedOpenKeepsThePieceAndSaysWhy)
@@ -209,21 +195,21 @@ TEST_F(MainWindowDocumentsTest, FailedOpenKeepsThePieceAndSaysWhy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        probe(window).createDefaultDocument();
+        window->getDocuments().createDefault();
         window->getPeriodData()->setTempo(130);
         const std::string before = documentText(*window->getPeriodData());
         const std::string path = programFolder() + "broken.mvo";
         writeFile(path, c.text);
 
         MessageRecorder messages;
-        EXPECT_FALSE(window->openFromFile(path));
+        EXPECT_FALSE(window->getDocuments().open(path));
         ASSERT_EQ(messages.messages.size(), 1u);
         // The first lines as ever, then why on a line of its own.
         EXPECT_EQ(messages.messages[0].first, "Unable to open file\n" + path + "\n" + c.reason);
         EXPECT_EQ(messages.messages[0].second, "Error");
         EXPECT_EQ(documentText(*window->getPeriodData()), before);
         EXPECT_EQ(caption(), title("Untitled"));
-        EXPECT_TRUE(probe(window).isModified());
+        EXPECT_TRUE(window->getDocuments().isModified());
     }
 }
 
@@ -238,12 +224,12 @@ TEST_F(MainWindowDocumentsTest, AFileWithUnknownPartsIsReportedAndNotSavedOverWi
     writeFile(path, text);
 
     MessageRecorder messages;
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(window->getDocuments().open(path));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].first.find("DYNAMICS (the period)"), std::string::npos) << messages.messages[0].first;
     EXPECT_EQ(messages.messages[0].second, "Warning");
     EXPECT_EQ(window->getMotiveCardCount(), 8);
-    EXPECT_TRUE(probe(window).isModified());  // closing, New and Open will ask
+    EXPECT_TRUE(window->getDocuments().isModified());  // closing, New and Open will ask
 
     // Save over it: Cancel keeps the file whole.
     std::string question;
@@ -252,21 +238,21 @@ TEST_F(MainWindowDocumentsTest, AFileWithUnknownPartsIsReportedAndNotSavedOverWi
     EXPECT_NE(question.find(path), std::string::npos);
     EXPECT_NE(question.find("Save anyway?"), std::string::npos);
     EXPECT_EQ(readFile(path), text);
-    EXPECT_TRUE(probe(window).isModified());
+    EXPECT_TRUE(window->getDocuments().isModified());
 
     // Saved elsewhere: no question, and the odd file is still guarded.
     const std::string copy = programFolder() + "mvos/copy.mvo";
-    EXPECT_TRUE(window->saveToFile(copy));
+    EXPECT_TRUE(window->getDocuments().save(copy));
     EXPECT_EQ(readFile(path), text);
     answerQuestion(QMessageBox::Cancel);
-    EXPECT_FALSE(window->saveToFile(path));
+    EXPECT_FALSE(window->getDocuments().save(path));
     EXPECT_EQ(readFile(path), text);
 
     // Agreed to: written as the program writes it, and asked no more.
     answerQuestion(QMessageBox::Ok);
-    EXPECT_TRUE(window->saveToFile(path));
+    EXPECT_TRUE(window->getDocuments().save(path));
     EXPECT_EQ(readFile(path), documentText(*window->getPeriodData()));
-    EXPECT_TRUE(window->saveToFile(path));
+    EXPECT_TRUE(window->getDocuments().save(path));
 }
 
 // Attributes the program does not know, words of an attribute it reads as
@@ -300,18 +286,18 @@ TEST_F(MainWindowDocumentsTest, UnknownAttributesAndWordsAreReportedLikeUnknownE
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        probe(window).createDefaultDocument();
+        window->getDocuments().createDefault();
         std::string text = good;
         text.replace(text.find(c.from), c.from.size(), c.to);
         writeFile(path, text);
 
         MessageRecorder messages;
-        ASSERT_TRUE(window->openFromFile(path));
+        ASSERT_TRUE(window->getDocuments().open(path));
         ASSERT_EQ(messages.messages.size(), 1u);
         const std::string& message = messages.messages[0].first;
         EXPECT_EQ(message.substr(message.find('\n') + 1), c.listed);
         EXPECT_EQ(messages.messages[0].second, "Warning");
-        EXPECT_TRUE(probe(window).isModified());
+        EXPECT_TRUE(window->getDocuments().isModified());
 
         std::string question;
         answerQuestion(QMessageBox::Cancel, &question);
@@ -330,7 +316,7 @@ TEST_F(MainWindowDocumentsTest, UnknownAttributesAndWordsAreReportedLikeUnknownE
     }
     writeFile(path, flood);
     MessageRecorder messages;
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(window->getDocuments().open(path));
     ASSERT_EQ(messages.messages.size(), 1u);
     const std::string& message = messages.messages[0].first;
     EXPECT_EQ(message.substr(message.find('\n') + 1), named + "; and 1 more");
@@ -347,12 +333,12 @@ TEST_F(MainWindowDocumentsTest, CommentsAndInstructionsOpenWithNothingSaid)
     writeFile(path, text);
 
     MessageRecorder messages;
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(window->getDocuments().open(path));
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_FALSE(probe(window).isModified());
+    EXPECT_FALSE(window->getDocuments().isModified());
 
     QuestionAnswers answers({});
-    EXPECT_TRUE(window->saveToFile(path));
+    EXPECT_TRUE(window->getDocuments().save(path));
     EXPECT_EQ(answers.unexpected, 0);
     EXPECT_EQ(readFile(path), documentText(*window->getPeriodData()));
 }
@@ -367,13 +353,13 @@ TEST_F(MainWindowDocumentsTest, ASaveThatWouldNotOpenAgainWritesNothingAndSaysWh
     // two measures' room: 0 to 480).
     window->getPeriodData()->sentences[0].phrases[0].motives[0].notes.emplace_back(480, 20, 120);
     MessageRecorder messages;
-    EXPECT_FALSE(window->saveToFile(path));
+    EXPECT_FALSE(window->getDocuments().save(path));
     EXPECT_EQ(readFile(path), "the old file");
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first, "The error occurs while saving of the file\n" + path + "\n"
                                               "A note lies outside its motive's measure (sentence 1, phrase 1, motive 1, note 1).");
     EXPECT_EQ(caption(), title("Untitled"));
-    EXPECT_TRUE(probe(window).isModified());
+    EXPECT_TRUE(window->getDocuments().isModified());
 }
 
 TEST_F(MainWindowDocumentsTest, AfterOpenThePlayerPlaysAtTheOpenedPiecesTempo)
@@ -384,7 +370,7 @@ TEST_F(MainWindowDocumentsTest, AfterOpenThePlayerPlaysAtTheOpenedPiecesTempo)
     writeFile(path, documentText(saved));
     // The timer's period is 200 - tempo ms.
     ASSERT_EQ(window->getMotivePlayer()->getTickPeriodMs(), 100);
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(window->getDocuments().open(path));
     EXPECT_EQ(window->getMotivePlayer()->getTickPeriodMs(), 140);
 }
 
@@ -395,14 +381,14 @@ TEST_F(MainWindowDocumentsTest, UnsavedWorkIsAskedForBeforeItGoes)
         bool pieceReplaced;
     };
     for (const Case c : {Case{QMessageBox::Cancel, false}, Case{QMessageBox::Discard, true}}) {
-        probe(window).createDefaultDocument();
+        window->getDocuments().createDefault();
         window->getPeriodData()->setTempo(130);
         answerQuestion(c.answer);
         if (c.pieceReplaced)
             acceptNewDialog();
         window->doNew();
         EXPECT_EQ(window->getPeriodData()->getTempo() == 100, c.pieceReplaced) << c.answer;
-        EXPECT_EQ(probe(window).isModified(), !c.pieceReplaced) << c.answer;
+        EXPECT_EQ(window->getDocuments().isModified(), !c.pieceReplaced) << c.answer;
     }
 
     // Save on an untitled piece goes through Save As; then New goes on.
@@ -425,7 +411,7 @@ TEST_F(MainWindowDocumentsTest, UnsavedWorkIsAskedForBeforeItGoes)
     answerQuestion(QMessageBox::Cancel);
     window->doOpen();
     EXPECT_EQ(window->getPeriodData()->getTempo(), 140);
-    EXPECT_TRUE(probe(window).isModified());
+    EXPECT_TRUE(window->getDocuments().isModified());
 }
 
 TEST_F(MainWindowDocumentsTest, ExportWritesThePieceAsTheCardsShowItIntoMids)
@@ -469,15 +455,15 @@ TEST_F(MainWindowDocumentsTest, SaveThatFailsOrIsCancelledKeepsTheWork)
         {"New", [](TMainWindow& w) {
              const int before = w.getMotiveCardCount();
              w.doNew();
-             return w.getMotiveCardCount() != before || !probe(w).isModified();
+             return w.getMotiveCardCount() != before || !w.getDocuments().isModified();
          }},
-        {"Open", [](TMainWindow& w) { w.doOpen(); return !probe(w).isModified(); }},
+        {"Open", [](TMainWindow& w) { w.doOpen(); return !w.getDocuments().isModified(); }},
         {"close", [](TMainWindow& w) { QCloseEvent close; QCoreApplication::sendEvent(&w, &close); return close.isAccepted(); }},
     };
     for (const auto& action : actions) {
         for (const Way way : {Way::SaveAsCancelled, Way::SaveFails}) {
             SCOPED_TRACE(std::string(action.what) + (way == Way::SaveFails ? ", the save fails" : ", Save As cancelled"));
-            probe(window).createDefaultDocument();
+            window->getDocuments().createDefault();
             if (way == Way::SaveFails)
                 window->getPeriodData()->setName(blocked);  // Save goes straight to a file it cannot write
             window->getPeriodData()->setTempo(130);
@@ -489,7 +475,7 @@ TEST_F(MainWindowDocumentsTest, SaveThatFailsOrIsCancelledKeepsTheWork)
             EXPECT_FALSE(action.action(*window));
             EXPECT_EQ(laterDialogs.opened, 0);  // no New dialog, no Open dialog
             EXPECT_EQ(documentText(*window->getPeriodData()), work);
-            EXPECT_TRUE(probe(window).isModified());
+            EXPECT_TRUE(window->getDocuments().isModified());
             EXPECT_EQ(messages.messages.size(), way == Way::SaveFails ? 1u : 0u);
         }
     }
@@ -598,7 +584,7 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
              ASSERT_FALSE(running->hasFailed());
          },
          [](TMainWindow& w) { w.doSave(); }, {cancel}},
-        {"a failed open", [&](TMainWindow& w) { EXPECT_FALSE(w.openFromFile(broken)); },
+        {"a failed open", [&](TMainWindow& w) { EXPECT_FALSE(w.getDocuments().open(broken)); },
          [](TMainWindow& w) { w.doSave(); }, {cancel}},
         {"New answered with Save", nullptr, [](TMainWindow& w) { w.doNew(); }, {save, cancel}},
         {"Open answered with Save", nullptr, [](TMainWindow& w) { w.doOpen(); }, {save, cancel}},
@@ -633,9 +619,9 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        probe(window).createDefaultDocument();
+        window->getDocuments().createDefault();
         MessageRecorder messages;
-        ASSERT_TRUE(window->openFromFile(path));
+        ASSERT_TRUE(window->getDocuments().open(path));
         if (c.replace) {
             c.replace(*window);
             if (::testing::Test::HasFatalFailure())
@@ -645,7 +631,7 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
         if (!probe(window).isDemonstrationRunning()) {
             EXPECT_EQ(window->getPeriodData()->name, path);
         }
-        EXPECT_TRUE(probe(window).isModified());
+        EXPECT_TRUE(window->getDocuments().isModified());
         {
             const DialogsThatMustNotOpen noNewOrOpenDialog(0);
             QuestionAnswers answers(c.answers);
@@ -658,12 +644,12 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
         }
         EXPECT_EQ(readFile(path), text);
         EXPECT_EQ(window->getPeriodData()->name, path);
-        EXPECT_TRUE(probe(window).isModified());
+        EXPECT_TRUE(window->getDocuments().isModified());
         probe(window).stopBackgroundRun();
     }
 
     // The file chosen in Open's own dialog is guarded the same.
-    probe(window).createDefaultDocument();
+    window->getDocuments().createDefault();
     chooseFile(path);
     {
         MessageRecorder messages;

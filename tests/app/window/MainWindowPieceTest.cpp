@@ -81,7 +81,7 @@ TEST_F(MainWindowPieceTest, DefaultPieceStandsOnCardsWithItsTreeChordsAndContext
     EXPECT_EQ(window->getPreviousMotive(motive(0)), nullptr);
     EXPECT_EQ(window->getNextMotive(motive(7)), nullptr);
     EXPECT_EQ(window->getPlayerListenerOf(motive(5)), cards()[5]->canvas);
-    EXPECT_FALSE(probe(window).isModified());
+    EXPECT_FALSE(window->getDocuments().isModified());
 }
 
 TEST_F(MainWindowPieceTest, ModeRowsReachEveryCardAndANewPieceStartsOver)
@@ -112,20 +112,20 @@ TEST_F(MainWindowPieceTest, EditsDropsAndTempoChangesAreUnsavedWork)
     // A drop of the first card's motive onto the second.
     cards()[1]->canvas->canvasDragDrop(cards()[0]->dragGrip, 10, 10);
     EXPECT_EQ(motive(1)->chords.size(), 2u);
-    EXPECT_TRUE(probe(window).isModified());
+    EXPECT_TRUE(window->getDocuments().isModified());
 
-    ASSERT_TRUE(window->saveToFile(programFolder() + "dropped.mvo"));
-    EXPECT_FALSE(probe(window).isModified());
+    ASSERT_TRUE(window->getDocuments().save(programFolder() + "dropped.mvo"));
+    EXPECT_FALSE(window->getDocuments().isModified());
     window->tempoChosen(120);
-    EXPECT_TRUE(probe(window).isModified());
+    EXPECT_TRUE(window->getDocuments().isModified());
 }
 
 TEST_F(MainWindowPieceTest, OpenedPieceComesWithFreshMotivesOnNewCards)
 {
     const std::string path = programFolder() + "again.mvo";
-    ASSERT_TRUE(window->saveToFile(path));
+    ASSERT_TRUE(window->getDocuments().save(path));
     const std::vector<TUMotiveSet*> before = cards();
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(window->getDocuments().open(path));
 
     const std::vector<TUMotiveSet*> after = cards();
     ASSERT_EQ(after.size(), before.size());
@@ -160,7 +160,7 @@ TEST_F(MainWindowPieceTest, LargePiecePlaysItsNotesOnTheRightCardsAndClosesClean
 {
     const std::string path = programFolder() + "large.mvo";
     writeFile(path, documentText(largePiece()));
-    ASSERT_TRUE(window->openFromFile(path));
+    ASSERT_TRUE(window->getDocuments().open(path));
     ASSERT_EQ(cards().size(), 300u);
     EXPECT_EQ(cards().back()->canvas->getCanvasId(), kFirstCardCanvasId + 299);
 

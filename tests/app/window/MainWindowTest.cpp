@@ -557,13 +557,18 @@ TEST_F(MainWindowThreadContractDeathTest, EntriesCalledFromAWorkerEndTheRunNamin
         {"getPlayerListenerOf", [](TMainWindow& w) { static_cast<TBaseService&>(w).getPlayerListenerOf(nullptr); }},
         {"getMotiveCards", [](TMainWindow& w) { static_cast<TForHelpService&>(w).getMotiveCards(); }},
         {"doStopPlay", [](TMainWindow& w) { static_cast<TBaseActionInterface&>(w).doStopPlay(); }},
-        {"saveToFile", [](TMainWindow& w) { w.saveToFile(programFolder() + "never.mvo"); }},
+        // The documents' entries, reached as the window's users reach them.
+        {"TDocuments::save", [](TMainWindow& w) { w.getDocuments().save(programFolder() + "never.mvo"); }},
         // A demonstration's engine puts the piece aside and brings it back; it runs on
         // a worker of its own, so these are the entries it could reach wrongly.
-        {"putPieceAside",
-         [](TMainWindow& w) { static_cast<TForHelpService&>(w).putPieceAside(programFolder() + "never-aside.mvo"); }},
-        {"bringPieceBack",
-         [](TMainWindow& w) { static_cast<TForHelpService&>(w).bringPieceBack(programFolder() + "never-aside.mvo"); }},
+        {"TDocuments::putPieceAside",
+         [](TMainWindow& w) {
+             static_cast<TForHelpService&>(w).getDocuments().putPieceAside(programFolder() + "never-aside.mvo");
+         }},
+        {"TDocuments::bringPieceBack",
+         [](TMainWindow& w) {
+             static_cast<TForHelpService&>(w).getDocuments().bringPieceBack(programFolder() + "never-aside.mvo");
+         }},
         {"stopAndJoin", [](TMainWindow& w) { probe(w).backgroundRun().stopAndJoin(); }},
     };
     for (const auto& e : entries)

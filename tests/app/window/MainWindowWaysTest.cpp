@@ -45,7 +45,7 @@ protected:
         piece.sentences.back().phrases.emplace_back(1, phraseLetterCode("A"), piece.key, piece.measure, 0);
         const std::string path = programFolder() + "waltz.mvo";
         writeFile(path, documentText(piece));
-        return window->openFromFile(path);
+        return window->getDocuments().open(path);
     }
 };
 
@@ -148,7 +148,7 @@ TEST_F(MainWindowWaysTest, EachWayIsFormattedWhenFirstShown)
     outline.letters = {phraseLetterCode("A")};
     outline.key = TKey(-1, true);
     outline.measure = TMeasure(3, 60);
-    window->buildPeriod(outline);
+    window->getDocuments().build(outline);
     const std::vector<int> allButSequenceUp{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     EXPECT_EQ(pendingTabs(), allButSequenceUp);
     EXPECT_EQ(canvasWidths(0), (std::vector<int>{178, 178, 178}));
@@ -195,7 +195,7 @@ TEST_F(MainWindowWaysTest, CardDroppedOnATabGivesThreeResultsAndOneComesBackToAC
     TUMotiveSet* second = window->getMotiveCards()[1];
     second->canvas->canvasDragDrop(sequenceUp->getResult(2)->getGrip(), 5, 5);
     EXPECT_EQ(*second->getMotive(), sequenceUp->getResult(2)->getMotive());
-    EXPECT_TRUE(probe(window).isModified());
+    EXPECT_TRUE(window->getDocuments().isModified());
 }
 
 TEST_F(MainWindowWaysTest, ANewPieceGivesEveryResultItsFormat)

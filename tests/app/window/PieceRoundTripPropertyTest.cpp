@@ -63,7 +63,7 @@ protected:
         std::string message;
         std::string reason;
         EXPECT_TRUE(saveDocument(other, path, *window->getMessageBundle(), message, reason)) << reason;
-        EXPECT_TRUE(window->openFromFile(path));
+        EXPECT_TRUE(window->getDocuments().open(path));
         fillRandomMelodies(*window);
     }
 
@@ -130,7 +130,7 @@ TEST_F(PieceRoundTripProperty, EverySaveReopensToTheSameBytes)
         const std::string action = randomAction(folder, step);
         SCOPED_TRACE("step " + std::to_string(step) + ": " + action);
         const std::string path = folder + "piece" + std::to_string(step) + ".mvo";
-        ASSERT_TRUE(window->saveToFile(path)) << (messages.messages.empty() ? "" : messages.messages.back().first);
+        ASSERT_TRUE(window->getDocuments().save(path)) << (messages.messages.empty() ? "" : messages.messages.back().first);
         const std::string saved = readFile(path);
         TPeriodData reopened;
         const TDocumentResult result = openDocument(reopened, path);
