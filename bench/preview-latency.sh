@@ -79,6 +79,16 @@ streams_of() { pactl list sink-inputs 2>/dev/null | grep -c "application.process
 # The main window's own coordinates on the screen.
 at() { xdotool mousemove --window "$window" "$1" "$2"; }
 log_lines() { wc -l <"$work/pulse.log"; }
+# The program's streams open on the server, from its log since line $1: a client of
+# the server's own (pactl) costs its main thread a memory pool of 64 MiB to set up,
+# long enough for a stream at a small latency to run dry, so nothing asks it while
+# the piece plays.
+streams_open_since() {
+    tail -n +"$(($1 + 1))" "$work/pulse.log" | awk -v name="\"$stream_name\"" '
+        index($0, "Created input") && index($0, name) { n++ }
+        index($0, "Freeing input") && index($0, name) { n-- }
+        END { print n + 0 }'
+}
 
 start_motivo
 
@@ -122,13 +132,13 @@ at 123 32
 click_time=$EPOCHREALTIME
 xdotool click 1
 for _ in $(seq 100); do
-    (($(streams_of "$program") > 0)) && break
+    (($(streams_open_since "$from") > 0)) && break
     sleep 0.05
 done
-(($(streams_of "$program") > 0)) || { echo "playing: the program opened no stream" >&2; exit 1; }
+(($(streams_open_since "$from") > 0)) || { echo "playing: the program opened no stream" >&2; exit 1; }
 # A motive plays in about 2 s at the piece's tempo.
 limit=$((played * 4 + 60))
-while (($(streams_of "$program") > 0)); do
+while (($(streams_open_since "$from") > 0)); do
     if awk -v a="$click_time" -v b="$EPOCHREALTIME" -v l="$limit" 'BEGIN { exit !(b - a > l) }'; then
         echo "playing: still playing after $limit s" >&2
         break
