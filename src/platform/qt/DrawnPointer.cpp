@@ -79,6 +79,19 @@ void DrawnPointer::forgetPicture()
     m_picture.reset();
 }
 
+// The window left paints its place at once, before the next window draws the arrow:
+// each window's surface is shown as it was last handed over, and one that waits
+// for its next frame would show the arrow beside the new one meanwhile.
+void DrawnPointer::leaveWindow()
+{
+    if (!m_picture)
+        return;
+    QWidget* left = m_picture->parentWidget();
+    const QRect place = m_picture->geometry();
+    forgetPicture();
+    left->repaint(place);
+}
+
 void DrawnPointer::showAt(QPoint global)
 {
     QWidget* window = programWindowAt(global);
@@ -87,7 +100,7 @@ void DrawnPointer::showAt(QPoint global)
         return;
     }
     if (!m_picture || m_picture->parentWidget() != window) {
-        forgetPicture();
+        leaveWindow();
         m_picture = std::make_unique<PointerPicture>(window);
         m_windowGone = QObject::connect(window, &QObject::destroyed, [this] { static_cast<void>(m_picture.release()); });
     }

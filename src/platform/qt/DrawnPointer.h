@@ -30,6 +30,7 @@ public:
 
 private:
     void forgetPicture();
+    void leaveWindow();
 
     // A child of the window it is drawn in: when that window goes first, Qt deletes
     // the picture with it and the pointer lets go of it (m_windowGone).

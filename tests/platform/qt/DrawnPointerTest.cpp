@@ -2,11 +2,16 @@
 
 #include "support/EventWaits.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 using testing_support::waitFor;
 
@@ -48,6 +53,52 @@ TEST(DrawnPointer, DrawsOnePictureInTheWindowUnderItsTip)
         EXPECT_FALSE(pointer.isShown());
     }
     EXPECT_EQ(picturesIn(*right), 0);
+}
+
+// In order: the paints of the window left, and the arrow shown in the next.
+class PaintOrder : public QObject {
+public:
+    PaintOrder(const QWidget& left, const QWidget& next) : m_left(left), m_next(next) {}
+    std::vector<std::string> seen;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && object == &m_left)
+            seen.emplace_back("left painted");
+        const auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Show && widget && widget->parentWidget() == &m_next)
+            seen.emplace_back("arrow shown in the next");
+        return false;
+    }
+
+private:
+    const QWidget& m_left;
+    const QWidget& m_next;
+};
+
+// Moving to another window, the arrow leaves the first window's picture before it
+// is drawn in the next: a window waiting for its next frame would otherwise show
+// it beside the new one.
+TEST(DrawnPointer, TheWindowLeftIsPaintedWithoutTheArrowBeforeTheNextShowsIt)
+{
+    const auto left = shownWindow({100, 100, 200, 200});
+    const auto right = shownWindow({400, 100, 200, 200});
+    ASSERT_TRUE(waitFor([&] { return left->isVisible() && right->isVisible(); }));
+    platform::DrawnPointer pointer;
+    pointer.showAt({150, 170});
+    ASSERT_EQ(pointer.window(), left.get());
+    testing_support::pump(50);
+
+    PaintOrder order(*left, *right);
+    QCoreApplication::instance()->installEventFilter(&order);
+    pointer.showAt({450, 120});
+    ASSERT_EQ(pointer.window(), right.get());
+    testing_support::pump(50);
+    QCoreApplication::instance()->removeEventFilter(&order);
+    ASSERT_FALSE(order.seen.empty());
+    EXPECT_EQ(order.seen.front(), "left painted");
+    EXPECT_NE(std::find(order.seen.begin(), order.seen.end(), "arrow shown in the next"), order.seen.end());
 }
 
 // The window it is drawn in may go first: the picture goes with it, and the pointer
