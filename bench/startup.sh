@@ -72,7 +72,7 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0;
 # The program's own connection to the sound server: device 0 opened for real. Its
 # stream is made at the first sound and closed while nothing sounds, so the
 # connection is what shows.
-has_sound_client() { pactl list clients 2>/dev/null | grep -q "application.process.id = \"$1\""; }
+has_sound_client() { pactl list clients 2>/dev/null | grep "application.process.id = \"$1\"" >/dev/null; }
 
 # Starts one program (with its arguments) in the program folder and stamps its first
 # window's map and first paint. Sets: run_size run_map_ms run_paint_ms run_rss_kb

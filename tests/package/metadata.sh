@@ -19,8 +19,8 @@ dpkg-deb -x "$deb" "$unpacked"
 for binary in usr/bin/motivo usr/lib/motivo/modules/libmotivo_gm_synth.so; do
     dynamic=$(readelf -d "$unpacked/$binary")
     grep -q 'BIND_NOW' <<<"$dynamic" || { echo "FAILED: $binary binds lazily"; status=1; }
-    readelf -l "$unpacked/$binary" | grep -q 'GNU_RELRO' || { echo "FAILED: $binary has no read-only relocations"; status=1; }
+    readelf -l "$unpacked/$binary" | grep 'GNU_RELRO' >/dev/null || { echo "FAILED: $binary has no read-only relocations"; status=1; }
 done
 # (The module has no function with a buffer on its stack for the protector to guard.)
-nm -D "$unpacked/usr/bin/motivo" | grep -q '__stack_chk_fail' || { echo "FAILED: the program has no stack protector"; status=1; }
+nm -D "$unpacked/usr/bin/motivo" | grep '__stack_chk_fail' >/dev/null || { echo "FAILED: the program has no stack protector"; status=1; }
 exit $status

@@ -58,11 +58,11 @@ stop() {
 start
 [[ -d $user ]] || fail "no user's folder $user"
 # The window carries the program's icon (given once its first picture is shown).
-has_icon() { xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (16 x 16)'; }
+has_icon() { xprop -id "$main" _NET_WM_ICON | grep 'Icon (16 x 16)' >/dev/null; }
 within 30 has_icon || fail "the window has no icon"
 # Device 0 opens in the background through the module unpacked beside the program:
 # its connection to the sound server shows it open, and no message came.
-sound_client() { pactl list clients 2>/dev/null | grep -q "application.process.id = \"$running\""; }
+sound_client() { pactl list clients 2>/dev/null | grep "application.process.id = \"$running\"" >/dev/null; }
 within 60 sound_client || fail "device 0 never reached the sound server"
 hidden '^Error$' || fail "a message box opened"
 
