@@ -35,6 +35,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -452,36 +453,46 @@ struct TItemCase {
     TMainWindow::TTestMenuItem item;
 };
 
-class VariantViewSelfTestItems : public VariantViewSelfTest, public ::testing::WithParamInterface<TItemCase> {};
+// Each menu item with each of a few seeds: a case of its own, so that one replay
+// stays short beside a busy machine under ThreadSanitizer.
+class VariantViewSelfTestItems : public VariantViewSelfTest,
+                                 public ::testing::WithParamInterface<std::tuple<TItemCase, unsigned>> {};
 
 // The menu items themselves, with their holds, run on a real X server
 // (VariantViewSelfTestOnX11Test.cpp).
 TEST_P(VariantViewSelfTestItems, ReplaysOfManyScriptsPassWithoutHolds)
 {
-    const bool fromNote = GetParam().item == TMainWindow::TTestMenuItem::FromNote;
-    const bool allowModeChange = GetParam().item != TMainWindow::TTestMenuItem::FromChordNoModeChange;
-    for (unsigned seed = 2; seed <= 5; ++seed) {
-        TTestVariantViewThread::setFixedSeed(seed);
-        TTestVariantViewThread test(window.get(), window.get(), GetParam().name);
-        test.setSleeper([](int) {});
-        test.setShowsVerdict(false);
-        std::string reason;
-        ASSERT_TRUE(test.generateScript(fromNote, allowModeChange, reason));
-        test.start();
-        platform::joinServingUiCalls(test);
-        EXPECT_TRUE(test.hasPassed()) << "seed " << seed << ": " << test.verdictText();
-        expectLeftAsFound();
-    }
+    const auto [item, seed] = GetParam();
+    const bool fromNote = item.item == TMainWindow::TTestMenuItem::FromNote;
+    const bool allowModeChange = item.item != TMainWindow::TTestMenuItem::FromChordNoModeChange;
+    TTestVariantViewThread::setFixedSeed(seed);
+    TTestVariantViewThread test(window.get(), window.get(), item.name);
+    test.setSleeper([](int) {});
+    test.setShowsVerdict(false);
+    std::string reason;
+    ASSERT_TRUE(test.generateScript(fromNote, allowModeChange, reason));
+    test.start();
+    platform::joinServingUiCalls(test);
+    EXPECT_TRUE(test.hasPassed()) << "seed " << seed << ": " << test.verdictText();
+    expectLeftAsFound();
     EXPECT_TRUE(messages.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, VariantViewSelfTestItems,
-    ::testing::Values(TItemCase{"generate from note", TMainWindow::TTestMenuItem::FromNote},
-                      TItemCase{"generate from chord", TMainWindow::TTestMenuItem::FromChord},
-                      TItemCase{"generate from chord, no change mode",
-                                TMainWindow::TTestMenuItem::FromChordNoModeChange}),
-    [](const auto& info) { return std::string(info.index == 0 ? "Note" : info.index == 1 ? "Chord" : "ChordFixed"); });
+const TItemCase kItemCases[] = {
+    {"generate from note", TMainWindow::TTestMenuItem::FromNote},
+    {"generate from chord", TMainWindow::TTestMenuItem::FromChord},
+    {"generate from chord, no change mode", TMainWindow::TTestMenuItem::FromChordNoModeChange},
+};
+
+INSTANTIATE_TEST_SUITE_P(Items, VariantViewSelfTestItems,
+                         ::testing::Combine(::testing::ValuesIn(kItemCases), ::testing::Range(2u, 6u)),
+                         [](const auto& info) {
+                             const TMainWindow::TTestMenuItem item = std::get<0>(info.param).item;
+                             const std::string name = item == TMainWindow::TTestMenuItem::FromNote    ? "Note"
+                                                      : item == TMainWindow::TTestMenuItem::FromChord ? "Chord"
+                                                                                                      : "ChordFixed";
+                             return name + "Seed" + std::to_string(std::get<1>(info.param));
+                         });
 
 TEST_F(VariantViewSelfTest, ANavigationEntryTheViewDoesNotHaveIsSkipped)
 {
