@@ -64,6 +64,11 @@ echo
 # state; its exit status says whether the goal was met.
 latency_status=0
 "$bench" measure "$motivo" "$folder" "$work/motivo.log" "$acts" || latency_status=$?
+# Where the server cannot keep up with the program's small latency, each underrun
+# widens it 2 ms (up to 60 ms) for the rest of that start of the program.
+preview_underruns=$(grep -c "underrun of '$stream_name'" "$work/pulse.log" || true)
+echo "Underruns of the program's stream during the previews: $preview_underruns" \
+    "(each widened the latency of its start of the program by 2 ms from 6 ms, the figures above include them)"
 echo
 
 # A fresh home folder with the default instrument set and the piece.
@@ -79,10 +84,10 @@ streams_of() { pactl list sink-inputs 2>/dev/null | grep -c "application.process
 # The main window's own coordinates on the screen.
 at() { xdotool mousemove --window "$window" "$1" "$2"; }
 log_lines() { wc -l <"$work/pulse.log"; }
-# The program's streams open on the server, from its log since line $1: a client of
-# the server's own (pactl) costs its main thread a memory pool of 64 MiB to set up,
-# long enough for a stream at a small latency to run dry, so nothing asks it while
-# the piece plays.
+# The program's streams open on the server, from its log since line $1. A client
+# (pactl) makes the server's main thread, which also takes the program's audio, set
+# up a memory pool of 64 MiB: nothing of the bench's asks the server while the
+# piece plays.
 streams_open_since() {
     tail -n +"$(($1 + 1))" "$work/pulse.log" | awk -v name="\"$stream_name\"" '
         index($0, "Created input") && index($0, name) { n++ }
