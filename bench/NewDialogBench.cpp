@@ -7,6 +7,7 @@
 #include "app/dialogs/NewDialog.h"
 #include "model/Utilities.h"
 
+#include "app/NewDialogDriver.h"
 #include "support/MainWindowProbe.h"
 #include "support/RecordingMidi.h"
 
@@ -37,19 +38,20 @@ void choose(QComboBox* box, int index)
 // Template 2, then grown through the dialog's own controls to 4 x 4 x 4.
 void makeLargest(TNewDialog& dialog)
 {
-    choose(dialog.templatesBox, 1);
-    while (dialog.addSentenceButton->isEnabled())
-        dialog.addSentenceButton->click();
+    const app_test::NewDialogControls ui(dialog);
+    choose(ui.templatesBox, 1);
+    while (ui.addSentenceButton->isEnabled())
+        ui.addSentenceButton->click();
     for (int s = 0; s < TNewDialog::kMaxSentences; ++s) {
-        dialog.sentenceList->setCurrentRow(s);
-        while (dialog.addPhraseButton->isEnabled())
-            dialog.addPhraseButton->click();
+        ui.sentenceList->setCurrentRow(s);
+        while (ui.addPhraseButton->isEnabled())
+            ui.addPhraseButton->click();
         for (int p = 0; p < TNewDialog::kMaxPhrases; ++p) {
-            dialog.phraseList->setCurrentRow(p);
-            choose(dialog.motiveCountList, 3);
+            ui.phraseList->setCurrentRow(p);
+            choose(ui.motiveCountList, 3);
         }
     }
-    dialog.applyLetterSchemeButton->click();
+    ui.applyLetterSchemeButton->click();
 }
 
 void BM_NewDialogOkToPanel(benchmark::State& state)
@@ -62,7 +64,7 @@ void BM_NewDialogOkToPanel(benchmark::State& state)
     if (state.range(0) == 64)
         makeLargest(dialog);
     else
-        choose(dialog.templatesBox, 1);
+        choose(app_test::NewDialogControls(dialog).templatesBox, 1);
     const TPieceOutline outline = dialog.getOutline();
     for (auto _ : state) {
         window.getDocuments().buildNew(outline);

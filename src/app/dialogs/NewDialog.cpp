@@ -62,38 +62,46 @@ constexpr int kLabelGap = 4;
 
 constexpr const char* kHelpChapter = "new_dialog";
 
-QGroupBox* groupBox(QWidget* parent, const char* title, const QRect& place)
+// Each control bears its field's name, by which tests find it as a user does.
+template <typename Control>
+Control* named(Control* control, const char* name)
 {
-    auto* box = new QGroupBox(QString::fromUtf8(title), parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+QGroupBox* groupBox(QWidget* parent, const char* name, const char* title, const QRect& place)
+{
+    auto* box = named(new QGroupBox(QString::fromUtf8(title), parent), name);
     box->setGeometry(place);
     return box;
 }
 
 template <typename Box = QComboBox>
-QComboBox* comboBox(QWidget* parent, const QRect& place)
+QComboBox* comboBox(QWidget* parent, const char* name, const QRect& place)
 {
-    auto* box = new Box(parent);
+    auto* box = named(new Box(parent), name);
     box->setEditable(false);
     box->setGeometry(place);
     return box;
 }
 
-QPushButton* button(QWidget* parent, const char* text, const QRect& place)
+QPushButton* button(QWidget* parent, const char* name, const char* text, const QRect& place)
 {
-    auto* pushButton = new QPushButton(QString::fromUtf8(text), parent);
+    auto* pushButton = named(new QPushButton(QString::fromUtf8(text), parent), name);
     pushButton->setGeometry(place);
     pushButton->setAutoDefault(false);
     return pushButton;
 }
 
-QPushButton* listButton(QWidget* parent, const char* text, int left, int row)
+QPushButton* listButton(QWidget* parent, const char* name, const char* text, int left, int row)
 {
-    return button(parent, text, QRect(QPoint(left, kListButtonTops[row]), kButtonSize));
+    return button(parent, name, text, QRect(QPoint(left, kListButtonTops[row]), kButtonSize));
 }
 
-QLabel* label(QWidget* parent, const char* text, QPoint place)
+QLabel* label(QWidget* parent, const char* name, const char* text, QPoint place)
 {
-    auto* newLabel = new QLabel(QString::fromUtf8(text), parent);
+    auto* newLabel = named(new QLabel(QString::fromUtf8(text), parent), name);
     newLabel->move(place);
     newLabel->adjustSize();
     return newLabel;
@@ -162,14 +170,15 @@ TNewDialog::TNewDialog(QWidget* owner, TBaseService* service, TBaseActionInterfa
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), service(service), actions(actions),
       bundle(bundleOf(service)), rawPeriod(bundle), showManualOnShow(showManualOnShow)
 {
+    setObjectName(QStringLiteral("NewDialog"));
     setWindowTitle("New Dialog");
     setFixedSize(kClientWidth, kClientHeight);
     setFont(formFont());
     createControls();
 
-    keyPanel = new TKeyPanel(keyPanelBase, service);
-    zataktPanel = new TZataktPanel(motiveTypeBase, service, TMeasure(2, 120));
-    tempPanel = new TTempPanel(tempBase, service);
+    keyPanel = named(new TKeyPanel(keyPanelBase, service), "keyPanel");
+    zataktPanel = named(new TZataktPanel(motiveTypeBase, service, TMeasure(2, 120)), "zataktPanel");
+    tempPanel = named(new TTempPanel(tempBase, service), "tempPanel");
     placePanel(keyPanel, keyPanelBase, TKeyPanel::getPanelWidth(), TKeyPanel::getPanelHeight());
     placePanel(zataktPanel, motiveTypeBase, TZataktPanel::getPanelWidth(), TZataktPanel::getPanelHeight());
     placePanel(tempPanel, tempBase, TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight());
@@ -218,51 +227,51 @@ TNewDialog::~TNewDialog()
 
 void TNewDialog::createControls()
 {
-    keyPanelBase = groupBox(this, "Key Signature:", kKeyPanelBase);
-    motiveTypeBase = groupBox(this, "Motive Type:", kMotiveTypeBase);
-    tempBase = groupBox(this, "Temp:", kTempBase);
-    meterBase = groupBox(this, "Meter:", kMeterBase);
+    keyPanelBase = groupBox(this, "keyPanelBase", "Key Signature:", kKeyPanelBase);
+    motiveTypeBase = groupBox(this, "motiveTypeBase", "Motive Type:", kMotiveTypeBase);
+    tempBase = groupBox(this, "tempBase", "Temp:", kTempBase);
+    meterBase = groupBox(this, "meterBase", "Meter:", kMeterBase);
     // A list, not an editable box: the meter is always one of those offered.
-    measureBox = comboBox(meterBase, kMeasureBox);
-    letterSchemesBase = groupBox(this, "Letter Schemes:", kLetterSchemesBase);
-    letterSchemesBox = comboBox(letterSchemesBase, kLetterSchemesBox);
-    applyLetterSchemeButton = button(this, "Apply", kApplyButton);
-    templatesBase = groupBox(this, "Period Structure Templates:", kTemplatesBase);
-    templatesBox = comboBox<TElidingComboBox>(templatesBase, kTemplatesBox);
+    measureBox = comboBox(meterBase, "measureBox", kMeasureBox);
+    letterSchemesBase = groupBox(this, "letterSchemesBase", "Letter Schemes:", kLetterSchemesBase);
+    letterSchemesBox = comboBox(letterSchemesBase, "letterSchemesBox", kLetterSchemesBox);
+    applyLetterSchemeButton = button(this, "applyLetterSchemeButton", "Apply", kApplyButton);
+    templatesBase = groupBox(this, "templatesBase", "Period Structure Templates:", kTemplatesBase);
+    templatesBox = comboBox<TElidingComboBox>(templatesBase, "templatesBox", kTemplatesBox);
 
-    structureBase = groupBox(this, "Period Structure:", kStructureBase);
-    sentencesLabel = label(structureBase, "Sentences:", kSentencesLabel);
-    sentenceList = new QListWidget(structureBase);
+    structureBase = groupBox(this, "structureBase", "Period Structure:", kStructureBase);
+    sentencesLabel = label(structureBase, "sentencesLabel", "Sentences:", kSentencesLabel);
+    sentenceList = named(new QListWidget(structureBase), "sentenceList");
     sentenceList->setGeometry(kSentenceList);
     sentenceList->setSelectionMode(QAbstractItemView::SingleSelection);
-    addSentenceButton = listButton(structureBase, "Add", kSentenceButtonsLeft, 0);
-    deleteSentenceButton = listButton(structureBase, "Delete", kSentenceButtonsLeft, 1);
-    moveSentenceUpButton = listButton(structureBase, "Move Up", kSentenceButtonsLeft, 2);
-    moveSentenceDownButton = listButton(structureBase, "Move Down", kSentenceButtonsLeft, 3);
-    phrasesLabel = label(structureBase, "Phrases:", kPhrasesLabel);
-    phraseList = new QListWidget(structureBase);
+    addSentenceButton = listButton(structureBase, "addSentenceButton", "Add", kSentenceButtonsLeft, 0);
+    deleteSentenceButton = listButton(structureBase, "deleteSentenceButton", "Delete", kSentenceButtonsLeft, 1);
+    moveSentenceUpButton = listButton(structureBase, "moveSentenceUpButton", "Move Up", kSentenceButtonsLeft, 2);
+    moveSentenceDownButton = listButton(structureBase, "moveSentenceDownButton", "Move Down", kSentenceButtonsLeft, 3);
+    phrasesLabel = label(structureBase, "phrasesLabel", "Phrases:", kPhrasesLabel);
+    phraseList = named(new QListWidget(structureBase), "phraseList");
     phraseList->setGeometry(kPhraseList);
     phraseList->setSelectionMode(QAbstractItemView::SingleSelection);
-    addPhraseButton = listButton(structureBase, "Add", kPhraseButtonsLeft, 0);
-    deletePhraseButton = listButton(structureBase, "Delete", kPhraseButtonsLeft, 1);
-    movePhraseUpButton = listButton(structureBase, "Move Up", kPhraseButtonsLeft, 2);
-    movePhraseDownButton = listButton(structureBase, "Move Down", kPhraseButtonsLeft, 3);
-    motiveCountLabel = label(structureBase, "Motive Count:", kMotiveCountLabel);
-    motiveCountList = comboBox(structureBase, kMotiveCountList);
-    phraseLetterLabel = label(structureBase, "Phrase Letter:", kPhraseLetterLabel);
-    phraseLetterList = comboBox(structureBase, kPhraseLetterList);
-    structureLabel = label(structureBase, "Period Structure:", kStructureLabel);
-    periodStructureEdit = new QLineEdit(structureBase);
+    addPhraseButton = listButton(structureBase, "addPhraseButton", "Add", kPhraseButtonsLeft, 0);
+    deletePhraseButton = listButton(structureBase, "deletePhraseButton", "Delete", kPhraseButtonsLeft, 1);
+    movePhraseUpButton = listButton(structureBase, "movePhraseUpButton", "Move Up", kPhraseButtonsLeft, 2);
+    movePhraseDownButton = listButton(structureBase, "movePhraseDownButton", "Move Down", kPhraseButtonsLeft, 3);
+    motiveCountLabel = label(structureBase, "motiveCountLabel", "Motive Count:", kMotiveCountLabel);
+    motiveCountList = comboBox(structureBase, "motiveCountList", kMotiveCountList);
+    phraseLetterLabel = label(structureBase, "phraseLetterLabel", "Phrase Letter:", kPhraseLetterLabel);
+    phraseLetterList = comboBox(structureBase, "phraseLetterList", kPhraseLetterList);
+    structureLabel = label(structureBase, "structureLabel", "Period Structure:", kStructureLabel);
+    periodStructureEdit = named(new QLineEdit(structureBase), "periodStructureEdit");
     // The field starts after its label's text, its right edge where it was.
     QRect structureEdit = kPeriodStructureEdit;
     structureEdit.setLeft(std::max(structureEdit.left(), structureLabel->geometry().right() + 1 + kLabelGap));
     periodStructureEdit->setGeometry(structureEdit);
     periodStructureEdit->setReadOnly(true);
 
-    okButton = button(this, "OK", kOkButton);
+    okButton = button(this, "okButton", "OK", kOkButton);
     okButton->setDefault(true);  // Enter
-    cancelButton = button(this, "Cancel", kCancelButton);
-    helpBtn = button(this, "Help", kHelpButton);
+    cancelButton = button(this, "cancelButton", "Cancel", kCancelButton);
+    helpBtn = button(this, "helpBtn", "Help", kHelpButton);
 }
 
 void TNewDialog::guarded(void (TNewDialog::*handler)())
@@ -317,21 +326,16 @@ void TNewDialog::connectControls()
 
 // Results
 
-TKey TNewDialog::getKey() const
-{
-    return keyPanel->getKey();
-}
-
 TPieceOutline TNewDialog::getOutline() const
 {
     TPieceOutline outline;
-    outline.phraseCounts = getPhraseCounts();
-    outline.motiveCounts = getMotiveCounts();
-    outline.letters = getLetters();
-    outline.key = getKey();
+    outline.phraseCounts = rawPeriod.getPhraseCounts();
+    outline.motiveCounts = rawPeriod.getMotiveCounts();
+    outline.letters = rawPeriod.getLetters();
+    outline.key = keyPanel->getKey();
     outline.measure = getMeasure();
-    outline.anacrusis = getZatakt();
-    outline.tempo = getTempo();
+    outline.anacrusis = zataktPanel->getZatakt();
+    outline.tempo = tempPanel->spinBox->value();
     return outline;
 }
 
@@ -339,16 +343,6 @@ TMeasure TNewDialog::getMeasure() const
 {
     const int index = measureBox->currentIndex();
     return meters.at(index >= 0 && index < static_cast<int>(meters.size()) ? index : kInitialMeter);
-}
-
-short TNewDialog::getZatakt() const
-{
-    return zataktPanel->getZatakt();
-}
-
-int TNewDialog::getTempo() const
-{
-    return tempPanel->spinBox->value();
 }
 
 void TNewDialog::randomize()

@@ -58,22 +58,18 @@ public:
     TNewDialog(QWidget* owner, TBaseService* service, TBaseActionInterface* actions, bool showManualOnShow);
     ~TNewDialog() override;
 
-    // The results, read after OK.
-    // The piece the dialog is set up for: its seven results in one value.
+    // The piece the dialog is set up for: its seven results in one value, read
+    // after OK.
     TPieceOutline getOutline() const;
-    std::vector<int> getPhraseCounts() const { return rawPeriod.getPhraseCounts(); }
-    std::vector<int> getMotiveCounts() const { return rawPeriod.getMotiveCounts(); }
-    std::vector<std::uint8_t> getLetters() const { return rawPeriod.getLetters(); }
-    TKey getKey() const;
-    // Always one of the offered meters: the first while none is selected.
-    TMeasure getMeasure() const;
-    short getZatakt() const;
-    int getTempo() const;
 
     // Everything at random: key, tempo, meter with a motive type for it, and an
     // outline of 1..2 sentences of 1..3 phrases of 1..4 motives.
     void randomize();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     // TRawPeriodDataListener
     void periodChanged() override;
     void phrasesChanged() override;
@@ -100,14 +96,31 @@ public:
     void measureBoxChange();
     void helpBtnClick();
 
-    const TRawPeriodData& outline() const { return rawPeriod; }
+    // Always one of the offered meters: the first while none is selected.
+    TMeasure getMeasure() const;
+
+    void createControls();
+    void connectControls();
+    void fillSentenceList();
+    void fillPhraseList();
+    void updatePhraseEditor();
+    void updateSentenceButtons();
+    void updateStructureText();
+    // Selects the row in the list without the list telling anyone.
+    void showRow(QListWidget* list, int row);
+    // A click in the sentence or phrase list: the model selects the clicked row; a
+    // click that left no row selected shows the model's row again.
+    void followListClick(QListWidget* list, int modelRow, void (TRawPeriodData::*select)(int));
+    // What a handler throws is reported, never passed on to the event loop.
+    void guarded(void (TNewDialog::*handler)());
 
     std::vector<TRawPeriodData> templates;
     std::vector<TRawLetterScheme> letterSchemes;
     std::vector<TMeasure> meters;
     std::vector<std::uint8_t> letterCodes;
 
-    // The form's controls (children).
+    // The form's controls (children), each named after its field for tests and
+    // tools that find them as a user does, by what they are.
     QGroupBox* keyPanelBase = nullptr;
     QGroupBox* motiveTypeBase = nullptr;
     QGroupBox* tempBase = nullptr;
@@ -143,25 +156,6 @@ public:
     TKeyPanel* keyPanel = nullptr;
     TZataktPanel* zataktPanel = nullptr;
     TTempPanel* tempPanel = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void createControls();
-    void connectControls();
-    void fillSentenceList();
-    void fillPhraseList();
-    void updatePhraseEditor();
-    void updateSentenceButtons();
-    void updateStructureText();
-    // Selects the row in the list without the list telling anyone.
-    void showRow(QListWidget* list, int row);
-    // A click in the sentence or phrase list: the model selects the clicked row; a
-    // click that left no row selected shows the model's row again.
-    void followListClick(QListWidget* list, int modelRow, void (TRawPeriodData::*select)(int));
-    // What a handler throws is reported, never passed on to the event loop.
-    void guarded(void (TNewDialog::*handler)());
 
     TBaseService* service = nullptr;           // not owned
     TBaseActionInterface* actions = nullptr;   // not owned

@@ -1,7 +1,7 @@
 #include "app/instruments/InstrumentControllers.h"
 
 #include "app/instruments/InstrumentDialogs.h"
-#include "app/instruments/InstrumentForm.h"
+#include "app/instruments/InstrumentFormControls.h"
 #include "app/instruments/VolumeForm.h"
 #include "editor/services/BaseService.h"
 #include "model/Player.h"
@@ -48,35 +48,35 @@ const TMuteControllerSpec kMetronomeMuteSpec{MUTE_DRUM, [](TInstrumentConf& s, a
 
 void TPitchNameController::buttonPressed(QWidget*)
 {
-    runReporting(window->service->getMessageBundle(), [this] { chooseNumber(); });
+    runReporting(editing.service->getMessageBundle(), [this] { chooseNumber(); });
 }
 
 void TPitchNameController::chooseNumber()
 {
-    TBaseService* service = window->service;
+    TBaseService* service = editing.service;
     service->getMotivePlayer()->stopPlaying();
     const bool manualShown = service->isTheoryFormVisible();
     if (manualShown)
         service->closeTheoryForm();
-    const TInstrumentSet& catalogue = spec.drums ? window->drumCatalogue : window->instrumentCatalogue;
+    const TInstrumentSet& catalogue = spec.drums ? editing.drumCatalogue : editing.instrumentCatalogue;
     {
-        TPitchList chooser(window, &catalogue.categories, window->actions, manualShown);
-        chooser.selectNumber(window->set->voice[spec.voice]);
+        TPitchList chooser(editing.window, &catalogue.categories, editing.actions, manualShown);
+        chooser.selectNumber(editing.set->voice[spec.voice]);
         chooser.setSelectionListener(this);
         chooser.setWindowTitle(QString::fromStdString(bundleText(service->getMessageBundle(), spec.captionKey)));
         // The chooser ends a preview still held when it closes.
         const bool chosen = chooser.exec() == QDialog::Accepted;
         if (chosen && chooser.getSelectedNumber() != -1)
-            spec.setter(*window->set, chooser.getSelectedNumber());
+            spec.setter(*editing.set, chooser.getSelectedNumber());
     }
     // The previews left their program and volume on the channel.
-    window->set->applyToPlayer(*service->getPlayer());
+    editing.set->applyToPlayer(*service->getPlayer());
 }
 
 void TPitchNameController::startPreview(int number)
 {
     stopPreview();
-    TPlayer& player = *window->service->getPlayer();
+    TPlayer& player = *editing.service->getPlayer();
     const auto channel = static_cast<short>(spec.channel);
     if (spec.drums) {
         soundingKey = number;
@@ -95,7 +95,7 @@ void TPitchNameController::stopPreview()
 {
     if (!sounding)
         return;
-    TPlayer& player = *window->service->getPlayer();
+    TPlayer& player = *editing.service->getPlayer();
     const auto channel = static_cast<short>(spec.channel);
     if (spec.drums) {
         player.noteOff(channel, static_cast<short>(soundingKey), kPreviewVelocity);
@@ -109,22 +109,23 @@ void TPitchNameController::stopPreview()
 
 void TVolumeController::buttonPressed(QWidget*)
 {
-    runReporting(window->service->getMessageBundle(), [this] { chooseVolume(); });
+    runReporting(editing.service->getMessageBundle(), [this] { chooseVolume(); });
 }
 
 void TVolumeController::chooseVolume()
 {
-    TBaseService* service = window->service;
+    TBaseService* service = editing.service;
     service->getMotivePlayer()->stopPlaying();
-    TVolumeForm dialog(window, service);
-    dialog.setVolume(window->set->volume[spec.volume]);
+    TVolumeForm dialog(editing.window, service);
+    dialog.setVolume(editing.set->volume[spec.volume]);
     dialog.setWindowTitle(QString::fromStdString(bundleText(service->getMessageBundle(), spec.captionKey)));
     if (dialog.exec() == QDialog::Accepted)
-        spec.setter(*window->set, dialog.getVolume());
+        spec.setter(*editing.set, dialog.getVolume());
 }
 
-void TMuteController::buttonPressed(QWidget*)
+void TMuteController::buttonPressed(QWidget* sender)
 {
-    window->service->getMotivePlayer()->stopPlaying();
-    spec.setter(*window->set, window->muteBoxes[spec.mute]->isChecked());
+    editing.service->getMotivePlayer()->stopPlaying();
+    if (const auto* box = dynamic_cast<const TMuteCheckBox*>(sender))
+        spec.setter(*editing.set, box->isChecked());
 }

@@ -7,11 +7,32 @@
 #include "app/instruments/PitchList.h"
 #include "editor/widgets/Buttons.h"
 #include "model/InstanceCounter.h"
+#include "sound/InstrumentCatalogue.h"
 #include "sound/InstrumentConf.h"
 
 #include <vector>
 
-class TInstrForm;
+class QWidget;
+class TBaseActionInterface;
+class TBaseService;
+
+// What the controllers edit and work with: the set in use, the catalogues their
+// choosers show, the window their dialogs stand over and the program's services.
+// The instrument-set editor holds one for its controllers.
+struct TInstrSetEditing {
+    // The catalogues start empty: their owner loads them.
+    TInstrSetEditing(QWidget* window, TBaseService* service, TBaseActionInterface* actions, TInstrumentConf* set)
+        : window(window), service(service), actions(actions), set(set)
+    {
+    }
+
+    QWidget* window = nullptr;                // the dialogs' owner; not owned
+    TBaseService* service = nullptr;          // not owned
+    TBaseActionInterface* actions = nullptr;  // not owned
+    TInstrumentConf* set = nullptr;           // the main window's set in use; not owned
+    TInstrumentSet instrumentCatalogue;
+    TInstrumentSet drumCatalogue;
+};
 
 // What a pitch-name controller edits and how it previews.
 struct TPitchControllerSpec {
@@ -39,7 +60,7 @@ public:
     static constexpr int kPreviewVolume = 100;
     static constexpr int kPreviewVelocity = 100;
 
-    TPitchNameController(TInstrForm* window, const TPitchControllerSpec& spec) : window(window), spec(spec) {}
+    TPitchNameController(TInstrSetEditing& editing, const TPitchControllerSpec& spec) : editing(editing), spec(spec) {}
 
     // Stops playback, opens the chooser on the voice's number with previews, sets
     // the chosen number on OK, and applies the whole set afterwards in any case.
@@ -52,7 +73,7 @@ public:
 private:
     void chooseNumber();
 
-    TInstrForm* window;  // the owner
+    TInstrSetEditing& editing;  // the owner's
     const TPitchControllerSpec& spec;
     bool sounding = false;
     int soundingKey = -1;  // the percussion key sounding; -1 none
@@ -60,25 +81,26 @@ private:
 
 class TVolumeController : public TButtonListener {
 public:
-    TVolumeController(TInstrForm* window, const TVolumeControllerSpec& spec) : window(window), spec(spec) {}
+    TVolumeController(TInstrSetEditing& editing, const TVolumeControllerSpec& spec) : editing(editing), spec(spec) {}
     // Stops playback and asks for the volume; an accepted one goes to the setter.
     void buttonPressed(QWidget* sender) override;
 
 private:
     void chooseVolume();
 
-    TInstrForm* window;  // the owner
+    TInstrSetEditing& editing;  // the owner's
     const TVolumeControllerSpec& spec;
 };
 
 class TMuteController : public TButtonListener {
 public:
-    TMuteController(TInstrForm* window, const TMuteControllerSpec& spec) : window(window), spec(spec) {}
-    // Stops playback and sets the mute from the box, which the press has inverted.
+    TMuteController(TInstrSetEditing& editing, const TMuteControllerSpec& spec) : editing(editing), spec(spec) {}
+    // Stops playback and sets the mute from the box (the sender), which the press
+    // has inverted.
     void buttonPressed(QWidget* sender) override;
 
 private:
-    TInstrForm* window;  // the owner
+    TInstrSetEditing& editing;  // the owner's
     const TMuteControllerSpec& spec;
 };
 
@@ -86,7 +108,7 @@ private:
 template <typename Base, typename Spec, ClassName Name>
 class TNamedController : public Base {
 public:
-    TNamedController(TInstrForm* window, const Spec& spec) : Base(window, spec) {}
+    TNamedController(TInstrSetEditing& editing, const Spec& spec) : Base(editing, spec) {}
 
 private:
     [[no_unique_address]] TInstanceCounter<Name> m_instances;

@@ -72,6 +72,12 @@ QLabel* headerPanel(QGroupBox* box, const char* text, int left, int width)
     return panel;
 }
 
+// A row control's name: its array's and its index in it, "nameLabels3".
+QString indexedName(const char* array, int index)
+{
+    return QString::fromLatin1(array) + QString::number(index);
+}
+
 }  // namespace
 
 template <ClassName Name>
@@ -86,15 +92,13 @@ template class TInstrFormActionListener<"TSaveActionListener">;
 
 void TPlayButtonListener::buttonPressed(QWidget*)
 {
-    runReporting(window->service->getMessageBundle(), [this] {
-        window->service->getMotivePlayer()->playMotive(window->testMotive, window->testCanvas.get());
-    });
+    (window->*play)();
 }
 
 TInstrForm::TInstrForm(QWidget* owner, TBaseService* service, std::string setName, TBaseActionInterface* actions,
                        bool manualWasShown)
-    : QDialog(owner), set(service->getInstrumentConf()), service(service), actions(actions),
-      manualWasShown(manualWasShown), setName(std::move(setName))
+    : QDialog(owner), editing{this, service, actions, service->getInstrumentConf()}, manualWasShown(manualWasShown),
+      setName(std::move(setName))
 {
     setObjectName(QStringLiteral("InstrForm"));
     setFont(formFont());
@@ -103,36 +107,45 @@ TInstrForm::TInstrForm(QWidget* owner, TBaseService* service, std::string setNam
     setWindowModality(Qt::WindowModal);
 
     MainMenu1 = new QMenuBar(this);
-    NewAction = makeAction("New", &TInstrForm::NewActionExecute);
-    OpenAction = makeAction("Open...", &TInstrForm::OpenActionExecute);
-    SaveAction = makeAction("Save", &TInstrForm::SaveActionExecute);
-    SaveAsAction = makeAction("Save As...", &TInstrForm::SaveAsActionExecute);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    NewAction = makeAction("NewAction", "New", &TInstrForm::NewActionExecute);
+    OpenAction = makeAction("OpenAction", "Open...", &TInstrForm::OpenActionExecute);
+    SaveAction = makeAction("SaveAction", "Save", &TInstrForm::SaveActionExecute);
+    SaveAsAction = makeAction("SaveAsAction", "Save As...", &TInstrForm::SaveAsActionExecute);
     QMenu* file = MainMenu1->addMenu(QStringLiteral("File"));
     file->addActions({NewAction, OpenAction, SaveAction, SaveAsAction});
     const int menuHeight = MainMenu1->sizeHint().height();
     MainMenu1->setGeometry(0, 0, kClientWidth, menuHeight);
     client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
     client->setGeometry(0, menuHeight, kClientWidth, kClientHeight);
     setFixedSize(kClientWidth, kClientHeight + menuHeight);
 
     playModePanel = new QGroupBox(QStringLiteral("Play Mode:"), client);
+    playModePanel->setObjectName(QStringLiteral("playModePanel"));
     playModePanel->setGeometry(kPlayModeBox);
     sgiModePanel = new QGroupBox(QStringLiteral("Edit Mode:"), client);
+    sgiModePanel->setObjectName(QStringLiteral("sgiModePanel"));
     sgiModePanel->setGeometry(kSgiModeBox);
     metronomePanel = new QGroupBox(QStringLiteral("Metronome:"), client);
+    metronomePanel->setObjectName(QStringLiteral("metronomePanel"));
     metronomePanel->setGeometry(kMetronomeBox);
     testPanel = new QGroupBox(QStringLiteral("Test:"), client);
+    testPanel->setObjectName(QStringLiteral("testPanel"));
     testPanel->setGeometry(kTestBox);
 
     okButton = new QPushButton(QStringLiteral("OK"), client);
+    okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(kOkLeft, kButtonTop, kDialogButtonWidth, kDialogButtonHeight);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, [this] { okButtonClick(); });
     cancelButton = new QPushButton(QStringLiteral("Cancel"), client);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(kCancelLeft, kButtonTop, kDialogButtonWidth, kDialogButtonHeight);
     cancelButton->setAutoDefault(false);
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancelButtonClick(); });
     helpBtn = new QPushButton(QStringLiteral("Help"), client);
+    helpBtn->setObjectName(QStringLiteral("helpBtn"));
     helpBtn->setGeometry(kHelpLeft, kButtonTop, kDialogButtonWidth, kDialogButtonHeight);
     helpBtn->setAutoDefault(false);
     connect(helpBtn, &QPushButton::clicked, this, [this] { helpBtnClick(); });
@@ -140,39 +153,42 @@ TInstrForm::TInstrForm(QWidget* owner, TBaseService* service, std::string setNam
     createVoiceRows();
     createToolbar();
     createTestArea();
-    instrumentCatalogue.load(kInstrumentCatalogueFile);
-    drumCatalogue.load(kDrumCatalogueFile);
-    set->listener = this;
+    editing.instrumentCatalogue.load(kInstrumentCatalogueFile);
+    editing.drumCatalogue.load(kDrumCatalogueFile);
+    editing.set->listener = this;
     paintFormFace(*this);
     for (QGroupBox* box : {playModePanel, sgiModePanel, metronomePanel, testPanel})
         paintFormFace(*box);
     updateControls();
-    service->setActiveControl(this);
+    editing.service->setActiveControl(this);
 }
 
 TInstrForm::~TInstrForm()
 {
     stopPlaying();
-    service->setCurrentCanvas(nullptr);
+    editing.service->setCurrentCanvas(nullptr);
     testCanvas.reset();
-    set->listener = nullptr;
-    service->setActiveControl(nullptr);
+    editing.set->listener = nullptr;
+    editing.service->setActiveControl(nullptr);
 }
 
-QAction* TInstrForm::makeAction(const char* caption, void (TInstrForm::*body)())
+QAction* TInstrForm::makeAction(const char* name, const char* caption, void (TInstrForm::*body)())
 {
     auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this,
-            [this, body] { runReporting(service->getMessageBundle(), [this, body] { (this->*body)(); }); });
+            [this, body] { runReporting(editing.service->getMessageBundle(), [this, body] { (this->*body)(); }); });
     return action;
 }
 
 void TInstrForm::placeVolume(QGroupBox* box, int top, int volume, TButtonListener* listener)
 {
     auto* label = new TNameControl(box);
+    label->setObjectName(indexedName("volumeLabels", volume));
     label->setGeometry(kVolumeLeft, top, kVolumeWidth, TNameControl::kHeight);
     volumeLabels[static_cast<std::size_t>(volume)] = label;
     auto* button = new TEditButton(box);
+    button->setObjectName(indexedName("volumeButtons", volume));
     button->move(kVolumeButtonLeft, top);
     button->listener = listener;
     volumeButtons[static_cast<std::size_t>(volume)] = button;
@@ -181,6 +197,7 @@ void TInstrForm::placeVolume(QGroupBox* box, int top, int volume, TButtonListene
 void TInstrForm::placeMute(QGroupBox* box, int top, int mute, TButtonListener* listener)
 {
     auto* check = new TMuteCheckBox(box);
+    check->setObjectName(indexedName("muteBoxes", mute));
     check->move(kMuteLeft, top);
     check->setListener(listener);
     muteBoxes[static_cast<std::size_t>(mute)] = check;
@@ -195,9 +212,11 @@ void TInstrForm::placeRow(QGroupBox* box, const char* caption, int top, TInstrum
     captionPanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     captionPanel->setGeometry(kCaptionLeft, top, kCaptionWidth, kRowHeight);
     auto* name = new TNameControl(box);
+    name->setObjectName(indexedName("nameLabels", voice));
     name->setGeometry(kNameLeft, top, kNameWidth, TNameControl::kHeight);
     nameLabels[voice] = name;
     auto* button = new TEditButton(box);
+    button->setObjectName(indexedName("pitchButtons", voice));
     button->move(kPitchButtonLeft, top);
     button->listener = pitch;
     pitchButtons[voice] = button;
@@ -236,31 +255,34 @@ void TInstrForm::createVoiceRows()
 
 void TInstrForm::createToolbar()
 {
-    const TMessageBundle* bundle = service->getMessageBundle();
-    auto make = [&](const TRect& image, int left, const char* hintKey, TButtonListener* listener) {
+    const TMessageBundle* bundle = editing.service->getMessageBundle();
+    auto make = [&](const char* name, const TRect& image, int left, const char* hintKey, TButtonListener* listener) {
         auto* button = new TFlatButton(client, image);
+        button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(left, kToolButtonTop, kToolButtonSize, kToolButtonSize);
         button->joinGroup(buttonGroup);
         button->setToolTip(QString::fromStdString(bundleText(bundle, hintKey)));
         button->pressListener = listener;
         return button;
     };
-    newButton = make(kNewImage, 5, "new", &newActionListener);
-    openButton = make(kOpenImage, 33, "open", &openActionListener);
-    saveButton = make(kSaveImage, 61, "save", &saveActionListener);
+    newButton = make("newButton", kNewImage, 5, "new", &newActionListener);
+    openButton = make("openButton", kOpenImage, 33, "open", &openActionListener);
+    saveButton = make("saveButton", kSaveImage, 61, "save", &saveActionListener);
 }
 
 void TInstrForm::createTestArea()
 {
-    testCanvas = std::make_unique<TUMotiveCanvas>(testPanel, &testMotive, service);
+    testCanvas = std::make_unique<TUMotiveCanvas>(testPanel, &testMotive, editing.service);
+    testCanvas->setObjectName(QStringLiteral("testCanvas"));
     // The id of the registered canvas, by which the sounding-note marks reach it.
     testCanvas->setCanvasId(kCurrentCanvasId);
     testCanvas->setGeometry(QRect(kTestCanvasPlace, QSize(testCanvas->getPreferredWidth(), TMotiveCanvas::kCanvasHeight)));
-    service->setCurrentCanvas(testCanvas.get());
+    editing.service->setCurrentCanvas(testCanvas.get());
     testCanvas->setHistoryButtonsShown(false);
     testCanvas->setDropEnabled(false);
     testCanvas->generateChords();
     playButton = new TFlatButton(testPanel, kPlayImage);
+    playButton->setObjectName(QStringLiteral("playButton"));
     playButton->setGeometry(kPlayButtonPlace);
     playButton->joinGroup(buttonGroup);
     playButton->pressListener = &playListener;
@@ -276,36 +298,36 @@ void TInstrForm::updateControls()
 {
     for (int voice = 0; voice < VOICE_COUNT; ++voice) {
         const bool drum = voice == DRUM_VOICE || voice == UP_BEAT_DRUM_VOICE;
-        const TInstrumentSet& catalogue = drum ? drumCatalogue : instrumentCatalogue;
-        nameLabels[static_cast<std::size_t>(voice)]->setText(catalogue.nameOf(set->voice[static_cast<std::size_t>(voice)]));
+        const TInstrumentSet& catalogue = drum ? editing.drumCatalogue : editing.instrumentCatalogue;
+        nameLabels[static_cast<std::size_t>(voice)]->setText(catalogue.nameOf(editing.set->voice[static_cast<std::size_t>(voice)]));
     }
     for (int volume = 0; volume < VOLUME_COUNT; ++volume)
-        volumeLabels[static_cast<std::size_t>(volume)]->setText(intToString(set->volume[static_cast<std::size_t>(volume)]));
+        volumeLabels[static_cast<std::size_t>(volume)]->setText(intToString(editing.set->volume[static_cast<std::size_t>(volume)]));
     for (int mute = 0; mute < MUTE_COUNT; ++mute)
-        muteBoxes[static_cast<std::size_t>(mute)]->setChecked(set->mute[static_cast<std::size_t>(mute)]);
-    setWindowTitle(QString::fromStdString(bundleText(service->getMessageBundle(), "instr set") + setName));
+        muteBoxes[static_cast<std::size_t>(mute)]->setChecked(editing.set->mute[static_cast<std::size_t>(mute)]);
+    setWindowTitle(QString::fromStdString(bundleText(editing.service->getMessageBundle(), "instr set") + setName));
 }
 
 void TInstrForm::applySet()
 {
-    if (TPlayer* player = service->getPlayer())
-        set->applyToPlayer(*player);
+    if (TPlayer* player = editing.service->getPlayer())
+        editing.set->applyToPlayer(*player);
 }
 
 void TInstrForm::stopPlaying()
 {
-    if (TMotivePlayer* player = service->getMotivePlayer())
+    if (TMotivePlayer* player = editing.service->getMotivePlayer())
         player->stopPlaying();
 }
 
 void TInstrForm::NewActionExecute()
 {
     stopPlaying();
-    TNewInstrForm dialog(this, service);
+    TNewInstrForm dialog(this, editing.service);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    set->resetToDefaults();
-    set->listener = this;
+    editing.set->resetToDefaults();
+    editing.set->listener = this;
     setName = dialog.name;
     updateControls();
     applySet();
@@ -314,10 +336,10 @@ void TInstrForm::NewActionExecute()
 void TInstrForm::OpenActionExecute()
 {
     stopPlaying();
-    TOpenInstrumentForm dialog(this, service->getMessageBundle());
+    TOpenInstrumentForm dialog(this, editing.service->getMessageBundle());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!showFailure(set->load(dialog.name, *service->getMessageBundle())))
+    if (!showFailure(editing.set->load(dialog.name, *editing.service->getMessageBundle())))
         return;
     setName = dialog.name;
     updateControls();
@@ -327,16 +349,16 @@ void TInstrForm::OpenActionExecute()
 void TInstrForm::SaveActionExecute()
 {
     stopPlaying();
-    showFailure(set->save(setName, *service->getMessageBundle()));
+    showFailure(editing.set->save(setName, *editing.service->getMessageBundle()));
 }
 
 void TInstrForm::SaveAsActionExecute()
 {
     stopPlaying();
-    TNewInstrForm dialog(this, service);
+    TNewInstrForm dialog(this, editing.service);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!showFailure(set->save(dialog.name, *service->getMessageBundle())))
+    if (!showFailure(editing.set->save(dialog.name, *editing.service->getMessageBundle())))
         return;
     setName = dialog.name;
     updateControls();
@@ -344,11 +366,17 @@ void TInstrForm::SaveAsActionExecute()
 
 void TInstrForm::okButtonClick()
 {
-    runReporting(service->getMessageBundle(), [this] {
+    runReporting(editing.service->getMessageBundle(), [this] {
         stopPlaying();
-        if (showFailure(set->save(setName, *service->getMessageBundle())))
+        if (showFailure(editing.set->save(setName, *editing.service->getMessageBundle())))
             accept();
     });
+}
+
+void TInstrForm::playTestMotive()
+{
+    runReporting(editing.service->getMessageBundle(),
+                 [this] { editing.service->getMotivePlayer()->playMotive(testMotive, testCanvas.get()); });
 }
 
 void TInstrForm::cancelButtonClick()
@@ -359,14 +387,14 @@ void TInstrForm::cancelButtonClick()
 
 void TInstrForm::helpBtnClick()
 {
-    actions->showHelpChapter(kHelpChapter);
+    editing.actions->showHelpChapter(kHelpChapter);
 }
 
 void TInstrForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (manualWasShown)
-        actions->showTheoryForm();
+        editing.actions->showTheoryForm();
 }
 
 void TInstrForm::closeEvent(QCloseEvent* event)

@@ -44,14 +44,16 @@ using TNewActionListener = TInstrFormActionListener<"TNewActionListener">;
 using TOpenActionListener = TInstrFormActionListener<"TOpenActionListener">;
 using TSaveActionListener = TInstrFormActionListener<"TSaveActionListener">;
 
-// The test play button's listener: queues the test motive on the motive player.
+// The test play button's listener: runs the form's play, which queues the test
+// motive on the motive player.
 class TPlayButtonListener : public TButtonListener {
 public:
-    explicit TPlayButtonListener(TInstrForm* window) : window(window) {}
+    TPlayButtonListener(TInstrForm* window, void (TInstrForm::*play)()) : window(window), play(play) {}
     void buttonPressed(QWidget* sender) override;
 
 private:
     TInstrForm* window;  // the owner
+    void (TInstrForm::*play)();
     [[no_unique_address]] TInstanceCounter<"TPlayButtonListener"> m_instances;
 };
 
@@ -67,6 +69,15 @@ public:
                bool manualWasShown);
     ~TInstrForm() override;
 
+    // The name the set is saved under: the one it was opened with, or the last
+    // one given by New, Open or Save As; read after OK.
+    const std::string& getSetName() const { return setName; }
+
+protected:
+    void showEvent(QShowEvent* event) override;  // FormShow
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     // TInstrConfListener: a setter changed the set.
     void instrConfChanged() override;
     // Labels, boxes and caption from the set.
@@ -80,6 +91,20 @@ public:
     void okButtonClick();
     void cancelButtonClick();
     void helpBtnClick();
+    void playTestMotive();
+
+    void createVoiceRows();
+    void createToolbar();
+    void createTestArea();
+    // One row of a group box: caption panel, name label and pitch button, and
+    // the volume and mute parts when given (-1: none in this row).
+    void placeRow(QGroupBox* box, const char* caption, int top, TInstrumentVoice voice, TButtonListener* pitch,
+                  int volume, TButtonListener* volumeListener, int mute, TButtonListener* muteListener);
+    void placeVolume(QGroupBox* box, int top, int volume, TButtonListener* listener);
+    void placeMute(QGroupBox* box, int top, int mute, TButtonListener* listener);
+    QAction* makeAction(const char* name, const char* caption, void (TInstrForm::*body)());
+    void applySet();
+    void stopPlaying();
 
     // The rows' controls, in the orders of their enums: voices as MELODY_VOICE ..
     // UP_BEAT_DRUM_VOICE, volumes as MELODY_VOLUME .., mutes as MUTE_MELODY ..
@@ -89,14 +114,13 @@ public:
     std::array<TEditButton*, VOLUME_COUNT> volumeButtons{};
     std::array<TMuteCheckBox*, MUTE_COUNT> muteBoxes{};
 
-    TInstrumentConf* set = nullptr;  // the main window's set in use; not owned
-    TInstrumentSet instrumentCatalogue;
-    TInstrumentSet drumCatalogue;
-    TBaseService* service = nullptr;           // not owned
-    TBaseActionInterface* actions = nullptr;   // not owned
+    // The main window's set in use, the catalogues and the services, shared with
+    // the controllers.
+    TInstrSetEditing editing;
     bool manualWasShown = false;
 
-    // Children of the form.
+    // Children of the form, each named after its field (the rows' controls after
+    // their array and index: "nameLabels3") for tests that find them as a user does.
     QMenuBar* MainMenu1 = nullptr;
     QWidget* client = nullptr;
     QAction* NewAction = nullptr;
@@ -119,45 +143,27 @@ public:
     TNewActionListener newActionListener{this, &TInstrForm::NewAction};
     TOpenActionListener openActionListener{this, &TInstrForm::OpenAction};
     TSaveActionListener saveActionListener{this, &TInstrForm::SaveAction};
-    TMelodyPitchNameController melodyPitch{this, kMelodyPitchSpec};
-    TMelodyVolumeNameController melodyVolume{this, kMelodyVolumeSpec};
-    TMelodyMuteController melodyMute{this, kMelodyMuteSpec};
-    TChordPitchNameController chordPitch{this, kChordPitchSpec};
-    TChordVolumeController chordVolume{this, kChordVolumeSpec};
-    TChordMuteController chordMute{this, kChordMuteSpec};
-    TBassPitchNameController bassPitch{this, kBassPitchSpec};
-    TBassVolumeController bassVolume{this, kBassVolumeSpec};
-    TBassMuteController bassMute{this, kBassMuteSpec};
-    TSGIMelodyPitchNameController sgiMelodyPitch{this, kSgiMelodyPitchSpec};
-    TSGIMelodyVolumeController sgiMelodyVolume{this, kSgiMelodyVolumeSpec};
-    TSGIChordPitchNameController sgiChordPitch{this, kSgiChordPitchSpec};
-    TSGIChordVolumeController sgiChordVolume{this, kSgiChordVolumeSpec};
-    TMetronomeUpBeatPitchNameController upBeatPitch{this, kUpBeatPitchSpec};
-    TMetronomeBeatPitchNameController beatPitch{this, kBeatPitchSpec};
-    TMetronomeVolumeController metronomeVolume{this, kMetronomeVolumeSpec};
-    TMetronomeMuteController metronomeMute{this, kMetronomeMuteSpec};
-    TPlayButtonListener playListener{this};
+    TMelodyPitchNameController melodyPitch{editing, kMelodyPitchSpec};
+    TMelodyVolumeNameController melodyVolume{editing, kMelodyVolumeSpec};
+    TMelodyMuteController melodyMute{editing, kMelodyMuteSpec};
+    TChordPitchNameController chordPitch{editing, kChordPitchSpec};
+    TChordVolumeController chordVolume{editing, kChordVolumeSpec};
+    TChordMuteController chordMute{editing, kChordMuteSpec};
+    TBassPitchNameController bassPitch{editing, kBassPitchSpec};
+    TBassVolumeController bassVolume{editing, kBassVolumeSpec};
+    TBassMuteController bassMute{editing, kBassMuteSpec};
+    TSGIMelodyPitchNameController sgiMelodyPitch{editing, kSgiMelodyPitchSpec};
+    TSGIMelodyVolumeController sgiMelodyVolume{editing, kSgiMelodyVolumeSpec};
+    TSGIChordPitchNameController sgiChordPitch{editing, kSgiChordPitchSpec};
+    TSGIChordVolumeController sgiChordVolume{editing, kSgiChordVolumeSpec};
+    TMetronomeUpBeatPitchNameController upBeatPitch{editing, kUpBeatPitchSpec};
+    TMetronomeBeatPitchNameController beatPitch{editing, kBeatPitchSpec};
+    TMetronomeVolumeController metronomeVolume{editing, kMetronomeVolumeSpec};
+    TMetronomeMuteController metronomeMute{editing, kMetronomeMuteSpec};
+    TPlayButtonListener playListener{this, &TInstrForm::playTestMotive};
     std::unique_ptr<TUMotiveCanvas> testCanvas;  // child of the "Test:" box; freed first
     TMotive testMotive;
     std::string setName;  // the name the set is saved under; read after OK
-
-protected:
-    void showEvent(QShowEvent* event) override;  // FormShow
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void createVoiceRows();
-    void createToolbar();
-    void createTestArea();
-    // One row of a group box: caption panel, name label and pitch button, and
-    // the volume and mute parts when given (-1: none in this row).
-    void placeRow(QGroupBox* box, const char* caption, int top, TInstrumentVoice voice, TButtonListener* pitch,
-                  int volume, TButtonListener* volumeListener, int mute, TButtonListener* muteListener);
-    void placeVolume(QGroupBox* box, int top, int volume, TButtonListener* listener);
-    void placeMute(QGroupBox* box, int top, int mute, TButtonListener* listener);
-    QAction* makeAction(const char* caption, void (TInstrForm::*body)());
-    void applySet();
-    void stopPlaying();
 
     [[no_unique_address]] TInstanceCounter<"TInstrForm"> m_instances;
 };

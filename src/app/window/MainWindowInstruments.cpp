@@ -61,7 +61,7 @@ void TMainWindow::editInstrumentSet(const std::string& name)
     {
         TInstrForm editor(this, this, name, this, manualShown);
         if (editor.exec() == QDialog::Accepted)
-            config.setInstrumentSetName(editor.setName);
+            config.setInstrumentSetName(editor.getSetName());
     }
     // What the editor changed without saving goes here: the set is read again.
     loadConfiguredInstrumentSet();

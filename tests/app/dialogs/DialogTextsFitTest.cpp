@@ -16,6 +16,7 @@
 #include "sound/InstrumentCatalogue.h"
 
 #include "app/MainWindowFixture.h"
+#include "app/NewDialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -261,7 +262,7 @@ TEST_F(DialogTextsFitTest, EveryTextFitsItsControl)
         {"New dialog", [w] { return std::make_unique<TNewDialog>(w, w, w, false); },
          // Each motive type shows its own duration text.
          [](QWidget& dialog, const std::function<void()>& check) {
-             TZataktPanel* panel = dynamic_cast<TNewDialog&>(dialog).zataktPanel;
+             TZataktPanel* panel = NewDialogControls(dynamic_cast<TNewDialog&>(dialog)).zataktPanel;
              for (int type = 0; type < panel->typeList->count(); ++type) {
                  panel->select(type, 0);
                  check();

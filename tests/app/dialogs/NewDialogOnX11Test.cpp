@@ -9,6 +9,7 @@
 #include "model/Composition.h"
 
 #include "app/MainWindowFixture.h"
+#include "app/NewDialogDriver.h"
 #include "support/XTestHand.h"
 
 #include <gtest/gtest.h>
@@ -112,8 +113,9 @@ protected:
     static std::vector<std::string> phrasesOf(const TNewDialog* dialog)
     {
         std::vector<std::string> phrases;
-        for (int i = 0; i < dialog->phraseList->count(); ++i)
-            phrases.push_back(dialog->phraseList->item(i)->text().toStdString());
+        const QListWidget* list = NewDialogControls(*dialog).phraseList;
+        for (int i = 0; i < list->count(); ++i)
+            phrases.push_back(list->item(i)->text().toStdString());
         return phrases;
     }
 
@@ -138,28 +140,29 @@ TEST_F(NewDialogOnX11, FileNewOpensTheDialogAndOkBuildsWhatWasChosen)
     click(steps, [=] { return fileMenu->mapToGlobal(fileMenu->actionGeometry(newItem).center()); });
     steps.push_back([] { return shownDialog() != nullptr; });
     click(steps, [] {
-        QListWidget* list = shownDialog()->sentenceList;
+        QListWidget* list = NewDialogControls(*shownDialog()).sentenceList;
         return list->viewport()->mapToGlobal(list->visualItemRect(list->item(1)).center());
     });
     // The click chose the second sentence: its phrases show.
     steps.push_back([&phrasesShown] {
         const TNewDialog* dialog = shownDialog();
-        if (dialog->sentenceList->currentRow() != 1 || !dialog->moveSentenceUpButton->isEnabled())
+        const NewDialogControls ui(*dialog);
+        if (ui.sentenceList->currentRow() != 1 || !ui.moveSentenceUpButton->isEnabled())
             return false;
         phrasesShown = phrasesOf(dialog);
         return true;
     });
-    click(steps, [] { return middleOf(shownDialog()->moveSentenceUpButton); });
+    click(steps, [] { return middleOf(NewDialogControls(*shownDialog()).moveSentenceUpButton); });
     // The sentence moved first and stays chosen.
     steps.push_back([&phrasesShown] {
         const TNewDialog* dialog = shownDialog();
-        return dialog->sentenceList->currentRow() == 0 && phrasesOf(dialog) == phrasesShown;
+        return NewDialogControls(*dialog).sentenceList->currentRow() == 0 && phrasesOf(dialog) == phrasesShown;
     });
     steps.push_back([] {
         screenshot("new-dialog.png");
         return true;
     });
-    click(steps, [] { return middleOf(shownDialog()->okButton); });
+    click(steps, [] { return middleOf(NewDialogControls(*shownDialog()).okButton); });
     steps.push_back([] { return QApplication::activeModalWidget() == nullptr; });
     ASSERT_EQ(runHand(std::move(steps)), -1) << "the hand's step that gave up";
 

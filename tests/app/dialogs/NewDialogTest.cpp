@@ -32,8 +32,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace app_test {
@@ -94,7 +96,15 @@ std::string lettering(const std::vector<int>& phraseCounts, const std::vector<st
 
 std::string lettering(const TNewDialog& dialog)
 {
-    return lettering(dialog.getPhraseCounts(), dialog.getLetters());
+    const TPieceOutline outline = dialog.getOutline();
+    return lettering(outline.phraseCounts, outline.letters);
+}
+
+// The row a list shows selected; -1 for none.
+int selectedRow(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> items = list->selectedItems();
+    return items.size() == 1 ? list->row(items.front()) : -1;
 }
 
 class NewDialogTest : public ::testing::Test {
@@ -110,12 +120,26 @@ protected:
     {
         dialog = std::make_unique<TNewDialog>(nullptr, &host, &host, false);
         dialog->show();
+        ui.emplace(*dialog);
     }
 
-    std::string structureText() const { return dialog->periodStructureEdit->text().toStdString(); }
+    std::string structureText() const { return ui->periodStructureEdit->text().toStdString(); }
+    // The structure text of the dialog's results, as the outline spells it.
+    std::string resultStructure() const
+    {
+        const TPieceOutline outline = dialog->getOutline();
+        return TRawPeriodData(outline.phraseCounts, outline.motiveCounts, outline.letters, &host.bundle)
+            .getStructureText();
+    }
+    // The sentence and the phrase the lists show chosen.
+    std::pair<int, int> shownSelection() const
+    {
+        return {selectedRow(ui->sentenceList), selectedRow(ui->phraseList)};
+    }
 
     DialogHost host;
     std::unique_ptr<TNewDialog> dialog;
+    std::optional<NewDialogControls> ui;  // the shown dialog's
 };
 
 TEST_F(NewDialogTest, FormPlacesEveryControl)
@@ -129,39 +153,40 @@ TEST_F(NewDialogTest, FormPlacesEveryControl)
         QRect geometry;  // height 0: the control's own
     };
     TNewDialog& d = *dialog;
+    const NewDialogControls& c = *ui;
     const std::vector<Place> places{
-        {d.keyPanelBase, &d, "Key Signature:", {5, 5, 134, 118}},
-        {d.motiveTypeBase, &d, "Motive Type:", {144, 5, 185, 118}},
-        {d.tempBase, &d, "Temp:", {334, 5, 183, 118}},
-        {d.meterBase, &d, "Meter:", {522, 5, 163, 118}},
-        {d.measureBox, d.meterBase, "", {9, 18, 145, 0}},
-        {d.letterSchemesBase, &d, "Letter Schemes:", {5, 129, 294, 48}},
-        {d.letterSchemesBox, d.letterSchemesBase, "", {9, 18, 272, 0}},
-        {d.applyLetterSchemeButton, &d, "Apply", {306, 152, 75, 25}},
-        {d.templatesBase, &d, "Period Structure Templates:", {5, 183, 680, 48}},
-        {d.templatesBox, d.templatesBase, "", {9, 18, 662, 0}},
-        {d.structureBase, &d, "Period Structure:", {5, 237, 680, 326}},
-        {d.sentencesLabel, d.structureBase, "Sentences:", {9, 16, 0, 0}},
-        {d.sentenceList, d.structureBase, "", {9, 34, 240, 255}},
-        {d.addSentenceButton, d.structureBase, "Add", {257, 34, 75, 25}},
-        {d.deleteSentenceButton, d.structureBase, "Delete", {257, 64, 75, 25}},
-        {d.moveSentenceUpButton, d.structureBase, "Move Up", {257, 94, 75, 25}},
-        {d.moveSentenceDownButton, d.structureBase, "Move Down", {257, 124, 75, 25}},
-        {d.phrasesLabel, d.structureBase, "Phrases:", {343, 16, 0, 0}},
-        {d.phraseList, d.structureBase, "", {343, 34, 241, 255}},
-        {d.addPhraseButton, d.structureBase, "Add", {591, 34, 75, 25}},
-        {d.deletePhraseButton, d.structureBase, "Delete", {591, 64, 75, 25}},
-        {d.movePhraseUpButton, d.structureBase, "Move Up", {591, 94, 75, 25}},
-        {d.movePhraseDownButton, d.structureBase, "Move Down", {591, 124, 75, 25}},
-        {d.motiveCountLabel, d.structureBase, "Motive Count:", {591, 152, 0, 0}},
-        {d.motiveCountList, d.structureBase, "", {591, 168, 75, 0}},
-        {d.phraseLetterLabel, d.structureBase, "Phrase Letter:", {591, 192, 0, 0}},
-        {d.phraseLetterList, d.structureBase, "", {591, 208, 75, 0}},
-        {d.structureLabel, d.structureBase, "Period Structure:", {8, 299, 0, 0}},
-        {d.okButton, &d, "OK", {266, 574, 75, 25}},
-        {d.cancelButton, &d, "Cancel", {348, 574, 75, 25}},
-        {d.helpBtn, &d, "Help", {610, 574, 75, 25}},
-        {d.tempPanel, d.tempBase, "", {9, 18, TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight()}},
+        {c.keyPanelBase, &d, "Key Signature:", {5, 5, 134, 118}},
+        {c.motiveTypeBase, &d, "Motive Type:", {144, 5, 185, 118}},
+        {c.tempBase, &d, "Temp:", {334, 5, 183, 118}},
+        {c.meterBase, &d, "Meter:", {522, 5, 163, 118}},
+        {c.measureBox, c.meterBase, "", {9, 18, 145, 0}},
+        {c.letterSchemesBase, &d, "Letter Schemes:", {5, 129, 294, 48}},
+        {c.letterSchemesBox, c.letterSchemesBase, "", {9, 18, 272, 0}},
+        {c.applyLetterSchemeButton, &d, "Apply", {306, 152, 75, 25}},
+        {c.templatesBase, &d, "Period Structure Templates:", {5, 183, 680, 48}},
+        {c.templatesBox, c.templatesBase, "", {9, 18, 662, 0}},
+        {c.structureBase, &d, "Period Structure:", {5, 237, 680, 326}},
+        {c.sentencesLabel, c.structureBase, "Sentences:", {9, 16, 0, 0}},
+        {c.sentenceList, c.structureBase, "", {9, 34, 240, 255}},
+        {c.addSentenceButton, c.structureBase, "Add", {257, 34, 75, 25}},
+        {c.deleteSentenceButton, c.structureBase, "Delete", {257, 64, 75, 25}},
+        {c.moveSentenceUpButton, c.structureBase, "Move Up", {257, 94, 75, 25}},
+        {c.moveSentenceDownButton, c.structureBase, "Move Down", {257, 124, 75, 25}},
+        {c.phrasesLabel, c.structureBase, "Phrases:", {343, 16, 0, 0}},
+        {c.phraseList, c.structureBase, "", {343, 34, 241, 255}},
+        {c.addPhraseButton, c.structureBase, "Add", {591, 34, 75, 25}},
+        {c.deletePhraseButton, c.structureBase, "Delete", {591, 64, 75, 25}},
+        {c.movePhraseUpButton, c.structureBase, "Move Up", {591, 94, 75, 25}},
+        {c.movePhraseDownButton, c.structureBase, "Move Down", {591, 124, 75, 25}},
+        {c.motiveCountLabel, c.structureBase, "Motive Count:", {591, 152, 0, 0}},
+        {c.motiveCountList, c.structureBase, "", {591, 168, 75, 0}},
+        {c.phraseLetterLabel, c.structureBase, "Phrase Letter:", {591, 192, 0, 0}},
+        {c.phraseLetterList, c.structureBase, "", {591, 208, 75, 0}},
+        {c.structureLabel, c.structureBase, "Period Structure:", {8, 299, 0, 0}},
+        {c.okButton, &d, "OK", {266, 574, 75, 25}},
+        {c.cancelButton, &d, "Cancel", {348, 574, 75, 25}},
+        {c.helpBtn, &d, "Help", {610, 574, 75, 25}},
+        {c.tempPanel, c.tempBase, "", {9, 18, TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight()}},
     };
     for (const Place& place : places) {
         ASSERT_NE(place.control, nullptr) << place.text;
@@ -185,9 +210,9 @@ TEST_F(NewDialogTest, FormPlacesEveryControl)
         EXPECT_EQ(text, place.text);
     }
     // Panels too wide for the usual inset of 9 stand in the middle of their boxes.
-    for (const auto& [panel, box, size] : {std::tuple{static_cast<QWidget*>(d.keyPanel), d.keyPanelBase,
+    for (const auto& [panel, box, size] : {std::tuple{static_cast<QWidget*>(c.keyPanel), c.keyPanelBase,
                                                        QSize(TKeyPanel::getPanelWidth(), TKeyPanel::getPanelHeight())},
-                                           std::tuple{static_cast<QWidget*>(d.zataktPanel), d.motiveTypeBase,
+                                           std::tuple{static_cast<QWidget*>(c.zataktPanel), c.motiveTypeBase,
                                                       QSize(TZataktPanel::getPanelWidth(), TZataktPanel::getPanelHeight())}}) {
         EXPECT_EQ(panel->parentWidget(), box);
         EXPECT_EQ(panel->size(), size);
@@ -195,48 +220,48 @@ TEST_F(NewDialogTest, FormPlacesEveryControl)
         EXPECT_EQ(panel->x(), std::min(9, (box->width() - size.width()) / 2));
     }
     // The structure field starts after its label's text and ends where the form puts it.
-    const QRect field = d.periodStructureEdit->geometry();
-    EXPECT_EQ(d.periodStructureEdit->parentWidget(), d.structureBase);
+    const QRect field = c.periodStructureEdit->geometry();
+    EXPECT_EQ(c.periodStructureEdit->parentWidget(), c.structureBase);
     EXPECT_EQ(field.top(), 296);
     EXPECT_EQ(field.height(), 21);
     EXPECT_EQ(field.left() + field.width(), 96 + 570);
     EXPECT_GE(field.left(), 96);
-    EXPECT_GT(field.left(), d.structureLabel->x() + d.structureLabel->fontMetrics().horizontalAdvance(d.structureLabel->text()));
-    EXPECT_TRUE(d.okButton->isDefault());
-    EXPECT_TRUE(d.periodStructureEdit->isReadOnly());
-    for (QComboBox* box : {d.measureBox, d.letterSchemesBox, d.templatesBox, d.motiveCountList, d.phraseLetterList})
+    EXPECT_GT(field.left(), c.structureLabel->x() + c.structureLabel->fontMetrics().horizontalAdvance(c.structureLabel->text()));
+    EXPECT_TRUE(c.okButton->isDefault());
+    EXPECT_TRUE(c.periodStructureEdit->isReadOnly());
+    for (QComboBox* box : {c.measureBox, c.letterSchemesBox, c.templatesBox, c.motiveCountList, c.phraseLetterList})
         EXPECT_FALSE(box->isEditable());
 }
 
 TEST_F(NewDialogTest, OpensOnTheDefaultOutline)
 {
-    EXPECT_EQ(rows(dialog->sentenceList), (std::vector<std::string>{"Sentence-1", "Sentence-2"}));
-    EXPECT_EQ(rows(dialog->phraseList), (std::vector<std::string>{"Phrase-A (2)", "Phrase-B (2)"}));
-    EXPECT_EQ(dialog->sentenceList->currentRow(), 0);
-    EXPECT_EQ(dialog->phraseList->currentRow(), 0);
-    EXPECT_EQ(dialog->motiveCountList->currentText().toStdString(), "2");
-    EXPECT_EQ(dialog->phraseLetterList->currentText().toStdString(), "A");
+    EXPECT_EQ(rows(ui->sentenceList), (std::vector<std::string>{"Sentence-1", "Sentence-2"}));
+    EXPECT_EQ(rows(ui->phraseList), (std::vector<std::string>{"Phrase-A (2)", "Phrase-B (2)"}));
+    EXPECT_EQ(ui->sentenceList->currentRow(), 0);
+    EXPECT_EQ(ui->phraseList->currentRow(), 0);
+    EXPECT_EQ(ui->motiveCountList->currentText().toStdString(), "2");
+    EXPECT_EQ(ui->phraseLetterList->currentText().toStdString(), "A");
     EXPECT_EQ(structureText(),
               "(Sentence-1 (PHRASE-A (2) + PHRASE-B (2))) + (Sentence-2 (PHRASE-B1 (2) + PHRASE-A1 (2)))");
-    EXPECT_EQ(dialog->templatesBox->count(), 7);
-    EXPECT_EQ(dialog->templatesBox->currentIndex(), 0);
-    EXPECT_EQ(dialog->letterSchemesBox->count(), 5);
-    EXPECT_EQ(dialog->letterSchemesBox->currentText().toStdString(), "A + B + B1 + A1");
-    EXPECT_EQ(dialog->measureBox->count(), 4);
-    EXPECT_EQ(dialog->measureBox->currentText().toStdString(), "2/4");
-    EXPECT_EQ(dialog->motiveCountList->count(), 4);
-    EXPECT_EQ(dialog->phraseLetterList->count(), 11);
+    EXPECT_EQ(ui->templatesBox->count(), 7);
+    EXPECT_EQ(ui->templatesBox->currentIndex(), 0);
+    EXPECT_EQ(ui->letterSchemesBox->count(), 5);
+    EXPECT_EQ(ui->letterSchemesBox->currentText().toStdString(), "A + B + B1 + A1");
+    EXPECT_EQ(ui->measureBox->count(), 4);
+    EXPECT_EQ(ui->measureBox->currentText().toStdString(), "2/4");
+    EXPECT_EQ(ui->motiveCountList->count(), 4);
+    EXPECT_EQ(ui->phraseLetterList->count(), 11);
 
     // The results, untouched: the default outline, one sharp in minor, 2/4, an
     // eighth's upbeat, tempo 100.
-    EXPECT_EQ(dialog->getPhraseCounts(), (std::vector<int>{2, 2}));
-    EXPECT_EQ(dialog->getMotiveCounts(), (std::vector<int>{2, 2, 2, 2}));
-    EXPECT_EQ(dialog->getLetters(), (std::vector<std::uint8_t>{5, 6, 11, 10}));
-    EXPECT_EQ(dialog->getKey(), TKey(1, true));
-    EXPECT_EQ(dialog->getMeasure().getBeatsPerMeasure(), 2);
-    EXPECT_EQ(dialog->getMeasure().getBeatValue(), 120);
-    EXPECT_EQ(dialog->getZatakt(), 60);
-    EXPECT_EQ(dialog->getTempo(), 100);
+    EXPECT_EQ(dialog->getOutline().phraseCounts, (std::vector<int>{2, 2}));
+    EXPECT_EQ(dialog->getOutline().motiveCounts, (std::vector<int>{2, 2, 2, 2}));
+    EXPECT_EQ(dialog->getOutline().letters, (std::vector<std::uint8_t>{5, 6, 11, 10}));
+    EXPECT_EQ(dialog->getOutline().key, TKey(1, true));
+    EXPECT_EQ(dialog->getOutline().measure.getBeatsPerMeasure(), 2);
+    EXPECT_EQ(dialog->getOutline().measure.getBeatValue(), 120);
+    EXPECT_EQ(dialog->getOutline().anacrusis, 60);
+    EXPECT_EQ(dialog->getOutline().tempo, 100);
 }
 
 TEST_F(NewDialogTest, TemplatesWithLetterSchemes)
@@ -263,71 +288,72 @@ TEST_F(NewDialogTest, TemplatesWithLetterSchemes)
         for (const bool schemeFirst : {true, false}) {
             reopen();
             if (schemeFirst) {
-                choose(dialog->letterSchemesBox, c.schemeRow);
-                choose(dialog->templatesBox, c.templateRow);
+                choose(ui->letterSchemesBox, c.schemeRow);
+                choose(ui->templatesBox, c.templateRow);
             } else {
-                clickRow(dialog->sentenceList, 1);
-                choose(dialog->templatesBox, c.templateRow);
-                choose(dialog->letterSchemesBox, c.schemeRow);
+                clickRow(ui->sentenceList, 1);
+                choose(ui->templatesBox, c.templateRow);
+                choose(ui->letterSchemesBox, c.schemeRow);
             }
             EXPECT_EQ(lettering(*dialog), c.letters);
-            EXPECT_EQ(dialog->getPhraseCounts(), c.phraseCounts);
-            EXPECT_EQ(dialog->getMotiveCounts(), c.motiveCounts);
-            EXPECT_EQ(dialog->outline().selectedSentence, 0);
-            EXPECT_EQ(dialog->outline().selectedPhrase, 0);
-            EXPECT_EQ(dialog->sentenceList->count(), static_cast<int>(c.phraseCounts.size()));
-            EXPECT_EQ(dialog->phraseList->count(), c.phraseCounts[0]);
-            EXPECT_EQ(structureText(), dialog->outline().getStructureText());
+            EXPECT_EQ(dialog->getOutline().phraseCounts, c.phraseCounts);
+            EXPECT_EQ(dialog->getOutline().motiveCounts, c.motiveCounts);
+            // The first phrase of the first sentence is chosen: its editor shows it.
+            EXPECT_EQ(shownSelection(), std::pair(0, 0));
+            EXPECT_EQ(ui->motiveCountList->currentText().toStdString(), std::to_string(c.motiveCounts[0]));
+            EXPECT_EQ(ui->sentenceList->count(), static_cast<int>(c.phraseCounts.size()));
+            EXPECT_EQ(ui->phraseList->count(), c.phraseCounts[0]);
+            EXPECT_EQ(structureText(), resultStructure());
         }
     }
     // Template 5 with scheme 3: the three results exactly.
-    EXPECT_EQ(dialog->getLetters(), (std::vector<std::uint8_t>{5, 6, 11, 7}));
+    EXPECT_EQ(dialog->getOutline().letters, (std::vector<std::uint8_t>{5, 6, 11, 7}));
     reopen();
-    choose(dialog->templatesBox, 4);
-    choose(dialog->letterSchemesBox, 2);
-    EXPECT_EQ(dialog->getPhraseCounts(), (std::vector<int>{2}));
-    EXPECT_EQ(dialog->getMotiveCounts(), (std::vector<int>{2, 2}));
-    EXPECT_EQ(dialog->getLetters(), (std::vector<std::uint8_t>{5, 6}));
+    choose(ui->templatesBox, 4);
+    choose(ui->letterSchemesBox, 2);
+    EXPECT_EQ(dialog->getOutline().phraseCounts, (std::vector<int>{2}));
+    EXPECT_EQ(dialog->getOutline().motiveCounts, (std::vector<int>{2, 2}));
+    EXPECT_EQ(dialog->getOutline().letters, (std::vector<std::uint8_t>{5, 6}));
 
     // Apply deals the selected scheme again over hand-made letters.
-    choose(dialog->phraseLetterList, 10);
+    choose(ui->phraseLetterList, 10);
     EXPECT_EQ(lettering(*dialog), "A2 B");
-    dialog->applyLetterSchemeButton->click();
+    ui->applyLetterSchemeButton->click();
     EXPECT_EQ(lettering(*dialog), "A B");
 }
 
 TEST_F(NewDialogTest, AtMostFourSentencesAndPhrasesAndNeverNone)
 {
     int added = 0;
-    while (dialog->addSentenceButton->isEnabled() && added < 10) {
-        dialog->addSentenceButton->click();
+    while (ui->addSentenceButton->isEnabled() && added < 10) {
+        ui->addSentenceButton->click();
         ++added;
     }
-    EXPECT_EQ(dialog->getPhraseCounts().size(), 4u);
-    EXPECT_EQ(dialog->sentenceList->currentRow(), 3);
+    EXPECT_EQ(dialog->getOutline().phraseCounts.size(), 4u);
+    EXPECT_EQ(ui->sentenceList->currentRow(), 3);
     added = 0;
-    while (dialog->addPhraseButton->isEnabled() && added < 10) {
-        dialog->addPhraseButton->click();
+    while (ui->addPhraseButton->isEnabled() && added < 10) {
+        ui->addPhraseButton->click();
         ++added;
     }
-    EXPECT_EQ(dialog->getPhraseCounts(), (std::vector<int>{2, 2, 1, 4}));
-    EXPECT_EQ(rows(dialog->phraseList).back(), "Phrase-A (2)");
+    EXPECT_EQ(dialog->getOutline().phraseCounts, (std::vector<int>{2, 2, 1, 4}));
+    EXPECT_EQ(rows(ui->phraseList).back(), "Phrase-A (2)");
 
     int deleted = 0;
-    while (dialog->deletePhraseButton->isEnabled() && deleted < 10) {
-        dialog->deletePhraseButton->click();
+    while (ui->deletePhraseButton->isEnabled() && deleted < 10) {
+        ui->deletePhraseButton->click();
         ++deleted;
     }
-    EXPECT_EQ(dialog->getPhraseCounts(), (std::vector<int>{2, 2, 1, 1}));
-    EXPECT_TRUE(dialog->addPhraseButton->isEnabled());
+    EXPECT_EQ(dialog->getOutline().phraseCounts, (std::vector<int>{2, 2, 1, 1}));
+    EXPECT_TRUE(ui->addPhraseButton->isEnabled());
     deleted = 0;
-    while (dialog->deleteSentenceButton->isEnabled() && deleted < 10) {
-        dialog->deleteSentenceButton->click();
+    while (ui->deleteSentenceButton->isEnabled() && deleted < 10) {
+        ui->deleteSentenceButton->click();
         ++deleted;
     }
-    EXPECT_EQ(dialog->getPhraseCounts().size(), 1u);
-    EXPECT_TRUE(dialog->addSentenceButton->isEnabled());
-    EXPECT_FALSE(dialog->motiveCountList->isHidden());
+    EXPECT_EQ(dialog->getOutline().phraseCounts.size(), 1u);
+    EXPECT_TRUE(ui->addSentenceButton->isEnabled());
+    EXPECT_FALSE(ui->motiveCountList->isHidden());
 }
 
 TEST_F(NewDialogTest, ButtonStatesFollowTheSelection)
@@ -350,97 +376,104 @@ TEST_F(NewDialogTest, ButtonStatesFollowTheSelection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateRow * 100 + c.sentence * 10 + c.phrase);
         reopen();
-        choose(dialog->templatesBox, c.templateRow);
-        clickRow(dialog->sentenceList, c.sentence);
-        clickRow(dialog->phraseList, c.phrase);
+        choose(ui->templatesBox, c.templateRow);
+        clickRow(ui->sentenceList, c.sentence);
+        clickRow(ui->phraseList, c.phrase);
         for (int i = 0; i < c.addedPhrases; ++i)
-            dialog->addPhraseButton->click();
-        const std::array<bool, 8> seen{dialog->deleteSentenceButton->isEnabled(),
-                                       dialog->moveSentenceUpButton->isEnabled(),
-                                       dialog->moveSentenceDownButton->isEnabled(),
-                                       dialog->addSentenceButton->isEnabled(),
-                                       dialog->deletePhraseButton->isEnabled(),
-                                       dialog->movePhraseUpButton->isEnabled(),
-                                       dialog->movePhraseDownButton->isEnabled(),
-                                       dialog->addPhraseButton->isEnabled()};
+            ui->addPhraseButton->click();
+        const std::array<bool, 8> seen{ui->deleteSentenceButton->isEnabled(),
+                                       ui->moveSentenceUpButton->isEnabled(),
+                                       ui->moveSentenceDownButton->isEnabled(),
+                                       ui->addSentenceButton->isEnabled(),
+                                       ui->deletePhraseButton->isEnabled(),
+                                       ui->movePhraseUpButton->isEnabled(),
+                                       ui->movePhraseDownButton->isEnabled(),
+                                       ui->addPhraseButton->isEnabled()};
         EXPECT_EQ(seen, c.enabled);
     }
 }
 
 TEST_F(NewDialogTest, ClickThatSelectsNoRowLeavesTheOutlineAlone)
 {
-    clickRow(dialog->sentenceList, 1);
-    clickRow(dialog->phraseList, 1);
-    ASSERT_EQ(dialog->outline().selectedSentence, 1);
-    ASSERT_EQ(dialog->outline().selectedPhrase, 1);
+    // The second sentence's phrases show, its second phrase in the editor.
+    const auto secondOfSecond = [this] {
+        EXPECT_EQ(shownSelection(), std::pair(1, 1));
+        EXPECT_EQ(rows(ui->phraseList), (std::vector<std::string>{"Phrase-B1 (2)", "Phrase-A1 (2)"}));
+        EXPECT_FALSE(ui->phraseLetterList->isHidden());
+        EXPECT_EQ(ui->phraseLetterList->currentText().toStdString(), "A1");
+    };
+    clickRow(ui->sentenceList, 1);
+    clickRow(ui->phraseList, 1);
+    ASSERT_EQ(shownSelection(), std::pair(1, 1));
+    secondOfSecond();
 
     // Ctrl and a click on the selected row takes its selection away.
-    clickRow(dialog->sentenceList, 1, Qt::ControlModifier);
-    clickRow(dialog->phraseList, 1, Qt::ControlModifier);
-    EXPECT_EQ(dialog->outline().selectedSentence, 1);
-    EXPECT_EQ(dialog->outline().selectedPhrase, 1);
-    EXPECT_EQ(dialog->sentenceList->selectedItems().size(), 1);
-    EXPECT_EQ(dialog->sentenceList->currentRow(), 1);
-    EXPECT_EQ(dialog->phraseList->currentRow(), 1);
-    EXPECT_FALSE(dialog->moveSentenceDownButton->isEnabled());
+    clickRow(ui->sentenceList, 1, Qt::ControlModifier);
+    clickRow(ui->phraseList, 1, Qt::ControlModifier);
+    secondOfSecond();
+    EXPECT_EQ(ui->sentenceList->selectedItems().size(), 1);
+    EXPECT_EQ(ui->sentenceList->currentRow(), 1);
+    EXPECT_EQ(ui->phraseList->currentRow(), 1);
+    EXPECT_FALSE(ui->moveSentenceDownButton->isEnabled());
 
     // The buttons act on the sentence and phrase shown.
-    dialog->movePhraseUpButton->click();
-    dialog->moveSentenceUpButton->click();
+    ui->movePhraseUpButton->click();
+    ui->moveSentenceUpButton->click();
     EXPECT_EQ(lettering(*dialog), "A1 B1 | A B");
 
     // However the list came to select nothing, the handler lets it be.
-    dialog->sentenceList->clearSelection();
-    dialog->sentenceListClick();
-    EXPECT_EQ(dialog->outline().selectedSentence, 0);
+    ui->sentenceList->clearSelection();
+    emit ui->sentenceList->itemClicked(ui->sentenceList->currentItem());
+    EXPECT_EQ(selectedRow(ui->sentenceList), 0);
+    EXPECT_EQ(rows(ui->phraseList), (std::vector<std::string>{"Phrase-A1 (2)", "Phrase-B1 (2)"}));
     EXPECT_EQ(lettering(*dialog), "A1 B1 | A B");
 }
 
 TEST_F(NewDialogTest, ArrowKeysChooseARowToo)
 {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(dialog->sentenceList, &down);
-    EXPECT_EQ(dialog->outline().selectedSentence, 1);
-    EXPECT_EQ(rows(dialog->phraseList), (std::vector<std::string>{"Phrase-B1 (2)", "Phrase-A1 (2)"}));
-    QApplication::sendEvent(dialog->phraseList, &down);
-    EXPECT_EQ(dialog->outline().selectedPhrase, 1);
-    EXPECT_EQ(dialog->phraseLetterList->currentText().toStdString(), "A1");
+    QApplication::sendEvent(ui->sentenceList, &down);
+    EXPECT_EQ(selectedRow(ui->sentenceList), 1);
+    EXPECT_EQ(rows(ui->phraseList), (std::vector<std::string>{"Phrase-B1 (2)", "Phrase-A1 (2)"}));
+    QApplication::sendEvent(ui->phraseList, &down);
+    EXPECT_EQ(shownSelection(), std::pair(1, 1));
+    EXPECT_EQ(ui->phraseLetterList->currentText().toStdString(), "A1");
 }
 
 TEST_F(NewDialogTest, PhraseEditorSetsCountAndLetter)
 {
-    clickRow(dialog->phraseList, 1);
-    choose(dialog->motiveCountList, 3);
-    choose(dialog->phraseLetterList, 2);
-    EXPECT_EQ(rows(dialog->phraseList), (std::vector<std::string>{"Phrase-A (2)", "Phrase-C (4)"}));
-    EXPECT_EQ(dialog->phraseList->currentRow(), 1);
+    clickRow(ui->phraseList, 1);
+    choose(ui->motiveCountList, 3);
+    choose(ui->phraseLetterList, 2);
+    EXPECT_EQ(rows(ui->phraseList), (std::vector<std::string>{"Phrase-A (2)", "Phrase-C (4)"}));
+    EXPECT_EQ(ui->phraseList->currentRow(), 1);
     EXPECT_EQ(structureText(),
               "(Sentence-1 (PHRASE-A (2) + PHRASE-C (4))) + (Sentence-2 (PHRASE-B1 (2) + PHRASE-A1 (2)))");
-    EXPECT_EQ(dialog->getMotiveCounts(), (std::vector<int>{2, 4, 2, 2}));
+    EXPECT_EQ(dialog->getOutline().motiveCounts, (std::vector<int>{2, 4, 2, 2}));
 
     // The editor follows the selected phrase.
-    clickRow(dialog->sentenceList, 1);
-    EXPECT_EQ(dialog->motiveCountList->currentText().toStdString(), "2");
-    EXPECT_EQ(dialog->phraseLetterList->currentText().toStdString(), "A1");
+    clickRow(ui->sentenceList, 1);
+    EXPECT_EQ(ui->motiveCountList->currentText().toStdString(), "2");
+    EXPECT_EQ(ui->phraseLetterList->currentText().toStdString(), "A1");
 }
 
 TEST_F(NewDialogTest, MeterGoesToTheMotiveTypeAtOnceAndIsAlwaysOneOffered)
 {
-    choose(dialog->measureBox, 3);
-    EXPECT_EQ(dialog->zataktPanel->measure.getLength(), 180);
-    EXPECT_EQ(dialog->getMeasure().getBeatsPerMeasure(), 3);
-    EXPECT_EQ(dialog->getMeasure().getBeatValue(), 60);
+    choose(ui->measureBox, 3);
+    EXPECT_EQ(ui->zataktPanel->measure.getLength(), 180);
+    EXPECT_EQ(dialog->getOutline().measure.getBeatsPerMeasure(), 3);
+    EXPECT_EQ(dialog->getOutline().measure.getBeatValue(), 60);
 
     // Even with no entry selected the result is one of the four.
-    dialog->measureBox->setCurrentIndex(-1);
-    emit dialog->measureBox->activated(-1);
-    EXPECT_EQ(dialog->zataktPanel->measure.getLength(), 180);
-    EXPECT_EQ(meterText(dialog->getMeasure()), "2/4");
+    ui->measureBox->setCurrentIndex(-1);
+    emit ui->measureBox->activated(-1);
+    EXPECT_EQ(ui->zataktPanel->measure.getLength(), 180);
+    EXPECT_EQ(meterText(dialog->getOutline().measure), "2/4");
 }
 
 TEST_F(NewDialogTest, HelpOpensItsPageAndShowingBringsTheManualBack)
 {
-    dialog->helpBtn->click();
+    ui->helpBtn->click();
     EXPECT_EQ(host.chapters, (std::vector<std::string>{"new_dialog"}));
     for (const bool manualWasOpen : {false, true}) {
         host.manualShown = 0;
@@ -457,8 +490,8 @@ TEST_F(NewDialogTest, RandomFillStaysInsideTheOffers)
     const TRandomSource previous = replaceRandomSource([&draw] { return (draw += 7919) % 32768; });
     for (int round = 0; round < 20; ++round) {
         dialog->randomize();
-        const std::vector<int> phrases = dialog->getPhraseCounts();
-        const std::vector<int> motives = dialog->getMotiveCounts();
+        const std::vector<int> phrases = dialog->getOutline().phraseCounts;
+        const std::vector<int> motives = dialog->getOutline().motiveCounts;
         ASSERT_GE(phrases.size(), 1u);
         ASSERT_LE(phrases.size(), 2u);
         int total = 0;
@@ -472,13 +505,13 @@ TEST_F(NewDialogTest, RandomFillStaysInsideTheOffers)
             EXPECT_GE(count, 1);
             EXPECT_LE(count, 4);
         }
-        for (const std::uint8_t letter : dialog->getLetters())
-            EXPECT_NE(letterPosition(dialog->letterCodes, letter), -1);
-        EXPECT_EQ(dialog->zataktPanel->measure.getLength(), dialog->getMeasure().getLength());
-        EXPECT_EQ(dialog->outline().selectedSentence, 0);
-        EXPECT_EQ(dialog->outline().selectedPhrase, 0);
-        EXPECT_EQ(dialog->sentenceList->count(), static_cast<int>(phrases.size()));
-        EXPECT_EQ(structureText(), dialog->outline().getStructureText());
+        for (const std::uint8_t letter : dialog->getOutline().letters)
+            EXPECT_NE(letterPosition(phraseLetterCodes(), letter), -1);
+        EXPECT_EQ(ui->zataktPanel->measure.getLength(), dialog->getOutline().measure.getLength());
+        EXPECT_EQ(shownSelection(), std::pair(0, 0));
+        EXPECT_EQ(ui->motiveCountList->currentText().toStdString(), std::to_string(motives[0]));
+        EXPECT_EQ(ui->sentenceList->count(), static_cast<int>(phrases.size()));
+        EXPECT_EQ(structureText(), resultStructure());
     }
     replaceRandomSource(previous);
 }
@@ -518,9 +551,10 @@ TEST_F(NewPieceTest, OkUntouchedBuildsTheDefaultOutlineWithFirstChords)
 TEST_F(NewPieceTest, ThreeEightsGivesThreeBeatsOfAnEighth)
 {
     whenNewDialogOpens([](TNewDialog& dialog) {
-        choose(dialog.measureBox, 3);
-        choose(dialog.templatesBox, 4);
-        dialog.okButton->click();
+        const NewDialogControls ui(dialog);
+        choose(ui.measureBox, 3);
+        choose(ui.templatesBox, 4);
+        ui.okButton->click();
     });
     window->doNew();
     const TPeriodData& piece = *window->getPeriodData();
@@ -538,12 +572,13 @@ TEST_F(NewPieceTest, CancelLeavesThePieceAsItWas)
     const TPeriodPanel* panel = window->getPeriodPanel();
     for (const bool byEscape : {false, true}) {
         whenNewDialogOpens([byEscape](TNewDialog& dialog) {
-            choose(dialog.templatesBox, 1);
-            choose(dialog.measureBox, 1);
+            const NewDialogControls ui(dialog);
+            choose(ui.templatesBox, 1);
+            choose(ui.measureBox, 1);
             if (byEscape)
                 dialog.reject();  // what Escape and the title bar's close do
             else
-                dialog.cancelButton->click();
+                ui.cancelButton->click();
         });
         window->doNew();
         EXPECT_EQ(documentText(*window->getPeriodData()), before);
@@ -558,10 +593,11 @@ TEST_F(NewPieceTest, ManualWindowOpenBeforeComesBackWithTheDialog)
     bool visibleWithDialog = false;
     std::string page;
     whenNewDialogOpens([&](TNewDialog& dialog) {
+        const NewDialogControls ui(dialog);
         visibleWithDialog = window->isTheoryFormVisible();
-        dialog.helpBtn->click();
+        ui.helpBtn->click();
         page = probe(window).theoryForm()->currentPage().fileName().toStdString();
-        dialog.cancelButton->click();
+        ui.cancelButton->click();
     });
     window->doNew();
     EXPECT_TRUE(visibleWithDialog);

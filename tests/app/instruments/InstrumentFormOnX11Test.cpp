@@ -3,6 +3,7 @@
 // popup left open takes a press in its own window and sets a chord. Under another
 // platform the test runs itself again in a child process under Xvfb.
 
+#include "app/instruments/InstrFormDriver.h"
 #include "app/instruments/InstrumentForm.h"
 #include "app/instruments/InstrumentTestSupport.h"
 #include "app/MainWindowFixture.h"
@@ -69,8 +70,8 @@ void InstrFormOnX11::editOnTheTestStaff(TInstrForm& form)
 {
     ASSERT_TRUE(waitFor([&] { return form.windowHandle() && form.windowHandle()->isExposed(); }));
     pump(100);
-    TUMotiveCanvas& canvas = *form.testCanvas;
-    TMotive& motive = form.testMotive;
+    TUMotiveCanvas& canvas = *InstrFormControls(form).testCanvas;
+    TMotive& motive = *canvas.getMotive();
     ASSERT_TRUE(motive.notes.empty());
 
     // A press in the note row opens the motive editor; one push through the middle
@@ -142,7 +143,7 @@ TEST_F(InstrFormOnX11, TheMotiveEditorWorksOverTheModalSetEditorsTestStaff)
         if (probe(window).editor()->isVisible())
             view().closeEditor();
         EXPECT_TRUE(form.isEnabled()) << "closing the motive editor enables the set editor again";
-        form.cancelButton->click();
+        InstrFormControls(form).cancelButton->click();
     });
     probe(window).modifyInstr()->trigger();
     EXPECT_TRUE(edited);

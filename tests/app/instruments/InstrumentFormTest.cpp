@@ -3,6 +3,8 @@
 
 #include "app/instruments/InstrumentForm.h"
 
+#include "app/instruments/InstrFormDriver.h"
+
 #include "app/MainWindowFixture.h"
 #include "app/instruments/InstrumentTestSupport.h"
 #include "app/instruments/NewInstrumentForm.h"
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -48,13 +51,23 @@ protected:
         installAsset("instruments.xml");
         installAsset("drums.xml");
         fs::create_directories(programFolder() + kInstrumentsFolder);
-        form = std::make_unique<TInstrForm>(window.get(), window.get(), "Default", window.get(), false);
+        reopen("Default");
         midi.clear();
     }
     void TearDown() override
     {
+        ui.reset();
         form.reset();
         OpenMainWindowTest::TearDown();
+    }
+
+    // A fresh editor over the main window's set, under that set name.
+    void reopen(const std::string& setName)
+    {
+        ui.reset();
+        form.reset();
+        form = std::make_unique<TInstrForm>(window.get(), window.get(), setName, window.get(), false);
+        ui.emplace(*form);
     }
 
     std::vector<Bytes> sent() const
@@ -76,33 +89,34 @@ protected:
     std::string caption() const { return form->windowTitle().toStdString(); }
 
     std::unique_ptr<TInstrForm> form;
+    std::optional<InstrFormControls> ui;  // the form's
 };
 
 TEST_F(InstrFormTest, ShowsTheDefaultSetRowByRow)
 {
     EXPECT_EQ(caption(), "Set of Instruments - Default");
-    EXPECT_EQ(form->client->size(), QSize(578, 674));
+    EXPECT_EQ(ui->client->size(), QSize(578, 674));
     const struct {
         TInstrumentVoice voice;
         const char* name;
         QGroupBox* box;
         int top;
     } voices[] = {
-        {MELODY_VOICE, "Bright Acoustic Piano", form->playModePanel, 49},
-        {CHORD_VOICE, "Pad 2 (warm)", form->playModePanel, 78},
-        {BASS_VOICE, "Acoustic Bass", form->playModePanel, 107},
-        {DRAFT_MELODY_VOICE, "Pad 6 (metallic)", form->sgiModePanel, 49},
-        {DRAFT_CHORD_VOICE, "Pad 2 (warm)", form->sgiModePanel, 78},
-        {UP_BEAT_DRUM_VOICE, "Mute Hi Conga", form->metronomePanel, 49},
-        {DRUM_VOICE, "Hi Bongo", form->metronomePanel, 78},
+        {MELODY_VOICE, "Bright Acoustic Piano", ui->playModePanel, 49},
+        {CHORD_VOICE, "Pad 2 (warm)", ui->playModePanel, 78},
+        {BASS_VOICE, "Acoustic Bass", ui->playModePanel, 107},
+        {DRAFT_MELODY_VOICE, "Pad 6 (metallic)", ui->sgiModePanel, 49},
+        {DRAFT_CHORD_VOICE, "Pad 2 (warm)", ui->sgiModePanel, 78},
+        {UP_BEAT_DRUM_VOICE, "Mute Hi Conga", ui->metronomePanel, 49},
+        {DRUM_VOICE, "Hi Bongo", ui->metronomePanel, 78},
     };
     for (const auto& v : voices) {
         SCOPED_TRACE(v.name);
-        TNameControl* label = form->nameLabels[v.voice];
+        TNameControl* label = ui->nameLabels[v.voice];
         EXPECT_EQ(label->getText(), v.name);
         EXPECT_EQ(label->parentWidget(), v.box);
         EXPECT_EQ(label->geometry(), QRect(175, v.top, 189, 24));
-        EXPECT_EQ(form->pitchButtons[v.voice]->geometry(), QRect(367, v.top, 27, 24));
+        EXPECT_EQ(ui->pitchButtons[v.voice]->geometry(), QRect(367, v.top, 27, 24));
     }
     const struct {
         TInstrumentVolume volume;
@@ -110,44 +124,45 @@ TEST_F(InstrFormTest, ShowsTheDefaultSetRowByRow)
         QGroupBox* box;
         int top;
     } volumes[] = {
-        {MELODY_VOLUME, "110", form->playModePanel, 49},   {CHORD_VOLUME, "100", form->playModePanel, 78},
-        {BASS_VOLUME, "105", form->playModePanel, 107},    {DRAFT_MELODY_VOLUME, "100", form->sgiModePanel, 49},
-        {DRAFT_CHORD_VOLUME, "90", form->sgiModePanel, 78}, {DRUM_VOLUME, "80", form->metronomePanel, 63},
+        {MELODY_VOLUME, "110", ui->playModePanel, 49},   {CHORD_VOLUME, "100", ui->playModePanel, 78},
+        {BASS_VOLUME, "105", ui->playModePanel, 107},    {DRAFT_MELODY_VOLUME, "100", ui->sgiModePanel, 49},
+        {DRAFT_CHORD_VOLUME, "90", ui->sgiModePanel, 78}, {DRUM_VOLUME, "80", ui->metronomePanel, 63},
     };
     for (const auto& v : volumes) {
         SCOPED_TRACE(v.text);
-        EXPECT_EQ(form->volumeLabels[v.volume]->getText(), v.text);
-        EXPECT_EQ(form->volumeLabels[v.volume]->parentWidget(), v.box);
-        EXPECT_EQ(form->volumeLabels[v.volume]->geometry(), QRect(399, v.top, 73, 24));
-        EXPECT_EQ(form->volumeButtons[v.volume]->geometry(), QRect(475, v.top, 27, 24));
+        EXPECT_EQ(ui->volumeLabels[v.volume]->getText(), v.text);
+        EXPECT_EQ(ui->volumeLabels[v.volume]->parentWidget(), v.box);
+        EXPECT_EQ(ui->volumeLabels[v.volume]->geometry(), QRect(399, v.top, 73, 24));
+        EXPECT_EQ(ui->volumeButtons[v.volume]->geometry(), QRect(475, v.top, 27, 24));
     }
     const bool mutes[] = {false, false, false, true};
     for (int m = 0; m < MUTE_COUNT; ++m)
-        EXPECT_EQ(form->muteBoxes[m]->isChecked(), mutes[m]) << m;
-    EXPECT_EQ(form->muteBoxes[MUTE_DRUM]->geometry(), QRect(520, 63, 26, 24));
+        EXPECT_EQ(ui->muteBoxes[m]->isChecked(), mutes[m]) << m;
+    EXPECT_EQ(ui->muteBoxes[MUTE_DRUM]->geometry(), QRect(520, 63, 26, 24));
     EXPECT_EQ(window->getInstrumentConf()->listener, form.get());
 }
 
 TEST_F(InstrFormTest, TheTestStaffIsTheCurrentCanvasWithChordsAndNoHistoryButtons)
 {
-    TUMotiveCanvas* canvas = form->testCanvas.get();
+    TUMotiveCanvas* canvas = ui->testCanvas;
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(probe(window).currentCanvas(), canvas);
-    EXPECT_EQ(canvas->parentWidget(), form->testPanel);
+    EXPECT_EQ(canvas->parentWidget(), ui->testPanel);
     EXPECT_EQ(canvas->pos(), QPoint(20, 22));
     EXPECT_FALSE(canvas->areHistoryButtonsShown());
     EXPECT_FALSE(canvas->isDropEnabled());
-    EXPECT_FALSE(form->testMotive.chords.empty());
-    EXPECT_EQ(form->playButton->geometry(), QRect(251, 152, 27, 26));
+    EXPECT_FALSE(canvas->getMotive()->chords.empty());
+    EXPECT_EQ(ui->playButton->geometry(), QRect(251, 152, 27, 26));
 
     // Play queues the test motive behind whatever is queued.
-    form->playButton->buttonDown();
+    ui->playButton->buttonDown();
     const int once = window->getMotivePlayer()->getQueueEnd();
-    form->playButton->buttonDown();
+    ui->playButton->buttonDown();
     EXPECT_GT(once, 0);
     EXPECT_EQ(window->getMotivePlayer()->getQueueEnd(), 2 * once);
     window->getMotivePlayer()->stopPlaying();
 
+    ui.reset();
     form.reset();
     EXPECT_EQ(probe(window).currentCanvas(), nullptr);
     EXPECT_EQ(window->getInstrumentConf()->listener, nullptr);
@@ -156,44 +171,49 @@ TEST_F(InstrFormTest, TheTestStaffIsTheCurrentCanvasWithChordsAndNoHistoryButton
 
 TEST_F(InstrFormTest, PreviewsSendTheirMessagesOnTheirChannels)
 {
+    // Each controller as the form makes it from its row's spec, over the same set
+    // and services.
+    TInstrSetEditing editing{form.get(), window.get(), window.get(), window->getInstrumentConf()};
     const struct {
         const char* what;
-        TPitchNameController* controller;
+        const TPitchControllerSpec* spec;
         int number;
         std::vector<Bytes> start;
         std::vector<Bytes> stop;
     } cases[] = {
-        {"melody", &form->melodyPitch, 40, {{0xC0, 40}, {0xB0, 7, 100}, {0x90, 72, 100}}, {{0x80, 72, 100}}},
-        {"chord", &form->chordPitch, 48,
+        {"melody", &kMelodyPitchSpec, 40, {{0xC0, 40}, {0xB0, 7, 100}, {0x90, 72, 100}}, {{0x80, 72, 100}}},
+        {"chord", &kChordPitchSpec, 48,
          {{0xC1, 48}, {0xB1, 7, 100}, {0x91, 72, 100}, {0x91, 64, 100}, {0x91, 55, 100}, {0x91, 36, 100}},
          {{0x81, 72, 100}, {0x81, 64, 100}, {0x81, 55, 100}, {0x81, 36, 100}}},
-        {"bass", &form->bassPitch, 33, {{0xC2, 33}, {0xB2, 7, 100}, {0x92, 36, 100}}, {{0x82, 36, 100}}},
-        {"edit melody", &form->sgiMelodyPitch, 0, {{0xC3, 0}, {0xB3, 7, 100}, {0x93, 72, 100}}, {{0x83, 72, 100}}},
-        {"edit chord", &form->sgiChordPitch, 5,
+        {"bass", &kBassPitchSpec, 33, {{0xC2, 33}, {0xB2, 7, 100}, {0x92, 36, 100}}, {{0x82, 36, 100}}},
+        {"edit melody", &kSgiMelodyPitchSpec, 0, {{0xC3, 0}, {0xB3, 7, 100}, {0x93, 72, 100}}, {{0x83, 72, 100}}},
+        {"edit chord", &kSgiChordPitchSpec, 5,
          {{0xC4, 5}, {0xB4, 7, 100}, {0x94, 72, 100}, {0x94, 64, 100}, {0x94, 55, 100}, {0x94, 36, 100}},
          {{0x84, 72, 100}, {0x84, 64, 100}, {0x84, 55, 100}, {0x84, 36, 100}}},
-        {"up beat", &form->upBeatPitch, 56, {{0xB9, 7, 100}, {0x99, 56, 100}}, {{0x89, 56, 100}}},
-        {"beat", &form->beatPitch, 42, {{0xB9, 7, 100}, {0x99, 42, 100}}, {{0x89, 42, 100}}},
+        {"up beat", &kUpBeatPitchSpec, 56, {{0xB9, 7, 100}, {0x99, 56, 100}}, {{0x89, 56, 100}}},
+        {"beat", &kBeatPitchSpec, 42, {{0xB9, 7, 100}, {0x99, 42, 100}}, {{0x89, 42, 100}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        TPitchNameController controller(editing, *c.spec);
         midi.clear();
-        c.controller->startPreview(c.number);
+        controller.startPreview(c.number);
         EXPECT_EQ(sent(), c.start);
-        EXPECT_TRUE(c.controller->isSounding());
+        EXPECT_TRUE(controller.isSounding());
         midi.clear();
-        c.controller->stopPreview();
+        controller.stopPreview();
         EXPECT_EQ(sent(), c.stop);
         midi.clear();
-        c.controller->stopPreview();  // nothing sounds any more
+        controller.stopPreview();  // nothing sounds any more
         EXPECT_TRUE(sent().empty());
     }
     // A new start ends the sounding preview first.
-    form->beatPitch.startPreview(40);
+    TPitchNameController beat(editing, kBeatPitchSpec);
+    beat.startPreview(40);
     midi.clear();
-    form->beatPitch.startPreview(41);
+    beat.startPreview(41);
     EXPECT_EQ(sent(), (std::vector<Bytes>{{0x89, 40, 100}, {0xB9, 7, 100}, {0x99, 41, 100}}));
-    form->beatPitch.stopPreview();
+    beat.stopPreview();
 }
 
 TEST_F(InstrFormTest, ChoosingAnInstrumentSetsItAndAppliesTheWholeSet)
@@ -211,11 +231,11 @@ TEST_F(InstrFormTest, ChoosingAnInstrumentSetsItAndAppliesTheWholeSet)
             else
                 chooser.cancelButton->click();
         });
-        form->pitchButtons[BASS_VOICE]->buttonDown();
-        form->pitchButtons[BASS_VOICE]->buttonUp();
+        ui->pitchButtons[BASS_VOICE]->buttonDown();
+        ui->pitchButtons[BASS_VOICE]->buttonUp();
         EXPECT_EQ(chooserCaption, "Instruments - Bass - Play mode");
         EXPECT_EQ(window->getInstrumentConf()->voice[BASS_VOICE], ok ? 8 : 32);
-        EXPECT_EQ(form->nameLabels[BASS_VOICE]->getText(), ok ? "Celesta" : "Acoustic Bass");
+        EXPECT_EQ(ui->nameLabels[BASS_VOICE]->getText(), ok ? "Celesta" : "Acoustic Bass");
         // Also after Cancel: the previews' program is replaced by the set's.
         EXPECT_TRUE(setApplied());
     }
@@ -271,8 +291,8 @@ TEST_F(InstrFormTest, APreviewHeldWhileTheChooserClosesEnds)
             QApplication::sendEvent(viewport, &press);
             c.close(chooser);
         });
-        form->pitchButtons[c.voice]->buttonDown();
-        form->pitchButtons[c.voice]->buttonUp();
+        ui->pitchButtons[c.voice]->buttonDown();
+        ui->pitchButtons[c.voice]->buttonUp();
         std::vector<Bytes> noteOns;
         for (const Bytes& bytes : sent())
             if (bytes.size() == 3 && bytes[0] == 0x90 + c.channel && bytes[2] > 0)
@@ -303,23 +323,23 @@ TEST_F(InstrFormTest, AVolumeDialogConfirmedChangesTheVolume)
             dialog.volumeEdit->setText(QString::fromUtf8(c.typed));
             (c.ok ? dialog.okButton : dialog.cancelButton)->click();
         });
-        form->volumeButtons[CHORD_VOLUME]->buttonDown();
-        form->volumeButtons[CHORD_VOLUME]->buttonUp();
+        ui->volumeButtons[CHORD_VOLUME]->buttonDown();
+        ui->volumeButtons[CHORD_VOLUME]->buttonUp();
         EXPECT_EQ(volumeCaption, "Chord - Play mode");
         EXPECT_EQ(window->getInstrumentConf()->volume[CHORD_VOLUME], c.expected);
-        EXPECT_EQ(form->volumeLabels[CHORD_VOLUME]->getText(), std::to_string(c.expected));
+        EXPECT_EQ(ui->volumeLabels[CHORD_VOLUME]->getText(), std::to_string(c.expected));
         EXPECT_EQ(setApplied(), c.applied);
     }
 }
 
 TEST_F(InstrFormTest, AMuteBoxPressSetsTheFlagAndSettingTheBoxDoesNot)
 {
-    TMuteCheckBox* box = form->muteBoxes[MUTE_DRUM];
+    TMuteCheckBox* box = ui->muteBoxes[MUTE_DRUM];
     box->boxMouseDown();
     EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(window->getInstrumentConf()->mute[MUTE_DRUM]);
     EXPECT_TRUE(setApplied());
-    form->muteBoxes[MUTE_BASS]->setChecked(true);
+    ui->muteBoxes[MUTE_BASS]->setChecked(true);
     EXPECT_FALSE(window->getInstrumentConf()->mute[MUTE_BASS]);
 }
 
@@ -330,12 +350,12 @@ TEST_F(InstrFormTest, NewResetsTheSetUnderTheNewNameWithoutWriting)
         dialog.newName->setText("Fresh");
         dialog.okButton->click();
     });
-    form->NewAction->trigger();
+    ui->NewAction->trigger();
     EXPECT_EQ(caption(), "Set of Instruments - Fresh");
-    EXPECT_EQ(form->setName, "Fresh");
+    EXPECT_EQ(form->getSetName(), "Fresh");
     EXPECT_EQ(*window->getInstrumentConf(), TInstrumentConf());
     EXPECT_EQ(window->getInstrumentConf()->listener, form.get());
-    EXPECT_EQ(form->nameLabels[MELODY_VOICE]->getText(), "Bright Acoustic Piano");
+    EXPECT_EQ(ui->nameLabels[MELODY_VOICE]->getText(), "Bright Acoustic Piano");
     EXPECT_FALSE(fs::exists(instrumentSetPath("Fresh", *window->getMessageBundle())));
 }
 
@@ -349,7 +369,7 @@ TEST_F(InstrFormTest, SaveAsRenamesOnlyWhenTheFileIsWritten)
             dialog.newName->setText(name);
             dialog.okButton->click();
         });
-        form->SaveAsAction->trigger();
+        ui->SaveAsAction->trigger();
     }
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first,
@@ -370,25 +390,32 @@ TEST_F(InstrFormTest, OpenReadsTheChosenSet)
         dialog.existsList->setCurrentIndex(0);
         dialog.okButton->click();
     });
-    form->OpenAction->trigger();
+    ui->OpenAction->trigger();
     EXPECT_EQ(caption(), "Set of Instruments - Saved");
     EXPECT_EQ(*window->getInstrumentConf(), saved);
-    EXPECT_EQ(form->volumeLabels[CHORD_VOLUME]->getText(), "33");
+    EXPECT_EQ(ui->volumeLabels[CHORD_VOLUME]->getText(), "33");
     EXPECT_TRUE(setApplied());
 }
 
 TEST_F(InstrFormTest, OkSavesAndClosesOrStaysOpenOnAFailure)
 {
-    form->setName = "Blocked";
+    reopen("Blocked");
     fs::create_directories(instrumentSetPath("Blocked", *window->getMessageBundle()) + "/inner");
     {
         MessageRecorder messages;
-        form->okButton->click();
+        ui->okButton->click();
         EXPECT_EQ(messages.messages.size(), 1u);
         EXPECT_NE(form->result(), QDialog::Accepted);
     }
-    form->setName = "Good";
-    form->okButton->click();
+    // Saved under the name given by Save As.
+    whenInstrDialogOpens<TNewInstrForm>([](TNewInstrForm& dialog) {
+        dialog.newName->setText("Good");
+        dialog.okButton->click();
+    });
+    ui->SaveAsAction->trigger();
+    ASSERT_EQ(form->getSetName(), "Good");
+    fs::remove(instrumentSetPath("Good", *window->getMessageBundle()));
+    ui->okButton->click();
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_TRUE(fs::exists(instrumentSetPath("Good", *window->getMessageBundle())));
 }

@@ -1,6 +1,7 @@
 // The main window's instrument sets: New, Edit and Delete set, the set combo box,
 // the cursor-delay track bar, and the set self-test of the Test menu.
 
+#include "app/instruments/InstrFormDriver.h"
 #include "app/instruments/InstrumentForm.h"
 #include "app/instruments/InstrumentTestSupport.h"
 #include "app/MainWindowFixture.h"
@@ -110,10 +111,13 @@ TEST_F(MainWindowInstrumentsTest, NewSetEditedAndConfirmedIsSavedConfiguredAndLi
     std::string caption;
     whenInstrDialogOpens<TInstrForm>([&](TInstrForm& editor) {
         caption = editor.windowTitle().toStdString();
-        // The editor starts from the default set, not from the one in use.
-        EXPECT_EQ(*editor.set, TInstrumentConf());
-        editor.set->setMelodyVoice(48);
-        editor.okButton->click();
+        // The editor edits the set in use, which starts as the default set, not
+        // as the one configured before.
+        TInstrumentConf& edited = *window->getInstrumentConf();
+        EXPECT_EQ(edited.listener, &editor);
+        EXPECT_EQ(edited, TInstrumentConf());
+        edited.setMelodyVoice(48);
+        InstrFormControls(editor).okButton->click();
     });
     probe(window).newInstr()->trigger();
     EXPECT_EQ(caption, "Set of Instruments - Strings");
@@ -129,11 +133,14 @@ TEST_F(MainWindowInstrumentsTest, CancelInTheEditorBringsBackTheConfiguredSet)
     open("Brass");
     const std::string configBefore = readFile(configPath());
     nameTheNewSet("Sketch");
-    whenInstrDialogOpens<TInstrForm>([](TInstrForm& editor) {
-        editor.set->setBassVoice(3);
-        editor.SaveAction->trigger();  // a file saved inside the editor stays
-        editor.set->setBassVoice(4);   // and an unsaved change goes
-        editor.cancelButton->click();
+    whenInstrDialogOpens<TInstrForm>([this](TInstrForm& editor) {
+        const InstrFormControls controls(editor);
+        TInstrumentConf& edited = *window->getInstrumentConf();
+        EXPECT_EQ(edited.listener, &editor);
+        edited.setBassVoice(3);
+        controls.SaveAction->trigger();  // a file saved inside the editor stays
+        edited.setBassVoice(4);          // and an unsaved change goes
+        controls.cancelButton->click();
     });
     probe(window).newInstr()->trigger();
     EXPECT_EQ(readFile(configPath()), configBefore);
@@ -165,8 +172,9 @@ TEST_F(MainWindowInstrumentsTest, EditOpensTheConfiguredSetAndReopensTheManualBe
     bool manualBeside = false;
     whenInstrDialogOpens<TInstrForm>([&](TInstrForm& editor) {
         manualBeside = window->isTheoryFormVisible();
-        EXPECT_EQ(editor.nameLabels[MELODY_VOICE]->getText(), "Brass Section");
-        editor.cancelButton->click();
+        const InstrFormControls controls(editor);
+        EXPECT_EQ(controls.nameLabels[MELODY_VOICE]->getText(), "Brass Section");
+        controls.cancelButton->click();
     });
     probe(window).modifySetButton()->buttonDown();
     EXPECT_TRUE(manualBeside);
@@ -180,9 +188,11 @@ TEST_F(MainWindowInstrumentsTest, ReplacingACaseVariantWritesTheListedFile)
     nameTheNewSet("piano");
     std::string question;
     answerNextQuestion(QMessageBox::Ok, &question);
-    whenInstrDialogOpens<TInstrForm>([](TInstrForm& editor) {
-        editor.set->setMelodyVoice(7);
-        editor.okButton->click();
+    whenInstrDialogOpens<TInstrForm>([this](TInstrForm& editor) {
+        TInstrumentConf& edited = *window->getInstrumentConf();
+        EXPECT_EQ(edited.listener, &editor);
+        edited.setMelodyVoice(7);
+        InstrFormControls(editor).okButton->click();
     });
     probe(window).newInstr()->trigger();
     EXPECT_EQ(question.substr(0, question.find('\n')), "The Set of Instruments with such name already exists. ");
