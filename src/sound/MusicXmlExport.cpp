@@ -65,6 +65,7 @@ struct TWrittenValue {
     bool first = false;  // the event's first value: its signs and chord symbol
     bool tieStop = false;
     bool tieStart = false;
+    bool wholeMeasure = false;  // a rest through the measure, written as notation writes one
 };
 
 struct TNoteType {
@@ -160,6 +161,8 @@ public:
             }
             sentenceEnds.push_back(index * m_length);
         }
+        if (index == 0)
+            throw std::runtime_error("the piece has no motive");
         addMeasures(index * m_length, sentenceEnds);
         return std::move(m_score);
     }
@@ -450,7 +453,10 @@ private:
     void writeTempo()
     {
         // Quarters per minute of the player's microseconds per quarter.
-        const double perMinute = 60000000.0 / midiTempoOf(m_piece.getTempo());
+        const int microseconds = midiTempoOf(m_piece.getTempo());
+        if (microseconds <= 0)
+            throw std::runtime_error("the tempo is beyond what the player plays");
+        const double perMinute = 60000000.0 / microseconds;
         std::ostringstream exact;
         exact << std::fixed << std::setprecision(2) << perMinute;
         writeStartTag(m_out, 3, "direction", {{"placement", "above"}});
@@ -519,6 +525,10 @@ private:
             }
         }
         restUntil(measure.end);
+        if (std::all_of(values.begin(), values.end(), [](const TWrittenValue& value) { return !value.event; })
+            && std::all_of(markTicks.begin(), markTicks.end(), [&](int tick) { return tick == measure.start; })) {
+            values.assign(1, {measure.start, measure.end - measure.start, nullptr, false, false, false, true});
+        }
 
         for (const TWrittenValue& value : values) {
             if (std::find(markTicks.begin(), markTicks.end(), value.start) != markTicks.end()) {
@@ -535,6 +545,16 @@ private:
 
     void writeValue(const TWrittenValue& value, TStaffPlace place)
     {
+        if (value.wholeMeasure) {
+            writeStartTag(m_out, 3, "note");
+            writeEmptyElement(m_out, 4, "rest", {{"measure", "yes"}});
+            writeTextElement(m_out, 4, "duration", number(value.ticks));
+            writeTextElement(m_out, 4, "voice", number(place.voice));
+            if (place.staff > 0)
+                writeTextElement(m_out, 4, "staff", number(place.staff));
+            writeEndTag(m_out, 3, "note");
+            return;
+        }
         const TNoteType& type = noteTypeOf(value.ticks);
         const std::size_t count = value.event ? value.event->positions.size() : 1;
         for (std::size_t i = 0; i < count; ++i) {

@@ -255,15 +255,16 @@ TEST(MusicXmlExport, FillsTheGapsWithRests)
     EXPECT_EQ(melody[1].start, 60);
     EXPECT_FALSE(melody[2].rest);
     EXPECT_EQ(melody[2].start, 180);
-    // Both staves of the chords rest the whole measure.
+    EXPECT_FALSE(melody[1].measureRest);
+    // Both staves of the chords rest the whole measure: a measure rest each.
     const std::vector<ScoreNote>& chords = score.part(1).measures.at(0).notes;
     ASSERT_EQ(chords.size(), 2u);
     for (int staff = 1; staff <= 2; ++staff) {
         const ScoreNote& rest = chords[static_cast<std::size_t>(staff - 1)];
         EXPECT_TRUE(rest.rest);
+        EXPECT_TRUE(rest.measureRest);
         EXPECT_EQ(rest.staff, staff);
         EXPECT_EQ(rest.duration, 240);
-        EXPECT_EQ(rest.type, "half");
     }
 }
 

@@ -110,7 +110,7 @@ std::vector<Piece> keyAndMeterPieces()
             const Meter& meter = meters[(n / 2) % 4];
             const short zatakt = (n / 8) % 2 == 1 ? meter.anacrusis : 0;
             TPeriodData data = emptyPiece(TKey(signature, minor), meter.measure, zatakt, {{"A", "B"}, {"A1", "B1"}}, 2,
-                                          60 + 5 * n);
+                                          60 + 4 * n);
             fillWithMusic(data);
             pieces.push_back({"key" + std::to_string(n), data});
             ++n;
@@ -236,8 +236,11 @@ TEST_F(MusicXmlReadersTest, MuseScoreReadsBackTheNotesKeyAndMeterMotivoPlays)
             }
         };
         find(mscx->documentElement());
-        EXPECT_EQ(text(keySig, "accidental"), std::to_string(data.key.getSignature()));
-        EXPECT_EQ(text(keySig, "mode"), data.key.isMinor() ? "minor" : "major");
+        // MuseScore stores no key signature without accidentals, and so no mode there.
+        EXPECT_EQ(keySig.isNull() ? "0" : text(keySig, "accidental"), std::to_string(data.key.getSignature()));
+        if (data.key.getSignature() != 0) {
+            EXPECT_EQ(text(keySig, "mode"), data.key.isMinor() ? "minor" : "major");
+        }
         EXPECT_EQ(text(timeSig, "sigN"), std::to_string(data.measure.getBeatsPerMeasure()));
         EXPECT_EQ(text(timeSig, "sigD"), std::to_string(480 / data.measure.getBeatValue()));
     }

@@ -52,6 +52,7 @@ inline std::string text(const XmlNode& node, const std::string& name)
 
 struct ScoreNote {
     bool rest = false;
+    bool measureRest = false;  // a rest through the whole measure
     bool chord = false;  // sounds with the note before
     std::string step;
     int alter = 0;
@@ -161,6 +162,7 @@ private:
                     ScoreNote note;
                     note.chord = !child(item, "chord").isNull();
                     note.rest = !child(item, "rest").isNull();
+                    note.measureRest = child(item, "rest").attributeValue("measure") == "yes";
                     const XmlNode pitch = child(item, "pitch");
                     note.step = text(pitch, "step");
                     note.alter = text(pitch, "alter").empty() ? 0 : std::stoi(text(pitch, "alter"));
