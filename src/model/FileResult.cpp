@@ -5,12 +5,7 @@
 
 #include <exception>
 
-bool showFailure(const TFileResult& result)
-{
-    if (!result.ok())
-        showMessage(result.message, result.caption);
-    return result.ok();
-}
+namespace {
 
 TFileResult writeExportedFile(const std::string& fileName, const std::string& content, const TMessageBundle& bundle)
 {
@@ -20,6 +15,15 @@ TFileResult writeExportedFile(const std::string& fileName, const std::string& co
     TFileResult failure = fileFailure(bundle, "save error", fileName);
     failure.message += "\nThe file cannot be written (" + error + ").";
     return failure;
+}
+
+}  // namespace
+
+bool showFailure(const TFileResult& result)
+{
+    if (!result.ok())
+        showMessage(result.message, result.caption);
+    return result.ok();
 }
 
 TFileResult exportFile(const std::string& fileName, const std::function<std::string()>& build, const std::string& kind,

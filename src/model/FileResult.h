@@ -35,5 +35,3 @@ bool showFailure(const TFileResult& result);
 // what the piece could not be written as (`kind`, "a MIDI file").
 TFileResult exportFile(const std::string& fileName, const std::function<std::string()>& build, const std::string& kind,
                        const TMessageBundle& bundle);
-// The writing alone, reported as above.
-TFileResult writeExportedFile(const std::string& fileName, const std::string& content, const TMessageBundle& bundle);

@@ -293,6 +293,59 @@ private:
     const TChord* m_lastSounding = nullptr;  // the chord sounding at the end of the motive before
 };
 
+// A chord symbol's kind: MusicXML's kind-value, and for the one chord of the keys
+// that has none (the augmented triad with a major seventh) the seventh added.
+struct TChordKind {
+    std::string value;               // "" when the chord has no symbol
+    bool addedMajorSeventh = false;  // a <degree> adds the major seventh to "augmented"
+};
+
+// The kind of the chord built in thirds on scale degree 1..7 of the key (`toneCount`
+// 3 or 4 tones), as the key's pitch table sounds it (harmonic minor in minor keys).
+TChordKind chordKindOf(const TKey& key, int degree, int toneCount)
+{
+    if (degree < 1 || degree > 7 || (toneCount != 3 && toneCount != 4))
+        return {};
+    int root = 0;
+    while (key.degreeOf(root) != degree)
+        ++root;
+    const auto& table = key.getPitchTable();
+    const int third = table[static_cast<std::size_t>(root + 2)] - table[static_cast<std::size_t>(root)];
+    const int fifth = table[static_cast<std::size_t>(root + 4)] - table[static_cast<std::size_t>(root)];
+    const int seventh = table[static_cast<std::size_t>(root + 6)] - table[static_cast<std::size_t>(root)];
+    struct Row {
+        int third;
+        int fifth;
+        const char* triad;
+        const char* withMinorSeventh;
+        const char* withMajorSeventh;
+        const char* withDiminishedSeventh;
+    };
+    static constexpr Row kRows[] = {
+        {4, 7, "major", "dominant", "major-seventh", nullptr},
+        {3, 7, "minor", "minor-seventh", "major-minor", nullptr},
+        {3, 6, "diminished", "half-diminished", nullptr, "diminished-seventh"},
+        {4, 8, "augmented", "augmented-seventh", nullptr, nullptr},
+    };
+    for (const Row& row : kRows) {
+        if (row.third != third || row.fifth != fifth)
+            continue;
+        if (toneCount == 3)
+            return {row.triad, false};
+        const char* kind = seventh == 10 ? row.withMinorSeventh
+            : seventh == 11              ? row.withMajorSeventh
+            : seventh == 9               ? row.withDiminishedSeventh
+                                         : nullptr;
+        if (kind)
+            return {kind, false};
+        // No kind of its own: the augmented triad with a major seventh added.
+        if (seventh == 11 && row.third == 4 && row.fifth == 8)
+            return {"augmented", true};
+        return {};
+    }
+    return {};
+}
+
 // ---------------------------------------------------------------------------
 // Writing
 
@@ -644,50 +697,6 @@ std::string partName(const TInstrumentSet& catalogue, int program, const char* f
 }
 
 }  // namespace
-
-TChordKind chordKindOf(const TKey& key, int degree, int toneCount)
-{
-    if (degree < 1 || degree > 7 || (toneCount != 3 && toneCount != 4))
-        return {};
-    int root = 0;
-    while (key.degreeOf(root) != degree)
-        ++root;
-    const auto& table = key.getPitchTable();
-    const int third = table[static_cast<std::size_t>(root + 2)] - table[static_cast<std::size_t>(root)];
-    const int fifth = table[static_cast<std::size_t>(root + 4)] - table[static_cast<std::size_t>(root)];
-    const int seventh = table[static_cast<std::size_t>(root + 6)] - table[static_cast<std::size_t>(root)];
-    struct Row {
-        int third;
-        int fifth;
-        const char* triad;
-        const char* withMinorSeventh;
-        const char* withMajorSeventh;
-        const char* withDiminishedSeventh;
-    };
-    static constexpr Row kRows[] = {
-        {4, 7, "major", "dominant", "major-seventh", nullptr},
-        {3, 7, "minor", "minor-seventh", "major-minor", nullptr},
-        {3, 6, "diminished", "half-diminished", nullptr, "diminished-seventh"},
-        {4, 8, "augmented", "augmented-seventh", nullptr, nullptr},
-    };
-    for (const Row& row : kRows) {
-        if (row.third != third || row.fifth != fifth)
-            continue;
-        if (toneCount == 3)
-            return {row.triad, false};
-        const char* kind = seventh == 10 ? row.withMinorSeventh
-            : seventh == 11              ? row.withMajorSeventh
-            : seventh == 9               ? row.withDiminishedSeventh
-                                         : nullptr;
-        if (kind)
-            return {kind, false};
-        // No kind of its own: the augmented triad with a major seventh added.
-        if (seventh == 11 && row.third == 4 && row.fifth == 8)
-            return {"augmented", true};
-        return {};
-    }
-    return {};
-}
 
 std::string buildMusicXml(const TPeriodData& piece, const TInstrumentConf& instruments, const TInstrumentSet& catalogue)
 {

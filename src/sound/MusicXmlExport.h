@@ -10,14 +10,13 @@
 // chords' functions as chord symbols. Written with the documents' own XML writing.
 //
 // Time: the score starts where the music starts, with the anacrusis; the player
-// starts a bar earlier (MidiFileExport.h), so a score tick is a player tick less
-// the measure's length less the anacrusis.
+// (and so the MIDI export) counts from the bar line before it, so a score tick is a
+// player tick less (measure length - anacrusis).
 
 #include "model/FileResult.h"
 
 #include <string>
 
-class TKey;
 class TPeriodData;
 class TInstrumentConf;
 class TInstrumentSet;
@@ -25,17 +24,6 @@ class TMessageBundle;
 
 // Divisions of a quarter in the score: the program's own tick, 120 to the quarter.
 inline constexpr int kMusicXmlDivisions = 120;
-
-// A chord symbol's kind: MusicXML's kind-value, and for the one chord of the key
-// that has none (the augmented triad with a major seventh) the seventh added.
-struct TChordKind {
-    std::string value;               // "" when the chord has no symbol
-    bool addedMajorSeventh = false;  // a <degree> adds the major seventh to "augmented"
-};
-
-// The kind of the chord built in thirds on scale degree 1..7 of the key (`toneCount`
-// 3 or 4 tones), as the key's pitch table sounds it (harmonic minor in minor keys).
-TChordKind chordKindOf(const TKey& key, int degree, int toneCount);
 
 // The score of every motive of the piece in period order; the parts are named by
 // the catalogue's names of the set's melody and chord programs.
