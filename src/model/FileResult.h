@@ -6,6 +6,7 @@
 
 #include "model/MessageBundle.h"
 
+#include <functional>
 #include <string>
 
 struct [[nodiscard]] TFileResult {
@@ -26,3 +27,11 @@ inline TFileResult fileFailure(const TMessageBundle& bundle, const char* key, co
 // Shows a failure's message in the program's message box (Utilities.h showMessage);
 // whether the file was read or written, nothing shown then.
 bool showFailure(const TFileResult& result);
+
+// An export of the piece (a MIDI file, a MusicXML score): writes what `build` makes
+// to `fileName` without ever leaving a partial file, the old file staying whole on
+// any failure. A failure returns its message for the caller to show: the bundle's
+// "save error", a line break, the path and why; when building throws, why names
+// what the piece could not be written as (`kind`, "a MIDI file").
+TFileResult exportFile(const std::string& fileName, const std::function<std::string()>& build, const std::string& kind,
+                       const TMessageBundle& bundle);

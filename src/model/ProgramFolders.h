@@ -40,6 +40,8 @@ inline constexpr const char* kConfigFile = "config.xml";
 inline constexpr const char* kDocumentFolder = "mvos/";
 // Exported standard MIDI files.
 inline constexpr const char* kMidiFolder = "mids/";
+// Exported MusicXML scores.
+inline constexpr const char* kMusicXmlFolder = "musicxml/";
 // The user's instrument sets, one file each; a shipped set comes from the data
 // folder's kInstrumentsFolder while the user has none of that name.
 inline constexpr const char* kInstrumentsFolder = "instruments/";

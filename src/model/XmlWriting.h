@@ -1,6 +1,7 @@
 #pragma once
-// Hand-written XML: four blanks per level, attributes in the caller's order,
-// values written as they are (every value is a number or a fixed word).
+// Hand-written XML: four blanks per level, attributes in the caller's order.
+// Attribute values are written as they are (every value is a number or a fixed
+// word); text content is escaped, since names come from the user's files.
 
 #include <ostream>
 #include <string>
@@ -14,5 +15,10 @@ void writeIndent(std::ostream& out, int level);
 // <TAG> or <TAG A="v"> alone on its line.
 void writeStartTag(std::ostream& out, int level, std::string_view tag, const TXmlAttributes& attributes = {});
 void writeEndTag(std::ostream& out, int level, std::string_view tag);
-// <TAG A="v" B="w"/> on one line.
-void writeEmptyElement(std::ostream& out, int level, std::string_view tag, const TXmlAttributes& attributes);
+// <TAG A="v" B="w"/> on one line; <TAG/> without attributes.
+void writeEmptyElement(std::ostream& out, int level, std::string_view tag, const TXmlAttributes& attributes = {});
+// <TAG A="v">text</TAG> on one line, the text escaped.
+void writeTextElement(std::ostream& out, int level, std::string_view tag, std::string_view text,
+                      const TXmlAttributes& attributes = {});
+// The text with &, <, >, " and ' written as XML's entities.
+std::string escapeXmlText(std::string_view text);

@@ -3,11 +3,9 @@
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
 #include "model/Utilities.h"
-#include "platform/SafeFile.h"
 #include "sound/InstrumentConf.h"
 
 #include <cstdint>
-#include <exception>
 
 namespace {
 
@@ -117,26 +115,9 @@ std::string buildMidiFile(const TPeriodData& piece, const TInstrumentConf& instr
     return buildMidiFile(piece, periodMotives(piece), instruments);
 }
 
-TFileResult writeMidiFile(const std::string& fileName, const std::string& bytes, const TMessageBundle& bundle)
-{
-    std::string error;
-    if (platform::writeFileAtomically(fileName, bytes, error))
-        return {};
-    TFileResult failure = fileFailure(bundle, "save error", fileName);
-    failure.message += "\nThe file cannot be written (" + error + ").";
-    return failure;
-}
-
 TFileResult exportMidiFile(const std::string& fileName, const TPeriodData& piece, const std::vector<const TMotive*>& motives,
                     const TInstrumentConf& instruments, const TMessageBundle& bundle)
 {
-    std::string bytes;
-    try {
-        bytes = buildMidiFile(piece, motives, instruments);
-    } catch (const std::exception& exception) {
-        TFileResult failure = fileFailure(bundle, "save error", fileName);
-        failure.message += std::string("\nThe piece cannot be written as a MIDI file (") + exception.what() + ").";
-        return failure;
-    }
-    return writeMidiFile(fileName, bytes, bundle);
+    return exportFile(
+        fileName, [&] { return buildMidiFile(piece, motives, instruments); }, "a MIDI file", bundle);
 }

@@ -36,10 +36,6 @@ std::string buildMidiFile(const TPeriodData& piece, const std::vector<const TMot
 // The same for every motive of the piece in period order.
 std::string buildMidiFile(const TPeriodData& piece, const TInstrumentConf& instruments);
 
-// Writes the bytes to `fileName` without ever leaving a partial file; a failure
-// returns its message for the caller to show: the bundle's "save error", a line
-// break, the path and why.
-TFileResult writeMidiFile(const std::string& fileName, const std::string& bytes, const TMessageBundle& bundle);
-// Builds the file for the motives and writes it, reporting as above also when building fails.
+// Builds the file for the motives and writes it as every export is written (FileResult.h exportFile).
 TFileResult exportMidiFile(const std::string& fileName, const TPeriodData& piece, const std::vector<const TMotive*>& motives,
                     const TInstrumentConf& instruments, const TMessageBundle& bundle);

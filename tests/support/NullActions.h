@@ -15,6 +15,7 @@ public:
     void doSaveAs() override {}
     void doOpen() override {}
     void doExportToMid() override {}
+    void doExportToMusicXml() override {}
     void doPlayAll() override {}
     void doStopPlay() override {}
     void doNewMidiDevice() override {}

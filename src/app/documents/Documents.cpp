@@ -147,14 +147,24 @@ void TDocuments::doSaveAs()
 {
     platform::assertUiThread();
     host.stopPlaying();
+    if (const std::optional<std::string> fileName =
+            chooseFileToWrite(kDocumentFolder, kDocumentNameFilters, kDocumentExtension))
+        save(*fileName);
+}
+
+std::optional<std::string> TDocuments::chooseFileToWrite(const char* folderName, const char* nameFilters,
+                                                         const char* extension)
+{
+    platform::assertUiThread();
     QFileDialog dialog(host.dialogOwner());
-    setUpFileDialog(dialog, kDocumentFolder, kDocumentNameFilters, kDocumentExtension);
+    setUpFileDialog(dialog, folderName, nameFilters, extension);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return std::nullopt;
     const std::string fileName = dialog.selectedFiles().front().toStdString();
-    if (confirmOverwrite(fileName))
-        save(fileName);
+    if (!confirmOverwrite(fileName))
+        return std::nullopt;
+    return fileName;
 }
 
 void TDocuments::doOpen()

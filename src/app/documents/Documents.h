@@ -87,6 +87,11 @@ public:
     bool keepChangesOrDrop();
     // True when no file of that name exists or the user agrees to replace it.
     bool confirmOverwrite(const std::string& fileName);
+    // The file to write, chosen in the Save dialog in that folder of the program
+    // folder (setUpFileDialog) and agreed to replace when it exists; nothing when
+    // the user cancels either. Save As and the exports choose their files here.
+    std::optional<std::string> chooseFileToWrite(const char* folderName, const char* nameFilters,
+                                                 const char* extension);
     // The piece as it is now counts as unchanged (the default piece once its first
     // chords are made).
     void markSaved();

@@ -165,6 +165,8 @@ public:
     // Unchecked: the documents' entries check their thread themselves.
     TDocuments& getDocuments() override { return documents; }
     bool exportMidiFile(const std::string& fileName) override;
+    // The piece as a MusicXML score; a failure is shown and leaves any old file whole.
+    bool exportMusicXmlFile(const std::string& fileName);
     TVariantView* getEditorView() override;
     void enableWindows(bool enabled) override;
     void markPlaying() override;
@@ -196,6 +198,7 @@ public:
     void doSaveAs() override;
     void doOpen() override;
     void doExportToMid() override;
+    void doExportToMusicXml() override;
     // Appends every card's motive, in period order, behind what is still queued.
     void doPlayAll() override;
     void doStopPlay() override;
@@ -451,6 +454,7 @@ private:
     QAction* saveAsAction = nullptr;
     QAction* openAction = nullptr;
     QAction* exportToMid = nullptr;
+    QAction* exportToMusicXml = nullptr;
     QAction* playAllAction = nullptr;
     QAction* stopPlayAction = nullptr;
     QAction* newMidiDevice = nullptr;

@@ -69,6 +69,7 @@ void TMainWindow::createActions()
     saveAsAction = makeAction("Save As...", &TMainWindow::doSaveAs);
     openAction = makeAction("Open", &TMainWindow::doOpen);
     exportToMid = makeAction("Export to (*.mid)", &TMainWindow::doExportToMid);
+    exportToMusicXml = makeAction("Export to MusicXML", &TMainWindow::doExportToMusicXml);
     playAllAction = makeAction("PlayAllAction", &TMainWindow::doPlayAll);
     stopPlayAction = makeAction("StopPlayAction", &TMainWindow::doStopPlay);
     newMidiDevice = makeAction("Midi Devices...", &TMainWindow::doNewMidiDevice);
@@ -96,7 +97,7 @@ void TMainWindow::createActions()
 void TMainWindow::createMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-    file->addActions({newAction, openAction, saveAction, saveAsAction, exportToMid});
+    file->addActions({newAction, openAction, saveAction, saveAsAction, exportToMid, exportToMusicXml});
     QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
     tools->addActions({newMidiDevice, modifyInstr});
     QMenu* demo = menuBar()->addMenu(QStringLiteral("Demo"));

@@ -1,6 +1,6 @@
 // TMainWindow's documents: the File menu's actions go to TDocuments, which asks
-// the window through TDocumentsLink; the export of the piece as a standard MIDI
-// file.
+// the window through TDocumentsLink; the exports of the piece as a standard MIDI
+// file and as a MusicXML score.
 
 #include "app/window/MainWindow.h"
 
@@ -9,14 +9,16 @@
 #include "model/FileResult.h"
 #include "model/Utilities.h"
 #include "sound/MidiFileExport.h"
+#include "sound/MusicXmlExport.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
 
 constexpr const char* kMidiExtension = "mid";
 constexpr const char* kMidiNameFilters = "(*.mid);;Any file (*)";
+constexpr const char* kMusicXmlExtension = "musicxml";
+constexpr const char* kMusicXmlNameFilters = "MusicXML (*.musicxml);;Any file (*)";
 
 }  // namespace
 
@@ -106,14 +108,18 @@ void TMainWindow::doExportToMid()
 {
     platform::assertUiThread();
     motivePlayer.stopPlaying();
-    QFileDialog dialog(this);
-    TDocuments::setUpFileDialog(dialog, kMidiFolder, kMidiNameFilters, kMidiExtension);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const std::string fileName = dialog.selectedFiles().front().toStdString();
-    if (documents.confirmOverwrite(fileName))
-        exportMidiFile(fileName);
+    if (const std::optional<std::string> fileName =
+            documents.chooseFileToWrite(kMidiFolder, kMidiNameFilters, kMidiExtension))
+        exportMidiFile(*fileName);
+}
+
+void TMainWindow::doExportToMusicXml()
+{
+    platform::assertUiThread();
+    motivePlayer.stopPlaying();
+    if (const std::optional<std::string> fileName =
+            documents.chooseFileToWrite(kMusicXmlFolder, kMusicXmlNameFilters, kMusicXmlExtension))
+        exportMusicXmlFile(*fileName);
 }
 
 bool TMainWindow::exportMidiFile(const std::string& fileName)
@@ -124,4 +130,11 @@ bool TMainWindow::exportMidiFile(const std::string& fileName)
     for (TUMotiveSet* card : getMotiveCards())
         motives.push_back(card->getMotive());
     return showFailure(::exportMidiFile(fileName, periodData, motives, instrumentConf, bundle));
+}
+
+bool TMainWindow::exportMusicXmlFile(const std::string& fileName)
+{
+    platform::assertUiThread();
+    // The piece's own sentences and phrases give the score its form.
+    return showFailure(::exportMusicXmlFile(fileName, periodData, instrumentConf, bundle));
 }

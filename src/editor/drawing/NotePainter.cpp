@@ -5,6 +5,7 @@
 #include "editor/drawing/Glyphs.h"
 #include "model/Key.h"
 #include "model/Measure.h"
+#include "model/StaffSpelling.h"
 #include "model/Utilities.h"
 
 #include <QFont>
@@ -372,7 +373,7 @@ TNoteViews TNotePainter::layoutMeasure(NoteIterator first, NoteIterator last, in
     TNoteViews views;
     int prevEnd = start;
     int groupSize = 0;
-    bool signSeen = false;
+    TStaffSpelling spelling(key);
     bool prevUpper = first != last && first->pitch >= kUpperStaffFrom;
     int prevBeat = 0;
 
@@ -381,11 +382,7 @@ TNoteViews TNotePainter::layoutMeasure(NoteIterator first, NoteIterator last, in
         prevEnd = hiddenUntil;
     }
     for (NoteIterator note = first; note != last; ++note) {
-        // Only the first altered note of a measure shows its sign.
-        const std::uint8_t accidental =
-            signSeen ? 0 : static_cast<std::uint8_t>(key.accidentalFor(note->pitch, note->sign));
-        if (note->sign != 0)
-            signSeen = true;
+        const std::uint8_t accidental = spelling.nextSign(*note);
         const bool upper = note->pitch >= kUpperStaffFrom;
         const int gap = note->time - prevEnd;
         prevEnd = note->time + note->duration;
@@ -401,14 +398,14 @@ TNoteViews TNotePainter::layoutMeasure(NoteIterator first, NoteIterator last, in
         const std::uint8_t headStyle = note->sounding ? TNoteView::Sounding
             : note->chording                          ? TNoteView::ChordTone
                                                       : TNoteView::NonChordTone;
+        const std::vector<short> written = TStaffSpelling::writtenValues(note->duration);
         if (isBeamable(note->duration)) {
             views.emplace_back(note->pitch, accidental, note->duration, TNoteView::Beamed, groupSize, headStyle);
             ++groupSize;
-        } else if (note->duration == 150 || note->duration == 210) {
-            // Written as a quarter tied to the remainder; the sign only on the quarter.
-            views.emplace_back(note->pitch, accidental, short(120), TNoteView::Tied, 1, headStyle);
-            views.emplace_back(note->pitch, std::uint8_t(0), short(note->duration - 120), TNoteView::Tied, 0,
-                               headStyle);
+        } else if (written.size() == 2) {
+            // A quarter tied to the remainder; the sign only on the quarter.
+            views.emplace_back(note->pitch, accidental, written[0], TNoteView::Tied, 1, headStyle);
+            views.emplace_back(note->pitch, std::uint8_t(0), written[1], TNoteView::Tied, 0, headStyle);
         } else {
             views.emplace_back(note->pitch, accidental, note->duration, TNoteView::Single, 0, headStyle);
         }

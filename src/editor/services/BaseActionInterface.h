@@ -16,6 +16,7 @@ public:
     virtual void doSaveAs() = 0;
     virtual void doOpen() = 0;
     virtual void doExportToMid() = 0;
+    virtual void doExportToMusicXml() = 0;
     // Playback and the MIDI output.
     virtual void doPlayAll() = 0;
     virtual void doStopPlay() = 0;

@@ -30,6 +30,7 @@ enum class Effect {
     OpenPiece,
     SavePiece,
     ExportMidi,
+    ExportMusicXml,
     DeviceDialog,
     NewPiece,
     NewDialog,
@@ -55,6 +56,7 @@ const MenuItemRow kMenuItems[] = {
     {"File", "Save", "Ctrl+S", Effect::SavePiece},  // an untitled piece is saved under a new name
     {"File", "Save As...", "", Effect::SavePiece},
     {"File", "Export to (*.mid)", "", Effect::ExportMidi},
+    {"File", "Export to MusicXML", "", Effect::ExportMusicXml},
     {"Tools", "Midi Devices...", "", Effect::DeviceDialog},
     {"Tools", "Instruments...", "", Effect::SetNameDialog},  // no set configured yet
     {"Demo", "How to select the notes for the motive", "", Effect::RunElsewhere},
@@ -94,7 +96,8 @@ Effect dialogEffect(QDialog& dialog)
         return Effect::Other;
     if (files->acceptMode() == QFileDialog::AcceptOpen)
         return Effect::OpenPiece;
-    return files->directory().dirName() == "mids" ? Effect::ExportMidi : Effect::SavePiece;
+    const QString folder = files->directory().dirName();
+    return folder == "mids" ? Effect::ExportMidi : folder == "musicxml" ? Effect::ExportMusicXml : Effect::SavePiece;
 }
 
 // Runs the item and reports what it did; a dialog it opens is cancelled.

@@ -8,7 +8,10 @@
 
 #include "model/DocumentFile.h"
 #include "sound/MidiFileExport.h"
+#include "sound/MusicXmlExport.h"
+#include "sound/InstrumentCatalogue.h"
 #include "model/Utilities.h"
+#include "platform/SafeFile.h"
 
 #include "app/MainWindowFixture.h"
 #include "app/NewDialogDriver.h"
@@ -24,6 +27,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -439,6 +444,67 @@ TEST_F(MainWindowDocumentsTest, AFailedExportIsShownByTheWindow)
     EXPECT_EQ(messages.messages[0].first.rfind(firstLines, 0), 0u) << messages.messages[0].first;
     EXPECT_EQ(messages.messages[0].second, "Error");
     EXPECT_TRUE(std::filesystem::is_directory(taken));
+}
+
+// File > Export to MusicXML: the dialog starts in the user's folder for scores and
+// the score of the piece goes where the user names it, the extension added.
+TEST_F(MainWindowDocumentsTest, ExportToMusicXmlWritesTheScoreIntoItsFolder)
+{
+    std::string startFolder;
+    whenDialogOpens<QFileDialog>([&startFolder](QFileDialog& dialog) {
+        startFolder = dialog.directory().absolutePath().toStdString();
+        dialog.selectFile(QString::fromStdString(programFolder() + "musicxml/piece"));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    window->doExportToMusicXml();
+
+    EXPECT_TRUE(std::filesystem::equivalent(startFolder, programFolder() + "musicxml")) << startFolder;
+    TInstrumentSet catalogue;
+    catalogue.load(kInstrumentCatalogueFile);
+    const std::string score = readFile(programFolder() + "musicxml/piece.musicxml");
+    EXPECT_EQ(score, buildMusicXml(*window->getPeriodData(), *window->getInstrumentConf(), catalogue));
+    EXPECT_NE(score.find("<score-partwise version=\"4.0\">"), std::string::npos);
+    // Exporting saves nothing: the piece keeps its name.
+    EXPECT_EQ(caption(), title("Untitled"));
+}
+
+// Writing over an existing score asks first, and Cancel keeps it; a write that
+// fails keeps the old file whole and says why; OK with a working disk replaces it.
+TEST_F(MainWindowDocumentsTest, ExportToMusicXmlAsksBeforeReplacingAndKeepsTheOldScoreWhenTheWriteFails)
+{
+    const std::string path = programFolder() + "musicxml/old.musicxml";
+    std::filesystem::create_directories(programFolder() + "musicxml");
+    writeFile(path, "old score");
+
+    std::string question;
+    chooseFile(path);
+    answerQuestion(QMessageBox::Cancel, &question);
+    window->doExportToMusicXml();
+    EXPECT_NE(question.find(path), std::string::npos) << question;
+    EXPECT_EQ(readFile(path), "old score");
+
+    {
+        MessageRecorder messages;
+        const platform::SyncFunction working = platform::replaceSyncFunction([](int) {
+            errno = EIO;  // the disk fails as the new score is written
+            return false;
+        });
+        chooseFile(path);
+        answerQuestion(QMessageBox::Ok);
+        window->doExportToMusicXml();
+        platform::replaceSyncFunction(working);
+        EXPECT_EQ(readFile(path), "old score");
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const std::string firstLines = "The error occurs while saving of the file\n" + path + "\nThe file cannot be written (";
+        EXPECT_EQ(messages.messages[0].first.rfind(firstLines, 0), 0u) << messages.messages[0].first;
+        EXPECT_NE(messages.messages[0].first.find("Input/output error"), std::string::npos) << messages.messages[0].first;
+        EXPECT_EQ(messages.messages[0].second, "Error");
+    }
+
+    chooseFile(path);
+    answerQuestion(QMessageBox::Ok);
+    window->doExportToMusicXml();
+    EXPECT_EQ(readFile(path).rfind("<?xml", 0), 0u);
 }
 
 // Answering Save keeps the work when the save does not happen: New, Open and

@@ -1,0 +1,580 @@
+// The MusicXML score of a piece, read back element by element: what a notation
+// program takes from it must be what the rules of notation and the MusicXML format
+// say for the piece (expected values written from those rules, not from a run).
+
+#include "sound/MusicXmlExport.h"
+
+#include "model/Composition.h"
+#include "model/MessageBundle.h"
+#include "model/Motives.h"
+#include "model/ProgramFolders.h"
+#include "platform/SafeFile.h"
+#include "sound/InstrumentCatalogue.h"
+#include "sound/InstrumentConf.h"
+
+#include "sound/MusicXmlScore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace musicxml_test;
+
+TInstrumentSet noCatalogue()
+{
+    return {};
+}
+
+std::string scoreOf(const TPeriodData& piece, const TInstrumentConf& instruments = TInstrumentConf())
+{
+    return buildMusicXml(piece, instruments, noCatalogue());
+}
+
+// The position of the tonic in the octave from middle C up.
+int tonicPosition(const TKey& key)
+{
+    int position = 20;
+    while (key.degreeOf(position) != 1)
+        ++position;
+    return position;
+}
+
+// Every key signature in both modes: the key element, the tonic and the leading
+// tone spelled as the signature spells them, and the sign the staff shows before
+// the raised seventh of minor (only on the measure's first altered note).
+TEST(MusicXmlExport, SpellsEveryKeyAsItsSignatureAndShowsTheRaisedSeventh)
+{
+    struct Case {
+        int signature;
+        bool minor;
+        const char* tonicStep;
+        int tonicAlter;
+        const char* leadingStep;  // the seventh degree, raised in minor
+        int leadingAlter;
+        const char* leadingSign;  // beside its first appearance
+    };
+    const Case cases[] = {
+        {-7, false, "C", -1, "B", -1, ""}, {-7, true, "A", -1, "G", 0, "natural"},
+        {-6, false, "G", -1, "F", 0, ""},  {-6, true, "E", -1, "D", 0, "natural"},
+        {-5, false, "D", -1, "C", 0, ""},  {-5, true, "B", -1, "A", 0, "natural"},
+        {-4, false, "A", -1, "G", 0, ""},  {-4, true, "F", 0, "E", 0, "natural"},
+        {-3, false, "E", -1, "D", 0, ""},  {-3, true, "C", 0, "B", 0, "natural"},
+        {-2, false, "B", -1, "A", 0, ""},  {-2, true, "G", 0, "F", 1, "sharp"},
+        {-1, false, "F", 0, "E", 0, ""},   {-1, true, "D", 0, "C", 1, "sharp"},
+        {0, false, "C", 0, "B", 0, ""},    {0, true, "A", 0, "G", 1, "sharp"},
+        {1, false, "G", 0, "F", 1, ""},    {1, true, "E", 0, "D", 1, "sharp"},
+        {2, false, "D", 0, "C", 1, ""},    {2, true, "B", 0, "A", 1, "sharp"},
+        {3, false, "A", 0, "G", 1, ""},    {3, true, "F", 1, "E", 1, "sharp"},
+        {4, false, "E", 0, "D", 1, ""},    {4, true, "C", 1, "B", 1, "sharp"},
+        {5, false, "B", 0, "A", 1, ""},    {5, true, "G", 1, "F", 2, "double-sharp"},
+        {6, false, "F", 1, "E", 1, ""},    {6, true, "D", 1, "C", 2, "double-sharp"},
+        {7, false, "C", 1, "B", 1, ""},    {7, true, "A", 1, "G", 2, "double-sharp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.signature) + (c.minor ? " minor" : " major"));
+        const TKey key(c.signature, c.minor);
+        TPeriodData piece = emptyPiece(key, TMeasure(2, 120), 0, {{"A"}}, 1);
+        TMotive& motive = *motivesOf(piece).front();
+        const int tonic = tonicPosition(key);
+        motive.notes = {TNote(0, tonic, 60), TNote(60, tonic - 1, 60), TNote(120, tonic - 1, 60), TNote(180, tonic, 60)};
+        updateNoteSigns(motive.notes, key);
+
+        const Score score(scoreOf(piece));
+        const ScoreMeasure& measure = score.part(0).measures.at(0);
+        const XmlNode keyNode = child(measure.attributes, "key");
+        EXPECT_EQ(text(keyNode, "fifths"), std::to_string(c.signature));
+        EXPECT_EQ(text(keyNode, "mode"), c.minor ? "minor" : "major");
+        ASSERT_EQ(measure.notes.size(), 4u);
+        const char* expectedSteps[4] = {c.tonicStep, c.leadingStep, c.leadingStep, c.tonicStep};
+        const int expectedAlters[4] = {c.tonicAlter, c.leadingAlter, c.leadingAlter, c.tonicAlter};
+        const std::string expectedSigns[4] = {"", c.leadingSign, "", ""};
+        auto position = motive.notes.begin();
+        for (int i = 0; i < 4; ++i, ++position) {
+            const ScoreNote& note = measure.notes[static_cast<std::size_t>(i)];
+            EXPECT_EQ(note.step, expectedSteps[i]) << i;
+            EXPECT_EQ(note.alter, expectedAlters[i]) << i;
+            EXPECT_EQ(note.accidental, expectedSigns[i]) << i;
+            // Step, alteration and octave name the pitch the program plays.
+            EXPECT_EQ(midiOf(note), key.getPitchTable()[static_cast<std::size_t>(position->pitch)]) << i;
+        }
+    }
+}
+
+// Every meter the New dialog offers: the time signature and full measures of its length.
+TEST(MusicXmlExport, WritesEveryOfferedMeterWithMeasuresOfItsLength)
+{
+    struct Case {
+        int beats;
+        short beatValue;
+        const char* beatsText;
+        const char* beatType;
+        int divisions;  // of a measure, 120 to the quarter
+    };
+    const Case cases[] = {{2, 120, "2", "4", 240}, {3, 120, "3", "4", 360}, {2, 60, "2", "8", 120}, {3, 60, "3", "8", 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.beatsText) + "/" + c.beatType);
+        const TPeriodData piece = emptyPiece(TKey(0, false), TMeasure(c.beats, c.beatValue), 0, {{"A", "B"}}, 1);
+        const Score score(scoreOf(piece));
+        for (const ScorePart& part : score.parts) {
+            ASSERT_EQ(part.measures.size(), 2u);
+            const XmlNode attributes = part.measures[0].attributes;
+            EXPECT_EQ(text(attributes, "divisions"), "120");
+            EXPECT_EQ(text(child(attributes, "time"), "beats"), c.beatsText);
+            EXPECT_EQ(text(child(attributes, "time"), "beat-type"), c.beatType);
+            for (const ScoreMeasure& measure : part.measures) {
+                EXPECT_EQ(measure.length, c.divisions);
+                EXPECT_FALSE(measure.implicit);
+            }
+            EXPECT_EQ(part.measures[0].number, "1");
+        }
+    }
+}
+
+// The anacrusis is an implicit measure 0 of its own length; the last measure holds
+// what is left of the bar.
+TEST(MusicXmlExport, WritesTheAnacrusisAsAnImplicitFirstMeasure)
+{
+    struct Case {
+        TMeasure meter;
+        short zatakt;
+        std::vector<int> lengths;
+    };
+    const Case cases[] = {
+        {TMeasure(2, 120), 60, {60, 240, 180}},
+        {TMeasure(3, 120), 120, {120, 360, 240}},
+        {TMeasure(3, 60), 60, {60, 180, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zatakt);
+        TPeriodData piece = emptyPiece(TKey(-1, false), c.meter, c.zatakt, {{"A", "B"}}, 1);
+        const int length = c.meter.getLength();
+        for (TMotive* motive : motivesOf(piece))
+            motive->notes = {TNote(length - c.zatakt, 22, c.zatakt), TNote(length, 23, 30)};
+        const Score score(scoreOf(piece));
+        const ScorePart& melody = score.part(0);
+        ASSERT_EQ(melody.measures.size(), c.lengths.size());
+        for (std::size_t i = 0; i < c.lengths.size(); ++i) {
+            EXPECT_EQ(melody.measures[i].length, c.lengths[i]) << i;
+            EXPECT_EQ(melody.measures[i].number, std::to_string(i)) << i;
+            EXPECT_EQ(melody.measures[i].implicit, i == 0) << i;
+        }
+        // The anacrusis note fills measure 0.
+        ASSERT_EQ(melody.measures[0].notes.size(), 1u);
+        EXPECT_FALSE(melody.measures[0].notes[0].rest);
+        EXPECT_EQ(melody.measures[0].notes[0].duration, c.zatakt);
+        EXPECT_EQ(score.part(1).measures.size(), c.lengths.size());
+    }
+}
+
+// A note crossing a bar line is tied over it, a quarter and a sixteenth as the staff
+// writes them; the sign stands only on the first written value.
+TEST(MusicXmlExport, TiesNotesOverBarLinesAndWritesOddLengthsAsTheStaffDoes)
+{
+    struct Value {
+        int measure;
+        int duration;
+        const char* type;
+        int dots;
+        bool tieStop;
+        bool tieStart;
+        const char* accidental;
+    };
+    struct Case {
+        const char* name;
+        short zatakt;
+        int time;
+        short duration;
+        std::vector<Value> values;
+    };
+    // A minor, 2/4; the note is the raised seventh G sharp.
+    const Case cases[] = {
+        {"an eighth over the bar after the anacrusis", 60, 180, 120,
+         {{0, 60, "eighth", 0, false, true, "sharp"}, {1, 60, "eighth", 0, true, false, ""}}},
+        {"a quarter and an eighth over the bar", 120, 180, 180,
+         {{0, 60, "eighth", 0, false, true, "sharp"}, {1, 120, "quarter", 0, true, false, ""}}},
+        {"a quarter tied to a sixteenth", 0, 0, 150,
+         {{0, 120, "quarter", 0, false, true, "sharp"}, {0, 30, "16th", 0, true, false, ""}}},
+        {"a quarter tied to a dotted eighth", 0, 0, 210,
+         {{0, 120, "quarter", 0, false, true, "sharp"}, {0, 90, "eighth", 1, true, false, ""}}},
+        {"a dotted quarter", 0, 0, 180, {{0, 180, "quarter", 1, false, false, "sharp"}}},
+    };
+    const TKey key(0, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPeriodData piece = emptyPiece(key, TMeasure(2, 120), c.zatakt, {{"A"}}, 1);
+        TMotive& motive = *motivesOf(piece).front();
+        motive.notes = {TNote(c.time, 24, c.duration)};  // G4
+        updateNoteSigns(motive.notes, key);
+        const Score score(scoreOf(piece));
+        std::vector<Value> written;
+        const std::vector<ScoreMeasure>& measures = score.part(0).measures;
+        for (std::size_t m = 0; m < measures.size(); ++m)
+            for (const ScoreNote& note : measures[m].notes) {
+                if (note.rest)
+                    continue;
+                EXPECT_EQ(note.step, "G");
+                EXPECT_EQ(note.alter, 1);
+                EXPECT_EQ(note.tieStart, note.tiedStart);
+                EXPECT_EQ(note.tieStop, note.tiedStop);
+                written.push_back({static_cast<int>(m), note.duration, nullptr, note.dots, note.tieStop, note.tieStart,
+                                   nullptr});
+                EXPECT_EQ(note.accidental, c.values.at(written.size() - 1).accidental);
+                EXPECT_EQ(note.type, c.values.at(written.size() - 1).type);
+            }
+        ASSERT_EQ(written.size(), c.values.size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(written[i].measure, c.values[i].measure) << i;
+            EXPECT_EQ(written[i].duration, c.values[i].duration) << i;
+            EXPECT_EQ(written[i].dots, c.values[i].dots) << i;
+            EXPECT_EQ(written[i].tieStop, c.values[i].tieStop) << i;
+            EXPECT_EQ(written[i].tieStart, c.values[i].tieStart) << i;
+        }
+    }
+}
+
+// Where the motive has no note, and where it has no chord, the staff rests.
+TEST(MusicXmlExport, FillsTheGapsWithRests)
+{
+    TPeriodData piece = emptyPiece(TKey(0, false), TMeasure(2, 120), 0, {{"A"}}, 1);
+    motivesOf(piece).front()->notes = {TNote(0, 22, 60), TNote(180, 24, 60)};
+    const Score score(scoreOf(piece));
+    const std::vector<ScoreNote>& melody = score.part(0).measures.at(0).notes;
+    ASSERT_EQ(melody.size(), 3u);
+    EXPECT_FALSE(melody[0].rest);
+    EXPECT_TRUE(melody[1].rest);
+    EXPECT_EQ(melody[1].duration, 120);
+    EXPECT_EQ(melody[1].type, "quarter");
+    EXPECT_EQ(melody[1].start, 60);
+    EXPECT_FALSE(melody[2].rest);
+    EXPECT_EQ(melody[2].start, 180);
+    EXPECT_FALSE(melody[1].measureRest);
+    // Both staves of the chords rest the whole measure: a measure rest each.
+    const std::vector<ScoreNote>& chords = score.part(1).measures.at(0).notes;
+    ASSERT_EQ(chords.size(), 2u);
+    for (int staff = 1; staff <= 2; ++staff) {
+        const ScoreNote& rest = chords[static_cast<std::size_t>(staff - 1)];
+        EXPECT_TRUE(rest.rest);
+        EXPECT_TRUE(rest.measureRest);
+        EXPECT_EQ(rest.staff, staff);
+        EXPECT_EQ(rest.duration, 240);
+    }
+}
+
+// The form: each phrase's letter where its first motive starts, a double bar where
+// a sentence ends (a measure of its own when the anacrusis puts the end inside a
+// bar), the final bar at the end.
+TEST(MusicXmlExport, MarksThePhrasesSentencesAndTheEnd)
+{
+    struct Measure {
+        int length;
+        bool implicit;
+        const char* mark;  // "" none
+        int markAt;
+        const char* barStyle;
+    };
+    struct Case {
+        short zatakt;
+        std::vector<Measure> measures;
+    };
+    const Case cases[] = {
+        {0,
+         {{240, false, "A", 0, ""}, {240, false, "", 0, ""}, {240, false, "B", 0, ""},
+          {240, false, "", 0, "light-light"}, {240, false, "A1", 0, ""}, {240, false, "", 0, ""},
+          {240, false, "B1", 0, ""}, {240, false, "", 0, "light-heavy"}}},
+        {60,
+         {{60, true, "A", 0, ""}, {240, false, "", 0, ""}, {240, false, "B", 180, ""}, {240, false, "", 0, ""},
+          {180, false, "", 0, "light-light"}, {60, true, "A1", 0, ""}, {240, false, "", 0, ""},
+          {240, false, "B1", 180, ""}, {240, false, "", 0, ""}, {180, false, "", 0, "light-heavy"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zatakt);
+        const TPeriodData piece = emptyPiece(TKey(2, false), TMeasure(2, 120), c.zatakt, {{"A", "B"}, {"A1", "B1"}}, 2);
+        const Score score(scoreOf(piece));
+        const ScorePart& melody = score.part(0);
+        ASSERT_EQ(melody.measures.size(), c.measures.size());
+        for (std::size_t i = 0; i < c.measures.size(); ++i) {
+            SCOPED_TRACE(i);
+            const ScoreMeasure& measure = melody.measures[i];
+            EXPECT_EQ(measure.length, c.measures[i].length);
+            EXPECT_EQ(measure.implicit, c.measures[i].implicit);
+            EXPECT_EQ(measure.barStyle, c.measures[i].barStyle);
+            EXPECT_EQ(score.part(1).measures[i].barStyle, c.measures[i].barStyle);
+            if (*c.measures[i].mark == '\0') {
+                EXPECT_TRUE(measure.marks.empty());
+            } else {
+                ASSERT_EQ(measure.marks.size(), 1u);
+                EXPECT_EQ(measure.marks[0].text, c.measures[i].mark);
+                EXPECT_EQ(measure.marks[0].start, c.measures[i].markAt);
+            }
+        }
+    }
+}
+
+// The chord symbols name the root as the key spells it and the kind the key's
+// scale (harmonic minor) gives the degree; an inversion names its bass.
+TEST(MusicXmlExport, NamesTheChordsFunctionsAsChordSymbols)
+{
+    struct Case {
+        int signature;
+        bool minor;
+        int degree;
+        int toneCount;
+        int bassTone;
+        const char* rootStep;
+        int rootAlter;
+        const char* kind;
+        const char* bassStep;
+        int bassAlter;
+        const char* degreeAdded;
+    };
+    const Case cases[] = {
+        {0, false, 1, 3, 0, "C", 0, "major", "", 0, ""},
+        {0, false, 2, 3, 0, "D", 0, "minor", "", 0, ""},
+        {0, false, 7, 3, 0, "B", 0, "diminished", "", 0, ""},
+        {0, false, 5, 4, 0, "G", 0, "dominant", "", 0, ""},
+        {0, false, 4, 4, 0, "F", 0, "major-seventh", "", 0, ""},
+        {0, false, 2, 4, 0, "D", 0, "minor-seventh", "", 0, ""},
+        {0, false, 7, 4, 0, "B", 0, "half-diminished", "", 0, ""},
+        {0, false, 4, 3, 1, "F", 0, "major", "A", 0, ""},
+        {0, false, 5, 4, 3, "G", 0, "dominant", "F", 0, ""},
+        {0, true, 5, 3, 0, "E", 0, "major", "", 0, ""},
+        {0, true, 7, 4, 0, "G", 1, "diminished-seventh", "", 0, ""},
+        {0, true, 3, 3, 0, "C", 0, "augmented", "", 0, ""},
+        {0, true, 3, 4, 0, "C", 0, "augmented", "", 0, "7/0/add"},
+        {0, true, 1, 4, 0, "A", 0, "major-minor", "", 0, ""},
+        {0, true, 2, 4, 0, "B", 0, "half-diminished", "", 0, ""},
+        {0, true, 1, 3, 2, "A", 0, "minor", "E", 0, ""},
+        {-2, false, 4, 4, 0, "E", -1, "major-seventh", "", 0, ""},
+        {-2, false, 5, 3, 1, "F", 0, "major", "A", 0, ""},
+        {3, true, 5, 4, 0, "C", 1, "dominant", "", 0, ""},
+        {3, true, 7, 3, 1, "E", 1, "diminished", "G", 1, ""},
+        {-6, true, 5, 3, 0, "B", -1, "major", "", 0, ""},
+        {-6, true, 7, 4, 0, "D", 0, "diminished-seventh", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.signature) + (c.minor ? " minor, " : " major, ") + std::to_string(c.degree) + "/"
+                     + std::to_string(c.toneCount) + "/" + std::to_string(c.bassTone));
+        TPeriodData piece = emptyPiece(TKey(c.signature, c.minor), TMeasure(2, 120), 0, {{"A"}}, 1);
+        motivesOf(piece).front()->chords = {voicedChord(TChord(c.degree, c.toneCount, c.bassTone), {27, 24, 22, 13})};
+        const Score score(scoreOf(piece));
+        const ScoreMeasure& measure = score.part(1).measures.at(0);
+        ASSERT_EQ(measure.harmonies.size(), 1u);
+        const ScoreHarmony& harmony = measure.harmonies[0];
+        EXPECT_EQ(harmony.rootStep, c.rootStep);
+        EXPECT_EQ(harmony.rootAlter, c.rootAlter);
+        EXPECT_EQ(harmony.kind, c.kind);
+        EXPECT_EQ(harmony.bassStep, c.bassStep);
+        EXPECT_EQ(harmony.bassAlter, c.bassAlter);
+        EXPECT_EQ(harmony.degree, c.degreeAdded);
+        EXPECT_EQ(harmony.start, 0);
+        EXPECT_TRUE(score.part(0).measures.at(0).harmonies.empty()) << "chord symbols stand over the chords";
+    }
+    // A chord without a function has no symbol.
+    TPeriodData piece = emptyPiece(TKey(0, false), TMeasure(2, 120), 0, {{"A"}}, 1);
+    motivesOf(piece).front()->chords = {voicedChord(TChord(), {27, 24, 22, 13})};
+    EXPECT_TRUE(Score(scoreOf(piece)).part(1).measures.at(0).harmonies.empty());
+}
+
+// Two parts named after the set's instruments (the name as text, whatever it holds),
+// their General MIDI programs and channels numbered from 1, the melody on one
+// staff and the chords on a grand staff: soprano and alto above, tenor and bass below.
+TEST(MusicXmlExport, WritesTheMelodyAndTheChordsAsPartsOfTheSetsInstruments)
+{
+    TInstrumentSet catalogue;
+    TPitchCategory strings;
+    strings.firstNumber = 40;
+    strings.entries.resize(1);
+    strings.entries[0].name = "Violin & <Viola>";
+    TPitchCategory pianos;
+    pianos.entries.resize(1);
+    pianos.entries[0].name = "Acoustic Grand Piano";
+    catalogue.categories = {strings, pianos};
+    TInstrumentConf instruments;
+    instruments.setMelodyVoice(40);
+    instruments.setChordVoice(0);
+
+    const TKey key(0, true);
+    TPeriodData piece = emptyPiece(key, TMeasure(2, 120), 0, {{"A"}}, 1);
+    TMotive& motive = *motivesOf(piece).front();
+    motive.notes = {TNote(0, 27, 240)};
+    motive.chords = {voicedChord(createDominantThreeChord(), {29, 24, 19, 8})};  // E5 G#4 B3 E2
+    const Score score(buildMusicXml(piece, instruments, catalogue));
+
+    const XmlNode partList = child(score.root, "part-list");
+    const std::vector<XmlNode> parts = children(partList, "score-part");
+    ASSERT_EQ(parts.size(), 2u);
+    struct Part {
+        const char* id;
+        const char* name;
+        const char* channel;
+        const char* program;
+    };
+    const Part expected[] = {{"P1", "Violin & <Viola>", "1", "41"}, {"P2", "Acoustic Grand Piano", "2", "1"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(parts[i].attributeValue("id"), expected[i].id);
+        EXPECT_EQ(text(parts[i], "part-name"), expected[i].name);
+        EXPECT_EQ(text(child(parts[i], "score-instrument"), "instrument-name"), expected[i].name);
+        const XmlNode midi = child(parts[i], "midi-instrument");
+        EXPECT_EQ(midi.attributeValue("id"), child(parts[i], "score-instrument").attributeValue("id"));
+        EXPECT_EQ(text(midi, "midi-channel"), expected[i].channel);
+        EXPECT_EQ(text(midi, "midi-program"), expected[i].program);
+        EXPECT_EQ(score.part(i).id, expected[i].id);
+    }
+
+    const XmlNode melodyClef = child(score.part(0).measures[0].attributes, "clef");
+    EXPECT_EQ(text(melodyClef, "sign"), "G");
+    EXPECT_EQ(text(melodyClef, "line"), "2");
+    const XmlNode chordAttributes = score.part(1).measures[0].attributes;
+    EXPECT_EQ(text(chordAttributes, "staves"), "2");
+    const std::vector<XmlNode> clefs = children(chordAttributes, "clef");
+    ASSERT_EQ(clefs.size(), 2u);
+    EXPECT_EQ(clefs[0].attributeValue("number"), "1");
+    EXPECT_EQ(text(clefs[0], "sign"), "G");
+    EXPECT_EQ(text(clefs[0], "line"), "2");
+    EXPECT_EQ(clefs[1].attributeValue("number"), "2");
+    EXPECT_EQ(text(clefs[1], "sign"), "F");
+    EXPECT_EQ(text(clefs[1], "line"), "4");
+
+    struct Note {
+        int staff;
+        bool chord;
+        const char* step;
+        int alter;
+        int octave;
+        const char* accidental;
+    };
+    const Note voices[] = {{1, false, "E", 0, 5, ""}, {1, true, "G", 1, 4, "sharp"}, {2, false, "B", 0, 3, ""},
+                           {2, true, "E", 0, 2, ""}};
+    const std::vector<ScoreNote>& notes = score.part(1).measures[0].notes;
+    ASSERT_EQ(notes.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(notes[i].staff, voices[i].staff);
+        EXPECT_EQ(notes[i].chord, voices[i].chord);
+        EXPECT_EQ(notes[i].step, voices[i].step);
+        EXPECT_EQ(notes[i].alter, voices[i].alter);
+        EXPECT_EQ(notes[i].octave, voices[i].octave);
+        EXPECT_EQ(notes[i].accidental, voices[i].accidental);
+        EXPECT_EQ(notes[i].start, 0);
+        EXPECT_EQ(notes[i].duration, 240);
+    }
+
+    // Without a name in the catalogue a part is named for what it plays.
+    instruments.setMelodyVoice(90);
+    const Score unnamed(buildMusicXml(piece, instruments, catalogue));
+    EXPECT_EQ(text(children(child(unnamed.root, "part-list"), "score-part")[0], "part-name"), "Melody");
+}
+
+// With an anacrusis the player holds a chord whose voicing goes on over the bar
+// line into the next motive: the score ties it.
+TEST(MusicXmlExport, TiesAChordTheNextMotiveHoldsOn)
+{
+    TPeriodData piece = emptyPiece(TKey(0, false), TMeasure(2, 120), 60, {{"A"}}, 2);
+    const std::vector<TMotive*> motives = motivesOf(piece);
+    const TChord tonic = voicedChord(createTonicThreeChord(), {27, 24, 22, 13});
+    const TChord dominant = voicedChord(createDominantThreeChord(), {26, 23, 21, 11});
+    motives[0]->chords = {dominant, tonic};
+    motives[1]->chords = {tonic, dominant};
+    const Score score(scoreOf(piece));
+    const std::vector<SoundingNote> sounding = soundingNotes(score.part(1));
+    // Per voice: the dominant's anacrusis, the tonic held from 60 to 300, the dominant.
+    std::vector<SoundingNote> expected;
+    for (const int position : {26, 23, 21, 11}) {
+        expected.push_back({TKey(0, false).getPitchTable()[static_cast<std::size_t>(position)], 0, 60});
+    }
+    ASSERT_EQ(sounding.size(), 12u);
+    int held = 0;
+    for (const SoundingNote& note : sounding)
+        if (note.start == 60) {
+            EXPECT_EQ(note.length, 240);
+            ++held;
+        }
+    EXPECT_EQ(held, 4);
+    for (const SoundingNote& anacrusis : expected)
+        EXPECT_NE(std::find(sounding.begin(), sounding.end(), anacrusis), sounding.end()) << anacrusis.midi;
+}
+
+// The tempo as the player plays it: a quarter lasts 8 x (200 - tempo) ms.
+TEST(MusicXmlExport, WritesTheTempoInQuartersPerMinute)
+{
+    struct Case {
+        int tempo;
+        const char* perMinute;
+        const char* soundTempo;
+    };
+    const Case cases[] = {{100, "75", "75.00"}, {50, "50", "50.00"}, {150, "150", "150.00"}, {110, "83", "83.33"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tempo);
+        const TPeriodData piece = emptyPiece(TKey(0, false), TMeasure(2, 120), 0, {{"A"}}, 1, c.tempo);
+        const Score score(scoreOf(piece));
+        XmlNode direction;
+        for (const XmlNode& candidate : children(children(children(score.root, "part")[0], "measure")[0], "direction"))
+            if (!child(child(candidate, "direction-type"), "metronome").isNull())
+                direction = candidate;
+        ASSERT_FALSE(direction.isNull());
+        const XmlNode metronome = child(child(direction, "direction-type"), "metronome");
+        EXPECT_EQ(text(metronome, "beat-unit"), "quarter");
+        EXPECT_EQ(text(metronome, "per-minute"), c.perMinute);
+        EXPECT_EQ(child(direction, "sound").attributeValue("tempo"), c.soundTempo);
+    }
+}
+
+// The document declares itself a MusicXML 4.0 partwise score.
+TEST(MusicXmlExport, IsAPartwiseScoreOfVersionFour)
+{
+    const std::string xml = scoreOf(emptyPiece(TKey(0, false), TMeasure(2, 120), 0, {{"A"}}, 1));
+    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u);
+    EXPECT_NE(xml.find("<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
+                       "\"http://www.musicxml.org/dtds/partwise.dtd\">"),
+              std::string::npos);
+    const Score score(xml);
+    EXPECT_EQ(score.root.name(), "score-partwise");
+    EXPECT_EQ(score.root.attributeValue("version"), "4.0");
+}
+
+// The file is written as every export is: a failed write keeps the old file whole
+// and says why; a score that cannot be built says so.
+TEST(MusicXmlExport, AFailedWriteKeepsTheOldFileAndSaysWhy)
+{
+    const TEngMessageBundle bundle;
+    const std::string path = programFolder() + "kept.musicxml";
+    {
+        std::ofstream(path) << "old score";
+    }
+    const TPeriodData piece = emptyPiece(TKey(0, false), TMeasure(2, 120), 0, {{"A"}}, 1);
+    const platform::SyncFunction previous = platform::replaceSyncFunction([](int) {
+        errno = EIO;
+        return false;
+    });
+    const TFileResult failed = exportMusicXmlFile(path, piece, TInstrumentConf(), bundle);
+    platform::replaceSyncFunction(previous);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.message.rfind(bundle.getText("save error") + "\n" + path + "\nThe file cannot be written (", 0), 0u)
+        << failed.message;
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old score");
+
+    // A meter without length has no score.
+    TPeriodData broken = piece;
+    broken.measure = TMeasure(2, 0);
+    const TFileResult unbuilt = exportMusicXmlFile(path, broken, TInstrumentConf(), bundle);
+    EXPECT_NE(unbuilt.message.find("The piece cannot be written as a MusicXML score ("), std::string::npos)
+        << unbuilt.message;
+
+    // What is written is the score of the piece with the program's catalogue.
+    EXPECT_TRUE(exportMusicXmlFile(path, piece, TInstrumentConf(), bundle).ok());
+    TInstrumentSet catalogue;
+    catalogue.load(kInstrumentCatalogueFile);
+    std::ifstream written(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), buildMusicXml(piece, TInstrumentConf(), catalogue));
+}
+
+}  // namespace
