@@ -22,16 +22,9 @@
 namespace app_test {
 
 // The dialog's controls, each by the name the dialog gives it.
-struct NewDialogControls {
-    explicit NewDialogControls(const TNewDialog& dialog) : dialog(dialog) {}
+struct NewDialogControls : testing_support::NamedControls {
+    explicit NewDialogControls(const TNewDialog& dialog) : NamedControls(dialog) {}
 
-    template <typename Control>
-    Control* named(const char* name) const
-    {
-        return testing_support::childNamed<Control>(dialog, QString::fromLatin1(name));
-    }
-
-    const TNewDialog& dialog;
     QGroupBox* keyPanelBase = named<QGroupBox>("keyPanelBase");
     QGroupBox* motiveTypeBase = named<QGroupBox>("motiveTypeBase");
     QGroupBox* tempBase = named<QGroupBox>("tempBase");

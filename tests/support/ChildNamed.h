@@ -23,4 +23,21 @@ Child* childNamed(const QObject& parent, const QString& name)
     std::abort();
 }
 
+// A window's controls as members of a test's own struct: each member found by the
+// name the window gives it (`QComboBox* box = named<QComboBox>("box");`), the
+// window set before the members that use it.
+class NamedControls {
+public:
+    explicit NamedControls(const QObject& window) : m_window(window) {}
+
+    template <typename Control>
+    Control* named(const char* name) const
+    {
+        return childNamed<Control>(m_window, QString::fromLatin1(name));
+    }
+
+private:
+    const QObject& m_window;
+};
+
 }  // namespace testing_support

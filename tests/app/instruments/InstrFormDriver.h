@@ -17,20 +17,14 @@
 
 namespace app_test {
 
-struct InstrFormControls {
-    explicit InstrFormControls(const TInstrForm& form) : form(form)
+struct InstrFormControls : testing_support::NamedControls {
+    explicit InstrFormControls(const TInstrForm& form) : NamedControls(form), form(form)
     {
         fillRow(nameLabels, "nameLabels");
         fillRow(pitchButtons, "pitchButtons");
         fillRow(volumeLabels, "volumeLabels");
         fillRow(volumeButtons, "volumeButtons");
         fillRow(muteBoxes, "muteBoxes");
-    }
-
-    template <typename Control>
-    Control* named(const char* name) const
-    {
-        return testing_support::childNamed<Control>(form, QString::fromLatin1(name));
     }
 
     const TInstrForm& form;

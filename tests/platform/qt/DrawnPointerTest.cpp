@@ -30,13 +30,19 @@ int picturesIn(const QWidget& window)
     return static_cast<int>(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size());
 }
 
+// Two windows side by side with a gap between them.
+class DrawnPointerInTwoWindows : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(waitFor([&] { return left->isVisible() && right->isVisible(); })); }
+
+    const std::unique_ptr<QWidget> left = shownWindow({100, 100, 200, 200});
+    const std::unique_ptr<QWidget> right = shownWindow({400, 100, 200, 200});
+};
+
 // One picture at a time, in the window under the tip; none left behind in a window
 // the pointer left or once the pointer is gone.
-TEST(DrawnPointer, DrawsOnePictureInTheWindowUnderItsTip)
+TEST_F(DrawnPointerInTwoWindows, DrawsOnePictureInTheWindowUnderItsTip)
 {
-    const auto left = shownWindow({100, 100, 200, 200});
-    const auto right = shownWindow({400, 100, 200, 200});
-    ASSERT_TRUE(waitFor([&] { return left->isVisible() && right->isVisible(); }));
     {
         platform::DrawnPointer pointer;
         pointer.showAt({150, 170});
@@ -80,11 +86,8 @@ private:
 // Moving to another window, the arrow leaves the first window's picture before it
 // is drawn in the next: a window waiting for its next frame would otherwise show
 // it beside the new one.
-TEST(DrawnPointer, TheWindowLeftIsPaintedWithoutTheArrowBeforeTheNextShowsIt)
+TEST_F(DrawnPointerInTwoWindows, TheWindowLeftIsPaintedWithoutTheArrowBeforeTheNextShowsIt)
 {
-    const auto left = shownWindow({100, 100, 200, 200});
-    const auto right = shownWindow({400, 100, 200, 200});
-    ASSERT_TRUE(waitFor([&] { return left->isVisible() && right->isVisible(); }));
     platform::DrawnPointer pointer;
     pointer.showAt({150, 170});
     ASSERT_EQ(pointer.window(), left.get());
