@@ -6,56 +6,22 @@
 #include "model/ProgramFolders.h"
 #include "model/StaffSpelling.h"
 #include "model/XmlWriting.h"
+#include "sound/ChordKind.h"
 #include "sound/InstrumentCatalogue.h"
 #include "sound/InstrumentConf.h"
 #include "sound/MidiFileExport.h"
+#include "sound/ScoreLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <iomanip>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 namespace {
-
-// What sounds on one staff for a while: a melody note, or the chord's voices on
-// that staff, written top down.
-struct TScoreEvent {
-    int start = 0;     // score ticks
-    int duration = 0;  // ticks
-    std::vector<int> positions;
-    std::vector<std::uint8_t> signs;  // TAccidental beside each, on its first written value
-    bool tiedFromPrevious = false;    // a chord held on from the previous one
-    bool tiedToNext = false;
-    const TChord* harmony = nullptr;  // its chord symbol, written before it
-
-    int end() const { return start + duration; }
-};
-using TStaffEvents = std::vector<TScoreEvent>;
-
-struct TScoreMeasure {
-    int start = 0;  // score ticks
-    int end = 0;
-    bool implicit = false;           // the anacrusis, or what follows a sentence's end inside a bar
-    const char* barStyle = nullptr;  // the right bar line's style; none for a plain bar line
-};
-
-struct TScoreMark {
-    int tick = 0;
-    std::string text;
-};
-
-struct TScore {
-    TStaffEvents melody;
-    TStaffEvents upper;  // soprano and alto, treble clef
-    TStaffEvents lower;  // tenor and bass, bass clef
-    std::vector<TScoreMeasure> measures;
-    std::vector<TScoreMark> marks;  // the phrases' letters at their first notes' places
-};
 
 // One written note value of an event (or a rest when event is null).
 struct TWrittenValue {
@@ -126,228 +92,6 @@ std::string number(int value)
 {
     return std::to_string(value);
 }
-
-// ---------------------------------------------------------------------------
-// The piece laid out on the score's time line
-
-class TScoreLayout {
-public:
-    explicit TScoreLayout(const TPeriodData& piece)
-        : m_piece(piece), m_length(piece.measure.getLength()), m_zatakt(piece.zatakt)
-    {
-        if (m_length <= 0)
-            throw std::runtime_error("the meter has no length");
-        if (m_zatakt < 0 || m_zatakt >= m_length)
-            throw std::runtime_error("the anacrusis is not shorter than a measure");
-    }
-
-    TScore build()
-    {
-        // The player starts every motive a bar before its anacrusis.
-        const int shift = m_zatakt > 0 ? m_length - m_zatakt : 0;
-        std::vector<int> sentenceEnds;
-        int index = 0;
-        for (const TSentenceData& sentence : m_piece.sentences) {
-            for (const TPhraseData& phrase : sentence.phrases) {
-                const std::string letter = phraseLetterName(phrase.letter);
-                if (!letter.empty() && !phrase.motives.empty())
-                    m_score.marks.push_back({index * m_length, letter});
-                for (const TMotive& motive : phrase.motives) {
-                    const int origin = index * m_length - shift;
-                    addMelody(motive, origin);
-                    addChords(motive, origin);
-                    ++index;
-                }
-            }
-            sentenceEnds.push_back(index * m_length);
-        }
-        if (index == 0)
-            throw std::runtime_error("the piece has no motive");
-        addMeasures(index * m_length, sentenceEnds);
-        return std::move(m_score);
-    }
-
-private:
-    void addMelody(const TMotive& motive, int origin)
-    {
-        TStaffSpelling spelling(motive.key);
-        int staffMeasure = -1;
-        for (const TNote& note : motive.notes) {
-            // The staff's measures, each with its own signs.
-            const int measure = note.time / m_length;
-            if (measure != staffMeasure) {
-                spelling.startMeasure();
-                staffMeasure = measure;
-            }
-            const std::uint8_t sign = spelling.nextSign(note);
-            if (note.duration <= 0 || note.pitch < 0 || note.pitch >= TKey::kPositionCount)
-                continue;
-            TScoreEvent event;
-            event.start = std::max(0, origin + note.time);
-            event.duration = origin + note.time + note.duration - event.start;
-            event.positions = {note.pitch};
-            event.signs = {sign};
-            addEvent(m_score.melody, std::move(event));
-        }
-    }
-
-    void addChords(const TMotive& motive, int origin)
-    {
-        const TChord* sounding = m_lastSounding;
-        m_lastSounding = nullptr;
-        if (motive.chords.empty())
-            return;
-        const TChord& first = motive.chords.front();
-        if (motive.getMeasureCount() == 1) {
-            addChord(first, origin, m_length, motive.key, false);
-            return;
-        }
-        // As the player holds it: the same voicing over the bar line between two
-        // motives with an anacrusis sounds on, tied.
-        const bool held = sounding && sounding->sameVoices(first.voices.data());
-        addChord(first, origin + m_length - m_zatakt, m_zatakt, motive.key, held);
-        if (motive.chords.size() >= 2) {
-            addChord(motive.chords.back(), origin + m_length, m_length - m_zatakt, motive.key, false);
-            m_lastSounding = &motive.chords.back();
-        }
-    }
-
-    void addChord(const TChord& chord, int start, int duration, const TKey& key, bool held)
-    {
-        const TStaffSpelling spelling(key);
-        auto eventOf = [&](std::initializer_list<int> voices) {
-            TScoreEvent event;
-            event.start = start;
-            event.duration = duration;
-            for (const int voice : voices) {
-                const int position = chord.voices[static_cast<std::size_t>(voice)];
-                if (position < 0 || position >= TKey::kPositionCount)
-                    continue;
-                event.positions.push_back(position);
-                event.signs.push_back(spelling.signAt(position, key.isRaisedSeventh(position) ? 1 : 0));
-            }
-            event.tiedFromPrevious = held;
-            return event;
-        };
-        TScoreEvent upper = eventOf({SOPRANO, ALT});
-        TScoreEvent lower = eventOf({TENOR, BASS});
-        if (chord.degree >= 1 && chord.degree <= 7)
-            (upper.positions.empty() ? lower : upper).harmony = &chord;
-        for (auto [staff, event] : {std::pair{&m_score.upper, &upper}, std::pair{&m_score.lower, &lower}}) {
-            if (event->positions.empty())
-                continue;
-            if (held && !staff->empty() && staff->back().end() == start && staff->back().positions == event->positions)
-                staff->back().tiedToNext = true;
-            else
-                event->tiedFromPrevious = false;
-            addEvent(*staff, std::move(*event));
-        }
-    }
-
-    // Keeps a staff's events apart: one that would begin inside the one before
-    // cuts that one short.
-    static void addEvent(TStaffEvents& staff, TScoreEvent event)
-    {
-        if (event.duration <= 0)
-            return;
-        if (!staff.empty() && staff.back().end() > event.start) {
-            staff.back().duration = event.start - staff.back().start;
-            staff.back().tiedToNext = false;
-            if (staff.back().duration <= 0)
-                staff.pop_back();
-        }
-        staff.push_back(std::move(event));
-    }
-
-    // Bar lines every measure after the anacrusis; a sentence that ends inside a
-    // bar ends its measure there with the double bar, and the next sentence's
-    // anacrusis stands in an implicit measure of its own.
-    void addMeasures(int total, const std::vector<int>& sentenceEnds)
-    {
-        std::set<int> bars{0, total};
-        for (int bar = m_zatakt; bar < total; bar += m_length)
-            if (bar > 0)
-                bars.insert(bar);
-        for (const int end : sentenceEnds)
-            if (end > 0 && end < total)
-                bars.insert(end);
-        const std::set<int> ends(sentenceEnds.begin(), sentenceEnds.end());
-        for (auto bar = bars.begin(); std::next(bar) != bars.end(); ++bar) {
-            TScoreMeasure measure;
-            measure.start = *bar;
-            measure.end = *std::next(bar);
-            const bool onTheBeat = (measure.start - m_zatakt) % m_length == 0;
-            measure.implicit = measure.start == 0 ? m_zatakt > 0 : !onTheBeat;
-            if (measure.end == total)
-                measure.barStyle = "light-heavy";
-            else if (ends.count(measure.end) != 0)
-                measure.barStyle = "light-light";
-            m_score.measures.push_back(measure);
-        }
-    }
-
-    const TPeriodData& m_piece;
-    const int m_length;
-    const int m_zatakt;
-    TScore m_score;
-    const TChord* m_lastSounding = nullptr;  // the chord sounding at the end of the motive before
-};
-
-// A chord symbol's kind: MusicXML's kind-value, and for the one chord of the keys
-// that has none (the augmented triad with a major seventh) the seventh added.
-struct TChordKind {
-    std::string value;               // "" when the chord has no symbol
-    bool addedMajorSeventh = false;  // a <degree> adds the major seventh to "augmented"
-};
-
-// The kind of the chord built in thirds on scale degree 1..7 of the key (`toneCount`
-// 3 or 4 tones), as the key's pitch table sounds it (harmonic minor in minor keys).
-TChordKind chordKindOf(const TKey& key, int degree, int toneCount)
-{
-    if (degree < 1 || degree > 7 || (toneCount != 3 && toneCount != 4))
-        return {};
-    int root = 0;
-    while (key.degreeOf(root) != degree)
-        ++root;
-    const auto& table = key.getPitchTable();
-    const int third = table[static_cast<std::size_t>(root + 2)] - table[static_cast<std::size_t>(root)];
-    const int fifth = table[static_cast<std::size_t>(root + 4)] - table[static_cast<std::size_t>(root)];
-    const int seventh = table[static_cast<std::size_t>(root + 6)] - table[static_cast<std::size_t>(root)];
-    struct Row {
-        int third;
-        int fifth;
-        const char* triad;
-        const char* withMinorSeventh;
-        const char* withMajorSeventh;
-        const char* withDiminishedSeventh;
-    };
-    static constexpr Row kRows[] = {
-        {4, 7, "major", "dominant", "major-seventh", nullptr},
-        {3, 7, "minor", "minor-seventh", "major-minor", nullptr},
-        {3, 6, "diminished", "half-diminished", nullptr, "diminished-seventh"},
-        {4, 8, "augmented", "augmented-seventh", nullptr, nullptr},
-    };
-    for (const Row& row : kRows) {
-        if (row.third != third || row.fifth != fifth)
-            continue;
-        if (toneCount == 3)
-            return {row.triad, false};
-        const char* kind = seventh == 10 ? row.withMinorSeventh
-            : seventh == 11              ? row.withMajorSeventh
-            : seventh == 9               ? row.withDiminishedSeventh
-                                         : nullptr;
-        if (kind)
-            return {kind, false};
-        // No kind of its own: the augmented triad with a major seventh added.
-        if (seventh == 11 && row.third == 4 && row.fifth == 8)
-            return {"augmented", true};
-        return {};
-    }
-    return {};
-}
-
-// ---------------------------------------------------------------------------
-// Writing
 
 struct TStaffPlace {
     int staff = 0;  // 0 in a part of one staff
