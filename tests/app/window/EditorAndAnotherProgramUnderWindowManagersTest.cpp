@@ -41,18 +41,6 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
-
-    // The editor stands shown above the main window.
-    ::testing::AssertionResult editorAboveMainWindow()
-    {
-        if (!waitFor([&] {
-                return editor().isVisible() && x.isViewable(editor().winId())
-                       && x.isAbove(editor().winId(), window->winId());
-            }))
-            return ::testing::AssertionFailure() << "the editor does not stand above the main window (shown "
-                                                 << editor().isVisible() << ")";
-        return ::testing::AssertionSuccess();
-    }
 };
 
 // What the main window goes through while another program has the focus: a change
@@ -102,7 +90,7 @@ TEST_P(EditorAndAnotherProgram, TheMainWindowsChangesWhileAnotherProgramHasTheFo
         if (!underManager())
             x.focus(window->winId());
         ASSERT_TRUE(waitFor([&] { return programActive(); }));
-        EXPECT_TRUE(editorAboveMainWindow());
+        EXPECT_TRUE(editorAboveTheMainWindow());
         EXPECT_NE(view().getModel(), nullptr);
     }
 }
@@ -153,7 +141,7 @@ TEST_P(EditorAndAnotherProgram, AfterAClickOnACardOfTheActiveMainWindowTheEditor
         // does, and the editor with it.
         EXPECT_TRUE(waitFor([&] { return x.isAbove(window->winId(), other.id()); }))
             << "the clicked main window stays under the other program's";
-        EXPECT_TRUE(editorAboveMainWindow());
+        EXPECT_TRUE(editorAboveTheMainWindow());
         EXPECT_TRUE(x.isAbove(editor().winId(), other.id())) << "the editor stays under the other program's window";
         testing_support::pump(300);  // a compositing manager shows a restacked window with its next frame
         testing_support::screenshot(caseName(kind == Editor::Standing ? "standing-click.png" : "opening-click.png"));

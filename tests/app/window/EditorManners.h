@@ -149,14 +149,16 @@ protected:
             return ::testing::AssertionFailure() << "the editor rose above " << what;
         return ::testing::AssertionSuccess();
     }
-    // Once the window that stood above it is gone, the editor is there again.
-    ::testing::AssertionResult editorBackAboveTheMainWindow()
+    // The editor stands shown above the main window, and rests there: after each
+    // raise of the main window by a manager it follows a moment later.
+    ::testing::AssertionResult editorAboveTheMainWindow()
     {
-        if (!testing_support::waitFor([&] {
+        if (!testing_support::waitForSteady([&] {
                 return editor().isVisible() && x.isViewable(editor().winId())
                        && x.isAbove(editor().winId(), window->winId());
             }))
-            return ::testing::AssertionFailure() << "the editor did not come back over the main window";
+            return ::testing::AssertionFailure() << "the editor does not stand above the main window (shown "
+                                                 << editor().isVisible() << ")";
         return ::testing::AssertionSuccess();
     }
 

@@ -301,7 +301,7 @@ TEST_P(EditorManners, TheMainWindowsQuestionStandsAboveTheEditor)
     ASSERT_TRUE(waitFor([&] { return asked; })) << "closing the main window asked nothing";
     pump(50);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(editorBackAboveTheMainWindow()) << "the cancelled close took the editor";
+    EXPECT_TRUE(editorAboveTheMainWindow()) << "the cancelled close took the editor";
 }
 
 TEST_P(EditorManners, TheManualOpenedByTheEditorsHelpButtonStandsAboveTheEditor)
@@ -321,7 +321,7 @@ TEST_P(EditorManners, TheManualOpenedByTheEditorsHelpButtonStandsAboveTheEditor)
         EXPECT_TRUE(x.isAbove(editor().winId(), window->winId()));
     }
     probe(window).theoryForm()->close();
-    EXPECT_TRUE(editorBackAboveTheMainWindow());
+    EXPECT_TRUE(editorAboveTheMainWindow());
 }
 
 // Another program's window put above the main window (which keeps the focus)
@@ -348,7 +348,7 @@ TEST_P(EditorManners, AnotherProgramsWindowRaisedAboveTheMainWindowStandsAboveTh
     }
     EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
     other.close();
-    EXPECT_TRUE(editorBackAboveTheMainWindow());
+    EXPECT_TRUE(editorAboveTheMainWindow());
 }
 
 // Another program takes the focus while the button is held on a card: the gesture
