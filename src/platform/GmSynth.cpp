@@ -184,6 +184,7 @@ bool GmSynthSource::dispatch(const std::uint8_t* bytes, std::size_t size)
     std::lock_guard lock(m_mutex);
     Message& message = m_waiting.emplace_back();
     message.arrived = arrived;
+    message.inTime = m_inTime.load(std::memory_order_relaxed);
     if (size <= sizeof message.bytes) {
         std::copy(bytes, bytes + size, message.bytes);
         message.size = size;
@@ -223,15 +224,22 @@ void GmSynthSource::place(std::size_t from, Clock::time_point now, int frames)
         // later one, lies as far from the first in the output as it came after it.
         origin = now - std::chrono::duration_cast<Clock::duration>(
                            std::chrono::duration<double>(frames / GmSynth::kSampleRate));
-        m_lagFrames = std::min(framesIn(origin - m_playing[from].arrived), framesIn(kLongestGap));
+        // A run that a message out of time starts has no lag to keep.
+        m_lagFrames = m_playing[from].inTime
+                          ? std::min(framesIn(origin - m_playing[from].arrived), framesIn(kLongestGap))
+                          : 0;
     } else if (now - m_lastBlock > kLongestGap) {
         origin = now;  // a stalled stream: everything waiting plays at once
         m_lagFrames = 0;
     }
     long long earliest = from > 0 ? m_playing[from - 1].frame : m_rendered;
     for (std::size_t i = from; i < m_playing.size(); ++i) {
-        const long long offset = std::min<long long>(frames, framesIn(m_playing[i].arrived - origin));
-        earliest = std::max(earliest, m_rendered + std::max(0LL, offset + m_lagFrames));
+        long long at = m_rendered;
+        if (m_playing[i].inTime) {
+            const long long offset = std::min<long long>(frames, framesIn(m_playing[i].arrived - origin));
+            at += std::max(0LL, offset + m_lagFrames);
+        }
+        earliest = std::max(earliest, at);
         m_playing[i].frame = earliest;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/AudioOutput.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -50,13 +51,16 @@ private:
 };
 
 // The synthesizer as its audio output pulls it. Messages are stamped as they arrive.
-// A block stands for the time since the block before it began, so each message plays
-// as far into the next block as it arrived after that one began: every message then
-// lies the same distance from its sound, whatever the size of the output's blocks.
-// The first message after a pause starts the first block, and the messages after it
-// keep their distances from it, those that came while the stream started as well as
-// those that come once it runs: all of them then lie as far from their sound as the
-// first, however long the stream took to start (up to the longest gap). Rendering tells the
+// Notes played in time (setInTime) keep their distances: a block stands for the time
+// since the block before it began, so each message plays as far into the next block
+// as it arrived after that one began, and every message then lies the same distance
+// from its sound, whatever the size of the output's blocks. The first message after a
+// pause starts the first block, and the messages after it keep their distances from
+// it, those that came while the stream started as well as those that come once it
+// runs: all of them then lie as far from their sound as the first, however long the
+// stream took to start (up to the longest gap). Any other message (a candidate heard
+// as the user picks it) has no time to keep but the user's: it plays at the start of
+// the next block, after what came before it. Rendering tells the
 // output to pause once every voice has ended and the effects' tails have been silent
 // for a moment; the next message tells the caller to resume it. A message either
 // arrives before the block that would pause the output, which then keeps running, or
@@ -71,6 +75,8 @@ public:
     // Takes one message to play. True when the output was paused (or has not started
     // yet): the caller resumes it. Never waits for a block being rendered.
     bool dispatch(const std::uint8_t* bytes, std::size_t size);
+    // Whether the messages from now on are played in time (MidiOutPort::setSteady).
+    void setInTime(bool inTime) { m_inTime.store(inTime, std::memory_order_relaxed); }
     bool render(float* interleaved, int frames) override;
     void stopped() override;
 
@@ -94,6 +100,7 @@ private:
         std::uint8_t bytes[3] = {};          // a short message
         std::size_t size = 0;
         std::vector<std::uint8_t> exclusive;  // a system-exclusive one, else empty
+        bool inTime = false;                  // keeps its distance from the messages around it
     };
     void play(const Message& message);
     // Gives the messages just taken their frames in the block about to be rendered.
@@ -101,6 +108,7 @@ private:
 
     std::unique_ptr<GmSynth> m_synth;
     Now m_now;
+    std::atomic<bool> m_inTime{false};  // set by the sending thread
 
     std::mutex m_mutex;               // guards the three below
     std::vector<Message> m_waiting;   // arrived since the last block began

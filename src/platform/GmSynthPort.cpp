@@ -49,7 +49,11 @@ public:
         return true;
     }
 
-    void setSteady(bool steady) override { m_output->setSteady(steady); }
+    void setSteady(bool steady) override
+    {
+        m_source->setInTime(steady);
+        m_output->setSteady(steady);
+    }
 
 private:
     GmSynthPort(std::unique_ptr<GmSynthSource> source, std::unique_ptr<AudioOutput> output)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <utility>
 
 namespace platform {
 
@@ -196,15 +197,17 @@ void PulseAudioOutput::closeStream()
 }
 
 // On the loop's thread. A new stream's first request fills its whole buffer, which the
-// sink plays at once: the source's first block goes at its end, behind silence for
-// the part of the latency the stream did not take to start. The first message, which
-// asked for the stream and starts that block, then sounds the latency after it came,
-// as every message after it does once the stream runs.
+// sink plays at once. For notes played in time the source's first block goes at its
+// end, behind silence for the part of the latency the stream did not take to start:
+// the first message, which asked for the stream and starts that block, then sounds
+// the latency after it came, as every message after it does once the stream runs.
+// Anything else (a candidate heard as it is picked) is heard as soon as the sink
+// plays: its block comes first.
 void PulseAudioOutput::fill(std::size_t bytes)
 {
     bytes -= bytes % kFrameBytes;
-    if (!m_started) {
-        m_started = true;
+    const bool firstRequestOfStream = !std::exchange(m_started, true);
+    if (firstRequestOfStream && m_streamSteady) {
         const double waitedUs =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - m_askedAt).count();
         const FirstRequest first = firstRequest(bytes / kFrameBytes, m_askedUs, waitedUs, m_sampleRate);

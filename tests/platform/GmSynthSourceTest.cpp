@@ -262,8 +262,9 @@ int onsetOf(const std::vector<float>& interleaved)
     return -1;
 }
 
-// A block stands for the time since the block before began: a note lands as far into
-// it as it arrived after that, not at its start. FluidSynth starts a voice at the next
+// Played in time, a block stands for the time since the block before began: a note
+// lands as far into it as it arrived after that, not at its start. Out of time it
+// lands at the start, wherever it arrived. FluidSynth starts a voice at the next
 // 64 frames, so the onset lies within the 64 frames from the arrival's frame on, each
 // onset taken less the sample's own attack (a note started at frame 0 crosses the
 // onset level this late; the effects' state moves that by a frame or two).
@@ -283,8 +284,22 @@ int attackOf(const std::uint8_t (&message)[3])
     return onsetOf(block);
 }
 
+// A source on a clock of the test's own, its messages played in time or not.
+std::unique_ptr<platform::GmSynthSource> sourceOn(ManualClock& clock, bool inTime = true)
+{
+    std::string reason;
+    auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+    EXPECT_NE(synth, nullptr) << reason;
+    if (!synth)
+        return nullptr;
+    auto source = std::make_unique<platform::GmSynthSource>(std::move(synth), [&clock] { return clock.now; });
+    source->setInTime(inTime);
+    return source;
+}
+
 struct PlacementRow {
     const char* what;
+    bool inTime;
     double arrivedMs;  // after the block before began; < 0: before it
     double blockGapMs; // from the block before to this one
     int expectedFrame;
@@ -295,13 +310,16 @@ TEST(GmSynthSourceTiming, ANoteLandsInItsBlockWhereItArrived)
     if (!std::filesystem::exists(platform::kGmSoundFontPath))
         GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
     const PlacementRow rows[] = {
-        {"at the block before's start", 0.0, 5.8, 0},
-        {"1.5 ms in", 1.5, 5.8, 66},
-        {"3 ms in", 3.0, 5.8, 132},
-        {"4 ms in", 4.0, 5.8, 176},
-        {"before the block before began: the start", -2.0, 5.8, 0},
-        {"past the block's own length: its end", 20.0, 30.0, kBlock},
-        {"after a gap no running stream has: the start", 3.0, 400.0, 0},
+        {"at the block before's start", true, 0.0, 5.8, 0},
+        {"1.5 ms in", true, 1.5, 5.8, 66},
+        {"3 ms in", true, 3.0, 5.8, 132},
+        {"4 ms in", true, 4.0, 5.8, 176},
+        {"before the block before began: the start", true, -2.0, 5.8, 0},
+        {"past the block's own length: its end", true, 20.0, 30.0, kBlock},
+        {"after a gap no running stream has: the start", true, 3.0, 400.0, 0},
+        {"out of time, 1.5 ms in: the start", false, 1.5, 5.8, 0},
+        {"out of time, 4 ms in: the start", false, 4.0, 5.8, 0},
+        {"out of time, past the block's own length: the start", false, 20.0, 30.0, 0},
     };
     const std::uint8_t noteOn[] = {0x90, 60, 120};
     const int attack = attackOf(noteOn);
@@ -310,26 +328,24 @@ TEST(GmSynthSourceTiming, ANoteLandsInItsBlockWhereItArrived)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         ManualClock clock;
-        std::string reason;
-        auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
-        ASSERT_NE(synth, nullptr) << reason;
-        platform::GmSynthSource source(std::move(synth), [&clock] { return clock.now; });
+        auto source = sourceOn(clock, row.inTime);
+        ASSERT_NE(source, nullptr);
         std::vector<float> block(2 * kBlock);
 
         const std::uint8_t volume[] = {0xB0, 7, 100};  // the default: starts the stream, changes nothing
-        source.dispatch(volume, sizeof volume);
+        source->dispatch(volume, sizeof volume);
         clock.advance(1000.0 * kBlock / 44100);  // the first block, one block's length after
-        source.render(block.data(), kBlock);  // the block before, silent
+        source->render(block.data(), kBlock);  // the block before, silent
         ASSERT_EQ(onsetOf(block), -1);
 
         clock.advance(row.arrivedMs);
-        source.dispatch(noteOn, sizeof noteOn);
+        source->dispatch(noteOn, sizeof noteOn);
         clock.advance(row.blockGapMs - row.arrivedMs);
-        source.render(block.data(), kBlock);
+        source->render(block.data(), kBlock);
         const int onset = onsetOf(block);
         if (row.expectedFrame >= kBlock) {
             EXPECT_EQ(onset, -1) << "sounded in the block it came too late for";
-            source.render(block.data(), kBlock);
+            source->render(block.data(), kBlock);
             EXPECT_NEAR(onsetOf(block), attack, kAttackSpread) << "not at the start of the next block";
             continue;
         }
@@ -367,10 +383,8 @@ TEST(GmSynthSourceTiming, MessagesAfterAPauseKeepTheirDistanceFromTheFirst)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         ManualClock clock;
-        std::string reason;
-        auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
-        ASSERT_NE(synth, nullptr) << reason;
-        platform::GmSynthSource source(std::move(synth), [&clock] { return clock.now; });
+        auto source = sourceOn(clock);
+        ASSERT_NE(source, nullptr);
 
         // The output pulls its first block once started and then one per block's length.
         const auto start = clock.now;
@@ -378,7 +392,7 @@ TEST(GmSynthSourceTiming, MessagesAfterAPauseKeepTheirDistanceFromTheFirst)
             return start + std::chrono::duration_cast<platform::GmSynthSource::Clock::duration>(
                                std::chrono::duration<double, std::milli>(ms));
         };
-        EXPECT_TRUE(source.dispatch(volume, sizeof volume));
+        EXPECT_TRUE(source->dispatch(volume, sizeof volume));
         bool noteSent = false;
         std::vector<float> output;
         const int expected = static_cast<int>(row.noteMs * 44.1);
@@ -386,12 +400,12 @@ TEST(GmSynthSourceTiming, MessagesAfterAPauseKeepTheirDistanceFromTheFirst)
             const double renderMs = row.startMs + pulled * kBlockMs;
             if (!noteSent && row.noteMs <= renderMs) {
                 clock.now = at(row.noteMs);
-                source.dispatch(noteOn, sizeof noteOn);
+                source->dispatch(noteOn, sizeof noteOn);
                 noteSent = true;
             }
             clock.now = at(renderMs);
             std::vector<float> block(2 * kBlock);
-            source.render(block.data(), kBlock);
+            source->render(block.data(), kBlock);
             output.insert(output.end(), block.begin(), block.end());
         }
         const int onset = onsetOf(output);
@@ -435,15 +449,74 @@ TEST(GmSynthSourceTiming, TheFirstBlockAfterAPauseStartsWithTheNote)
     EXPECT_NEAR(onsetOf(block), onsetOf(expected), kAttackSpread);
 }
 
-// A source on a clock of the test's own, as the timing tests make it.
-std::unique_ptr<platform::GmSynthSource> sourceOn(ManualClock& clock)
+
+// A message out of time keeps no distance from the first of the run: sent while the
+// stream starts it plays in the first block, sent once the stream runs after a slow
+// start it plays in the next block, without the start's lag. Notes played in time
+// from then on keep their distances again.
+TEST(GmSynthSourceTiming, AMessageOutOfTimeKeepsNoLagFromTheStreamsStart)
 {
-    std::string reason;
-    auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
-    EXPECT_NE(synth, nullptr) << reason;
-    if (!synth)
-        return nullptr;
-    return std::make_unique<platform::GmSynthSource>(std::move(synth), [&clock] { return clock.now; });
+    if (!std::filesystem::exists(platform::kGmSoundFontPath))
+        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+    constexpr double kBlockMs = 1000.0 * kBlock / 44100;
+    const struct {
+        const char* what;
+        double noteMs;  // from the first message; the first block comes 80 ms after it
+    } rows[] = {
+        {"sent while the stream starts", 40.0},
+        {"sent once it runs", 300.0},
+    };
+    const std::uint8_t volume[] = {0xB0, 7, 100};
+    const std::uint8_t noteOn[] = {0x90, 60, 120};
+    const int attack = attackOf(noteOn);
+    ASSERT_GE(attack, 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ManualClock clock;
+        auto source = sourceOn(clock, false);
+        ASSERT_NE(source, nullptr);
+        source->dispatch(volume, sizeof volume);
+        std::vector<float> output;
+        std::vector<float> block(2 * kBlock);
+        double now = 0;
+        bool sent = false;
+        int sentAt = -1;  // the frame of the first block rendered after the note came
+        for (double renderMs = 80.0; renderMs < row.noteMs + 10 * kBlockMs; renderMs += kBlockMs) {
+            if (!sent && row.noteMs <= renderMs) {
+                clock.advance(row.noteMs - now);
+                now = row.noteMs;
+                source->dispatch(noteOn, sizeof noteOn);
+                sent = true;
+                sentAt = static_cast<int>(output.size() / 2);
+            }
+            clock.advance(renderMs - now);
+            now = renderMs;
+            source->render(block.data(), kBlock);
+            output.insert(output.end(), block.begin(), block.end());
+        }
+        const int onset = onsetOf(output);
+        ASSERT_GE(onset, 0) << "the note was not heard";
+        EXPECT_NEAR(onset - attack, sentAt, kAttackSpread) << "not at the start of the block after it came";
+    }
+
+    // A note in time, in a run that a preview started after a slow start, lands as
+    // far into its block as it came after the block before began: no lag either.
+    ManualClock clock;
+    auto source = sourceOn(clock, false);
+    ASSERT_NE(source, nullptr);
+    source->dispatch(volume, sizeof volume);
+    clock.advance(80);
+    std::vector<float> block(2 * kBlock);
+    source->render(block.data(), kBlock);
+    source->setInTime(true);
+    clock.advance(1.5);
+    source->dispatch(noteOn, sizeof noteOn);
+    clock.advance(kBlockMs - 1.5);
+    source->render(block.data(), kBlock);
+    const int onset = onsetOf(block);
+    ASSERT_GE(onset, 0) << "the note in time waits for a later block";
+    EXPECT_GE(onset - attack, 66 - kAttackSpread);
+    EXPECT_LT(onset - attack, 66 + 64);
 }
 
 // A message placed in a later block, while the stream starts, still waits when the

@@ -134,14 +134,13 @@ protected:
             << state.underruns << " underruns";
     }
 
-    // A fresh stream at the output's latency, the source's first block behind silence
-    // for no more than that latency.
+    // A fresh stream at the output's latency, the source's first block heard as soon
+    // as the sink plays it: a candidate waits behind no silence.
     static void expectAFreshStart(const PulseAudioOutput& output)
     {
         const auto state = output.state();
         expectTheSmallLatency(state);
-        EXPECT_LE(state.silentFrames, static_cast<long long>(state.latencyUs * kRate / 1e6) + 1)
-            << "the first block waits behind more than the latency";
+        EXPECT_EQ(state.silentFrames, 0) << "the first block waits behind silence";
         EXPECT_GT(state.renderedFrames, 0);
     }
 
@@ -371,6 +370,9 @@ TEST_F(PulseAudioOutputTest, NotesPlayedInTimeTakeTheSteadyLatencyAndTheNextStre
     output->resume();
     ASSERT_TRUE(playing(*output));
     EXPECT_GE(output->state().latencyUs, kSteady);
+    // Its first block behind silence for what the start left of the latency: the
+    // first note lies as far from its sound as the notes after it.
+    EXPECT_LE(output->state().silentFrames, static_cast<long long>(output->state().latencyUs * kRate / 1e6) + 1);
     EXPECT_TRUE(serverTakesTheLatency(*server, *output, kSteady / 4));
     EXPECT_EQ(output->state().streamsMade, 3);
 }
