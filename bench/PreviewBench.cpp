@@ -117,8 +117,13 @@ const char* stateName(StreamState state)
     return state == StreamState::Closed ? "closed" : "running";
 }
 
-PreviewBench::PreviewBench(std::string program, std::string folder, std::string log, int acts)
-    : m_programPath(std::move(program)), m_folder(std::move(folder)), m_log(std::move(log)), m_acts(acts)
+PreviewBench::PreviewBench(std::string program, std::string folder, std::string log, std::string serverLog,
+                           int acts)
+    : m_programPath(std::move(program)),
+      m_folder(std::move(folder)),
+      m_log(std::move(log)),
+      m_serverLog(std::move(serverLog)),
+      m_acts(acts)
 {
 }
 
@@ -155,7 +160,7 @@ std::vector<Series> PreviewBench::floor()
 Series PreviewBench::withProgram(const char* name, Gesture gesture, StreamState state)
 {
     Series series{name, state, {}, {}, false};
-    ProgramUnderTest program;
+    ProgramUnderTest program(m_serverLog);
     if (!writeSet(state)) {
         series.failure = "the bench's instrument set could not be written";
         return series;

@@ -38,7 +38,7 @@ const char* stateName(StreamState state);
 class PreviewBench {
 public:
     // The program to start, the folder to start it in, the file its output goes to.
-    PreviewBench(std::string program, std::string folder, std::string log, int acts);
+    PreviewBench(std::string program, std::string folder, std::string log, std::string serverLog, int acts);
 
     // Takes the X display and starts recording the monitor; false with `reason` set.
     bool start(std::string& reason);
@@ -61,6 +61,7 @@ private:
     std::string m_programPath;
     std::string m_folder;
     std::string m_log;
+    std::string m_serverLog;  // the sound server's, where the program's streams are seen
     int m_acts;
 };
 

@@ -111,8 +111,8 @@ bool report(const std::vector<Series>& all)
 
 int measure(int argc, char** argv)
 {
-    const int acts = argc > 5 ? std::max(1, std::atoi(argv[5])) : 20;
-    PreviewBench bench(argv[2], argv[3], argv[4], acts);
+    const int acts = argc > 6 ? std::max(1, std::atoi(argv[6])) : 20;
+    PreviewBench bench(argv[2], argv[3], argv[4], argv[5], acts);
     std::string reason;
     if (!bench.start(reason)) {
         std::fprintf(stderr, "%s\n", reason.c_str());
@@ -137,11 +137,11 @@ int main(int argc, char** argv)
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "piece" && argc > 3)
         return writePiece(argv[2], std::max(1, std::atoi(argv[3])));
-    if (command == "measure" && argc > 4)
+    if (command == "measure" && argc > 5)
         return measure(argc, argv);
     std::fprintf(stderr,
                  "usage: %s piece <file> <motives> | "
-                 "measure <program> <folder> <log> [acts per state]\n",
+                 "measure <program> <folder> <log> <sound server's log> [acts per state]\n",
                  argv[0]);
     return 2;
 }

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+#include <utility>
 #include <thread>
 
 extern char** environ;
@@ -17,19 +19,7 @@ namespace bench_support {
 namespace {
 
 constexpr const char* kMainWindowTitle = "The Motivo";
-
-// What a command printed; empty when it did not run.
-std::string outputOf(const char* command)
-{
-    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command, "r"), &pclose);
-    if (!pipe)
-        return {};
-    std::string output;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        output.append(buffer, got);
-    return output;
-}
+constexpr const char* kStreamName = "Motivo GM Synth";  // the built-in synthesizer's stream
 
 }  // namespace
 
@@ -80,20 +70,29 @@ void ProgramUnderTest::stop()
     m_pid = -1;
 }
 
-// Each stream is a block "Sink Input #<index>" with the client's process among its
-// properties.
+// The server logs "Created input <index> "<name>" on ..." and "Freeing input <index>
+// "<name>"" for each stream; the program's are named after its synthesizer, which
+// only it plays through. The log is read whole each time: a run's log is small.
 std::set<int> ProgramUnderTest::streams() const
 {
-    const std::string listing = outputOf("pactl list sink-inputs 2>/dev/null");
-    const std::string owner = "application.process.id = \"" + std::to_string(m_pid) + "\"";
-    const std::string header = "Sink Input #";
+    std::ifstream log(m_serverLog);
+    const std::string name = " \"" + std::string(kStreamName) + "\"";
     std::set<int> indices;
-    for (std::size_t at = listing.find(header); at != std::string::npos;) {
-        const std::size_t next = listing.find(header, at + header.size());
-        const std::string block = listing.substr(at, next == std::string::npos ? std::string::npos : next - at);
-        if (block.find(owner) != std::string::npos)
-            indices.insert(std::stoi(block.substr(header.size())));
-        at = next;
+    for (std::string line; std::getline(log, line);) {
+        for (const auto& [what, open] : {std::pair{"Created input ", true}, std::pair{"Freeing input ", false}}) {
+            const std::size_t at = line.find(what);
+            if (at == std::string::npos)
+                continue;
+            const std::size_t number = at + std::string_view(what).size();
+            const std::size_t end = line.find(' ', number);
+            if (end == std::string::npos || line.compare(end, name.size(), name) != 0)
+                continue;
+            const int index = std::atoi(line.c_str() + number);
+            if (open)
+                indices.insert(index);
+            else
+                indices.erase(index);
+        }
     }
     return indices;
 }

@@ -63,7 +63,7 @@ echo
 # The previews. The bench program starts the program itself, once per gesture and
 # state; its exit status says whether the goal was met.
 latency_status=0
-"$bench" measure "$motivo" "$folder" "$work/motivo.log" "$acts" || latency_status=$?
+"$bench" measure "$motivo" "$folder" "$work/motivo.log" "$work/pulse.log" "$acts" || latency_status=$?
 # Where the server cannot keep up with the program's small latency, each underrun
 # widens it 2 ms (up to 60 ms) for the rest of that start of the program.
 preview_underruns=$(grep -c "underrun of '$stream_name'" "$work/pulse.log" || true)
