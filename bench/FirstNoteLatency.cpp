@@ -3,7 +3,10 @@
 // silent, then sent a note; the sink's monitor is recorded all the while
 // (MonitorRecorder.h), and the note's onset in the recording is set against the
 // moment the note was sent. Notes that follow at a steady pace show the distance the
-// stream keeps while it runs.
+// stream keeps while it runs. Each try is made twice: as a candidate heard as it is
+// picked (heard at once, within 20 ms), and as a piece played in time, the device told
+// so as the player tells it (the first note as far from its sound as the notes after
+// it are from theirs).
 //
 // Usage: motivo_first_note_latency [silence seconds (60)] [rounds (1)] [monitor source (@DEFAULT_MONITOR@)]
 // Needs a sound server: bench/idle.sh runs it against a private PulseAudio's null sink.
@@ -43,13 +46,15 @@ double milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// One round: silence, then a first note and the notes after it. The sends' times.
-std::vector<Clock::time_point> playRound(platform::MidiOutPort& port, int silenceSeconds)
+// One round: silence, then a first note and the notes after it, played in time or
+// not. The sends' times.
+std::vector<Clock::time_point> playRound(platform::MidiOutPort& port, int silenceSeconds, bool inTime)
 {
     // Claves on the drum channel: a short, sharp sound whose onset is plain to see.
     constexpr int kDrums = 0x99;
     constexpr int kClaves = 75;
     std::this_thread::sleep_for(std::chrono::seconds(silenceSeconds));
+    port.setSteady(inTime);
     std::vector<Clock::time_point> sent;
     for (int i = 0; i <= kFollowingNotes; ++i) {
         if (i > 0)
@@ -58,6 +63,7 @@ std::vector<Clock::time_point> playRound(platform::MidiOutPort& port, int silenc
         port.sendShort(platform::packShortMessage(kDrums, kClaves, 110));
         port.sendShort(platform::packShortMessage(kDrums & 0xEF, kClaves, 0));
     }
+    port.setSteady(false);
     return sent;
 }
 
@@ -68,6 +74,56 @@ std::vector<double> latenciesOf(const MonitorRecorder& recorder, const std::vect
     for (const auto when : sent)
         latencies.push_back(recorder.onsetAfterMs(when).value_or(kNotHeard));
     return latencies;
+}
+
+struct Worst {
+    bool allHeard = true;
+    double firstNote = 0;  // ms after its send
+    double spacing = 0;    // ms off the first-to-second gap sent
+    double followingLeast = 1e9;  // of the notes after the first, ms after their sends
+    double followingMost = -1e9;
+};
+
+std::string firstNoteText(const Worst& worst)
+{
+    if (!worst.allHeard)
+        return "NOT heard";
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f ms after its send", worst.firstNote);
+    return text;
+}
+
+// Each round's figures, and the worst of them.
+Worst report(const MonitorRecorder& recorder, const std::vector<std::vector<Clock::time_point>>& rounds,
+             int silenceSeconds)
+{
+    Worst worst;
+    for (const auto& round : rounds) {
+        const auto latencies = latenciesOf(recorder, round);
+        const bool heard = latencies.front() != kNotHeard;
+        worst.allHeard = worst.allHeard && heard;
+        if (heard) {
+            worst.firstNote = std::max(worst.firstNote, latencies.front());
+            std::printf("  first note after %d s of silence: heard %.1f ms after it was sent; then:", silenceSeconds,
+                        latencies.front());
+        } else {
+            std::printf("  first note after %d s of silence: NOT heard; then:", silenceSeconds);
+        }
+        for (std::size_t i = 1; i < latencies.size(); ++i) {
+            std::printf(latencies[i] == kNotHeard ? " -" : " %.1f", latencies[i]);
+            if (latencies[i] != kNotHeard) {
+                worst.followingLeast = std::min(worst.followingLeast, latencies[i]);
+                worst.followingMost = std::max(worst.followingMost, latencies[i]);
+            }
+        }
+        if (heard && latencies[1] != kNotHeard) {
+            const double gap = latencies[1] - latencies.front() + milliseconds(kNoteSpacing);
+            worst.spacing = std::max(worst.spacing, std::abs(gap - milliseconds(kNoteSpacing)));
+            std::printf("; first to second note %.1f ms for %.0f ms sent", gap, milliseconds(kNoteSpacing));
+        }
+        std::printf("\n");
+    }
+    return worst;
 }
 
 }  // namespace
@@ -99,47 +155,27 @@ int main(int argc, char** argv)
                 silenceSeconds, kFollowingNotes, static_cast<long long>(kNoteSpacing.count()));
     std::fflush(stdout);
 
-    std::vector<std::vector<Clock::time_point>> sent;
-    for (int round = 0; round < rounds; ++round)
-        sent.push_back(playRound(*port, silenceSeconds));
+    std::vector<std::vector<Clock::time_point>> previews;
+    std::vector<std::vector<Clock::time_point>> inTime;
+    for (int round = 0; round < rounds; ++round) {
+        previews.push_back(playRound(*port, silenceSeconds, false));
+        inTime.push_back(playRound(*port, silenceSeconds, true));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     port.reset();
     recorder.stop();
 
-    // The worst of the tries, and how far the first note lies from the next against
-    // their sends (the spacing the listener hears).
-    bool met = true;
-    bool allHeard = true;
-    double worst = 0;
-    double worstSpacing = 0;
-    for (const auto& round : sent) {
-        const auto latencies = latenciesOf(recorder, round);
-        const bool heard = latencies.front() != kNotHeard;
-        met = met && heard && latencies.front() <= 20;
-        allHeard = allHeard && heard;
-        if (heard)
-            worst = std::max(worst, latencies.front());
-        if (heard)
-            std::printf("first note after %d s of silence: heard %.1f ms after it was sent; then:", silenceSeconds,
-                        latencies.front());
-        else
-            std::printf("first note after %d s of silence: NOT heard; then:", silenceSeconds);
-        for (std::size_t i = 1; i < latencies.size(); ++i)
-            std::printf(latencies[i] == kNotHeard ? " -" : " %.1f", latencies[i]);
-        if (heard && latencies[1] != kNotHeard) {
-            const double gap = latencies[1] - latencies.front() + milliseconds(kNoteSpacing);
-            worstSpacing = std::max(worstSpacing, std::abs(gap - milliseconds(kNoteSpacing)));
-            std::printf("; first to second note %.1f ms for %.0f ms sent", gap, milliseconds(kNoteSpacing));
-        }
-        std::printf("\n");
-    }
-    if (!allHeard)
-        std::printf("worst first note of %d tries: NOT heard\n", rounds);
-    else
-        std::printf("worst first note of %d tries: %.1f ms after its send; first-note spacing off by at most %.1f ms\n",
-                    rounds, worst, worstSpacing);
-    std::printf("first notes within 20 ms of their send in every try: %s"
+    std::printf("as candidates heard as they are picked:\n");
+    const Worst picked = report(recorder, previews, silenceSeconds);
+    const bool pickedMet = picked.allHeard && picked.firstNote <= 20;
+    std::printf("  worst first note of %d tries: %s; first notes within 20 ms of their send in every try: %s"
                 " (a sound card adds at most the sink's %.0f ms)\n",
-                met ? "met" : "NOT met", kRecorderLatencyMs);
-    return met ? 0 : 1;
+                rounds, firstNoteText(picked).c_str(),
+                pickedMet ? "met" : "NOT met", kRecorderLatencyMs);
+    std::printf("as a piece played in time:\n");
+    const Worst played = report(recorder, inTime, silenceSeconds);
+    std::printf("  worst first note of %d tries: %s; first-note spacing off by at most %.1f ms, the notes after"
+                " it %.1f to %.1f ms from their sends\n",
+                rounds, firstNoteText(played).c_str(), played.spacing, played.followingLeast, played.followingMost);
+    return pickedMet ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 # What Motivo costs while it does nothing and while it plays, the sound server's
 # work for it included, beside a bare FluidSynth with the same sound font on the
 # same server; then how soon the built-in synthesizer sounds after a long silence,
-# the worst of several tries, and how far that first note lies from the next.
+# the worst of several tries, and how far that first note lies from the next: as a
+# candidate heard as it is picked, and as the first note of a piece played in time.
 #
 # Usage: bench/idle.sh [path/to/motivo] [silence before a first note, s (60)] [tries (5)]
 #   The program defaults to build/release/src/app/motivo (built here first); the
