@@ -44,18 +44,19 @@ pa_buffer_attr latencyAttributes(unsigned latencyUs, const pa_sample_spec& spec)
 
 std::unique_ptr<PulseAudioOutput> PulseAudioOutput::open(AudioSource& source, const char* streamName,
                                                          double sampleRate, std::string& reason,
-                                                         unsigned narrowAfterUs)
+                                                         unsigned narrowAfterUs, unsigned ringOutUs)
 {
-    std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(source, streamName, sampleRate, narrowAfterUs));
+    std::unique_ptr<PulseAudioOutput> output(
+        new PulseAudioOutput(source, streamName, sampleRate, narrowAfterUs, ringOutUs));
     if (!output->connect(reason))
         return nullptr;
     return output;
 }
 
 PulseAudioOutput::PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate,
-                                   unsigned narrowAfterUs)
+                                   unsigned narrowAfterUs, unsigned ringOutUs)
     : m_source(source), m_streamName(streamName), m_sampleRate(static_cast<unsigned>(sampleRate)),
-      m_narrowAfterFrames(static_cast<long long>(narrowAfterUs) * m_sampleRate / 1000000)
+      m_narrowAfterFrames(static_cast<long long>(narrowAfterUs) * m_sampleRate / 1000000), m_ringOutUs(ringOutUs)
 {
 }
 
@@ -67,6 +68,10 @@ PulseAudioOutput::~PulseAudioOutput()
         const LoopLock lock(m_loop);
         closeStream();
         dropContext();
+        if (m_ringOutEnd) {
+            pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
+            api->time_free(m_ringOutEnd);
+        }
     }
     pa_threaded_mainloop_stop(m_loop);
     pa_threaded_mainloop_free(m_loop);
@@ -295,9 +300,10 @@ unsigned PulseAudioOutput::wantedLatencyUs() const
 }
 
 // Notes played in time widen the running stream at once. When they end, what still
-// sounds (the last chord's release, a pad) rings out at the latency it was played
-// at: a switch to the small latency there runs the server dry. The next stream is
-// the previews' again.
+// sounds (the last chord's release) rings out at the latency it was played at: a
+// switch to the small latency there runs the server dry. The next stream is the
+// previews' again, and so is this one if it runs on past the ring-out (a pad held
+// under the previews keeps it running).
 void PulseAudioOutput::setSteady(bool steady)
 {
     const LoopLock lock(m_loop);
@@ -306,7 +312,37 @@ void PulseAudioOutput::setSteady(bool steady)
         m_streamSteady = steady;
         m_cleanFrames = 0;
         followWantedLatency();
+    } else if (m_streamSteady) {
+        startRingOut();
     }
+}
+
+void PulseAudioOutput::startRingOut()
+{
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_loop);
+    timeval at{};
+    pa_gettimeofday(&at);
+    pa_timeval_add(&at, m_ringOutUs);
+    if (m_ringOutEnd)
+        api->time_restart(m_ringOutEnd, &at);
+    else
+        m_ringOutEnd = api->time_new(api, &at, onRingOutEnded, this);
+}
+
+// On the loop's thread. Notes played in time again since, or the stream closed
+// meanwhile: there is nothing to step back from.
+void PulseAudioOutput::ringOutEnded()
+{
+    if (m_steady || !m_stream || !m_streamSteady)
+        return;
+    m_streamSteady = false;
+    m_cleanFrames = 0;
+    followWantedLatency();
+}
+
+void PulseAudioOutput::onRingOutEnded(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+{
+    static_cast<PulseAudioOutput*>(self)->ringOutEnded();
 }
 
 // A stream still connecting takes the wanted latency once it is ready.

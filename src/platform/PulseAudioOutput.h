@@ -14,6 +14,8 @@
 #include <string>
 
 struct pa_context;
+struct pa_mainloop_api;
+struct pa_time_event;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -26,7 +28,8 @@ public:
     // of audio without an underrun.
     static std::unique_ptr<PulseAudioOutput> open(AudioSource& source, const char* streamName,
                                                   double sampleRate, std::string& reason,
-                                                  unsigned narrowAfterUs = kNarrowAfterUs);
+                                                  unsigned narrowAfterUs = kNarrowAfterUs,
+                                                  unsigned ringOutUs = kRingOutUs);
     ~PulseAudioOutput() override;
     PulseAudioOutput(const PulseAudioOutput&) = delete;
     PulseAudioOutput& operator=(const PulseAudioOutput&) = delete;
@@ -70,9 +73,14 @@ public:
     static constexpr unsigned kLatencyStepUs = 2000;
     static constexpr unsigned kMostLatencyUs = 60000;
     static constexpr unsigned kNarrowAfterUs = 30000000;
+    // How long what still sounds after notes played in time rings out at the steady
+    // latency; a stream that runs on past it (held notes, a pad under the previews)
+    // takes the previews' latency again.
+    static constexpr unsigned kRingOutUs = 2000000;
 
 private:
-    PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate, unsigned narrowAfterUs);
+    PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate, unsigned narrowAfterUs,
+                     unsigned ringOutUs);
     bool connect(std::string& reason);
     bool makeContext(bool mayStartServer);
     void dropContext();
@@ -86,17 +94,21 @@ private:
     unsigned wantedLatencyUs() const;
     void askLatency();
     void followWantedLatency();
+    void startRingOut();
+    void ringOutEnded();
 
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
     static void onUnderflow(pa_stream* stream, void* self);
     static void onLatencySet(pa_stream* stream, int success, void* self);
+    static void onRingOutEnded(pa_mainloop_api* api, pa_time_event* event, const struct timeval* at, void* self);
 
     AudioSource& m_source;
     std::string m_streamName;
     unsigned m_sampleRate = 0;
     long long m_narrowAfterFrames = 0;
+    unsigned m_ringOutUs = 0;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     // Under the loop's lock from here on.
@@ -113,6 +125,7 @@ private:
     // The stream's buffers are the steady ones: from the start of notes played in time
     // until the stream closes, so their ring-out is not cut to the small latency.
     bool m_streamSteady = false;
+    pa_time_event* m_ringOutEnd = nullptr;  // made at the first ring-out, then restarted
     unsigned m_askedUs = 0;         // of the stream that is made
     int m_underruns = 0;
     bool m_settingLatency = false;        // the server has not yet taken the new latency

@@ -79,20 +79,22 @@ protected:
     }
 
     std::unique_ptr<PulseAudioOutput> open(platform::AudioSource& source,
-                                           unsigned narrowAfterUs = PulseAudioOutput::kNarrowAfterUs)
+                                           unsigned narrowAfterUs = PulseAudioOutput::kNarrowAfterUs,
+                                           unsigned ringOutUs = PulseAudioOutput::kRingOutUs)
     {
         std::string reason;
-        auto output = PulseAudioOutput::open(source, "Motivo test", kRate, reason, narrowAfterUs);
+        auto output = PulseAudioOutput::open(source, "Motivo test", kRate, reason, narrowAfterUs, ringOutUs);
         EXPECT_NE(output, nullptr) << reason;
         return output;
     }
 
     // An output whose stream plays the source's steady level.
     std::unique_ptr<PulseAudioOutput> playingLoud(FakeSource& source,
-                                                  unsigned narrowAfterUs = PulseAudioOutput::kNarrowAfterUs)
+                                                  unsigned narrowAfterUs = PulseAudioOutput::kNarrowAfterUs,
+                                                  unsigned ringOutUs = PulseAudioOutput::kRingOutUs)
     {
         source.loud = true;
-        auto output = open(source, narrowAfterUs);
+        auto output = open(source, narrowAfterUs, ringOutUs);
         if (!output)
             return nullptr;
         output->resume();
@@ -336,8 +338,9 @@ bool serverTakesTheLatency(testing_support::PrivateSoundServer& server, const Pu
 TEST_F(PulseAudioOutputTest, NotesPlayedInTimeTakeTheSteadyLatencyAndTheNextStreamTheSmallOne)
 {
     constexpr unsigned kSteady = PulseAudioOutput::kSteadyLatencyUs;
+    constexpr unsigned kLongRingOut = 600000000;  // never over while the test looks
     FakeSource source;
-    auto output = playingLoud(source);
+    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
     ASSERT_NE(output, nullptr);
 
     output->setSteady(true);
@@ -375,6 +378,32 @@ TEST_F(PulseAudioOutputTest, NotesPlayedInTimeTakeTheSteadyLatencyAndTheNextStre
     EXPECT_LE(output->state().silentFrames, static_cast<long long>(output->state().latencyUs * kRate / 1e6) + 1);
     EXPECT_TRUE(serverTakesTheLatency(*server, *output, kSteady / 4));
     EXPECT_EQ(output->state().streamsMade, 3);
+}
+
+// A stream that runs on past the ring-out after notes played in time (a pad held
+// under the previews) takes the small latency again: the previews after a motive
+// played on release are heard as soon as those before it. Notes in time again
+// during the ring-out keep it steady.
+TEST_F(PulseAudioOutputTest, AStreamRunningOnPastTheRingOutTakesTheSmallLatencyAgain)
+{
+    constexpr unsigned kRingOut = 300000;
+    FakeSource source;
+    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kRingOut);
+    ASSERT_NE(output, nullptr);
+
+    output->setSteady(true);
+    ASSERT_TRUE(serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4));
+    output->setSteady(false);
+    output->setSteady(true);  // the next motive, before the ring-out is over
+    std::this_thread::sleep_for(std::chrono::microseconds(3 * kRingOut));
+    EXPECT_TRUE(output->state().steady) << "the ring-out of earlier notes cut the notes in time short";
+    EXPECT_GE(output->state().latencyUs, PulseAudioOutput::kSteadyLatencyUs);
+
+    output->setSteady(false);
+    EXPECT_TRUE(eventually([&] { return !output->state().steady; })) << "the stream stayed steady";
+    expectTheSmallLatency(output->state());
+    EXPECT_TRUE(serverTakesTheLatency(*server, *output, 1000)) << "the server kept the steady buffers";
+    EXPECT_EQ(output->state().streamsMade, 1);
 }
 
 // An underrun while notes play in time, or while they ring out, widens the steady
