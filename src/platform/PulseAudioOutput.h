@@ -74,9 +74,10 @@ public:
     static constexpr unsigned kMostLatencyUs = 60000;
     static constexpr unsigned kNarrowAfterUs = 30000000;
     // How long what still sounds after notes played in time rings out at the steady
-    // latency; a stream that runs on past it (held notes, a pad under the previews)
-    // takes the previews' latency again.
-    static constexpr unsigned kRingOutUs = 2000000;
+    // latency: past a last chord's release and the quiet that closes the stream, for
+    // a change of latency runs the server dry. A stream that runs on past it (held
+    // notes, a pad under the previews) takes the previews' latency again.
+    static constexpr unsigned kRingOutUs = 3000000;
 
 private:
     PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate, unsigned narrowAfterUs,

@@ -319,6 +319,9 @@ TEST_F(PulseAudioOutputTest, AWhileWithoutUnderrunsNarrowsTheLatencyAStep)
     EXPECT_EQ(output->state().streamsMade, 1) << "narrowed by a new stream, not on the running one";
 }
 
+// A ring-out after notes played in time that never ends while a test looks.
+constexpr unsigned kLongRingOut = 600000000;
+
 // Until the server holds the output's one stream within `near` of the latency the
 // output asks for now (a busy machine's underrun may widen it meanwhile).
 bool serverTakesTheLatency(testing_support::PrivateSoundServer& server, const PulseAudioOutput& output,
@@ -338,7 +341,6 @@ bool serverTakesTheLatency(testing_support::PrivateSoundServer& server, const Pu
 TEST_F(PulseAudioOutputTest, NotesPlayedInTimeTakeTheSteadyLatencyAndTheNextStreamTheSmallOne)
 {
     constexpr unsigned kSteady = PulseAudioOutput::kSteadyLatencyUs;
-    constexpr unsigned kLongRingOut = 600000000;  // never over while the test looks
     FakeSource source;
     auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
     ASSERT_NE(output, nullptr);
@@ -412,7 +414,7 @@ TEST_F(PulseAudioOutputTest, AStreamRunningOnPastTheRingOutTakesTheSmallLatencyA
 TEST_F(PulseAudioOutputTest, AnUnderrunWhilePlayingInTimeWidensOnlyTheSteadyLatency)
 {
     FakeSource source;
-    auto output = playingLoud(source);
+    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
     ASSERT_NE(output, nullptr);
     output->setSteady(true);
     ASSERT_TRUE(serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4));
