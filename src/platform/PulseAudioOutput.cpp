@@ -199,6 +199,9 @@ void PulseAudioOutput::closeStream()
     pa_stream_disconnect(m_stream);
     pa_stream_unref(m_stream);
     m_stream = nullptr;
+    // Nothing is left to ring out: the program wakes for it no more.
+    if (m_ringOutEnd)
+        pa_threaded_mainloop_get_api(m_loop)->time_restart(m_ringOutEnd, nullptr);
 }
 
 // On the loop's thread. A new stream's first request fills its whole buffer, which the
@@ -309,9 +312,7 @@ void PulseAudioOutput::setSteady(bool steady)
     const LoopLock lock(m_loop);
     m_steady = steady;
     if (steady || !m_stream) {
-        m_streamSteady = steady;
-        m_cleanFrames = 0;
-        followWantedLatency();
+        takeStreamSteady(steady);
     } else if (m_streamSteady) {
         startRingOut();
     }
@@ -333,9 +334,15 @@ void PulseAudioOutput::startRingOut()
 // meanwhile: there is nothing to step back from.
 void PulseAudioOutput::ringOutEnded()
 {
-    if (m_steady || !m_stream || !m_streamSteady)
-        return;
-    m_streamSteady = false;
+    if (!m_steady && m_stream && m_streamSteady)
+        takeStreamSteady(false);
+}
+
+// The stream's buffers become the steady ones, or the previews'; the clean while
+// that narrows the previews' latency starts again.
+void PulseAudioOutput::takeStreamSteady(bool steady)
+{
+    m_streamSteady = steady;
     m_cleanFrames = 0;
     followWantedLatency();
 }

@@ -97,6 +97,7 @@ private:
     void followWantedLatency();
     void startRingOut();
     void ringOutEnded();
+    void takeStreamSteady(bool steady);
 
     static void onContextState(pa_context* context, void* self);
     static void onStreamState(pa_stream* stream, void* self);
