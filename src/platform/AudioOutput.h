@@ -30,6 +30,10 @@ public:
     // more than how soon they are heard: an output may then keep more in its buffers,
     // so that a busy machine does not make it run dry. Any thread.
     virtual void setSteady(bool steady) { static_cast<void>(steady); }
+    // The source was given something to be heard as soon as it can (a candidate
+    // picked), while the output runs: an output that keeps more in its buffers than
+    // that may play it ahead of what it already holds. Any thread.
+    virtual void hurry() {}
 };
 
 }  // namespace platform

@@ -65,6 +65,8 @@ private:
     {
         if (m_source->dispatch(bytes, size))
             m_output->resume();
+        else
+            m_output->hurry();  // heard at once unless it is played in time
     }
 
     std::unique_ptr<GmSynthSource> m_source;

@@ -56,7 +56,8 @@ std::unique_ptr<PulseAudioOutput> PulseAudioOutput::open(AudioSource& source, co
 PulseAudioOutput::PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate,
                                    unsigned narrowAfterUs, unsigned ringOutUs)
     : m_source(source), m_streamName(streamName), m_sampleRate(static_cast<unsigned>(sampleRate)),
-      m_narrowAfterFrames(static_cast<long long>(narrowAfterUs) * m_sampleRate / 1000000), m_ringOutUs(ringOutUs)
+      m_narrowAfterFrames(static_cast<long long>(narrowAfterUs) * m_sampleRate / 1000000), m_ringOutUs(ringOutUs),
+      m_kept(2 * kKeptFrames, 0.0f)
 {
 }
 
@@ -151,7 +152,7 @@ PulseAudioOutput::State PulseAudioOutput::state() const
 {
     const LoopLock lock(m_loop);
     return {m_stream != nullptr || m_wanted, m_streamsMade, m_stream ? m_askedUs : 0, m_streamSteady, m_silentFrames,
-            m_renderedFrames, m_underruns};
+            m_renderedFrames, m_underruns, m_cuts, m_cutFrames};
 }
 
 // No stream, and none coming: the source takes in what it was sent, and the next
@@ -181,6 +182,7 @@ void PulseAudioOutput::openStream()
     m_askedAt = std::chrono::steady_clock::now();
     m_silentFrames = 0;
     m_renderedFrames = 0;
+    m_writtenFrames = 0;
     m_streamSteady = m_steady;
     m_askedUs = wantedLatencyUs();
     const pa_buffer_attr attributes = latencyAttributes(m_askedUs, spec);
@@ -193,6 +195,11 @@ void PulseAudioOutput::closeStream()
 {
     if (!m_stream)
         return;
+    if (m_cutTiming) {
+        pa_operation_cancel(m_cutTiming);
+        pa_operation_unref(m_cutTiming);
+        m_cutTiming = nullptr;
+    }
     pa_stream_set_write_callback(m_stream, nullptr, nullptr);
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);
     pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
@@ -235,8 +242,7 @@ PulseAudioOutput::FirstRequest PulseAudioOutput::firstRequest(std::size_t frames
     return {silent, frames - silent};
 }
 
-// Writes `bytes` of the source's frames, or of silence; false when the stream is gone.
-bool PulseAudioOutput::write(std::size_t bytes, bool render)
+bool PulseAudioOutput::write(std::size_t bytes, bool render, std::size_t replacedBytes)
 {
     while (bytes > 0) {
         void* data = nullptr;
@@ -259,7 +265,16 @@ bool PulseAudioOutput::write(std::size_t bytes, bool render)
             std::fill(frames, frames + 2 * count, 0.0f);
             m_silentFrames += count;
         }
-        pa_stream_write(m_stream, data, size, nullptr, 0, PA_SEEK_RELATIVE);
+        const auto offset = -static_cast<std::int64_t>(std::exchange(replacedBytes, 0));
+        if (offset < 0) {
+            m_writtenFrames += offset / static_cast<std::int64_t>(kFrameBytes);
+            float old[2 * kFadeFrames];
+            for (int i = 0; i < 2 * kFadeFrames; ++i)
+                old[i] = m_kept[static_cast<std::size_t>((2 * m_writtenFrames + i) % (2 * kKeptFrames))];
+            fadeIn(frames, old, std::min(count, kFadeFrames));
+        }
+        keep(frames, count);
+        pa_stream_write(m_stream, data, size, nullptr, offset, PA_SEEK_RELATIVE);
         if (!more) {
             closeStream();
             return false;
@@ -267,6 +282,73 @@ bool PulseAudioOutput::write(std::size_t bytes, bool render)
         bytes -= size;
     }
     return true;
+}
+
+void PulseAudioOutput::keep(const float* frames, int count)
+{
+    for (int i = 0; i < 2 * count; ++i)
+        m_kept[static_cast<std::size_t>((2 * m_writtenFrames + i) % (2 * kKeptFrames))] = frames[i];
+    m_writtenFrames += count;
+}
+
+void PulseAudioOutput::fadeIn(float* fresh, const float* old, int count)
+{
+    for (int frame = 0; frame < count; ++frame) {
+        const float in = static_cast<float>(frame + 1) / static_cast<float>(count + 1);
+        for (int channel = 0; channel < 2; ++channel) {
+            float& sample = fresh[2 * frame + channel];
+            sample = in * sample + (1.0f - in) * old[2 * frame + channel];
+        }
+    }
+}
+
+long long PulseAudioOutput::framesToCut(long long queuedFrames, unsigned sampleRate)
+{
+    const long long lead = static_cast<long long>(kCutLeadUs) * sampleRate / 1000000;
+    const long long frames = std::min(queuedFrames - lead, kKeptFrames);
+    return frames > 2 * kFadeFrames ? frames : 0;
+}
+
+// The server is asked where it plays now; the cut follows its answer, and takes in
+// whatever else the source was given meanwhile (the other notes of a chord).
+void PulseAudioOutput::hurry()
+{
+    const LoopLock lock(m_loop);
+    if (m_steady || m_cutTiming || !m_stream || !m_started || pa_stream_get_state(m_stream) != PA_STREAM_READY)
+        return;
+    m_cutTiming = pa_stream_update_timing_info(m_stream, onTimingForCut, this);
+}
+
+// On the loop's thread. The write index is the server's, kept up to date by every
+// write since its answer, so that the queue is known to the frame; the sink gives
+// back what it took of it ahead of its playing.
+void PulseAudioOutput::cut()
+{
+    const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
+    pa_usec_t playedUs = 0;
+    if (!timing || timing->write_index_corrupt || pa_stream_get_time(m_stream, &playedUs) < 0)
+        return;
+    const auto played = static_cast<std::int64_t>(pa_usec_to_bytes(playedUs, pa_stream_get_sample_spec(m_stream)));
+    const long long frames = framesToCut((timing->write_index - played) / static_cast<std::int64_t>(kFrameBytes),
+                                         m_sampleRate);
+    if (frames == 0 || frames > m_writtenFrames)
+        return;
+    ++m_cuts;
+    m_cutFrames = frames;
+    const long long first = std::min(frames, kFirstCutFrames);
+    if (write(static_cast<std::size_t>(first) * kFrameBytes, true, static_cast<std::size_t>(frames) * kFrameBytes)
+        && frames > first)
+        write(static_cast<std::size_t>(frames - first) * kFrameBytes, true);
+}
+
+void PulseAudioOutput::onTimingForCut(pa_stream* stream, int success, void* self)
+{
+    auto* output = static_cast<PulseAudioOutput*>(self);
+    if (stream != output->m_stream || !output->m_cutTiming)
+        return;
+    pa_operation_unref(std::exchange(output->m_cutTiming, nullptr));
+    if (success && !output->m_steady)
+        output->cut();
 }
 
 // The buffers ran dry before the next block came: the machine cannot keep up at this

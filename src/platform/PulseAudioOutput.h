@@ -12,8 +12,10 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct pa_context;
+struct pa_operation;
 struct pa_mainloop_api;
 struct pa_time_event;
 struct pa_stream;
@@ -40,6 +42,12 @@ public:
     // A steady stream asks for the steady latency (or its preview latency, when
     // that is wider): a running stream takes the change as its buffers fill or drain.
     void setSteady(bool steady) override;
+    // What the source was just given is played ahead of what the stream holds beyond
+    // a lead (notes ringing out at the steady latency, or a latency widened by
+    // underruns): the stream's queue from there on is rendered again, faded in over
+    // what it replaces, and the rest of what rang out is skipped. Notes played in
+    // time are never cut.
+    void hurry() override;
 
     // What the stream does, as the tests see it.
     struct State {
@@ -50,6 +58,8 @@ public:
         long long silentFrames = 0;  // of this stream, written as silence before its first block
         long long renderedFrames = 0;  // of this stream, rendered by the source
         int underruns = 0;           // since the output opened
+        int cuts = 0;                // since the output opened
+        long long cutFrames = 0;     // of the stream's queue the last cut replaced
     };
     State state() const;
 
@@ -61,6 +71,13 @@ public:
         std::size_t renderedFrames = 0;
     };
     static FirstRequest firstRequest(std::size_t frames, unsigned latencyUs, double waitedUs, unsigned sampleRate);
+
+    // How much of `queuedFrames` (written and not yet heard) a hurry replaces: all
+    // but the lead, as far back as the frames written are kept; none when that is
+    // hardly more than the fade.
+    static long long framesToCut(long long queuedFrames, unsigned sampleRate);
+    // Fades the first `count` interleaved frames of `fresh` in from `old`.
+    static void fadeIn(float* fresh, const float* old, int count);
 
     // The latency asked for (the server's buffer and the sink's together): a message
     // is heard this soon after it came. The server asks for a quarter of it at a time.
@@ -78,6 +95,15 @@ public:
     // a change of latency runs the server dry. A stream that runs on past it (held
     // notes, a pad under the previews) takes the previews' latency again.
     static constexpr unsigned kRingOutUs = 3000000;
+    // A cut lies this far ahead of what the sink plays: time to render its first
+    // frames and for the server to take them.
+    static constexpr unsigned kCutLeadUs = 4000;
+    // The frames written last, by their place in the stream: more than the widest
+    // latency, so that any part of the queue can be cut.
+    static constexpr long long kKeptFrames = 4096;
+    static constexpr int kFadeFrames = 64;
+    // A cut's first frames go to the server before the rest is rendered.
+    static constexpr long long kFirstCutFrames = 256;
 
 private:
     PulseAudioOutput(AudioSource& source, const char* streamName, double sampleRate, unsigned narrowAfterUs,
@@ -89,7 +115,11 @@ private:
     void closeStream();
     void lose();
     void fill(std::size_t bytes);
-    bool write(std::size_t bytes, bool render);
+    // Writes `bytes` of the source's frames, or of silence, after what is written, or
+    // over the last `replacedBytes` of it; false when the stream is gone.
+    bool write(std::size_t bytes, bool render, std::size_t replacedBytes = 0);
+    void keep(const float* frames, int count);
+    void cut();
     void widenLatency();
     void narrowLatency(std::size_t framesWritten);
     unsigned wantedLatencyUs() const;
@@ -104,6 +134,7 @@ private:
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
     static void onUnderflow(pa_stream* stream, void* self);
     static void onLatencySet(pa_stream* stream, int success, void* self);
+    static void onTimingForCut(pa_stream* stream, int success, void* self);
     static void onRingOutEnded(pa_mainloop_api* api, pa_time_event* event, const struct timeval* at, void* self);
 
     AudioSource& m_source;
@@ -132,6 +163,11 @@ private:
     int m_underruns = 0;
     bool m_settingLatency = false;        // the server has not yet taken the new latency
     long long m_cleanFrames = 0;    // written since the last underrun or step back
+    long long m_writtenFrames = 0;  // the stream's write index
+    std::vector<float> m_kept;      // the last kKeptFrames written, at their index modulo
+    pa_operation* m_cutTiming = nullptr;  // the server is asked where it plays, for a cut
+    int m_cuts = 0;
+    long long m_cutFrames = 0;
 };
 
 }  // namespace platform

@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -65,6 +67,55 @@ public:
     std::atomic<int> stallMs{0};
     std::atomic<long long> rendered{0};
     std::atomic<int> stops{0};
+};
+
+// Renders the count of its frames as a level, a step a frame, over and over, so
+// that the monitor shows which of them it hears, and so where the stream was cut.
+class CountingSource : public platform::AudioSource {
+public:
+    bool render(float* interleaved, int frames) override
+    {
+        for (int i = 0; i < frames; ++i, ++m_count)
+            interleaved[2 * i] = interleaved[2 * i + 1] = static_cast<float>(m_count % kPeriod + 1) * kStep;
+        return true;
+    }
+    void stopped() override {}
+
+    // Which count a sample of the monitor holds; -1 for silence.
+    static long long countOf(std::int16_t sample) { return std::lround(sample / 32768.0 / kStep) - 1; }
+
+    // Of the monitor's samples: the frames skipped between their first and last,
+    // and how far apart the first and the last step out of count lie (the fade of
+    // a cut), or -1 when every step is a frame.
+    struct Skip {
+        long long frames = 0;
+        long long spread = -1;
+    };
+    static Skip skipIn(const std::vector<std::int16_t>& samples)
+    {
+        Skip skip;
+        if (samples.size() < 2)
+            return skip;
+        long long firstOff = -1;
+        for (std::size_t i = 1; i < samples.size(); ++i) {
+            if ((countOf(samples[i]) - countOf(samples[i - 1]) + kPeriod) % kPeriod == 1)
+                continue;
+            if (firstOff < 0)
+                firstOff = static_cast<long long>(i);
+            skip.spread = static_cast<long long>(i) - firstOff;
+        }
+        const long long advance = countOf(samples.back()) - countOf(samples.front());
+        const auto elapsed = static_cast<long long>(samples.size() - 1);
+        skip.frames = ((advance - elapsed) % kPeriod + kPeriod) % kPeriod;
+        return skip;
+    }
+
+    // Longer than any cut; its steps four of 16 bits apart, its loudest half of full scale.
+    static constexpr long long kPeriod = 4000;
+    static constexpr float kStep = 0.5f / kPeriod;
+
+private:
+    long long m_count = 0;
 };
 
 class PulseAudioOutputTest : public ::testing::Test {
@@ -173,6 +224,46 @@ TEST(PulseAudioOutputFirstRequest, SilenceShortensByTheStartAndTheRequestIsNotEx
         EXPECT_EQ(first.silentFrames, row.silent);
         EXPECT_EQ(first.renderedFrames, row.frames - row.silent);
     }
+}
+
+// A hurry replaces what the stream holds beyond the lead (4 ms, 176 frames), as far
+// back as the frames written are kept, and nothing when that would be hardly more
+// than the fade (64 frames).
+TEST(PulseAudioOutputCut, LeavesTheLeadAndCutsOnlyMoreThanTheFade)
+{
+    const struct {
+        const char* what;
+        long long queued;
+        long long cut;
+    } rows[] = {
+        {"steady buffers of 30 ms", 1323, 1147},
+        {"the small latency of 6 ms", 264, 0},
+        {"a frame more than the fade beyond the lead", 305, 129},
+        {"the fade beyond the lead", 304, 0},
+        {"less than the lead", 100, 0},
+        {"nothing, the server played past the writes", -50, 0},
+        {"more than the frames kept", 10000, PulseAudioOutput::kKeptFrames},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(PulseAudioOutput::framesToCut(row.queued, 44100), row.cut);
+    }
+}
+
+// The new frames fade in over the old, a step a frame; those after the fade and a
+// cut into the same sound are left as they are.
+TEST(PulseAudioOutputCut, FadesTheNewFramesInOverTheOld)
+{
+    std::vector<float> fresh(8, 1.0f);
+    const std::vector<float> old(8, 0.0f);
+    PulseAudioOutput::fadeIn(fresh.data(), old.data(), 3);
+    EXPECT_EQ(fresh, (std::vector<float>{0.25f, 0.25f, 0.5f, 0.5f, 0.75f, 0.75f, 1.0f, 1.0f}));
+
+    std::vector<float> same{0.1f, -0.2f, 0.3f, -0.4f};
+    const std::vector<float> before = same;
+    PulseAudioOutput::fadeIn(same.data(), before.data(), 2);
+    for (std::size_t i = 0; i < same.size(); ++i)
+        EXPECT_FLOAT_EQ(same[i], before[i]) << i;
 }
 
 TEST_F(PulseAudioOutputTest, MakesItsStreamAtTheFirstResumeAndWritesSilenceOnlyBeforeItsFirstBlock)
@@ -406,6 +497,60 @@ TEST_F(PulseAudioOutputTest, AStreamRunningOnPastTheRingOutTakesTheSmallLatencyA
     expectTheSmallLatency(output->state());
     EXPECT_TRUE(serverTakesTheLatency(*server, *output, 1000)) << "the server kept the steady buffers";
     EXPECT_EQ(output->state().streamsMade, 1);
+}
+
+// A candidate picked while notes ring out at the steady latency is heard ahead of
+// what the buffers hold: the server plays the stream up to the cut, then the frames
+// rendered after the hurry, faded in, and skips the rest of the queue.
+TEST_F(PulseAudioOutputTest, AHurryInTheRingOutIsHeardAheadOfTheSteadyBuffers)
+{
+    CountingSource source;
+    auto output = open(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    ASSERT_NE(output, nullptr);
+    testing_support::MonitorRecorder monitor;
+    ASSERT_TRUE(monitor.start());
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    output->setSteady(true);
+    ASSERT_TRUE(serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4));
+    output->setSteady(false);
+    ASSERT_TRUE(playing(*output));
+
+    // The monitor hears the sink's audio as it is mixed, ahead of its playing, so
+    // that the cut may lie before the hurry's place in it: it is looked for from a
+    // tenth of a second before.
+    const long long before = monitor.samples() - 4410;
+    ASSERT_GT(before, 0);
+    output->hurry();
+    ASSERT_TRUE(eventually([&] { return output->state().cuts == 1; })) << "no cut";
+    const long long cut = output->state().cutFrames;
+    EXPECT_GT(cut, static_cast<long long>(PulseAudioOutput::kLatencyUs * kRate / 1e6))
+        << "the cut left more than the small latency queued";
+    ASSERT_TRUE(eventually([&] { return monitor.samples() > before + 13230; }));
+    const auto skip = CountingSource::skipIn(monitor.samplesFrom(before));
+    EXPECT_EQ(skip.frames, cut) << "the monitor did not skip what was cut";
+    EXPECT_GE(skip.spread, 0);
+    EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames) << "the cut is not one faded splice";
+    EXPECT_TRUE(output->state().steady) << "the cut ended the ring-out";
+}
+
+// Notes played in time keep their distances: a hurry while they play cuts nothing.
+TEST_F(PulseAudioOutputTest, NotesPlayedInTimeAreNotCut)
+{
+    CountingSource source;
+    auto output = open(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    output->setSteady(true);
+    ASSERT_TRUE(serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4));
+    output->hurry();
+    ASSERT_TRUE(playing(*output));
+    EXPECT_EQ(output->state().cuts, 0);
+
+    output->setSteady(false);
+    output->hurry();
+    EXPECT_TRUE(eventually([&] { return output->state().cuts == 1; })) << "the ring-out after them was not cut";
 }
 
 // An underrun while notes play in time, or while they ring out, widens the steady

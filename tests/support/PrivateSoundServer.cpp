@@ -379,4 +379,11 @@ double MonitorRecorder::peakFrom(long long from) const
     return peak / 32768.0;
 }
 
+std::vector<std::int16_t> MonitorRecorder::samplesFrom(long long from) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto first = std::min(static_cast<std::size_t>(std::max(0LL, from)), m_samples.size());
+    return {m_samples.begin() + static_cast<std::ptrdiff_t>(first), m_samples.end()};
+}
+
 }  // namespace testing_support

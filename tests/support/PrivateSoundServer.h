@@ -70,6 +70,7 @@ public:
     long long samples() const;
     // The loudest sample from `from` on, as a share of full scale.
     double peakFrom(long long from) const;
+    std::vector<std::int16_t> samplesFrom(long long from) const;
 
 private:
     void read();
