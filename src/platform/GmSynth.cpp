@@ -292,6 +292,16 @@ bool GmSynthSource::render(float* interleaved, int frames)
     return false;
 }
 
+bool deliver(GmSynthSource& source, AudioOutput& output, const std::uint8_t* bytes, std::size_t size)
+{
+    if (source.dispatch(bytes, size)) {
+        output.resume();
+        return true;
+    }
+    output.hurry();
+    return false;
+}
+
 // The synthesizer takes every message in, so that its programs, controllers and held
 // notes are as sent when the output comes back, and nothing piles up meanwhile.
 void GmSynthSource::stopped()

@@ -124,6 +124,11 @@ private:
     bool m_running = false;
 };
 
+// The sender's half: `source` takes one message, and `output` is resumed when the
+// source was paused, or else hurried (heard at once unless it is played in time).
+// True when the output was resumed.
+bool deliver(GmSynthSource& source, AudioOutput& output, const std::uint8_t* bytes, std::size_t size);
+
 // True for the General MIDI System On message F0 7E <id> 09 01 F7.
 bool isGmSystemOn(const std::uint8_t* bytes, std::size_t size);
 

@@ -61,13 +61,7 @@ private:
     {
     }
 
-    void play(const std::uint8_t* bytes, std::size_t size)
-    {
-        if (m_source->dispatch(bytes, size))
-            m_output->resume();
-        else
-            m_output->hurry();  // heard at once unless it is played in time
-    }
+    void play(const std::uint8_t* bytes, std::size_t size) { deliver(*m_source, *m_output, bytes, size); }
 
     std::unique_ptr<GmSynthSource> m_source;
     std::unique_ptr<AudioOutput> m_output;  // goes first: its thread renders from the source

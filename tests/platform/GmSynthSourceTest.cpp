@@ -33,6 +33,7 @@ public:
     explicit FakeOutput(platform::AudioSource& source) : m_source(source) {}
 
     void resume() override { m_running = true; }
+    void hurry() override { ++hurries; }
     bool running() const { return m_running; }
     // The stream dropped by the server: the source is told.
     void lose()
@@ -51,6 +52,8 @@ public:
             m_running = false;
         return block;
     }
+
+    int hurries = 0;
 
 private:
     platform::AudioSource& m_source;
@@ -80,10 +83,7 @@ protected:
     // Sends one message; true when it had to resume the output.
     bool send(std::initializer_list<std::uint8_t> bytes)
     {
-        const bool resumed = source->dispatch(bytes.begin(), bytes.size());
-        if (resumed)
-            output->resume();
-        return resumed;
+        return platform::deliver(*source, *output, bytes.begin(), bytes.size());
     }
 
     // Pulls blocks until the output pauses (or `limit` frames), noting the last loud
@@ -119,7 +119,9 @@ TEST_F(GmSynthSourceTest, StartsPausedAndTheFirstMessageResumes)
 {
     EXPECT_TRUE(output->pull().empty()) << "a stream must not run before anything was sent";
     EXPECT_TRUE(send({0xC0, 19}));
+    EXPECT_EQ(output->hurries, 0) << "a message that resumes the output has nothing to hurry past";
     EXPECT_FALSE(send({0xB0, 7, 100})) << "a running output needs no resume";
+    EXPECT_EQ(output->hurries, 1) << "a message to a running output is not hurried";
 }
 
 // Each row plays a note on a program and lets it go: the output keeps running while
