@@ -226,11 +226,11 @@ void PulseAudioOutput::fill(std::size_t bytes)
         const double waitedUs =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - m_askedAt).count();
         const FirstRequest first = firstRequest(bytes / kFrameBytes, m_askedUs, waitedUs, m_sampleRate);
-        if (first.silentFrames > 0 && !write(first.silentFrames * kFrameBytes, false))
+        if (first.silentFrames > 0 && !write(first.silentFrames * kFrameBytes, Frames::Silent))
             return;
         bytes = first.renderedFrames * kFrameBytes;
     }
-    if (bytes > 0 && write(bytes, true))
+    if (bytes > 0 && write(bytes, Frames::Rendered))
         narrowLatency(bytes / kFrameBytes);
 }
 
@@ -242,8 +242,10 @@ PulseAudioOutput::FirstRequest PulseAudioOutput::firstRequest(std::size_t frames
     return {silent, frames - silent};
 }
 
-bool PulseAudioOutput::write(std::size_t bytes, bool render, std::size_t replacedBytes)
+bool PulseAudioOutput::write(std::size_t bytes, Frames what, std::size_t replacedBytes, bool fadedIn)
 {
+    m_writtenFrames -= static_cast<long long>(replacedBytes / kFrameBytes);
+    auto offset = -static_cast<std::int64_t>(replacedBytes);
     while (bytes > 0) {
         void* data = nullptr;
         std::size_t size = bytes;
@@ -258,23 +260,28 @@ bool PulseAudioOutput::write(std::size_t bytes, bool render, std::size_t replace
         auto* frames = static_cast<float*>(data);
         const int count = static_cast<int>(size / kFrameBytes);
         bool more = true;
-        if (render) {
+        switch (what) {
+        case Frames::Rendered:
             more = m_source.render(frames, count);
             m_renderedFrames += count;
-        } else {
+            break;
+        case Frames::Silent:
             std::fill(frames, frames + 2 * count, 0.0f);
             m_silentFrames += count;
+            break;
+        case Frames::Kept:
+            for (int i = 0; i < 2 * count; ++i)
+                frames[i] = m_kept[keptIndex(2 * m_writtenFrames + i)];
+            break;
         }
-        const auto offset = -static_cast<std::int64_t>(std::exchange(replacedBytes, 0));
-        if (offset < 0) {
-            m_writtenFrames += offset / static_cast<std::int64_t>(kFrameBytes);
+        if (std::exchange(fadedIn, false)) {
             float old[2 * kFadeFrames];
             for (int i = 0; i < 2 * kFadeFrames; ++i)
-                old[i] = m_kept[static_cast<std::size_t>((2 * m_writtenFrames + i) % (2 * kKeptFrames))];
+                old[i] = m_kept[keptIndex(2 * m_writtenFrames + i)];
             fadeIn(frames, old, std::min(count, kFadeFrames));
         }
         keep(frames, count);
-        pa_stream_write(m_stream, data, size, nullptr, offset, PA_SEEK_RELATIVE);
+        pa_stream_write(m_stream, data, size, nullptr, std::exchange(offset, 0), PA_SEEK_RELATIVE);
         if (!more) {
             closeStream();
             return false;
@@ -284,10 +291,15 @@ bool PulseAudioOutput::write(std::size_t bytes, bool render, std::size_t replace
     return true;
 }
 
+std::size_t PulseAudioOutput::keptIndex(long long sample)
+{
+    return static_cast<std::size_t>(sample % (2 * kKeptFrames));
+}
+
 void PulseAudioOutput::keep(const float* frames, int count)
 {
     for (int i = 0; i < 2 * count; ++i)
-        m_kept[static_cast<std::size_t>((2 * m_writtenFrames + i) % (2 * kKeptFrames))] = frames[i];
+        m_kept[keptIndex(2 * m_writtenFrames + i)] = frames[i];
     m_writtenFrames += count;
 }
 
@@ -306,7 +318,7 @@ long long PulseAudioOutput::framesToCut(long long queuedFrames, unsigned sampleR
 {
     const long long lead = static_cast<long long>(kCutLeadUs) * sampleRate / 1000000;
     const long long frames = std::min(queuedFrames - lead, kKeptFrames);
-    return frames > 2 * kFadeFrames ? frames : 0;
+    return frames > kGuardFrames + kFadeFrames ? frames : 0;
 }
 
 // The server is asked where it plays now; the cut follows its answer, and takes in
@@ -335,10 +347,11 @@ void PulseAudioOutput::cut()
         return;
     ++m_cuts;
     m_cutFrames = frames;
-    const long long first = std::min(frames, kFirstCutFrames);
-    if (write(static_cast<std::size_t>(first) * kFrameBytes, true, static_cast<std::size_t>(frames) * kFrameBytes)
-        && frames > first)
-        write(static_cast<std::size_t>(frames - first) * kFrameBytes, true);
+    const long long fresh = frames - kGuardFrames;
+    const long long first = std::min(fresh, kFirstCutFrames);
+    if (write(kGuardFrames * kFrameBytes, Frames::Kept, static_cast<std::size_t>(frames) * kFrameBytes)
+        && write(static_cast<std::size_t>(first) * kFrameBytes, Frames::Rendered, 0, true) && fresh > first)
+        write(static_cast<std::size_t>(fresh - first) * kFrameBytes, Frames::Rendered);
 }
 
 void PulseAudioOutput::onTimingForCut(pa_stream* stream, int success, void* self)

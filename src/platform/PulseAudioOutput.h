@@ -44,9 +44,9 @@ public:
     void setSteady(bool steady) override;
     // What the source was just given is played ahead of what the stream holds beyond
     // a lead (notes ringing out at the steady latency, or a latency widened by
-    // underruns): the stream's queue from there on is rendered again, faded in over
-    // what it replaces, and the rest of what rang out is skipped. Notes played in
-    // time are never cut.
+    // underruns): the stream's queue from there on is written again, the old frames
+    // for a guard, then the source's, faded in over them; the rest of what rang out
+    // is skipped. Notes played in time are never cut.
     void hurry() override;
 
     // What the stream does, as the tests see it.
@@ -72,9 +72,10 @@ public:
     };
     static FirstRequest firstRequest(std::size_t frames, unsigned latencyUs, double waitedUs, unsigned sampleRate);
 
-    // How much of `queuedFrames` (written and not yet heard) a hurry replaces: all
-    // but the lead, as far back as the frames written are kept; none when that is
-    // hardly more than the fade.
+    // How much of `queuedFrames` (written and not yet heard) a hurry writes again:
+    // all but the lead, as far back as the frames written are kept; none when that
+    // is hardly more than the guard and the fade, so that nothing would be heard
+    // sooner.
     static long long framesToCut(long long queuedFrames, unsigned sampleRate);
     // Fades the first `count` interleaved frames of `fresh` in from `old`.
     static void fadeIn(float* fresh, const float* old, int count);
@@ -95,9 +96,14 @@ public:
     // a change of latency runs the server dry. A stream that runs on past it (held
     // notes, a pad under the previews) takes the previews' latency again.
     static constexpr unsigned kRingOutUs = 3000000;
-    // A cut lies this far ahead of what the sink plays: time to render its first
-    // frames and for the server to take them.
+    // A cut lies this far ahead of what the sink plays, by the server's last word:
+    // time to render its first frames and for the server to take them.
     static constexpr unsigned kCutLeadUs = 4000;
+    // A sink gives back less than it holds (the null sink 1 to 2.5 ms less, an ALSA
+    // sink keeps a safeguard of 1.3 ms): a cut's first frames are the old ones, so
+    // that the sound runs on wherever the sink takes the new frames up, and the fade
+    // after them is heard whole.
+    static constexpr long long kGuardFrames = 128;
     // The frames written last, by their place in the stream: more than the widest
     // latency, so that any part of the queue can be cut.
     static constexpr long long kKeptFrames = 4096;
@@ -115,10 +121,15 @@ private:
     void closeStream();
     void lose();
     void fill(std::size_t bytes);
-    // Writes `bytes` of the source's frames, or of silence, after what is written, or
-    // over the last `replacedBytes` of it; false when the stream is gone.
-    bool write(std::size_t bytes, bool render, std::size_t replacedBytes = 0);
+    // What a write writes: the source's frames, silence, or the frames written
+    // before at the same place (a cut's guard).
+    enum class Frames { Rendered, Silent, Kept };
+    // Writes `bytes` of frames after what is written, or over the last
+    // `replacedBytes` of it; false when the stream is gone. Faded in: the first
+    // frames fade in over those they replace.
+    bool write(std::size_t bytes, Frames what, std::size_t replacedBytes = 0, bool fadedIn = false);
     void keep(const float* frames, int count);
+    static std::size_t keptIndex(long long sample);
     void cut();
     void widenLatency();
     void narrowLatency(std::size_t framesWritten);

@@ -226,10 +226,10 @@ TEST(PulseAudioOutputFirstRequest, SilenceShortensByTheStartAndTheRequestIsNotEx
     }
 }
 
-// A hurry replaces what the stream holds beyond the lead (4 ms, 176 frames), as far
-// back as the frames written are kept, and nothing when that would be hardly more
-// than the fade (64 frames).
-TEST(PulseAudioOutputCut, LeavesTheLeadAndCutsOnlyMoreThanTheFade)
+// A hurry writes again what the stream holds beyond the lead (4 ms, 176 frames), as
+// far back as the frames written are kept, and nothing when that would be hardly
+// more than the guard and the fade (128 and 64 frames): nothing would be heard sooner.
+TEST(PulseAudioOutputCut, LeavesTheLeadAndCutsOnlyMoreThanTheGuardAndTheFade)
 {
     const struct {
         const char* what;
@@ -238,8 +238,9 @@ TEST(PulseAudioOutputCut, LeavesTheLeadAndCutsOnlyMoreThanTheFade)
     } rows[] = {
         {"steady buffers of 30 ms", 1323, 1147},
         {"the small latency of 6 ms", 264, 0},
-        {"a frame more than the fade beyond the lead", 305, 129},
-        {"the fade beyond the lead", 304, 0},
+        {"a latency widened by two steps to 10 ms", 441, 265},
+        {"a frame more than the guard and the fade beyond the lead", 369, 193},
+        {"the guard and the fade beyond the lead", 368, 0},
         {"less than the lead", 100, 0},
         {"nothing, the server played past the writes", -50, 0},
         {"more than the frames kept", 10000, PulseAudioOutput::kKeptFrames},
@@ -500,8 +501,9 @@ TEST_F(PulseAudioOutputTest, AStreamRunningOnPastTheRingOutTakesTheSmallLatencyA
 }
 
 // A candidate picked while notes ring out at the steady latency is heard ahead of
-// what the buffers hold: the server plays the stream up to the cut, then the frames
-// rendered after the hurry, faded in, and skips the rest of the queue.
+// what the buffers hold: the server plays the stream up to the cut and on through
+// its guard, then the frames rendered after the hurry, faded in, and skips the
+// rest of the queue.
 TEST_F(PulseAudioOutputTest, AHurryInTheRingOutIsHeardAheadOfTheSteadyBuffers)
 {
     CountingSource source;
@@ -528,8 +530,8 @@ TEST_F(PulseAudioOutputTest, AHurryInTheRingOutIsHeardAheadOfTheSteadyBuffers)
         << "the cut left more than the small latency queued";
     ASSERT_TRUE(eventually([&] { return monitor.samples() > before + 13230; }));
     const auto skip = CountingSource::skipIn(monitor.samplesFrom(before));
-    EXPECT_EQ(skip.frames, cut) << "the monitor did not skip what was cut";
-    EXPECT_GE(skip.spread, 0);
+    EXPECT_EQ(skip.frames, cut - PulseAudioOutput::kGuardFrames) << "the monitor did not skip what was cut";
+    EXPECT_GT(skip.spread, 0) << "the new frames came in at once, not faded in";
     EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames) << "the cut is not one faded splice";
     EXPECT_TRUE(output->state().steady) << "the cut ended the ring-out";
 }
