@@ -98,7 +98,7 @@ public:
     static constexpr unsigned kRingOutUs = 3000000;
     // A cut lies this far ahead of what the sink plays, by the server's last word:
     // time to render its first frames and for the server to take them.
-    static constexpr unsigned kCutLeadUs = 4000;
+    static constexpr unsigned kCutLeadUs = 3000;
     // A sink gives back less than it holds (the null sink 1 to 2.5 ms less, an ALSA
     // sink keeps a safeguard of 1.3 ms): a cut's first frames are the old ones, so
     // that the sound runs on wherever the sink takes the new frames up, and the fade

@@ -226,7 +226,7 @@ TEST(PulseAudioOutputFirstRequest, SilenceShortensByTheStartAndTheRequestIsNotEx
     }
 }
 
-// A hurry writes again what the stream holds beyond the lead (4 ms, 176 frames), as
+// A hurry writes again what the stream holds beyond the lead (3 ms, 132 frames), as
 // far back as the frames written are kept, and nothing when that would be hardly
 // more than the guard and the fade (128 and 64 frames): nothing would be heard sooner.
 TEST(PulseAudioOutputCut, LeavesTheLeadAndCutsOnlyMoreThanTheGuardAndTheFade)
@@ -236,11 +236,11 @@ TEST(PulseAudioOutputCut, LeavesTheLeadAndCutsOnlyMoreThanTheGuardAndTheFade)
         long long queued;
         long long cut;
     } rows[] = {
-        {"steady buffers of 30 ms", 1323, 1147},
+        {"steady buffers of 30 ms", 1323, 1191},
         {"the small latency of 6 ms", 264, 0},
-        {"a latency widened by two steps to 10 ms", 441, 265},
-        {"a frame more than the guard and the fade beyond the lead", 369, 193},
-        {"the guard and the fade beyond the lead", 368, 0},
+        {"a latency widened by two steps to 10 ms", 441, 309},
+        {"a frame more than the guard and the fade beyond the lead", 325, 193},
+        {"the guard and the fade beyond the lead", 324, 0},
         {"less than the lead", 100, 0},
         {"nothing, the server played past the writes", -50, 0},
         {"more than the frames kept", 10000, PulseAudioOutput::kKeptFrames},
