@@ -270,15 +270,14 @@ bool PulseAudioOutput::write(std::size_t bytes, Frames what, std::size_t replace
             m_silentFrames += count;
             break;
         case Frames::Kept:
-            for (int i = 0; i < 2 * count; ++i)
-                frames[i] = m_kept[keptIndex(2 * m_writtenFrames + i)];
+            readKept(frames, count);
             break;
         }
         if (std::exchange(fadedIn, false)) {
             float old[2 * kFadeFrames];
-            for (int i = 0; i < 2 * kFadeFrames; ++i)
-                old[i] = m_kept[keptIndex(2 * m_writtenFrames + i)];
-            fadeIn(frames, old, std::min(count, kFadeFrames));
+            const int fade = std::min(count, kFadeFrames);
+            readKept(old, fade);
+            fadeIn(frames, old, fade);
         }
         keep(frames, count);
         pa_stream_write(m_stream, data, size, nullptr, std::exchange(offset, 0), PA_SEEK_RELATIVE);
@@ -291,16 +290,31 @@ bool PulseAudioOutput::write(std::size_t bytes, Frames what, std::size_t replace
     return true;
 }
 
-std::size_t PulseAudioOutput::keptIndex(long long sample)
+template <typename Copy>
+void PulseAudioOutput::forKeptRuns(int count, Copy copy) const
 {
-    return static_cast<std::size_t>(sample % (2 * kKeptFrames));
+    auto at = static_cast<std::size_t>(m_writtenFrames % kKeptFrames);
+    for (int done = 0; done < count;) {
+        const int run = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count - done), kKeptFrames - at));
+        copy(2 * at, 2 * static_cast<std::size_t>(done), 2 * static_cast<std::size_t>(run));
+        done += run;
+        at = 0;
+    }
 }
 
 void PulseAudioOutput::keep(const float* frames, int count)
 {
-    for (int i = 0; i < 2 * count; ++i)
-        m_kept[keptIndex(2 * m_writtenFrames + i)] = frames[i];
+    forKeptRuns(count, [&](std::size_t kept, std::size_t from, std::size_t samples) {
+        std::copy_n(frames + from, samples, m_kept.begin() + static_cast<std::ptrdiff_t>(kept));
+    });
     m_writtenFrames += count;
+}
+
+void PulseAudioOutput::readKept(float* frames, int count) const
+{
+    forKeptRuns(count, [&](std::size_t kept, std::size_t to, std::size_t samples) {
+        std::copy_n(m_kept.begin() + static_cast<std::ptrdiff_t>(kept), samples, frames + to);
+    });
 }
 
 void PulseAudioOutput::fadeIn(float* fresh, const float* old, int count)

@@ -128,8 +128,12 @@ private:
     // `replacedBytes` of it; false when the stream is gone. Faded in: the first
     // frames fade in over those they replace.
     bool write(std::size_t bytes, Frames what, std::size_t replacedBytes = 0, bool fadedIn = false);
+    // Copies `count` frames into the kept ones from the write index on, or out of
+    // them, in the one or two runs they lie in.
     void keep(const float* frames, int count);
-    static std::size_t keptIndex(long long sample);
+    void readKept(float* frames, int count) const;
+    template <typename Copy>
+    void forKeptRuns(int count, Copy copy) const;
     void cut();
     void widenLatency();
     void narrowLatency(std::size_t framesWritten);
