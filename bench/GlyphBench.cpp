@@ -1,5 +1,6 @@
-// The glyph sheet: loading it, and drawing 100 of its pictures into a 400 x 200
-// buffer, half of them plain and half ANDed, as a panel's repaint does.
+// The glyph sheet: loading it (by Qt's reader, and read ahead by the program's
+// own), and drawing 100 of its pictures into a 400 x 200 buffer, half of them plain
+// and half ANDed, as a panel's repaint does.
 
 #include "editor/drawing/Bitmaps.h"
 #include "editor/drawing/DrawingHelpers.h"
@@ -22,6 +23,19 @@ void BM_LoadGlyphSheet(benchmark::State& state)
     TResourceFactory::clearCache();
 }
 BENCHMARK(BM_LoadGlyphSheet)->Unit(benchmark::kMicrosecond);
+
+// The way the program loads it: read ahead on a thread of its own while the
+// application starts, then taken by the first request.
+void BM_ReadGlyphSheetAhead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TResourceFactory::clearCache();
+        TResourceFactory::readAhead(kSheetPath);
+        benchmark::DoNotOptimize(TResourceFactory::getBitmap(kSheetPath));
+    }
+    TResourceFactory::clearCache();
+}
+BENCHMARK(BM_ReadGlyphSheetAhead)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawHundredGlyphs(benchmark::State& state)
 {

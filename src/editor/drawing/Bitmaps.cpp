@@ -7,9 +7,9 @@
 #include <QPainter>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -36,8 +36,18 @@ TBitmapCache& cache()
 // else, which the request then loads itself.
 QImage readPlain24BitBmp(const std::string& path)
 {
+    // One read of the whole file: a sheet read a byte at a time into a growing
+    // buffer costs its start a copy per doubling and a page fault per page touched.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return {};
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
     std::ifstream file(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (error || fileSize == 0 || !file)
+        return {};
+    std::vector<char> bytes(fileSize);
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(fileSize)))
+        return {};
     auto field = [&bytes](std::size_t at, std::size_t size) {
         std::uint32_t value = 0;
         for (std::size_t i = size; i-- > 0;)

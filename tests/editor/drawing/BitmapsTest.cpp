@@ -233,7 +233,9 @@ TEST_F(ResourceFactoryTest, ABitmapReadAheadIsTheOneARequestLoads)
     const std::string missing = pathOf("missing.bmp");
     const std::string garbage = pathOf("garbage.bmp");
     std::ofstream(garbage) << "BM not a bitmap";
-    for (const std::string& path : {missing, garbage}) {
+    const std::string folder = pathOf("folder.bmp");
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {missing, garbage, folder}) {
         TResourceFactory::readAhead(path);
         EXPECT_THROW(TResourceFactory::getBitmap(path), platform::Exception) << path;
     }
