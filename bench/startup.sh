@@ -4,12 +4,14 @@
 # from starting the process to the first paint of its first top-level window (and to
 # that window's map), and its resident memory at that paint. (The X server's share
 # of a first paint grows with the window's area: a 400x300 window is painted some
-# 25 ms sooner after its map than one of Motivo's 1016x660 there.)
+# 25 ms sooner after its map than one of Motivo's 1016x660 there.) A third window
+# of the same size, a main window with a menu bar and a line of text, shows what
+# those two cost any program: a reference beside the goal, not part of it.
 #
 # Usage: bench/startup.sh [path/to/motivo] [runs]
 #   The program defaults to build/release/src/app/motivo (built here first); the bare
 #   window and the paint stamper are built with the same build type as the program.
-#   After one discarded warm-up run of each, `runs` (default 5) runs of each alternate.
+#   After one discarded warm-up run of each, `runs` (default 5) runs of each take turns.
 #
 # Device 0, the built-in synthesizer, opens for real as on a user's machine: a
 # private PulseAudio with a null sink runs in a runtime folder of its own, which
@@ -132,13 +134,13 @@ measure "$motivo"
 bare_size=$run_size
 
 declare -A paints maps rss settled
-names=(bare motivo)
-declare -A paths=([bare]="$bare $bare_size" [motivo]=$motivo)
-declare -A labels=([bare]="bare Qt window" [motivo]="Motivo")
+names=(bare dressed motivo)
+declare -A paths=([bare]="$bare $bare_size" [dressed]="$bare $bare_size menus-and-text" [motivo]=$motivo)
+declare -A labels=([bare]="bare Qt window" [dressed]="menus and text" [motivo]="Motivo")
 declare -A titles types audio
 
 echo "Program:     $motivo ($build_type)"
-echo "Bare window: $bare, ${bare_size} as Motivo's window"
+echo "Bare window: $bare, ${bare_size} as Motivo's window (and with menus and text)"
 echo "Display $DISPLAY (Xvfb), sound through a private PulseAudio null sink; $runs runs each after a warm-up"
 # Other work on the machine shows in the figures; the fastest run is the least disturbed.
 echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -147,8 +149,8 @@ row_format='%-4s %-15s %9s %10s %14s %13s  %-7s %-11s %s\n'
 # shellcheck disable=SC2059
 printf "$row_format" run program "map ms" "paint ms" "RSS@paint MB" "RSS +${settle_s}s MB" type "audio (ms)" title
 for round in $(seq 0 "$runs"); do
-    order=("${names[@]}")
-    ((round % 2 == 0)) || order=(motivo bare)
+    # Each program goes first, second and last in turn.
+    order=("${names[@]:round % 3}" "${names[@]:0:round % 3}")
     for name in "${order[@]}"; do
         # shellcheck disable=SC2086
         measure ${paths[$name]}
@@ -193,6 +195,9 @@ echo
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v < g ? "met" : "NOT met") }'; }
 verdict_within() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "met" : "NOT met") }'; }
 printf 'first-paint ratio Motivo / bare: %sx   (goal: within 1.3x: %s)\n' "$ratio" "$(verdict_within "$ratio" 1.3)"
+# For reference: what a menu bar and a line of text cost any window over a bare one.
+awk -v d="${median_ms[dressed]}" -v b="${median_ms[bare]}" -v m="${median_ms[motivo]}" 'BEGIN {
+    printf "reference: a window with menus and text / bare: %.2fx; Motivo / that window: %.2fx\n", d / b, m / d }'
 printf 'Motivo RSS at first paint: %s MB  (goal: under 60 MB: %s)\n' "${median_mb[motivo]}" \
     "$(verdict "${median_mb[motivo]}" 60)"
 echo
