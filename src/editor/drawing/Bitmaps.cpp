@@ -38,9 +38,8 @@ QImage readPlain24BitBmp(const std::string& path)
 {
     // One read of the whole file: a sheet read a byte at a time into a growing
     // buffer costs its start a copy per doubling and a page fault per page touched.
+    // The size of a folder or other non-file is an error.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return {};
     const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
     std::ifstream file(path, std::ios::binary);
     if (error || fileSize == 0 || !file)
