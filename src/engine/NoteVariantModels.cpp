@@ -186,6 +186,11 @@ bool TEditMotiveVariantModel::toPreviousMotive()
     return switchNoteMotive(assistant != nullptr ? assistant->getPreviousMotive(motive) : nullptr);
 }
 
+bool TEditMotiveVariantModel::refersTo(const TMotive& other) const
+{
+    return previousMotive == &other || TMotiveVariantModel::refersTo(other);
+}
+
 bool TEditMotiveVariantModel::switchNoteMotive(TMotive* next)
 {
     if (next == nullptr)

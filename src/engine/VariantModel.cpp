@@ -150,6 +150,11 @@ TMotive* TChordMotiveVariantModel::getMotive() const
     return motive;
 }
 
+bool TChordMotiveVariantModel::refersTo(const TMotive& other) const
+{
+    return motive == &other || chordSourceMotive == &other;
+}
+
 void TChordMotiveVariantModel::notifyChanged()
 {
     motive->notifyChanged();

@@ -57,6 +57,9 @@ public:
     virtual bool toNextMotive() = 0;
     virtual bool toPreviousMotive() = 0;
     virtual TMotive* getMotive() const = 0;
+    // The model reads or writes the motive: the one it edits, or one it takes its
+    // context from. Whoever holds the model lets go of it before that motive goes.
+    virtual bool refersTo(const TMotive& other) const = 0;
     virtual void notifyChanged() = 0;
     virtual void notifyPosition() = 0;
     // Lets the canvas of the motive take an undo snapshot.
@@ -101,6 +104,7 @@ public:
     bool toNextMotive() override;
     bool toPreviousMotive() override;
     TMotive* getMotive() const override;
+    bool refersTo(const TMotive& other) const override;
     void notifyChanged() override;
     void notifyPosition() override;
     void notifyBeforeEdit() override;
@@ -172,6 +176,7 @@ public:
     bool toPreviousNote() override;
     bool toNextMotive() override;
     bool toPreviousMotive() override;
+    bool refersTo(const TMotive& other) const override;
 
     TMotive* getPreviousMotive() const { return previousMotive; }
 

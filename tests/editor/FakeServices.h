@@ -98,6 +98,12 @@ public:
     TVariantModelAsistent* getVariantModelAsistent() override { return assistant; }
     bool isTheoryFormVisible() override { return false; }
     void closeTheoryForm() override {}
+    void motiveGoes(const TMotive& motive) override
+    {
+        gone.push_back(&motive);
+        if (editorListener)
+            editorListener->letGoOf(motive);
+    }
 
     // As the canvas editing modes make them: the default schemes, the motive as
     // the contrast, no chord context. Null while no canvas shows the motive.
@@ -148,6 +154,7 @@ public:
     std::vector<TMotivePlayerListener*> playedListeners;
     int noteModelRequests = 0;
     int chordModelRequests = 0;
+    std::vector<const TMotive*> gone;  // told by motiveGoes
 };
 
 // The variant view as the canvas editing modes see it, reduced to what a test of a
@@ -164,6 +171,11 @@ public:
     void trackMouse(Qt::KeyboardModifiers, int, int) override {}
     TVariantModel* getModel() override { return model.get(); }
     void closeEditor() override { model.reset(); }
+    void letGoOf(const TMotive& motive) override
+    {
+        if (model && model->refersTo(motive))
+            model.reset();
+    }
 
     std::unique_ptr<TVariantModel> model;
 };

@@ -2,6 +2,7 @@
 // pulls blocks the way a sound server's stream does: no audio device is needed.
 
 #include "platform/GmSynth.h"
+#include "platform/GmSynthPort.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ public:
 
     void resume() override { m_running = true; }
     void hurry() override { ++hurries; }
+    void setSteady(bool isSteady) override { steady.push_back(isSteady); }
     bool running() const { return m_running; }
     // The stream dropped by the server: the source is told.
     void lose()
@@ -54,6 +56,7 @@ public:
     }
 
     int hurries = 0;
+    std::vector<bool> steady;  // what it was told, in order
 
 private:
     platform::AudioSource& m_source;
@@ -354,6 +357,48 @@ TEST(GmSynthSourceTiming, ANoteLandsInItsBlockWhereItArrived)
         ASSERT_GE(onset, 0) << "no sound in its block";
         EXPECT_GE(onset - attack, row.expectedFrame - kAttackSpread);
         EXPECT_LT(onset - attack, row.expectedFrame + 64);
+    }
+}
+
+// Device 0 tells both halves when notes start and stop being played in time: its
+// output may buffer more, and its source keeps the notes' distances (a note 4 ms
+// into a block lands 176 frames in) instead of playing each at once (at the start).
+TEST(GmSynthPortTest, PassesTheSteadyStateToItsSourceAndItsOutput)
+{
+    if (!std::filesystem::exists(platform::kGmSoundFontPath))
+        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+    const std::uint8_t noteOn[] = {0x90, 60, 120};
+    const int attack = attackOf(noteOn);
+    struct Row {
+        const char* what;
+        bool steady;
+        int expectedFrame;
+        int spread;
+    };
+    const Row rows[] = {
+        {"played in time", true, 176, 64},
+        {"heard at once", false, 0, kAttackSpread},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ManualClock clock;
+        auto source = sourceOn(clock, !row.steady);  // the source starts the other way
+        ASSERT_NE(source, nullptr);
+        auto ownedOutput = std::make_unique<FakeOutput>(*source);
+        FakeOutput& output = *ownedOutput;
+        platform::GmSynthPort port(std::move(source), std::move(ownedOutput));
+
+        port.setSteady(row.steady);
+        EXPECT_EQ(output.steady, (std::vector<bool>{row.steady}));
+
+        port.sendShort(0x647B0);  // the default volume: starts the stream, changes nothing
+        EXPECT_TRUE(output.running());
+        clock.advance(1000.0 * kBlock / 44100);
+        output.pull();
+        clock.advance(4.0);
+        port.sendShort(0x783C90);
+        clock.advance(1000.0 * kBlock / 44100 - 4.0);
+        EXPECT_NEAR(onsetOf(output.pull()) - attack, row.expectedFrame, row.spread);
     }
 }
 

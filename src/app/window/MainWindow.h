@@ -127,6 +127,7 @@ public:
     bool enableActiveControl(bool enabled) override;
     bool isTheoryFormVisible() override;
     void closeTheoryForm() override;
+    void motiveGoes(const TMotive& motive) override;
 
     // ---- TVariantModelAsistent (MainWindowServices.cpp; the rest are the
     // TBaseService operations above)

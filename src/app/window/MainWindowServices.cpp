@@ -101,6 +101,14 @@ void TMainWindow::playMotive(const TMotive* motive, TMotivePlayerListener* liste
     motivePlayer.playMotive(*motive, listener);
 }
 
+void TMainWindow::motiveGoes(const TMotive& motive)
+{
+    platform::assertUiThread();
+    // Torn down first, the editor is no longer there for the canvases that follow it.
+    if (editor)
+        editor->getView()->letGoOf(motive);
+}
+
 bool TMainWindow::isEditorVisible()
 {
     platform::assertUiThread();

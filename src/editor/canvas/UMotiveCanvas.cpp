@@ -79,7 +79,12 @@ TUMotiveCanvas::TUMotiveCanvas(QWidget* owner, TMotive* motive, TBaseService* se
     createHistoryButtons();
 }
 
-TUMotiveCanvas::~TUMotiveCanvas() = default;
+TUMotiveCanvas::~TUMotiveCanvas()
+{
+    // Whoever owns the motive lets it go with this canvas or right after it.
+    if (motive != nullptr && service != nullptr)
+        service->motiveGoes(*motive);
+}
 
 void TUMotiveCanvas::createHistoryButtons()
 {

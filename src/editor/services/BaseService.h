@@ -79,4 +79,8 @@ public:
     virtual bool enableActiveControl(bool enabled) = 0;
     virtual bool isTheoryFormVisible() = 0;
     virtual void closeTheoryForm() = 0;
+    // The motive is about to go with its owner (a card, a way result, a dialog's
+    // staff): the editor lets go of it first, closing when it edits it or takes
+    // its context from it. Makes no editor.
+    virtual void motiveGoes(const TMotive& motive) = 0;
 };

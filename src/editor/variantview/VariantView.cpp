@@ -528,6 +528,15 @@ void TVariantView::closeEditor()
     deleteModel();
 }
 
+void TVariantView::letGoOf(const TMotive& motive)
+{
+    if (model && model->refersTo(motive))
+        closeEditor();
+    // Another motive may come to the same address.
+    if (rememberedMotive == &motive)
+        resetHalfMemory();
+}
+
 void TVariantView::resetHalfMemory()
 {
     rememberedPosition = -1;

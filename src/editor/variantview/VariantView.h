@@ -135,6 +135,9 @@ public:
     // The mode button names the mode it switches to.
     void updateModeButton();
     void closeEditor() override;
+    // The editor closes when its model refers to the motive, and the half memory
+    // forgets it.
+    void letGoOf(const TMotive& motive) override;
     // Ends a press without entering anything: the timer stops and the pointer is
     // free again. For a window that closes, hides or loses the focus mid-press,
     // and the first step of every release.

@@ -12,6 +12,7 @@
 
 #include <string>
 
+class TMotive;
 class TScheme;
 class TVariantModel;
 class TVariantView;
@@ -31,6 +32,8 @@ public:
     virtual TVariantModel* getModel() = 0;
     // Closes the editor as its close button does.
     virtual void closeEditor() = 0;
+    // The motive goes with its owner: a model that refers to it goes first.
+    virtual void letGoOf(const TMotive& motive) = 0;
 };
 
 // Close button: closes the editor as the window's own close does.

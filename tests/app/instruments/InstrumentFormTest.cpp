@@ -12,6 +12,8 @@
 #include "app/instruments/PitchList.h"
 #include "app/instruments/VolumeForm.h"
 #include "editor/canvas/UMotiveCanvas.h"
+#include "editor/variantview/EditorWindow.h"
+#include "editor/variantview/VariantView.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +169,49 @@ TEST_F(InstrFormTest, TheTestStaffIsTheCurrentCanvasWithChordsAndNoHistoryButton
     EXPECT_EQ(probe(window).currentCanvas(), nullptr);
     EXPECT_EQ(window->getInstrumentConf()->listener, nullptr);
     EXPECT_EQ(probe(window).activeControl(), nullptr);
+}
+
+// A click on the test staff leaves the motive editor standing on the form's test
+// motive (the form's buttons go grey meanwhile). The form closed by the window
+// system's close box takes its motive along: the editor closes with it, and what
+// the user then does in the editor or with its buttons reaches no motive.
+TEST_F(InstrFormTest, TheEditorOnTheTestStaffClosesWhenTheFormGoes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TWMotiveEditor&)> afterwards;
+    };
+    const Case cases[] = {
+        {"a click in the editor",
+         [](TWMotiveEditor& editor) {
+             editor.getView()->viewMouseDown(Qt::LeftButton, {}, 100, 200);
+             editor.getView()->viewMouseUp();
+         }},
+        {"its close button", [](TWMotiveEditor& editor) { editor.getCloseButton()->buttonDown(); }},
+        {"its play button", [](TWMotiveEditor& editor) { editor.getPlayButton()->buttonDown(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen("Default");
+        form->show();
+        TUMotiveCanvas* staff = ui->testCanvas;
+        staff->canvasMouseDown(Qt::LeftButton, {Qt::LeftButton, Qt::NoModifier}, 60, 50);
+        staff->canvasMouseUp(Qt::LeftButton, {Qt::LeftButton, Qt::NoModifier}, 60, 50);
+        TWMotiveEditor& editor = *probe(window).editor();
+        ASSERT_NE(editor.getView()->getModel(), nullptr) << "the editor stands on the test motive";
+        ASSERT_TRUE(editor.isVisible());
+
+        form->close();
+        ui.reset();
+        form.reset();
+
+        EXPECT_EQ(editor.getView()->getModel(), nullptr);
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_TRUE(window->isEnabled());
+        c.afterwards(editor);
+        EXPECT_EQ(editor.getView()->getModel(), nullptr);
+        window->getMotivePlayer()->stopPlaying();
+    }
 }
 
 TEST_F(InstrFormTest, PreviewsSendTheirMessagesOnTheirChannels)

@@ -379,31 +379,31 @@ TEST_F(VariantViewSelfTest, AStepThatThrowsIsReportedByIndexAndTheReplayGoesOnTo
     expectLeftAsFound();
 }
 
-// A replay whose step 5 rebuilds the piece under the open editor, as a step that
-// forgot to close it first would.
-class TRebuildingStepTest : public TTestVariantViewThread {
+// A replay whose step 5 leaves the open editor on a motive that is not the piece's,
+// as a step that swapped the piece under it without the editor letting go would.
+class TStrayMotiveStepTest : public TTestVariantViewThread {
 public:
-    TRebuildingStepTest(TMainWindow* window) : TTestVariantViewThread(window, window, "generate from note"), window(window) {}
+    TStrayMotiveStepTest(TMainWindow* window) : TTestVariantViewThread(window, window, "generate from note"), window(window) {}
     void executeStep(const TDo& step) override
     {
         if (calls++ == 5) {
-            platform::runOnUiThread([this] { window->getDocuments().createDefault(); });
+            platform::runOnUiThread([this] {
+                window->getEditorView()->setModel(
+                    std::make_unique<TRawVariantModel>(window, &stray, nullptr, 0, CONTEXT_NONE));
+            });
             return;
         }
         TTestVariantViewThread::executeStep(step);
     }
     TMainWindow* window;
+    TMotive stray{TKey(0, false), TMeasure(2, 120)};
     std::atomic<std::size_t> calls{0};
 };
 
-TEST_F(VariantViewSelfTest, AnEditorLeftOnAFreedMotiveFailsTheStepAndEndsTheReplayThere)
+TEST_F(VariantViewSelfTest, AnEditorLeftOnAMotiveOutsideThePieceFailsTheStepAndEndsTheReplayThere)
 {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the replay spots the freed motive by its address, which ThreadSanitizer's allocator hands out "
-                    "again at once";
-#endif
     TTestVariantViewThread::setFixedSeed(3u);
-    TRebuildingStepTest test(window.get());
+    TStrayMotiveStepTest test(window.get());
     test.setSleeper([](int) {});
     std::string reason;
     ASSERT_TRUE(test.generateScript(true, true, reason));

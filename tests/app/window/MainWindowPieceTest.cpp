@@ -10,6 +10,7 @@
 #include "editor/period/PeriodView.h"
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/period/UMotiveSet.h"
+#include "editor/variantview/VariantView.h"
 #include "model/DocumentFile.h"
 #include "model/Utilities.h"
 
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +138,41 @@ TEST_F(MainWindowPieceTest, OpenedPieceComesWithFreshMotivesOnNewCards)
     }
     EXPECT_EQ(motive(0)->chords.size(), 2u);
     EXPECT_EQ(documentText(*window->getPeriodData()), readFile(path));
+}
+
+// A piece that goes while the motive editor stands on one of its cards (a
+// demonstration's piece as it ends, a piece opened or built in its place) takes
+// the editor with it: the editor closes and the main window is usable again.
+TEST_F(MainWindowPieceTest, APieceThatGoesClosesTheEditorStandingOnItsCard)
+{
+    const std::string path = programFolder() + "other.mvo";
+    ASSERT_TRUE(window->getDocuments().save(path));
+    struct Case {
+        const char* name;
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        {"opened", [&] { ASSERT_TRUE(window->getDocuments().open(path)); }},
+        {"the default piece built", [&] { window->getDocuments().createDefault(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TUMotiveCanvas* staff = cards().at(1)->canvas;
+        staff->canvasMouseDown(Qt::LeftButton, {Qt::LeftButton, Qt::NoModifier}, 60, 50);
+        staff->canvasMouseUp(Qt::LeftButton, {Qt::LeftButton, Qt::NoModifier}, 60, 50);
+        TVariantView* view = window->getEditorView();
+        ASSERT_NE(view->getModel(), nullptr) << "the editor stands on the second card";
+        ASSERT_FALSE(window->isEnabled());
+
+        c.replace();
+
+        EXPECT_EQ(view->getModel(), nullptr);
+        EXPECT_FALSE(window->isEditorVisible());
+        EXPECT_TRUE(window->isEnabled());
+        view->viewMouseDown(Qt::LeftButton, {}, 100, 200);
+        view->viewMouseUp();
+        EXPECT_EQ(view->getModel(), nullptr);
+    }
 }
 
 // 300 motives of one note each: 15 sentences of 5 phrases of 4 motives.

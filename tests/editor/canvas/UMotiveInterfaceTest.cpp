@@ -86,6 +86,11 @@ public:
         log.push_back("close");
         model.reset();
     }
+    void letGoOf(const TMotive& motive) override
+    {
+        if (model && model->refersTo(motive))
+            closeEditor();
+    }
 
     Log& log;
     const TUMotiveCanvas* canvas = nullptr;

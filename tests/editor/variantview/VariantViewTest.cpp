@@ -1,6 +1,7 @@
 #include "editor/EditorFixture.h"
 #include "editor/FakeServices.h"
 
+#include "editor/canvas/UMotiveCanvas.h"
 #include "editor/variantview/ChordVariantStrategy.h"
 #include "editor/variantview/NoteVariantStrategy.h"
 #include "editor/variantview/VariantView.h"
@@ -245,6 +246,77 @@ TEST_F(VariantViewTest, AReleaseAfterTheEditorClosedMidDragLeavesTheMainWindowUs
         EXPECT_EQ(rig->service.scrollCount, 0);
         rig->service.activeControl = nullptr;
     }
+}
+
+// A standing editor whose motive goes with its owner (a dialog's staff, a card, a
+// way result): it closes and gives the main window back, whatever role the motive
+// plays in its model, and a motive it does not refer to leaves it open. A click in
+// it afterwards reaches no motive.
+TEST_F(VariantViewTest, AStandingEditorLetsGoOfAMotiveThatGoes)
+{
+    enum class Role { Edited, ChordSource, Previous, Unrelated };
+    struct Case {
+        const char* name;
+        Role gone;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"the motive it edits", Role::Edited, true},
+        {"the motive it takes its chords from", Role::ChordSource, true},
+        {"the motive before it", Role::Previous, true},
+        {"another motive", Role::Unrelated, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig = std::make_unique<TViewRig>();
+        TMotive source(kCMajor, kTwoFour);
+        TMotive previous(kCMajor, kTwoFour);
+        TMotive other(kCMajor, kTwoFour);
+        QWidget activeControl;
+        rig->service.setActiveControl(&activeControl);
+        view().showPopup(&rig->service.scheme,
+                         std::make_unique<TEditMotiveVariantModel>(&rig->assistant, &rig->motive, &source, 0,
+                                                                   CONTEXT_SAME_SENTENCE, &previous),
+                         100, 600);
+        ASSERT_FALSE(view().hidePopup()) << "a standing editor";
+        ASSERT_FALSE(activeControl.isEnabled());
+
+        const TMotive* gone = c.gone == Role::Edited        ? &rig->motive
+                              : c.gone == Role::ChordSource ? &source
+                              : c.gone == Role::Previous    ? &previous
+                                                            : &other;
+        view().letGoOf(*gone);
+
+        EXPECT_EQ(view().getModel() == nullptr, c.closes);
+        EXPECT_EQ(rig->window->isVisible(), !c.closes);
+        EXPECT_EQ(activeControl.isEnabled(), c.closes);
+        if (c.closes) {
+            view().viewMouseDown(Qt::LeftButton, {}, 100, 200);
+            view().viewMouseUp();
+            EXPECT_EQ(view().getModel(), nullptr);
+        }
+        view().closeEditor();
+        rig->service.activeControl = nullptr;
+    }
+}
+
+// Every staff tells the service that its motive goes when the staff goes, so the
+// editor can let go first: the owner frees the staff before the motive or with it.
+TEST_F(VariantViewTest, AStaffThatGoesClosesTheEditorOnItsMotive)
+{
+    TMotive owned(kCMajor, kTwoFour);
+    auto staff = std::make_unique<TUMotiveCanvas>(rig->window.get(), &owned, &rig->service);
+    view().showPopup(&rig->service.scheme,
+                     std::make_unique<TRawVariantModel>(&rig->assistant, &owned, nullptr, 0, CONTEXT_NONE), 100, 600);
+    ASSERT_FALSE(view().hidePopup());
+    ASSERT_NE(view().getModel(), nullptr);
+
+    staff.reset();
+
+    EXPECT_EQ(rig->service.gone, (std::vector<const TMotive*>{&owned}));
+    EXPECT_EQ(view().getModel(), nullptr);
+    EXPECT_FALSE(rig->window->isVisible());
+    EXPECT_TRUE(rig->service.mainWindowEnabled);
 }
 
 TEST_F(VariantViewTest, ReleaseAfterCrossingTheMiddleHidesAndPutsThePointerBack)
