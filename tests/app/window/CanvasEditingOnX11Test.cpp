@@ -59,8 +59,11 @@ protected:
     }
     void TearDown() override
     {
-        if (window)
+        // The canvas goes as the window's own staffs do, while the window is whole.
+        if (window) {
             window->setCurrentCanvas(nullptr);
+            delete canvas;
+        }
         ShownMainWindowOnX11::TearDown();
     }
 
