@@ -374,13 +374,19 @@ TEST_F(InstrumentFilesTest, MutatedSetsKeepTheSetOrRoundTrip)
     source.randomize();
     MessageRecorder quiet;
     ASSERT_TRUE(source.save("Source", bundle));
-    const std::vector<std::string> lines =
-        testing_support::linesOf(readFile(folder / "Source.xml"), "INSTRUMENT_CONF>");
-    // Copies of the set's own lines (settings given twice), and lines no writer puts.
+    // The saved lines but the bass and the metronome's mute, which the copies below
+    // give without their value and with a word no set has.
+    std::vector<std::string> lines;
+    for (const std::string& line : testing_support::linesOf(readFile(folder / "Source.xml"), "INSTRUMENT_CONF>"))
+        if (line.find("<BASS_VOICE") == std::string::npos && line.find("<MUTE_DRUM") == std::string::npos)
+            lines.push_back(line);
+    // Copies of the set's own lines and one more chord voice (settings given twice),
+    // and lines no writer puts.
     std::vector<std::string> copies = lines;
     for (int weight = 0; weight < 12; ++weight)
         for (const char* odd : {"    <PIANO PITCH=\"3\"/>", "    <MELODY_VOICE PITCH=\"5\" COLOUR=\"red\"/>", "    words",
-                                "    <melody_voice PITCH=\"5\"/>", "    <MUTE_DRUM VALUE=\"yes\"/>", "    <BASS_VOICE/>"})
+                                "    <melody_voice PITCH=\"5\"/>", "    <MUTE_DRUM VALUE=\"yes\"/>", "    <BASS_VOICE/>",
+                                "    <CHORD_VOICE PITCH=\"11\"/>"})
             copies.push_back(odd);
     testing_support::LineMutations mutations({
         .seed = 15,
@@ -391,7 +397,7 @@ TEST_F(InstrumentFilesTest, MutatedSetsKeepTheSetOrRoundTrip)
     int quietlyAccepted = 0;
     int listed = 0;
     int refused = 0;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::vector<std::string> mutated = mutations.next(lines);
         putFile(folder / "Fuzz.xml", "<INSTRUMENT_CONF>\n" + testing_support::joinedLines(mutated) + "</INSTRUMENT_CONF>\n");
