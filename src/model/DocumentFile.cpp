@@ -4,12 +4,10 @@
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
 #include "model/Utilities.h"
+#include "model/XmlFileReasons.h"
 #include "platform/SafeFile.h"
 #include "platform/XmlDocument.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <sstream>
 #include <string_view>
 
@@ -17,56 +15,11 @@ namespace {
 
 // Reasons are shown to the user: none may carry a whole huge value.
 constexpr std::size_t kLongestReason = 300;
+constexpr std::string_view kFileKind = "piece";  // what a document holds, in the reasons
 
 std::string sentenceOf(const std::string& problem, const std::string& place)
 {
     return problem + (place.empty() ? "" : " (" + place + ")") + ".";
-}
-
-bool startsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// The reading layer's reason for a file it could not take, as a sentence.
-std::string fileReason(const std::string& error)
-{
-    constexpr std::string_view cannotOpen = "cannot open the file: ";
-    constexpr std::string_view cannotRead = "cannot read the file: ";
-    if (startsWith(error, cannotOpen))
-        return "The file cannot be opened (" + error.substr(cannotOpen.size()) + ").";
-    if (startsWith(error, cannotRead))
-        return "The file cannot be read (" + error.substr(cannotRead.size()) + ").";
-    if (error.find("larger than") != std::string::npos || error.find("more than") != std::string::npos)
-        return "The file is far larger than any piece (" + error + ").";
-    return "The file cannot be read (" + error + ").";
-}
-
-// The XML layer's reason for a text it could not parse, as a sentence; a byte
-// offset becomes the line of `text` it lies on.
-std::string parseReason(const std::string& error, std::string_view text)
-{
-    constexpr std::string_view notWellFormed = "not well-formed XML";
-    if (error == "no root element") {
-        const bool blank =
-            std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-        return blank ? "The file is empty." : "The file is not a well-formed XML document (it holds no element).";
-    }
-    if (!startsWith(error, notWellFormed))
-        return fileReason(error);
-    std::string detail = error.substr(notWellFormed.size());
-    constexpr std::string_view atByte = " at byte ";
-    if (startsWith(detail, atByte)) {
-        const std::size_t colon = detail.find(": ");
-        std::size_t offset = 0;
-        std::from_chars(detail.data() + atByte.size(), detail.data() + detail.size(), offset);
-        offset = std::min(offset, text.size());
-        const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n') + 1;
-        detail = "line " + std::to_string(line) + (colon == std::string::npos ? "" : detail.substr(colon));
-    } else if (startsWith(detail, ": ")) {
-        detail = detail.substr(2);
-    }
-    return "The file is not a well-formed XML document (" + detail + ").";
 }
 
 TDocumentResult refused(std::string reason)
@@ -92,7 +45,7 @@ TDocumentResult readInto(TPeriodData& read, const std::string& text)
     std::string error;
     const auto document = platform::XmlDocument::loadText(text, error);
     if (!document)
-        return refused(parseReason(error, text));
+        return refused(xmlParseReason(error, text, kFileKind));
     const platform::XmlNode root = document->documentElement();
     if (root.name() != TAG_PERIOD)
         return refused("The file does not hold a piece: it begins with " + platform::excerpt(root.name()) +
@@ -133,25 +86,6 @@ EDocumentError EDocumentError::within(const std::string& outer) const
     return EDocumentError(m_problem, m_place.empty() ? outer : outer + ", " + m_place);
 }
 
-std::string TSkippedElements::text() const
-{
-    std::string out;
-    for (const TSkippedElement& part : listed) {
-        if (!out.empty())
-            out += "; ";
-        out += part.name;
-        if (!part.element.empty())
-            out += " of " + part.element;
-        if (!part.readAs.empty())
-            out += ", read as " + part.readAs;
-        out += " (" + part.place + ")";
-    }
-    const int more = count - static_cast<int>(listed.size());
-    if (more > 0)
-        out += "; and " + intToString(more) + " more";
-    return out;
-}
-
 std::string documentText(const TPeriodData& period)
 {
     std::ostringstream out;
@@ -176,7 +110,7 @@ TDocumentResult readPeriodFile(const std::string& path, TPeriodData& out)
     std::string text;
     std::string error;
     if (!platform::readXmlFile(path, text, error))
-        return refused(fileReason(error));
+        return refused(fileReadReason(error, kFileKind));
     TPeriodData read;
     TDocumentResult result = readInto(read, text);
     if (!result.ok)

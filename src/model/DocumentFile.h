@@ -4,11 +4,12 @@
 // leaves the piece in memory as it was. Every refusal says why, in a sentence meant
 // for the musician; an open that passed over parts of the document says which.
 
+#include "model/SkippedElements.h"
+
 #include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 class TPeriodData;
 class TMessageBundle;
@@ -38,32 +39,6 @@ private:
 // (a card each motive; bench/MainWindowBench.cpp measures it). The file itself is
 // bounded by platform::kMaxXmlBytes.
 inline constexpr int kMaxDocumentParts = 1000;
-
-// A part of a document that no reader knows: an element, an attribute or text
-// passed over when reading, or a word of an attribute read as another.
-struct TSkippedElement {
-    std::string name;     // the tag; for an attribute its name and value, SIGN="FLAT"; for text
-                          // text "its words" on one line (each cut short when long)
-    std::string place;    // where it stood: "the period", "sentence 1, phrase 2, motive 1, notes"
-    std::string element;  // for an attribute, the tag of its element; "" for an element
-    std::string readAs;   // for a word read as another, that word; "" for a part left out
-};
-
-// The parts an open passed over or read otherwise: the first kListed of them, in
-// document order, and how many in all. Saving the piece read writes none of them
-// back as they were.
-struct TSkippedElements {
-    static constexpr std::size_t kListed = 10;
-
-    bool empty() const { return count == 0; }
-    // "SENTENSE (the period); SIGN=\"FLAT\" of NOTE, read as NONE (sentence 1, phrase 1,
-    // motive 2, note 1); TIE=\"YES\" of NOTE (sentence 1, phrase 1, motive 2, note 1)",
-    // with "and 5 more" when not all are listed; "" when none.
-    std::string text() const;
-
-    std::vector<TSkippedElement> listed;
-    int count = 0;
-};
 
 // What reading a document came to. Refused: `reason` says why, a sentence a musician
 // understands ("The file is not a well-formed XML document (line 3: ...).").

@@ -42,7 +42,6 @@ constexpr int kWholeNote = 480;  // ticks
 // before conversion so that no report copies a huge value.
 constexpr std::size_t kLongestNumber = 11;
 constexpr std::size_t kLongestDurationName = 32;  // the names are shorter
-constexpr std::size_t kShownText = 40;            // characters of a text left out that the list shows
 
 // Reasons are built only on the way out: reading a valid document composes no text.
 [[noreturn]] void refuse(const std::string& problem)
@@ -163,26 +162,6 @@ const PeriodSetting* periodSetting(std::string_view tag)
     const auto found = std::find_if(std::begin(kPeriodSettings), std::end(kPeriodSettings),
                                     [&](const PeriodSetting& setting) { return setting.tag == tag; });
     return found == std::end(kPeriodSettings) ? nullptr : found;
-}
-
-// A text as the list shows it: on one line, white space between its words as one
-// space, the first kShownText characters.
-std::string shownText(std::string_view text)
-{
-    std::string line;
-    bool space = false;
-    for (const char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            space = !line.empty();
-            continue;
-        }
-        if (std::exchange(space, false))
-            line += ' ';
-        line += c;
-        if (line.size() > kShownText)  // enough for the excerpt to mark the cut
-            break;
-    }
-    return platform::excerpt(line, kShownText);
 }
 
 // The attributes the writers put on each element the readers know.
@@ -447,10 +426,10 @@ private:
     // Text of white space only, as a CDATA section may hold, is layout.
     void text(const std::string& value, const Place& place)
     {
-        std::string shown = shownText(value);
+        std::string shown = skippedTextName(value);
         if (shown.empty())
             return;
-        report([&] { return TSkippedElement{"text \"" + std::move(shown) + "\"", placeText(place), "", ""}; });
+        report([&] { return TSkippedElement{std::move(shown), placeText(place), "", ""}; });
     }
 
     // Lists the attributes of a known element that no reader knows, and the words
@@ -462,8 +441,8 @@ private:
             if (isKnownAttribute(tag, name) && (readAs = wordReadInstead(tag, name, value)).empty())
                 return;
             report([&] {
-                return TSkippedElement{platform::excerpt(name) + "=\"" + platform::excerpt(value) + "\"",
-                                       placeText(place), std::string(tag), std::move(readAs)};
+                return TSkippedElement{skippedAttributeName(name, value), placeText(place), std::string(tag),
+                                       std::move(readAs)};
             });
         });
     }
@@ -482,11 +461,8 @@ private:
     template <typename Make>
     void report(Make make)
     {
-        if (!m_skipped)
-            return;
-        ++m_skipped->count;
-        if (m_skipped->listed.size() < TSkippedElements::kListed)
-            m_skipped->listed.push_back(make());
+        if (m_skipped)
+            m_skipped->add(make);
     }
 
     static std::string placeText(const Place& place)

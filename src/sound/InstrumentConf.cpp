@@ -33,6 +33,7 @@ TInstrumentConf& TInstrumentConf::operator=(const TInstrumentConf& other)
     for (int i = 0; i < MUTE_COUNT; ++i)
         mute[i] = other.mute[i].load();
     listener = nullptr;
+    m_incompleteFile.clear();
     return *this;
 }
 

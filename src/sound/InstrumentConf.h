@@ -5,6 +5,7 @@
 
 #include "model/InstanceCounter.h"
 #include "model/FileResult.h"
+#include "model/SkippedElements.h"
 
 #include <array>
 #include <atomic>
@@ -47,12 +48,27 @@ enum TInstrumentVolume : int {
 // Indexes of TInstrumentConf::mute.
 enum TInstrumentMute : int { MUTE_MELODY = 0, MUTE_CHORD, MUTE_BASS, MUTE_DRUM, MUTE_COUNT };
 
+// What loading a set file came to. Refused: `failure` holds the message to show
+// (the bundle's "open error", a line break, the path and, but for a name that can
+// be no set's, a line break and why: a sentence that names the element, the value
+// and what is wrong with it). Read: `skipped` lists the parts of the file the set
+// leaves out, which a save over that file would lose.
+struct [[nodiscard]] TSetLoadResult {
+    TFileResult failure;
+    TSkippedElements skipped;
+    std::string path;  // the file read, or the one a refused name would have been
+
+    bool ok() const { return failure.ok(); }
+    explicit operator bool() const { return ok(); }
+};
+
 class TInstrumentConf {
 public:
     TInstrumentConf();
-    // Copies the values; the target has no listener afterwards.
+    // Copies the values; the target has no listener and no incomplete file afterwards.
     TInstrumentConf(const TInstrumentConf& other);
     TInstrumentConf& operator=(const TInstrumentConf& other);
+    // The values of a new set; no incomplete file.
     void resetToDefaults();
 
     // Each stores a different value and then tells the listener; an equal value
@@ -82,14 +98,28 @@ public:
     // Voices, volumes and mutes; the listener is not compared.
     bool operator==(const TInstrumentConf& other) const;
 
-    // The set's file instruments/<name>.xml under the program folder. A failure
-    // returns its message for the caller to show (the bundle's "save error" or "open
-    // error", a line break and the path); a failed load leaves the set as it was.
+    // The set's file instruments/<name>.xml under the program folder. A failed save
+    // returns its message for the caller to show (the bundle's "save error", a line
+    // break and the path) and keeps the old file.
     TFileResult save(const std::string& name, const TMessageBundle& bundle) const;
-    TFileResult load(const std::string& name, const TMessageBundle& bundle);
+    // Reads every setting of the file: an element it lacks takes the value of a
+    // new set; an element, attribute or text no reader knows is left out and
+    // listed. A setting given twice, one without its attribute, or a value that
+    // is not a program, key or volume 0..127 or a mute YES or NO refuses the file
+    // and leaves the set as it was. Read, the file becomes the set's incomplete
+    // file when it held parts left out, and none otherwise. The listener is told
+    // nothing.
+    TSetLoadResult load(const std::string& name, const TMessageBundle& bundle);
     // The same for a set file at any path (the self-test's scratch files).
     TFileResult saveToFile(const std::string& path, const TMessageBundle& bundle) const;
-    TFileResult loadFromFile(const std::string& path, const TMessageBundle& bundle);
+    TSetLoadResult loadFromFile(const std::string& path, const TMessageBundle& bundle);
+
+    // The file the set was last read from when that file held parts the set leaves
+    // out: saving over it loses them, so the user is asked first. "" when the set
+    // was read whole or is new.
+    const std::string& incompleteFile() const { return m_incompleteFile; }
+    // Once the set is saved over that file, the file holds the set whole.
+    void forgetIncompleteFile() { m_incompleteFile.clear(); }
 
     std::array<int, VOICE_COUNT> voice{};    // programs 0..127; the drum voices are percussion keys
     std::array<int, VOLUME_COUNT> volume{};  // channel volumes 0..127
@@ -103,6 +133,7 @@ private:
     void setMute(int index, bool value);
     void notifyChanged();
 
+    std::string m_incompleteFile;
     [[no_unique_address]] TInstanceCounter<"TInstrumentConf"> m_instances;
 };
 

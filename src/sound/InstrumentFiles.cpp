@@ -6,29 +6,14 @@
 #include "model/MessageBundle.h"
 #include "model/ProgramFolders.h"
 #include "model/Utilities.h"
-#include "model/XmlWriting.h"
-#include "platform/Convert.h"
 #include "platform/SafeFile.h"
-#include "platform/XmlDocument.h"
+#include "sound/InstrumentSetFormat.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 
 namespace {
-
-// Bundle keys of the elements, in file order; each key has itself as text.
-constexpr std::array<const char*, VOICE_COUNT> kVoiceElements{
-    "MELODY_VOICE", "CHORD_VOICE", "BASS_VOICE", "DRAFT_MELODY_VOICE",
-    "DRAFT_CHORD_VOICE", "DRUM_VOICE", "UP_BEAT_DRUM_VOICE"};
-constexpr std::array<const char*, VOLUME_COUNT> kVolumeElements{
-    "MELODY_VOLUME", "CHORD_VOLUME", "BASS_VOLUME",
-    "DRAFT_MELODY_VOLUME", "DRAFT_CHORD_VOLUME", "DRUM_VOLUME"};
-constexpr std::array<const char*, MUTE_COUNT> kMuteElements{"MUTE_MELODY", "MUTE_CHORD", "MUTE_BASS", "MUTE_DRUM"};
-
-// Programs, percussion keys and volumes are MIDI data bytes.
-constexpr int kMaxDataByte = 127;
 
 // Names with a separator, "." or ".." would put the file outside the set folder;
 // the second test catches whatever the file-name rule might let through.
@@ -38,98 +23,6 @@ bool isSetName(const std::string& name, const std::string& path, const TMessageB
     return isValidFileName(name) && fitsFileNameBytes(name, extension)
         && std::filesystem::path(path).filename().string() == name + extension;
 }
-
-std::string setText(const TInstrumentConf& set, const TMessageBundle& bundle)
-{
-    std::ostringstream out;
-    const std::string root = bundle.getText("INSTRUMENT_CONF");
-    writeStartTag(out, 0, root);
-    const std::string pitch = bundle.getText("PITCH");
-    for (int i = 0; i < VOICE_COUNT; ++i)
-        writeEmptyElement(out, 1, bundle.getText(kVoiceElements[i]), {{pitch, intToString(set.voice[i])}});
-    const std::string volume = bundle.getText("VOLUME");
-    for (int i = 0; i < VOLUME_COUNT; ++i)
-        writeEmptyElement(out, 1, bundle.getText(kVolumeElements[i]), {{volume, intToString(set.volume[i])}});
-    const std::string value = bundle.getText("VALUE");
-    const std::string yes = bundle.getText("YES");
-    const std::string no = bundle.getText("NO");
-    for (int i = 0; i < MUTE_COUNT; ++i)
-        writeEmptyElement(out, 1, bundle.getText(kMuteElements[i]), {{value, set.mute[i] ? yes : no}});
-    writeEndTag(out, 0, root);
-    return out.str();
-}
-
-// A missing attribute reads as 0; text that is not a data byte refuses the file.
-std::optional<int> dataByte(const platform::XmlNode& element, const std::string& attributeName)
-{
-    const std::optional<std::string> text = element.attributeValue(attributeName);
-    if (!text)
-        return 0;
-    if (text->size() > 4)  // longer than any data byte
-        return std::nullopt;
-    try {
-        const int value = toInt(*text);
-        if (value < 0 || value > kMaxDataByte)
-            return std::nullopt;
-        return value;
-    } catch (const platform::EConvertError&) {
-        return std::nullopt;
-    }
-}
-
-// Reads the file into `set`; false when the file is refused.
-bool readSetFile(const std::string& path, const TMessageBundle& bundle, TInstrumentConf& set)
-{
-    std::string error;
-    const std::unique_ptr<platform::XmlDocument> document = platform::XmlDocument::loadFile(path, error);
-    if (!document)
-        return false;
-    const platform::XmlNode root = document->documentElement();
-    // Any other well-formed file would read as a set of nothing but defaults.
-    if (root.name() != bundle.getText("INSTRUMENT_CONF"))
-        return false;
-    const std::string pitch = bundle.getText("PITCH");
-    const std::string volume = bundle.getText("VOLUME");
-    const std::string value = bundle.getText("VALUE");
-    const std::string yes = bundle.getText("YES");
-
-    for (int c = 0; c < root.childCount(); ++c) {
-        const platform::XmlNode child = root.child(c);
-        if (!child.isElement())
-            continue;
-        const std::string name = child.name();
-        bool matched = false;
-        for (int i = 0; i < VOICE_COUNT && !matched; ++i) {
-            if (name != bundle.getText(kVoiceElements[i]))
-                continue;
-            const std::optional<int> read = dataByte(child, pitch);
-            if (!read)
-                return false;
-            set.voice[i] = *read;
-            matched = true;
-        }
-        for (int i = 0; i < VOLUME_COUNT && !matched; ++i) {
-            if (name != bundle.getText(kVolumeElements[i]))
-                continue;
-            const std::optional<int> read = dataByte(child, volume);
-            if (!read)
-                return false;
-            set.volume[i] = *read;
-            matched = true;
-        }
-        for (int i = 0; i < MUTE_COUNT && !matched; ++i) {
-            if (name != bundle.getText(kMuteElements[i]))
-                continue;
-            set.mute[i] = child.attributeValue(value) == yes;
-            matched = true;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-namespace {
 
 // The set's file in that folder, whatever the letter case of its name: file names
 // differ in case on this system, set names do not ("piano" is the set listed from
@@ -200,29 +93,36 @@ TFileResult TInstrumentConf::saveToFile(const std::string& path, const TMessageB
 {
     std::string error;
     // Written beside the old file and renamed over it, so a failed save keeps the old set.
-    if (platform::writeFileAtomically(path, setText(*this, bundle), error))
+    if (platform::writeFileAtomically(path, instrumentSetText(*this, bundle), error))
         return {};
     return fileFailure(bundle, "save error", path);
 }
 
-TFileResult TInstrumentConf::load(const std::string& name, const TMessageBundle& bundle)
+TSetLoadResult TInstrumentConf::load(const std::string& name, const TMessageBundle& bundle)
 {
     const std::string path = instrumentSetPath(name, bundle);
     if (isSetName(name, path, bundle))
         return loadFromFile(instrumentSetFile(name, bundle), bundle);
-    return fileFailure(bundle, "open error", path);
+    return {fileFailure(bundle, "open error", path), {}, path};
 }
 
-TFileResult TInstrumentConf::loadFromFile(const std::string& path, const TMessageBundle& bundle)
+TSetLoadResult TInstrumentConf::loadFromFile(const std::string& path, const TMessageBundle& bundle)
 {
-    // Read into a copy so that a refused file leaves the set in use untouched.
-    TInstrumentConf read(*this);
-    if (!readSetFile(path, bundle, read))
-        return fileFailure(bundle, "open error", path);
+    // Read into a set of its own so that a refused file leaves the set in use
+    // untouched, and a file reads the same whatever set was in use.
+    TInstrumentConf read;
+    TSetLoadResult result{{}, {}, path};
+    if (const std::optional<std::string> reason = readInstrumentSetFile(path, bundle, read, result.skipped)) {
+        result.failure = fileFailure(bundle, "open error", path);
+        result.failure.message += "\n" + *reason;
+        result.skipped = {};
+        return result;
+    }
     TInstrConfListener* const keptListener = listener;
     *this = read;
     listener = keptListener;
-    return {};
+    m_incompleteFile = result.skipped.empty() ? std::string() : path;
+    return result;
 }
 
 TFindLowerCase::TFindLowerCase(const std::string& name) : lowerName(toLowerCase(name)) {}

@@ -1,6 +1,7 @@
 #pragma once
-// What the instrument-set dialogs share: their face colour and button size, and
-// the texts of the message bundle.
+// What the instrument-set dialogs share: their face colour and button size, the
+// texts of the message bundle, and how a set's load is reported and its save
+// over a file with parts left out is asked for.
 
 #include "model/MessageBundle.h"
 #include "model/Utilities.h"
@@ -10,6 +11,9 @@
 
 #include <exception>
 #include <string>
+
+class TInstrumentConf;
+struct TSetLoadResult;
 
 inline constexpr int kDialogButtonWidth = 75;
 inline constexpr int kDialogButtonHeight = 25;
@@ -36,3 +40,14 @@ void runReporting(const TMessageBundle* bundle, Body&& body)
         showMessage("Unexpected error.", bundleText(bundle, "error"));
     }
 }
+
+// Shows what loading a set came to: a refusal's message and why, or the parts of
+// the file the set leaves out (saving over it then asks first). True when the set
+// was read.
+bool showSetLoad(const TSetLoadResult& result, const TMessageBundle& bundle);
+
+// Saves the set under that name, as TInstrumentConf::save does, over the file it
+// was read from with parts left out only when the user agrees (OK or Cancel,
+// Cancel the default); that file then holds the set whole. False when the set was
+// not saved: the user cancelled, or the failure was shown.
+bool saveInstrumentSet(QWidget* owner, TInstrumentConf& set, const std::string& name, const TMessageBundle& bundle);

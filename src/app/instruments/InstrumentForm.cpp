@@ -9,7 +9,6 @@
 #include "editor/services/PlaybackEvents.h"
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/widgets/FormFont.h"
-#include "model/FileResult.h"
 #include "model/Player.h"
 #include "model/ProgramFolders.h"
 #include "sound/MotivePlayer.h"
@@ -339,7 +338,8 @@ void TInstrForm::OpenActionExecute()
     TOpenInstrumentForm dialog(this, editing.service->getMessageBundle());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!showFailure(editing.set->load(dialog.name, *editing.service->getMessageBundle())))
+    if (!showSetLoad(editing.set->load(dialog.name, *editing.service->getMessageBundle()),
+                     *editing.service->getMessageBundle()))
         return;
     setName = dialog.name;
     updateControls();
@@ -349,7 +349,7 @@ void TInstrForm::OpenActionExecute()
 void TInstrForm::SaveActionExecute()
 {
     stopPlaying();
-    showFailure(editing.set->save(setName, *editing.service->getMessageBundle()));
+    saveInstrumentSet(this, *editing.set, setName, *editing.service->getMessageBundle());
 }
 
 void TInstrForm::SaveAsActionExecute()
@@ -358,7 +358,7 @@ void TInstrForm::SaveAsActionExecute()
     TNewInstrForm dialog(this, editing.service);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!showFailure(editing.set->save(dialog.name, *editing.service->getMessageBundle())))
+    if (!saveInstrumentSet(this, *editing.set, dialog.name, *editing.service->getMessageBundle()))
         return;
     setName = dialog.name;
     updateControls();
@@ -368,7 +368,7 @@ void TInstrForm::okButtonClick()
 {
     runReporting(editing.service->getMessageBundle(), [this] {
         stopPlaying();
-        if (showFailure(editing.set->save(setName, *editing.service->getMessageBundle())))
+        if (saveInstrumentSet(this, *editing.set, setName, *editing.service->getMessageBundle()))
             accept();
     });
 }

@@ -21,7 +21,13 @@ bool testInstrumentSets(const TMessageBundle& bundle, TRunVerdict& verdict)
         const std::string path = folder + "instr_" + intToString(pass) + bundle.getText("instr file extension");
         showFailure(written.saveToFile(path, bundle));
         TInstrumentConf read;
-        showFailure(read.loadFromFile(path, bundle));
+        const TSetLoadResult loaded = read.loadFromFile(path, bundle);
+        showFailure(loaded.failure);
+        if (!loaded.skipped.empty()) {
+            verdict.fail("pass " + intToString(pass),
+                         "the set read from " + path + " leaves out " + loaded.skipped.text());
+            return false;
+        }
         if (!(read == written)) {
             verdict.fail("pass " + intToString(pass), "the set read from " + path + " differs from the set written");
             return false;

@@ -7,7 +7,6 @@
 #include "app/instruments/InstrumentForm.h"
 #include "app/instruments/NewInstrumentForm.h"
 #include "editor/widgets/InstrumentConfListControls.h"
-#include "model/FileResult.h"
 #include "model/Utilities.h"
 
 #include <QAction>
@@ -96,7 +95,7 @@ void TMainWindow::instrListChange()
     motivePlayer.stopPlaying();
     const std::string name = instrList->currentText().toStdString();
     config.setInstrumentSetName(name);
-    if (showFailure(instrumentConf.load(name, bundle))) {
+    if (showSetLoad(instrumentConf.load(name, bundle), bundle)) {
         instrumentConf.applyToPlayer(player);
         return;
     }
@@ -115,10 +114,16 @@ void TMainWindow::loadConfiguredInstrumentSet()
 {
     const TInstrConfList sets;
     fillComboBox(sets, *instrList);
-    if (config.hasInstrumentSetName() && showFailure(instrumentConf.load(config.instrumentSetName, bundle))) {
-        instrumentConf.applyToPlayer(player);
-        selectIn(sets, *instrList, config.instrumentSetName);
-        return;
+    // Read again after the editor, the set's file with parts left out is not
+    // reported a second time: the user was told when the set came from it.
+    const std::string reported = instrumentConf.incompleteFile();
+    if (config.hasInstrumentSetName()) {
+        const TSetLoadResult loaded = instrumentConf.load(config.instrumentSetName, bundle);
+        if ((loaded && loaded.path == reported) || showSetLoad(loaded, bundle)) {
+            instrumentConf.applyToPlayer(player);
+            selectIn(sets, *instrList, config.instrumentSetName);
+            return;
+        }
     }
     const bool loadFailed = config.hasInstrumentSetName();
     instrumentConf.resetToDefaults();

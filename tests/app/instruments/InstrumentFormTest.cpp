@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <filesystem>
@@ -440,6 +441,119 @@ TEST_F(InstrFormTest, OpenReadsTheChosenSet)
     EXPECT_EQ(*window->getInstrumentConf(), saved);
     EXPECT_EQ(ui->volumeLabels[CHORD_VOLUME]->getText(), "33");
     EXPECT_TRUE(setApplied());
+}
+
+// The editor's Open of the set of that name, as a user picks it in the list; the
+// messages it shows.
+std::vector<Message> openSet(const InstrFormControls& ui, const std::string& name)
+{
+    MessageRecorder messages;
+    whenInstrDialogOpens<TOpenInstrumentForm>([name](TOpenInstrumentForm& dialog) {
+        dialog.existsList->setCurrentIndex(dialog.existsList->findText(QString::fromStdString(name)));
+        dialog.okButton->click();
+    });
+    ui.OpenAction->trigger();
+    return messages.messages;
+}
+
+std::string setFileText(const std::string& body)
+{
+    return "<INSTRUMENT_CONF>\n" + body + "</INSTRUMENT_CONF>\n";
+}
+
+TEST_F(InstrFormTest, OpenListsWhatTheSetLeavesOutAndSavingOverThatFileAsksFirst)
+{
+    const std::string path = instrumentSetPath("Odd", *window->getMessageBundle());
+    const std::string odd = setFileText("    <CHORD_VOLUME VOLUME=\"33\" FADE=\"slow\"/>\n    <ECHO/>\n");
+    writeFile(path, odd);
+    EXPECT_EQ(openSet(*ui, "Odd"),
+              (std::vector<Message>{
+                  {setLeftOutReport(path, "FADE=\"slow\" of CHORD_VOLUME (the chords' volume); ECHO (the set)"),
+                   "Warning"}}));
+    EXPECT_EQ(caption(), "Set of Instruments - Odd");
+    EXPECT_EQ(ui->volumeLabels[CHORD_VOLUME]->getText(), "33");
+
+    // Save: Cancel keeps the file; OK writes the set whole, and the next save asks nothing.
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+        QuestionAnswers answers({QuestionAnswers::choose(answer)});
+        ui->SaveAction->trigger();
+        EXPECT_EQ(answers.texts, std::vector<std::string>{savingOverSetQuestion(path)});
+        EXPECT_EQ(readFile(path) == odd, answer == QMessageBox::Cancel);
+    }
+    TInstrumentConf read;
+    const TSetLoadResult reread = read.load("Odd", *window->getMessageBundle());
+    ASSERT_TRUE(reread);
+    EXPECT_TRUE(reread.skipped.empty()) << reread.skipped.text();
+    EXPECT_EQ(read, *window->getInstrumentConf());
+    QuestionAnswers none({});
+    ui->SaveAction->trigger();
+    ui->okButton->click();
+    EXPECT_EQ(none.unexpected, 0);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+TEST_F(InstrFormTest, TheQuestionComesOnlyBeforeASaveOverThatVeryFile)
+{
+    const std::string path = instrumentSetPath("Odd", *window->getMessageBundle());
+    const std::string odd = setFileText("    <ECHO/>\n");
+    writeFile(path, odd);
+    EXPECT_EQ(openSet(*ui, "Odd"), (std::vector<Message>{{setLeftOutReport(path, "ECHO (the set)"), "Warning"}}));
+    // Saved under another name: nothing to ask.
+    {
+        QuestionAnswers none({});
+        whenInstrDialogOpens<TNewInstrForm>([](TNewInstrForm& dialog) {
+            dialog.newName->setText("Elsewhere");
+            dialog.okButton->click();
+        });
+        ui->SaveAsAction->trigger();
+        EXPECT_EQ(none.unexpected, 0);
+    }
+    EXPECT_EQ(caption(), "Set of Instruments - Elsewhere");
+    EXPECT_TRUE(fs::exists(instrumentSetPath("Elsewhere", *window->getMessageBundle())));
+    // Back under its own name (the name dialog asks to replace it first): asked
+    // again, and OK with Cancel keeps the editor open.
+    {
+        QuestionAnswers answers(
+            {QuestionAnswers::choose(QMessageBox::Ok), QuestionAnswers::choose(QMessageBox::Cancel),
+             QuestionAnswers::choose(QMessageBox::Cancel)});
+        whenInstrDialogOpens<TNewInstrForm>([](TNewInstrForm& dialog) {
+            dialog.newName->setText("Odd");
+            dialog.okButton->click();
+        });
+        ui->SaveAsAction->trigger();
+        EXPECT_EQ(caption(), "Set of Instruments - Elsewhere");  // not renamed: not saved
+        reopen("Odd");
+        ui->okButton->click();
+        EXPECT_NE(form->result(), QDialog::Accepted);
+        ASSERT_EQ(answers.texts.size(), 3u);
+        EXPECT_EQ(answers.texts[1], savingOverSetQuestion(path));
+        EXPECT_EQ(answers.texts[2], savingOverSetQuestion(path));
+        EXPECT_EQ(answers.unexpected, 0);
+    }
+    EXPECT_EQ(readFile(path), odd);
+}
+
+// A refused open says why and changes nothing: the set, its name and a file it
+// came from with parts left out, over which a save still asks.
+TEST_F(InstrFormTest, ARefusedOpenSaysWhyAndLeavesTheSetAsItWas)
+{
+    const std::string oddPath = instrumentSetPath("Odd", *window->getMessageBundle());
+    writeFile(oddPath, setFileText("    <MELODY_VOICE PITCH=\"40\"/>\n    <ECHO/>\n"));
+    const std::string badPath = instrumentSetPath("Bad", *window->getMessageBundle());
+    writeFile(badPath, setFileText("    <MELODY_VOICE PITCH=\"41\"/>\n    <MUTE_DRUM VALUE=\"Yes\"/>\n"));
+    EXPECT_EQ(openSet(*ui, "Odd"), (std::vector<Message>{{setLeftOutReport(oddPath, "ECHO (the set)"), "Warning"}}));
+    const TInstrumentConf before = *window->getInstrumentConf();
+    EXPECT_EQ(openSet(*ui, "Bad"),
+              (std::vector<Message>{{"Unable to open file\n" + badPath +
+                                         "\nThe metronome's mute \"Yes\" is neither YES nor NO (VALUE of MUTE_DRUM).",
+                                     "Error"}}));
+    EXPECT_EQ(*window->getInstrumentConf(), before);
+    EXPECT_EQ(caption(), "Set of Instruments - Odd");
+    EXPECT_EQ(ui->nameLabels[MELODY_VOICE]->getText(), "Violin");
+    QuestionAnswers answers({QuestionAnswers::choose(QMessageBox::Ok)});
+    ui->okButton->click();
+    EXPECT_EQ(answers.texts, std::vector<std::string>{savingOverSetQuestion(oddPath)});
+    EXPECT_EQ(form->result(), QDialog::Accepted);
 }
 
 TEST_F(InstrFormTest, OkSavesAndClosesOrStaysOpenOnAFailure)

@@ -21,6 +21,7 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -280,16 +281,198 @@ TEST_F(MainWindowInstrumentsTest, ChoosingInTheComboBoxLoadsAndStoresTheSet)
     const auto sent = midi.messages();
     EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](const auto& m) { return m.bytes == program; }));
 
-    // A file that has become unreadable: the error, then the defaults and no name.
-    writeFile((folder() / "A.xml").string(), "broken");
+    // A file that has become unreadable: the error and why, then the defaults and no name.
+    writeFile((folder() / "A.xml").string(),
+              "<INSTRUMENT_CONF><CHORD_VOICE PITCH=\"1\"/><CHORD_VOICE PITCH=\"2\"/></INSTRUMENT_CONF>");
     MessageRecorder messages;
     probe(window).instrList()->setCurrentIndex(0);
     emit probe(window).instrList()->activated(0);
-    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages,
+              (std::vector<Message>{{"Unable to open file\n" + (folder() / "A.xml").string() +
+                                         "\nThe chords' instrument is given twice (CHORD_VOICE).",
+                                     "Error"}}));
     EXPECT_EQ(readFile(configPath()), configText(0, "", 4));
     EXPECT_EQ(*window->getInstrumentConf(), TInstrumentConf());
     EXPECT_EQ(probe(window).instrList()->currentIndex(), -1);
     EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(MainWindowInstrumentsTest, AGoodSetAppliesEveryValue)
+{
+    std::srand(11);
+    TInstrumentConf saved;
+    saved.randomize();
+    const TEngMessageBundle bundle;
+    ASSERT_TRUE(saved.saveToFile((folder() / "Random.xml").string(), bundle));
+    MessageRecorder messages;
+    open("Random");
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(*window->getInstrumentConf(), saved);
+    const auto sent = midi.messages();
+    const auto wasSent = [&](const std::vector<std::uint8_t>& bytes) {
+        return std::any_of(sent.begin(), sent.end(), [&](const auto& m) { return m.bytes == bytes; });
+    };
+    for (int channel = 0; channel <= DRAFT_CHORD_VOICE; ++channel)
+        EXPECT_TRUE(wasSent({static_cast<std::uint8_t>(0xC0 + channel), static_cast<std::uint8_t>(saved.voice[channel])}))
+            << "program of channel " << channel;
+    for (int i = 0; i < VOLUME_COUNT; ++i)
+        EXPECT_TRUE(wasSent({static_cast<std::uint8_t>(0xB0 + kVolumeChannels[i]), 7,
+                             static_cast<std::uint8_t>(saved.volume[i])}))
+            << "volume of channel " << kVolumeChannels[i];
+}
+
+// A set file as a hand may write it: a setting, an element no set has and a mute
+// with an attribute no set has.
+std::string oddSetText()
+{
+    return "<INSTRUMENT_CONF>\n    <MELODY_VOICE PITCH=\"40\"/>\n    <PIANO/>\n"
+           "    <MUTE_DRUM VALUE=\"NO\" COLOUR=\"red\"/>\n</INSTRUMENT_CONF>\n";
+}
+constexpr const char* kOddSetLeftOut = "PIANO (the set); COLOUR=\"red\" of MUTE_DRUM (the metronome's mute)";
+
+TInstrumentConf oddSet()
+{
+    TInstrumentConf set;
+    set.setMelodyVoice(40);
+    set.setMuteDrum(false);
+    return set;
+}
+
+TEST_F(MainWindowInstrumentsTest, TheConfiguredSetsPartsLeftOutAreListedOnceAndItsSaveAsksFirst)
+{
+    const std::string path = (folder() / "Odd.xml").string();
+    writeFile(path, oddSetText());
+    MessageRecorder messages;
+    open("Odd");
+    EXPECT_EQ(messages.messages, (std::vector<Message>{{setLeftOutReport(path, kOddSetLeftOut), "Warning"}}));
+    EXPECT_EQ(*window->getInstrumentConf(), oddSet());
+    EXPECT_EQ(selected(), "Odd");
+    messages.messages.clear();
+
+    // The editor cancelled: the set is read again from that file, and not listed again.
+    whenInstrDialogOpens<TInstrForm>([](TInstrForm& editor) { InstrFormControls(editor).cancelButton->click(); });
+    probe(window).modifyInstr()->trigger();
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(*window->getInstrumentConf(), oddSet());
+
+    // OK asks first, Cancel the default: cancelled, the editor stays and the file is kept.
+    bool cancelIsTheDefault = false;
+    {
+        QuestionAnswers answers({[&](QMessageBox& box) {
+            cancelIsTheDefault = box.defaultButton() == box.button(QMessageBox::Cancel);
+            box.done(QMessageBox::Cancel);
+        }});
+        bool stayed = false;
+        whenInstrDialogOpens<TInstrForm>([&](TInstrForm& editor) {
+            const InstrFormControls controls(editor);
+            controls.okButton->click();
+            stayed = editor.isVisible() && editor.result() != QDialog::Accepted;
+            controls.cancelButton->click();
+        });
+        probe(window).modifyInstr()->trigger();
+        EXPECT_EQ(answers.texts, std::vector<std::string>{savingOverSetQuestion(path)});
+        EXPECT_TRUE(stayed);
+    }
+    EXPECT_TRUE(cancelIsTheDefault);
+    EXPECT_EQ(readFile(path), oddSetText());
+    EXPECT_TRUE(messages.messages.empty());
+
+    // Agreed to, the set is saved whole over it; from then on nothing is asked or listed.
+    {
+        QuestionAnswers answers({QuestionAnswers::choose(QMessageBox::Ok)});
+        whenInstrDialogOpens<TInstrForm>([](TInstrForm& editor) { InstrFormControls(editor).okButton->click(); });
+        probe(window).modifyInstr()->trigger();
+        EXPECT_EQ(answers.answered(), 1u);
+    }
+    TInstrumentConf read;
+    const TSetLoadResult reread = read.loadFromFile(path, *window->getMessageBundle());
+    ASSERT_TRUE(reread);
+    EXPECT_TRUE(reread.skipped.empty()) << reread.skipped.text();
+    EXPECT_EQ(read, oddSet());
+    {
+        QuestionAnswers none({});
+        whenInstrDialogOpens<TInstrForm>([](TInstrForm& editor) { InstrFormControls(editor).okButton->click(); });
+        probe(window).modifyInstr()->trigger();
+        EXPECT_EQ(none.unexpected, 0);
+    }
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(readFile(configPath()), configText(0, "Odd", 4));
+}
+
+// The user's choice in the box is told each time, the first ten parts named.
+TEST_F(MainWindowInstrumentsTest, ASetChosenInTheComboBoxListsWhatItLeavesOut)
+{
+    saveSet("A.xml", 11);
+    std::string many;
+    for (int i = 0; i < 12; ++i)
+        many += "<X" + std::to_string(i) + "/>";
+    const std::string path = (folder() / "Many.xml").string();
+    writeFile(path, "<INSTRUMENT_CONF><BASS_VOICE PITCH=\"7\"/>" + many + "</INSTRUMENT_CONF>");
+    open("A");
+    MessageRecorder messages;
+    for (int time = 0; time < 2; ++time) {
+        probe(window).instrList()->setCurrentIndex(1);
+        emit probe(window).instrList()->activated(1);
+    }
+    const Message report{setLeftOutReport(path, "X0 (the set); X1 (the set); X2 (the set); X3 (the set); "
+                                                "X4 (the set); X5 (the set); X6 (the set); X7 (the set); "
+                                                "X8 (the set); X9 (the set); and 2 more"),
+                         "Warning"};
+    EXPECT_EQ(messages.messages, (std::vector<Message>{report, report}));
+    EXPECT_EQ(window->getInstrumentConf()->voice[BASS_VOICE], 7);
+    EXPECT_EQ(readFile(configPath()), configText(0, "Many", 4));
+    EXPECT_EQ(selected(), "Many");
+}
+
+// A refused set at the start: why, then the defaults and no configured name.
+TEST_F(MainWindowInstrumentsTest, ARefusedConfiguredSetSaysWhy)
+{
+    const std::string path = (folder() / "Loud.xml").string();
+    writeFile(path, "<INSTRUMENT_CONF><MUTE_DRUM VALUE=\"yes\"/></INSTRUMENT_CONF>");
+    MessageRecorder messages;
+    open("Loud");
+    EXPECT_EQ(messages.messages,
+              (std::vector<Message>{{"Unable to open file\n" + path +
+                                         "\nThe metronome's mute \"yes\" is neither YES nor NO (VALUE of MUTE_DRUM).",
+                                     "Error"}}));
+    EXPECT_EQ(*window->getInstrumentConf(), TInstrumentConf());
+    EXPECT_EQ(probe(window).instrList()->currentIndex(), -1);
+    EXPECT_EQ(listed(), std::vector<std::string>{"Loud"});
+    EXPECT_EQ(readFile(configPath()), configText(0, "", 4));
+}
+
+// The set read again after the editor, from a file changed meanwhile: refused, it
+// says why (New); with parts left out, it lists them (Modify).
+TEST_F(MainWindowInstrumentsTest, TheSetReadAgainAfterTheEditorIsReported)
+{
+    const std::string path = (folder() / "Brass.xml").string();
+    saveSet("Brass.xml", 61);
+    open("Brass");
+    MessageRecorder messages;
+    nameTheNewSet("Sketch");
+    whenInstrDialogOpens<TInstrForm>([&](TInstrForm& editor) {
+        writeFile(path, "<INSTRUMENT_CONF><BASS_VOICE/></INSTRUMENT_CONF>");
+        InstrFormControls(editor).cancelButton->click();
+    });
+    probe(window).newInstr()->trigger();
+    EXPECT_EQ(messages.messages,
+              (std::vector<Message>{
+                  {"Unable to open file\n" + path + "\nThe bass's instrument is missing (BASS_VOICE has no PITCH).",
+                   "Error"}}));
+    EXPECT_EQ(readFile(configPath()), configText(0, "", 4));
+    EXPECT_EQ(*window->getInstrumentConf(), TInstrumentConf());
+
+    window.reset();
+    saveSet("Brass.xml", 61);
+    open("Brass");
+    messages.messages.clear();
+    whenInstrDialogOpens<TInstrForm>([&](TInstrForm& editor) {
+        writeFile(path, oddSetText());
+        InstrFormControls(editor).cancelButton->click();
+    });
+    probe(window).modifyInstr()->trigger();
+    EXPECT_EQ(messages.messages, (std::vector<Message>{{setLeftOutReport(path, kOddSetLeftOut), "Warning"}}));
+    EXPECT_EQ(*window->getInstrumentConf(), oddSet());
 }
 
 TEST_F(MainWindowInstrumentsTest, TheCursorDelayTrackBarStoresItsLevel)
@@ -351,7 +534,8 @@ TEST_F(MainWindowInstrumentsTest, SelfTestMismatchIsReportedWithItsPassAndTheWin
     const std::string path = programFolder() + kInstrumentSetTestFolder + "instr_0.xml";
     ASSERT_EQ(messages.messages.size(), 3u);
     EXPECT_EQ(messages.messages[0], Message("The error occurs while saving of the file\n" + path, "Error"));
-    EXPECT_EQ(messages.messages[1], Message("Unable to open file\n" + path, "Error"));
+    EXPECT_EQ(messages.messages[1],
+              Message("Unable to open file\n" + path + "\nThe file cannot be opened (Not a directory).", "Error"));
     EXPECT_EQ(messages.messages[2].first, "The self-test \"testInstruments\" failed at pass 0: the set read from " + path
                                               + " differs from the set written.");
     EXPECT_EQ(messages.messages[2].second, "Error");

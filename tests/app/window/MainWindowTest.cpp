@@ -133,7 +133,8 @@ TEST_F(MainWindowTest, FirstRunWithoutTheDefaultSetFallsBackAndForgetsTheName)
 
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first,
-              "Unable to open file\n" + instrumentSetPath("Default", *window.getMessageBundle()));
+              "Unable to open file\n" + instrumentSetPath("Default", *window.getMessageBundle())
+                  + "\nThe file cannot be opened (No such file or directory).");
     EXPECT_EQ(messages.messages[0].second, "Error");
     EXPECT_EQ(readFile(configPath()), configText(0, "", 6));
     EXPECT_EQ(*window.getInstrumentConf(), TInstrumentConf());
@@ -397,7 +398,8 @@ TEST_F(MainWindowTest, SetThatFailsToLoadGivesTheDefaultSetAndAnEmptyName)
 
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first,
-              "Unable to open file\n" + instrumentSetPath("Missing", *window.getMessageBundle()));
+              "Unable to open file\n" + instrumentSetPath("Missing", *window.getMessageBundle())
+                  + "\nThe file cannot be opened (No such file or directory).");
     EXPECT_EQ(*window.getInstrumentConf(), TInstrumentConf());
     EXPECT_EQ(probe(window).instrList()->currentIndex(), -1);
     EXPECT_EQ(readFile(configPath()), configText(0, "", 6));
