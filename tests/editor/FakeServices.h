@@ -98,6 +98,7 @@ public:
     TVariantModelAsistent* getVariantModelAsistent() override { return assistant; }
     bool isTheoryFormVisible() override { return false; }
     void closeTheoryForm() override {}
+    void motiveEdited(const TMotive* motive) override { edited.push_back(motive); }
 
     // As the canvas editing modes make them: the default schemes, the motive as
     // the contrast, no chord context. Null while no canvas shows the motive.
@@ -148,6 +149,7 @@ public:
     std::vector<TMotivePlayerListener*> playedListeners;
     int noteModelRequests = 0;
     int chordModelRequests = 0;
+    std::vector<const TMotive*> edited;  // every motiveEdited, in order
 };
 
 // The variant view as the canvas editing modes see it, reduced to what a test of a

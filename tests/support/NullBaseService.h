@@ -43,6 +43,7 @@ public:
     bool enableActiveControl(bool) override { return false; }
     bool isTheoryFormVisible() override { return false; }
     void closeTheoryForm() override {}
+    void motiveEdited(const TMotive*) override {}
 };
 
 }  // namespace testing_support

@@ -79,4 +79,7 @@ public:
     virtual bool enableActiveControl(bool enabled) = 0;
     virtual bool isTheoryFormVisible() = 0;
     virtual void closeTheoryForm() = 0;
+    // A canvas's motive was edited (an entry, an undo or redo step, automatic
+    // chords, a drop), whichever canvas it is: the piece may have changed.
+    virtual void motiveEdited(const TMotive* motive) = 0;
 };
