@@ -59,6 +59,7 @@ class RecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        removeFolders();
         std::filesystem::create_directories(mvos);
         std::filesystem::create_directories(aside);
         documents.createDefault();
@@ -67,9 +68,13 @@ protected:
     void TearDown() override
     {
         recovery.reset();
-        std::filesystem::remove_all(kept);
-        std::filesystem::remove_all(aside);
-        std::filesystem::remove_all(mvos);
+        removeFolders();
+    }
+    // Whatever stands there, a file in a folder's place too.
+    void removeFolders()
+    {
+        for (const std::string& folder : {kept, aside, mvos})
+            std::filesystem::remove_all(std::filesystem::path(folder).parent_path());
     }
 
     TRecovery::TPlaces places(const TCopyMark& self)
