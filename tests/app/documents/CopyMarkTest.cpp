@@ -6,6 +6,7 @@
 #include "model/ProgramFolders.h"
 
 #include "app/FilesAndDialogs.h"
+#include "support/FakeProcesses.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -80,11 +80,7 @@ TEST(CopyMark, ReservedNamesAreNewFilesThatCarryTheMark)
 TEST(CopyMark, ACopyRunsWhileItsProcessRunsThisProgram)
 {
     const TCopyMark self{"studio", 100};
-    const std::map<long long, std::string> processes = {{100, "motivo"}, {200, "motivo"}, {300, "bash"}};
-    const TProcessLookup lookup = [&processes](long long process) -> std::optional<std::string> {
-        const auto found = processes.find(process);
-        return found == processes.end() ? std::nullopt : std::optional(found->second);
-    };
+    const testing_support::FakeProcesses processes{{{100, "motivo"}, {200, "motivo"}, {300, "bash"}}};
     const struct {
         const char* what;
         TCopyMark mark;
@@ -99,7 +95,7 @@ TEST(CopyMark, ACopyRunsWhileItsProcessRunsThisProgram)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(copyState(c.mark, self, "motivo", lookup), c.state);
+        EXPECT_EQ(copyState(c.mark, self, "motivo", processes.lookup()), c.state);
     }
 }
 

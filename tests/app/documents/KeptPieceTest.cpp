@@ -8,12 +8,12 @@
 #include "model/ProgramFolders.h"
 
 #include "app/FilesAndDialogs.h"
+#include "support/FakeProcesses.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,11 +148,8 @@ TEST_F(KeptPieceTest, AFingerprintFollowsTheBytesAlone)
 TEST_F(KeptPieceTest, LeftPiecesAreThoseOfCopiesThatNoLongerRunHere)
 {
     const TCopyMark self{"studio", 100};
-    const std::map<long long, std::string> running = {{100, "motivo"}, {200, "motivo"}, {300, "bash"}};
-    const TProcessLookup lookup = [&running](long long process) -> std::optional<std::string> {
-        const auto found = running.find(process);
-        return found == running.end() ? std::nullopt : std::optional(found->second);
-    };
+    const testing_support::FakeProcesses processes{{{100, "motivo"}, {200, "motivo"}, {300, "bash"}}};
+    const TProcessLookup lookup = processes.lookup();
     const auto now = std::filesystem::file_time_type::clock::now();
     const struct {
         std::string path;

@@ -13,6 +13,7 @@
 #include "app/FilesAndDialogs.h"
 #include "support/EventWaits.h"
 #include "support/FakeDocumentsHost.h"
+#include "support/FakeProcesses.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,10 +79,7 @@ protected:
 
     TRecovery::TPlaces places(const TCopyMark& self)
     {
-        return {kept, aside, self, "motivo", [this](long long process) -> std::optional<std::string> {
-                    const auto found = running.find(process);
-                    return found == running.end() ? std::nullopt : std::optional(found->second);
-                }};
+        return {kept, aside, self, "motivo", processes.lookup()};
     }
     std::string keptName(long long process, int n = 0) const
     {
@@ -113,7 +110,7 @@ protected:
     const std::string kept = programFolder() + kKeptPieceFolder;
     const std::string aside = programFolder() + kDemoScratchFolder;
     const std::string mvos = programFolder() + kDocumentFolder;
-    std::map<long long, std::string> running = {{kSelf.process, "motivo"}};
+    testing_support::FakeProcesses processes{{{kSelf.process, "motivo"}}};
     TPeriodData piece;
     TEngMessageBundle bundle;
     FakeDocumentsHost host;
@@ -405,7 +402,7 @@ TEST_F(RecoveryTest, APieceADemonstrationPutAsideIsOfferedTheSame)
 // word, and one that is no piece stays as it is.
 TEST_F(RecoveryTest, OnlyPiecesOfDeadCopiesOfThisHostAreOffered)
 {
-    running[200] = "motivo";
+    processes.running[200] = "motivo";
     const std::string runningCopys = leftBy(200, [](TPeriodData& p, TDocuments&) { p.setTempo(141); });
     const std::string otherHost = kept + "stage-400-0.mvo";
     std::filesystem::copy_file(runningCopys, otherHost);
@@ -447,7 +444,7 @@ TEST_F(RecoveryTest, RestoreAsksForTheUnsavedChangesOnScreenFirst)
 // takes it, the other is told and keeps its own piece.
 TEST_F(RecoveryTest, OfTwoCopiesStartingAtOnceOnlyOneTakesTheLeftPiece)
 {
-    running[200] = "motivo";
+    processes.running[200] = "motivo";
     const std::string left = leftBy(400, [](TPeriodData& p, TDocuments&) { p.setTempo(141); });
     TPeriodData firstPiece;
     FakeDocumentsHost firstHost;
