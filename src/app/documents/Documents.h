@@ -143,8 +143,9 @@ public:
                                 const char* extension);
 
 private:
-    // Save As; `overwriteAsked`: the file dialog's question was asked of an existing file.
+    // Save As's dialog, then the save; false when cancelled or failed.
     bool saveAs();
+    // `overwriteAsked`: Save As's dialog asked already whether to replace the file.
     bool saveTo(const std::string& fileName, bool overwriteAsked);
     // The piece's own file holds something else than this copy last read or wrote there.
     bool changedOnDisk(const std::string& fileName) const;
