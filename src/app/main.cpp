@@ -2,9 +2,11 @@
 // the executable (the build tree's assets when it runs from there); the user's files
 // go to the user's folder, made at the first start. The program is its main
 // window, on a new piece or on the piece named on the command line; the run ends
-// when the window closes.
+// when the window closes. Its unsaved piece is kept safe meanwhile, also through a
+// kill, and what an earlier run left unsaved is offered once the window is there.
 
 #include "app/demo/DragRecorder.h"
+#include "app/documents/SessionEnd.h"
 #include "app/selftest/TestMenu.h"
 #include "app/window/AfterFirstPaint.h"
 #include "app/window/CommandLine.h"
@@ -98,11 +100,14 @@ int main(int argc, char** argv)
     try {
         TMainWindow window;
         installSelfTests(window);
+        // A kill or the session's end keeps the unsaved piece first.
+        const TSessionEnd sessionEnd([&window] { window.getRecovery().keepBeforeEnd(); });
         window.show();
         // The icon only shows in the window manager's frame and the task bar.
-        runAfterFirstPaint(window, [&synthesizerHold] {
+        runAfterFirstPaint(window, [&synthesizerHold, &window] {
             synthesizerHold.reset();
             QApplication::setWindowIcon(programIcon());
+            window.getRecovery().offerLeftPieces();
         });
         if (!windowSystem.message.empty())
             QTimer::singleShot(0, &window, [text = windowSystem.message] { showMessage(text, "Motivo"); });

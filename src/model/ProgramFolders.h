@@ -52,6 +52,10 @@ inline constexpr const char* kInstrumentSetTestFolder = "instruments_test/";
 // The copy of the user's piece while a demonstration runs (a file of each window's
 // own), and the recorded drags.
 inline constexpr const char* kDemoScratchFolder = "dynamichelp/";
+// The unsaved piece of each running window, kept a few seconds after each change
+// (<host>-<process>-<n>.mvo) and offered at the next start when its copy of the
+// program ended without saving or discarding it.
+inline constexpr const char* kKeptPieceFolder = "kept/";
 
 // In the data folder (dataFolder())
 

@@ -104,6 +104,7 @@ public:
         if (editorListener)
             editorListener->letGoOf(motive);
     }
+    void motiveEdited(const TMotive* motive) override { edited.push_back(motive); }
 
     // As the canvas editing modes make them: the default schemes, the motive as
     // the contrast, no chord context. Null while no canvas shows the motive.
@@ -155,6 +156,7 @@ public:
     int noteModelRequests = 0;
     int chordModelRequests = 0;
     std::vector<const TMotive*> gone;  // told by motiveGoes
+    std::vector<const TMotive*> edited;  // every motiveEdited, in order
 };
 
 // The variant view as the canvas editing modes see it, reduced to what a test of a

@@ -23,6 +23,8 @@ public:
     int ask(QMessageBox& question) override
     {
         questions.push_back(question.text().toStdString());
+        if (onAsk)
+            onAsk(question);
         if (nextAnswer < answers.size())
             return answers[nextAnswer++];
         ++unexpectedQuestions;
@@ -54,6 +56,7 @@ public:
     std::vector<QMessageBox::StandardButton> answers;
     std::optional<TPieceOutline> newPiece;   // what the New dialog gives; nothing: cancelled
     std::function<void()> onNewPieceBuilt;  // what the window does to the new piece
+    std::function<void(QMessageBox&)> onAsk;  // what happens elsewhere while a question stands
 
     std::vector<std::string> questions;
     int unexpectedQuestions = 0;

@@ -44,6 +44,7 @@ public:
     bool isTheoryFormVisible() override { return false; }
     void closeTheoryForm() override {}
     void motiveGoes(const TMotive&) override {}
+    void motiveEdited(const TMotive*) override {}
 };
 
 }  // namespace testing_support

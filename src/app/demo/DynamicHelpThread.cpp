@@ -1,7 +1,9 @@
 #include "app/demo/DynamicHelpThread.h"
 
 #include "app/background/ForHelpService.h"
+#include "app/documents/CopyMark.h"
 #include "app/documents/Documents.h"
+#include "app/documents/KeptPiece.h"
 #include "platform/qt/UiThreadCalls.h"
 #include "editor/services/BaseService.h"
 #include "editor/canvas/UMotiveCanvas.h"
@@ -14,48 +16,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFile>
-#include <QSysInfo>
 
-#include <cctype>
 #include <filesystem>
-
-namespace {
-
-// Far more windows than one running copy of the program ever has at once.
-constexpr int kMaxPutAsideNames = 1000;
-
-// A file of this window's own in `folder` for the piece put aside, made empty:
-// temp-<host>-<process>-<n>.mvo. Host and process tell running copies apart (the
-// user's folder may be shared between machines), n the windows of one copy. The
-// file is made only where nothing is yet, in one step, so that no other window or
-// copy of the program can hold the same name, and a copy left by an earlier run
-// is never written over. "" with `reason` when none can be made.
-std::string reservePutAsideCopy(const std::string& folder, std::string& reason)
-{
-    std::string host = QSysInfo::machineHostName().toStdString();
-    for (char& c : host) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.')
-            c = '_';
-    }
-    const std::string stem = folder + "temp-" + host + "-" + std::to_string(QCoreApplication::applicationPid()) + "-";
-    for (int n = 0; n < kMaxPutAsideNames; ++n) {
-        const std::string name = stem + std::to_string(n) + ".mvo";
-        QFile file(QString::fromStdString(name));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return name;
-        // Anything there, a dangling link too, holds the name; otherwise no name will do.
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(name, error))) {
-            reason = file.errorString().toStdString();
-            return {};
-        }
-    }
-    reason = "every name there is taken";
-    return {};
-}
-
-}  // namespace
 
 TDynamicHelpThread::TDynamicHelpThread(TBaseService* service, TForHelpService* helpService, std::string name)
     : TBackgroundRun(std::move(name), service ? service->getMessageBundle() : nullptr),
@@ -226,7 +188,9 @@ void TDynamicHelpThread::swapInDocument()
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
         std::string reason;
-        putAside = reservePutAsideCopy(folder, reason);
+        // A file of this window's own: several running copies never share one, and
+        // one left by a copy that no longer runs is offered at the next start.
+        putAside = reserveOwnFile(folder, kPutAsidePrefix, thisCopy(), reason);
         if (putAside.empty()) {
             showMessage("Your piece could not be put aside for the demonstration: no copy of it can be made in " + folder
                             + " (" + reason + ").",

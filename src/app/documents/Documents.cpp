@@ -1,5 +1,5 @@
 // TDocuments: New, Open, Save and Save As, the questions that come before work
-// would be lost, and the piece a demonstration puts aside.
+// would be lost, the piece a demonstration puts aside, and a kept piece restored.
 
 #include "app/documents/Documents.h"
 
@@ -11,6 +11,7 @@
 #include "platform/XmlDocument.h"
 #include "platform/qt/UiThreadCalls.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -30,6 +31,11 @@ constexpr const char* kIncompleteFileReport =
 constexpr const char* kIncompleteFileQuestion =
     "holds parts of the piece this program does not know. Saving over it leaves them out or writes them as they "
     "were read. Save anyway?";
+constexpr const char* kChangedFileQuestion =
+    "was changed since this piece was opened or last saved here, by another copy of Motivo or another program. "
+    "Saving over it replaces those changes with this piece.";
+constexpr const char* kOverwriteButton = "Overwrite";
+constexpr const char* kSaveAsButton = "Save As...";
 constexpr const char* kChangedCopyReport =
     "held the copy of your piece while the demonstration ran, and something else changed or removed it meanwhile. "
     "It was not used: your piece is back as it was when the demonstration began, and that file is left as it is.";
@@ -71,6 +77,7 @@ void TDocuments::build(const TPieceOutline& outline)
     ::buildPeriod(periodData, outline);
     periodData.setName(kUntitled);
     periodData.notifyChanged();
+    fileSeen.clear();
     markSaved();
 }
 
@@ -86,6 +93,13 @@ void TDocuments::buildNew(const TPieceOutline& outline)
 void TDocuments::markSaved()
 {
     savedDocument = documentText(periodData);
+    tellListener();
+}
+
+void TDocuments::tellListener()
+{
+    if (listener)
+        listener->pieceSavedOrReplaced();
 }
 
 bool TDocuments::isModified() const
@@ -147,9 +161,15 @@ void TDocuments::doSaveAs()
 {
     platform::assertUiThread();
     host.stopPlaying();
-    if (const std::optional<std::string> fileName =
-            chooseFileToWrite(kDocumentFolder, kDocumentNameFilters, kDocumentExtension))
-        save(*fileName);
+    saveAs();
+}
+
+bool TDocuments::saveAs()
+{
+    const std::optional<std::string> fileName =
+        chooseFileToWrite(kDocumentFolder, kDocumentNameFilters, kDocumentExtension);
+    // An existing file was agreed to be replaced in the dialog's own question.
+    return fileName && saveTo(*fileName, true);
 }
 
 std::optional<std::string> TDocuments::chooseFileToWrite(const char* folderName, const char* nameFilters,
@@ -211,8 +231,26 @@ bool TDocuments::confirmOverwrite(const std::string& fileName)
 bool TDocuments::save(const std::string& fileName)
 {
     platform::assertUiThread();
+    return saveTo(fileName, false);
+}
+
+bool TDocuments::saveTo(const std::string& fileName, bool overwriteAsked)
+{
+    bool replaceAgreed = false;
+    if (!overwriteAsked && changedOnDisk(fileName)) {
+        switch (askAboutChangedFile(fileName)) {
+        case QMessageBox::Ok:
+            // Whatever the file holds now, parts left out of the piece included.
+            replaceAgreed = true;
+            break;
+        case QMessageBox::Save:
+            return saveAs();
+        default:
+            return false;
+        }
+    }
     const bool overIncompleteFile = !incomplete.empty() && sameFile(fileName, incomplete);
-    if (overIncompleteFile && !confirmSavingOverIncompleteFile(fileName))
+    if (overIncompleteFile && !replaceAgreed && !confirmSavingOverIncompleteFile(fileName))
         return false;
     std::string message;
     std::string reason;
@@ -223,8 +261,32 @@ bool TDocuments::save(const std::string& fileName)
     }
     if (overIncompleteFile)
         incomplete.clear();
+    // What the file holds now: the text saveDocument wrote.
+    fileSeen = textFingerprint(documentText(periodData));
     markSaved();
     return true;
+}
+
+bool TDocuments::changedOnDisk(const std::string& fileName) const
+{
+    // Only the piece's own file was read or written here; a file removed meanwhile
+    // is simply written, and one touched but not changed is no change.
+    if (periodData.name == kUntitled || !sameFile(fileName, periodData.name))
+        return false;
+    const std::optional<std::string> now = fileFingerprint(fileName);
+    return now && *now != fileSeen;
+}
+
+int TDocuments::askAboutChangedFile(const std::string& fileName)
+{
+    const std::string text = bundle.getText("the file") + "\n" + fileName + "\n" + kChangedFileQuestion;
+    QMessageBox question(QMessageBox::Warning, QString::fromStdString(bundle.getText("warning")),
+                         QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel,
+                         host.dialogOwner());
+    question.button(QMessageBox::Ok)->setText(QString::fromUtf8(kOverwriteButton));
+    question.button(QMessageBox::Save)->setText(QString::fromUtf8(kSaveAsButton));
+    question.setDefaultButton(QMessageBox::Cancel);
+    return host.ask(question);
 }
 
 bool TDocuments::confirmSavingOverIncompleteFile(const std::string& fileName)
@@ -239,6 +301,9 @@ bool TDocuments::confirmSavingOverIncompleteFile(const std::string& fileName)
 bool TDocuments::open(const std::string& fileName)
 {
     platform::assertUiThread();
+    // What the file holds is taken before it is read: should anyone write it in
+    // between, saving over it asks rather than not.
+    const std::optional<std::string> seen = fileFingerprint(fileName);
     // The read motives come in whole, with no listener and no history of their own.
     const TDocumentResult result = ::openDocument(periodData, fileName, [this] { host.pieceGoes(); });
     if (!result.ok) {
@@ -246,13 +311,15 @@ bool TDocuments::open(const std::string& fileName)
         host.tell(openErrorMessage(bundle, fileName) + "\n" + result.reason, bundle.getText("error"));
         return false;
     }
-    markSaved();
+    fileSeen = seen.value_or("");
     incomplete.clear();
+    markSaved();
     if (!result.skipped.empty()) {
         // What was left out or read otherwise is lost once the piece is saved over
         // its file: the piece counts as changed, and saving over that file asks first.
         incomplete = fileName;
         savedDocument.clear();
+        tellListener();
         host.tell(std::string(kIncompleteFileReport) + "\n" + result.skipped.text(), bundle.getText("warning"));
     }
     return true;
@@ -261,11 +328,15 @@ bool TDocuments::open(const std::string& fileName)
 bool TDocuments::putPieceAside(const std::string& copy)
 {
     platform::assertUiThread();
-    // The save writes this very text: nothing changes the piece in between.
-    TPieceAside aside{periodData.name, savedDocument, incomplete, isModified(), documentText(periodData)};
-    if (!save(copy))
+    const TKeptPiece piece = keptPiece();
+    std::string text = keptPieceText(piece);
+    std::string reason;
+    if (!writeKeptPiece(copy, text, reason)) {
+        host.tell(bundle.getText("save error") + "\n" + copy + "\n" + reason, bundle.getText("error"));
         return false;
-    pieceAside = std::move(aside);
+    }
+    pieceAside = TPieceAside{piece.name, savedDocument, incomplete, fileSeen, piece.changed, std::move(text)};
+    tellListener();
     return true;
 }
 
@@ -285,6 +356,8 @@ bool TDocuments::bringPieceBack(const std::string& copy)
     if (!result.ok)
         return false;
     savedDocument = aside->savedDocument;
+    fileSeen = aside->fileSeen;
+    tellListener();
     std::string held;
     std::string error;
     if (platform::readXmlFile(copy, held, error) && held == aside->text) {
@@ -293,5 +366,29 @@ bool TDocuments::bringPieceBack(const std::string& copy)
     } else {
         host.tell(bundle.getText("the file") + "\n" + copy + "\n" + kChangedCopyReport, bundle.getText("warning"));
     }
+    return true;
+}
+
+TKeptPiece TDocuments::keptPiece() const
+{
+    TKeptPiece piece{periodData.name, fileSeen, incomplete, false, documentText(periodData)};
+    piece.changed = piece.document != savedDocument;
+    return piece;
+}
+
+bool TDocuments::restore(const TKeptPiece& piece, std::string& reason)
+{
+    platform::assertUiThread();
+    TDocumentResult result = ::openDocumentText(periodData, piece.document, piece.name, [this] { host.pieceGoes(); });
+    if (!result.ok) {
+        reason = std::move(result.reason);
+        return false;
+    }
+    // Unsaved work, whatever it was when kept: Save writes it where the user meant,
+    // and asks first should that file have changed since it was read or written.
+    savedDocument.clear();
+    incomplete = piece.incompleteFile;
+    fileSeen = piece.fileFingerprint;
+    tellListener();
     return true;
 }

@@ -147,6 +147,8 @@ void TMainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     stopBackgroundRun();
+    // Saved or discarded, and the user's piece back: nothing is left to keep.
+    recovery.end();
     motivePlayer.stopPlaying();
     QMainWindow::closeEvent(event);
     // Also while the motive editor, a window of its own, is shown.

@@ -10,6 +10,7 @@
 
 #include "app/background/RunSlot.h"
 #include "app/documents/Documents.h"
+#include "app/documents/Recovery.h"
 #include "app/demo/DynamicHelpThread.h"
 #include "app/window/Config.h"
 #include "app/background/ForHelpService.h"
@@ -90,6 +91,9 @@ public:
     // with a platform::Exception.
     explicit TMainWindow(QWidget* owner = nullptr);
     ~TMainWindow() override;
+    // What keeps the unsaved piece safe, told of every edit here: the program's
+    // start has it offer what other copies left, and a kill has it keep the piece.
+    TRecovery& getRecovery() { platform::assertUiThread(); return recovery; }
 
     // ---- TBaseService (MainWindowServices.cpp): what the editing components ask.
 
@@ -128,6 +132,8 @@ public:
     bool isTheoryFormVisible() override;
     void closeTheoryForm() override;
     void motiveGoes(const TMotive& motive) override;
+    // The piece may have changed: kept safe soon (MainWindowDocuments.cpp).
+    void motiveEdited(const TMotive* motive) override;
 
     // ---- TVariantModelAsistent (MainWindowServices.cpp; the rest are the
     // TBaseService operations above)
@@ -532,6 +538,7 @@ private:
     std::atomic<bool> playEnabled = true;
     TDocumentsLink documentsLink{*this};
     TDocuments documents{periodData, bundle, documentsLink};
+    TRecovery recovery{documents, documentsLink};
     // A window of its own, like the editor; made on first use.
     std::unique_ptr<TTheoryForm> theoryForm;
     // The demonstration or self-test that runs, or the last one, joined before it goes.

@@ -1,6 +1,7 @@
 // TMainWindow's documents: the File menu's actions go to TDocuments, which asks
-// the window through TDocumentsLink; the exports of the piece as a standard MIDI
-// file and as a MusicXML score.
+// the window through TDocumentsLink; every edit reaches TRecovery, which keeps the
+// unsaved piece safe; the exports of the piece as a standard MIDI file and as a
+// MusicXML score.
 
 #include "app/window/MainWindow.h"
 
@@ -78,6 +79,13 @@ void TMainWindow::TDocumentsLink::newPieceBuilt()
 void TMainWindow::TDocumentsLink::showOwner()
 {
     window.show();
+}
+
+void TMainWindow::motiveEdited(const TMotive*)
+{
+    platform::assertUiThread();
+    // Any canvas's: a way result's edit costs one look at the piece, a few seconds on.
+    recovery.pieceChanged();
 }
 
 void TMainWindow::doNew()

@@ -27,11 +27,13 @@ void TMainWindow::periodChanged()
     scheme.resetScheme();
     tempoPanel->setTempo(periodData.getTempo());
     nameChanged(periodData.name);
+    recovery.pieceChanged();
 }
 
 void TMainWindow::tempoChanged(int tempo)
 {
     motivePlayer.setTempo(tempo);
+    recovery.pieceChanged();
 }
 
 void TMainWindow::nameChanged(std::string name)

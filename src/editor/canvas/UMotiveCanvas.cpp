@@ -249,6 +249,7 @@ void TUMotiveCanvas::showSnapshot(int index)
     motive->historyId = snapshot.historyId;
     browseIndex = index;
     updateHistoryButtons();
+    service->motiveEdited(motive);
 }
 
 void TUMotiveCanvas::buttonPressed(QWidget* sender)
@@ -385,10 +386,17 @@ void TUMotiveCanvas::generateChords()
     // The picture and the holders follow at once: a hidden card shows it when shown.
     paintToBuffer();
     notifyChordsChanged();
+    service->motiveEdited(motive);
 }
 
 // ---------------------------------------------------------------------------
 // Hooks
+
+void TUMotiveCanvas::motiveChanged()
+{
+    TMotiveCanvas::motiveChanged();
+    service->motiveEdited(motive);
+}
 
 void TUMotiveCanvas::paintToBuffer()
 {

@@ -143,7 +143,10 @@ public:
     void noteStartedPlaying(int motiveId, int noteIndex) override;
     void noteStoppedPlaying(int motiveId, int noteIndex) override;
 
-    // -- The other hooks of the motive canvas.
+    // -- The other hooks of the motive canvas. Every change of the motive, and
+    // every version browsed or played onto the staff, is told to the service
+    // (motiveEdited).
+    void motiveChanged() override;
     void paintToBuffer() override;
     void onPosition(int tick) override;
     void onBeforeEdit() override;

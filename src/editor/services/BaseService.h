@@ -83,4 +83,7 @@ public:
     // staff): the editor lets go of it first, closing when it edits it or takes
     // its context from it. Makes no editor.
     virtual void motiveGoes(const TMotive& motive) = 0;
+    // A canvas's motive was edited (an entry, an undo or redo step, automatic
+    // chords, a drop), whichever canvas it is: the piece may have changed.
+    virtual void motiveEdited(const TMotive* motive) = 0;
 };

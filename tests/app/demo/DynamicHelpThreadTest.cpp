@@ -9,6 +9,7 @@
 #include "app/demo/DragRecorder.h"
 #include "app/demo/DynamicHelpThread.h"
 #include "app/demo/HelpForm.h"
+#include "app/documents/KeptPiece.h"
 #include "app/window/MainWindow.h"
 #include "editor/variantview/EditorWindow.h"
 #include "editor/variantview/VariantView.h"
@@ -432,7 +433,12 @@ TEST_F(DemonstrationEnd, ANormalEndGivesTheUsersPieceBack)
     EXPECT_FALSE(demo->hasFailed());
     EXPECT_NE(during, userName);
     EXPECT_EQ(copiesDuring.size(), 1u);
-    EXPECT_EQ(copyText, userText);
+    // The copy is a kept piece: the user's piece under its name.
+    const TKeptPiece held = readKeptPiece(copyText);
+    EXPECT_EQ(held.name, userName);
+    TPeriodData read;
+    ASSERT_TRUE(readDocumentText(read, held.document).ok);
+    EXPECT_EQ(documentText(read), userText);
     expectWindowsBack();
     expectUsersPieceBack();
     EXPECT_TRUE(copies().empty());

@@ -1,7 +1,8 @@
 // TDocuments without a window: the changed state, the question before unsaved
-// work goes, the overwrite question, the file opened with parts left out, New,
-// and the piece a demonstration puts aside and brings back. The window's side
-// (its dialogs reaching the documents) is in MainWindowDocumentsTest.
+// work goes, the overwrite question, the file opened with parts left out, a file
+// another copy changed meanwhile, New, and the piece a demonstration puts aside
+// and brings back. The window's side (its dialogs reaching the documents) is in
+// MainWindowDocumentsTest.
 
 #include "app/documents/Documents.h"
 
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,6 +35,23 @@ std::string withUnknownPart(std::string text)
 {
     text.replace(text.find("</PERIOD>"), 0, "    <DYNAMICS VALUE=\"p\"/>\n");
     return text;
+}
+
+// The question before saving over a file that changed since it was read or written here.
+std::string changedFileQuestion(const std::string& file)
+{
+    return "The file\n" + file
+           + "\nwas changed since this piece was opened or last saved here, by another copy of Motivo or another "
+             "program. Saving over it replaces those changes with this piece.";
+}
+
+// Picks the file in the next file dialog.
+void chooseFile(const std::string& file)
+{
+    whenDialogOpens<QFileDialog>([file](QFileDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(file));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
 }
 
 class DocumentsTest : public ::testing::Test {
@@ -277,7 +296,14 @@ TEST_F(DocumentsTest, APiecePutAsideComesBackAsItWas)
 
         ASSERT_TRUE(documents.putPieceAside(copy));
         EXPECT_TRUE(documents.isPieceAside());
-        EXPECT_EQ(readFile(copy), work);
+        // The copy is a kept piece: the piece, with what is known of it.
+        const TKeptPiece kept = readKeptPiece(readFile(copy));
+        EXPECT_EQ(kept.name, odd);
+        EXPECT_EQ(kept.incompleteFile, odd);
+        EXPECT_TRUE(kept.changed);
+        TPeriodData held;
+        ASSERT_TRUE(readDocumentText(held, kept.document).ok);
+        EXPECT_EQ(documentText(held), work);
         // The demonstration's own piece is on screen; the user's stays changed.
         documents.createDefault();
         EXPECT_TRUE(documents.isModified());
@@ -311,6 +337,173 @@ TEST_F(DocumentsTest, SaveAsTakesTheNameFromItsDialog)
     EXPECT_EQ(readFile(path("first.mvo")), documentText(piece));
     EXPECT_FALSE(documents.isModified());
     EXPECT_TRUE(host.questions.empty());
+}
+
+// Two copies of the program on one file: what the other saved is never replaced by
+// this one's Save without the question, which offers to overwrite, to save under
+// another name, or to cancel.
+TEST_F(DocumentsTest, SavingOverAFileAnotherCopyChangedAsksFirst)
+{
+    const std::string shared = path("shared.mvo");
+    const std::string elsewhere = path("elsewhere.mvo");
+    const struct {
+        const char* what;
+        QMessageBox::StandardButton answer;
+        bool saved;          // what save returns
+        bool sharedIsMine;   // the shared file holds this copy's piece afterwards
+        std::string named;   // the piece's name afterwards
+    } cases[] = {
+        {"Cancel", QMessageBox::Cancel, false, false, shared},
+        {"Overwrite", QMessageBox::Ok, true, true, shared},
+        {"Save As", QMessageBox::Save, true, false, elsewhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(elsewhere);
+        documents.createDefault();
+        ASSERT_TRUE(documents.save(shared));
+        // The other copy opens the file too, changes the tempo and saves.
+        FakeDocumentsHost otherHost;
+        TPeriodData otherPiece;
+        TDocuments other(otherPiece, bundle, otherHost);
+        ASSERT_TRUE(other.open(shared));
+        otherPiece.setTempo(140);
+        ASSERT_TRUE(other.save(shared));
+        const std::string theirs = readFile(shared);
+        // This copy still shows the old piece, and changes something else.
+        piece.sentences[0].phrases[0].motives[0].notes = {TNote(180, 20, 60)};
+        const std::string mine = documentText(piece);
+        host = FakeDocumentsHost();
+        host.answers = {c.answer};
+        if (c.answer == QMessageBox::Save)
+            chooseFile(elsewhere);
+
+        EXPECT_EQ(documents.save(shared), c.saved);
+        ASSERT_EQ(host.questions.size(), 1u);
+        EXPECT_EQ(host.questions[0], changedFileQuestion(shared));
+        EXPECT_EQ(readFile(shared), c.sharedIsMine ? mine : theirs);
+        EXPECT_EQ(piece.name, c.named);
+        EXPECT_EQ(documents.isModified(), !c.saved);
+        if (c.answer == QMessageBox::Save) {
+            EXPECT_EQ(readFile(elsewhere), mine);
+        }
+        // Once saved, the file holds what was written here: saving again asks nothing.
+        if (c.saved) {
+            piece.setTempo(90);
+            EXPECT_TRUE(documents.save(piece.name));
+            EXPECT_EQ(host.questions.size(), 1u);
+        }
+        EXPECT_EQ(host.unexpectedQuestions, 0);
+    }
+}
+
+// The question comes from what the file holds, not from its time: a file touched,
+// or written again with the same bytes, is no change, and one removed is simply
+// written. Both what was opened and what was saved count as known.
+TEST_F(DocumentsTest, OnlyAChangedContentMakesSavingOverTheFileAsk)
+{
+    const std::string file = path("mine.mvo");
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool asks;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"touched",
+         [&file] {
+             std::filesystem::last_write_time(file,
+                                              std::filesystem::last_write_time(file) + std::chrono::hours(1));
+         },
+         false},
+        {"written again with the same bytes", [&file] { writeFile(file, readFile(file)); }, false},
+        {"removed", [&file] { std::filesystem::remove(file); }, false},
+        {"another piece written", [&file] { writeFile(file, withUnknownPart(readFile(file))); }, true},
+        {"emptied", [&file] { writeFile(file, ""); }, true},
+    };
+    for (const bool opened : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (opened ? ", after an open" : ", after a save"));
+            documents.createDefault();
+            if (opened) {
+                writeFile(file, documentText(piece));
+                ASSERT_TRUE(documents.open(file));
+            } else {
+                ASSERT_TRUE(documents.save(file));
+            }
+            c.meanwhile();
+            piece.setTempo(120);
+            host = FakeDocumentsHost();
+            host.answers = {QMessageBox::Ok};
+
+            EXPECT_TRUE(documents.save(file));
+            EXPECT_EQ(host.questions.size(), c.asks ? 1u : 0u);
+            EXPECT_EQ(readFile(file), documentText(piece));
+        }
+    }
+}
+
+// Save As onto the piece's own file, changed meanwhile: the dialog's overwrite
+// question is the only one.
+TEST_F(DocumentsTest, SaveAsOverItsOwnChangedFileAsksOnlyWhetherToReplaceIt)
+{
+    const std::string file = path("mine.mvo");
+    ASSERT_TRUE(documents.save(file));
+    writeFile(file, withUnknownPart(readFile(file)));
+    piece.setTempo(120);
+    host.answers = {QMessageBox::Ok};
+    chooseFile(file);
+
+    documents.doSaveAs();
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0], "The file\n" + file + "\n already exists. Replace?");
+    EXPECT_EQ(readFile(file), documentText(piece));
+    EXPECT_FALSE(documents.isModified());
+}
+
+// A file opened with parts left out and then changed by another copy: Overwrite
+// answers for both, the file changed and the parts it held.
+TEST_F(DocumentsTest, OverwritingAChangedFileWithUnknownPartsIsOneQuestion)
+{
+    const std::string odd = path("odd.mvo");
+    writeFile(odd, withUnknownPart(documentText(piece)));
+    ASSERT_TRUE(documents.open(odd));
+    std::string changed = withUnknownPart(readFile(odd));
+    writeFile(odd, changed);
+    host = FakeDocumentsHost();
+    host.answers = {QMessageBox::Ok};
+
+    EXPECT_TRUE(documents.save(odd));
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0], changedFileQuestion(odd));
+    EXPECT_EQ(readFile(odd), documentText(piece));
+    EXPECT_TRUE(documents.incompleteFile().empty());
+}
+
+// The piece a demonstration put aside comes back knowing what its file held: an
+// unchanged file is saved over without a question, one changed meanwhile asks.
+TEST_F(DocumentsTest, APiecePutAsideComesBackKnowingWhatItsFileHeld)
+{
+    const std::string file = path("mine.mvo");
+    const std::string demonstration = path("demonstration.mvo");
+    const std::string copy = programFolder() + "aside.mvo";
+    for (const bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile ? "the file changed meanwhile" : "the file as it was");
+        documents.createDefault();
+        writeFile(demonstration, documentText(piece));
+        ASSERT_TRUE(documents.save(file));
+        piece.setTempo(120);
+        ASSERT_TRUE(documents.putPieceAside(copy));
+        ASSERT_TRUE(documents.open(demonstration));
+        if (changedMeanwhile)
+            writeFile(file, withUnknownPart(readFile(file)));
+        ASSERT_TRUE(documents.bringPieceBack(copy));
+        host = FakeDocumentsHost();
+        host.answers = {QMessageBox::Cancel};
+
+        EXPECT_EQ(documents.save(file), !changedMeanwhile);
+        EXPECT_EQ(host.questions.size(), changedMeanwhile ? 1u : 0u);
+        EXPECT_EQ(documents.isModified(), changedMeanwhile);
+    }
 }
 
 #ifndef NDEBUG

@@ -1,10 +1,15 @@
 // The main window's documents through its own dialogs: Save, Save As with the
-// overwrite question, Open, a failed open, and the question before unsaved work
-// would be dropped by New, Open or closing the window.
+// overwrite question, Open, a failed open, the question before unsaved work
+// would be dropped by New, Open or closing the window, two windows on one file,
+// the exports' reports, and every edit of the piece reaching what keeps it safe.
 
 #include "app/window/MainWindow.h"
 
 #include "app/selftest/SelfTestThread.h"
+#include "editor/period/UMotiveSet.h"
+#include "editor/ways/EffectMotivePanel.h"
+#include "editor/ways/PanelChooser.h"
+#include "editor/ways/RawPanel.h"
 
 #include "model/DocumentFile.h"
 #include "sound/MidiFileExport.h"
@@ -726,6 +731,162 @@ TEST_F(MainWindowDocumentsTest, EveryPathThatReplacesThePieceKeepsAnIncompleteFi
     window->doSave();
     EXPECT_EQ(answers.answered(), 1u);
     EXPECT_EQ(readFile(path), text);
+}
+
+// Every way the piece is edited reaches what keeps it safe: the edit arms one keep,
+// and the keep holds the piece as it is then.
+TEST_F(MainWindowDocumentsTest, EveryEditOfThePieceArmsItsKeep)
+{
+    const auto card = [this](int index) { return window->getMotiveCards().at(static_cast<std::size_t>(index)); };
+    // As the editor enters a note: the staff's history keeps the motive first.
+    const auto enterNote = [this, card] {
+        const std::unique_ptr<TVariantModel> model = window->getNoteVariantModel(card(0)->getMotive());
+        model->notifyBeforeEdit();
+        model->addNote(TNote(180, 20, 60));
+    };
+    const auto pressHistory = [card](bool back) {
+        TUMotiveCanvas* canvas = card(0)->canvas;
+        canvas->buttonPressed(back ? &canvas->getBackButton() : &canvas->getForwardButton());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before;  // done and kept first
+        std::function<void()> edit;
+    } cases[] = {
+        {"a note entered through the editor's model", [] {}, enterNote},
+        {"automatic chords", [] {}, [card] { card(1)->canvas->generateChords(); }},
+        {"back through the staff's history", enterNote, [pressHistory] { pressHistory(true); }},
+        {"forward through the staff's history", [enterNote, pressHistory] { enterNote(); pressHistory(true); },
+         [pressHistory] { pressHistory(false); }},
+        {"a card dropped on another", [card] { card(0)->getMotive()->setNotes({TNote(180, 20, 60)}); },
+         [card] { card(1)->canvas->canvasDragDrop(card(0)->dragGrip, 5, 5); }},
+        {"a way's result dropped on a card",
+         [this, card] {
+             card(0)->getMotive()->setNotes({TNote(180, 20, 60), TNote(240, 22, 120)});
+             probe(window).chooserGroup().chooserDragDrop(probe(window).chooserGroup().getChooser(0),
+                                                          card(0)->dragGrip, 5, 5);
+         },
+         [this, card] {
+             auto* sequenceUp = dynamic_cast<TEffectMotivePanel*>(probe(window).chooserGroup().getPanel(0));
+             card(2)->canvas->canvasDragDrop(sequenceUp->getResult(1)->getGrip(), 5, 5);
+         }},
+        {"the tempo chosen", [] {}, [this] { window->tempoChosen(130); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->getDocuments().createDefault();
+        TRecovery& recovery = window->getRecovery();
+        c.before();
+        recovery.keepNow();
+        ASSERT_FALSE(recovery.isKeepArmed());
+        const std::string before = documentText(*window->getPeriodData());
+
+        c.edit();
+        ASSERT_NE(documentText(*window->getPeriodData()), before) << "the edit changed nothing";
+        EXPECT_TRUE(recovery.isKeepArmed());
+        recovery.keepNow();
+        if (window->getDocuments().isModified()) {
+            ASSERT_FALSE(recovery.keptFile().empty());
+            TPeriodData kept;
+            ASSERT_TRUE(readDocumentText(kept, readFile(recovery.keptFile())).ok);
+            EXPECT_EQ(documentText(kept), documentText(*window->getPeriodData()));
+        } else {
+            EXPECT_TRUE(recovery.keptFile().empty());
+        }
+    }
+}
+
+// Closing the window ends the run normally: whether the changes were saved or
+// discarded, the kept piece goes; Cancel keeps it.
+TEST_F(MainWindowDocumentsTest, ClosingTheWindowRemovesTheKeptPiece)
+{
+    window->getPeriodData()->setTempo(130);
+    window->getRecovery().keepNow();
+    const std::string kept = window->getRecovery().keptFile();
+    ASSERT_TRUE(std::filesystem::exists(kept));
+
+    answerQuestion(QMessageBox::Cancel);
+    QCloseEvent cancelled;
+    QCoreApplication::sendEvent(window.get(), &cancelled);
+    EXPECT_TRUE(std::filesystem::exists(kept));
+
+    answerQuestion(QMessageBox::Discard);
+    QCloseEvent discarded;
+    QCoreApplication::sendEvent(window.get(), &discarded);
+    ASSERT_TRUE(discarded.isAccepted());
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+// Two copies of the program open one file; the first changes the tempo and saves;
+// the second, still showing the old piece, changes something else and saves with
+// Ctrl+S: it is asked, and Cancel keeps the first's work; asked again, Overwrite
+// writes its own.
+TEST_F(MainWindowDocumentsTest, TwoWindowsOnOneFileNeverSaveOverEachOtherUnasked)
+{
+    const std::string shared = programFolder() + "mvos/shared.mvo";
+    std::filesystem::create_directories(programFolder() + "mvos");
+    writeFile(shared, documentText(*window->getPeriodData()));
+    auto other = std::make_unique<TMainWindow>();
+    ASSERT_TRUE(window->getDocuments().open(shared));
+    ASSERT_TRUE(other->getDocuments().open(shared));
+
+    other->tempoChosen(140);
+    other->doSave();
+    const std::string theirs = readFile(shared);
+    ASSERT_NE(theirs.find("140"), std::string::npos);
+    window->getMotiveCards()[0]->getMotive()->setNotes({TNote(180, 20, 60)});
+    const std::string mine = documentText(*window->getPeriodData());
+
+    std::string question;
+    answerQuestion(QMessageBox::Cancel, &question);
+    window->doSave();
+    EXPECT_NE(question.find(shared), std::string::npos) << question;
+    EXPECT_NE(question.find("was changed since this piece was opened or last saved here"), std::string::npos)
+        << question;
+    EXPECT_EQ(readFile(shared), theirs);
+    EXPECT_TRUE(window->getDocuments().isModified());
+
+    answerQuestion(QMessageBox::Ok);
+    window->doSave();
+    EXPECT_EQ(readFile(shared), mine);
+    EXPECT_FALSE(window->getDocuments().isModified());
+    closeWindow(other);
+}
+
+// An export that fails shows why, once; one that works shows nothing. Both say
+// which it was.
+TEST_F(MainWindowDocumentsTest, AnExportShowsItsFailureAndNothingWhenItWorks)
+{
+    const struct {
+        const char* what;
+        std::function<bool(TMainWindow&, const std::string&)> exportTo;
+        std::string folder;
+        std::string extension;
+    } exports[] = {
+        {"MIDI", [](TMainWindow& w, const std::string& file) { return w.exportMidiFile(file); }, "mids/", ".mid"},
+        {"MusicXML", [](TMainWindow& w, const std::string& file) { return w.exportMusicXmlFile(file); },
+         "musicxml/", ".musicxml"},
+    };
+    for (const auto& e : exports) {
+        for (const bool fails : {false, true}) {
+            SCOPED_TRACE(std::string(e.what) + (fails ? ", a folder in the way" : ", a free name"));
+            const std::string file = programFolder() + e.folder + (fails ? "taken" : "piece") + e.extension;
+            std::filesystem::create_directories(programFolder() + e.folder);
+            if (fails)
+                std::filesystem::create_directories(file);
+            MessageRecorder messages;
+            EXPECT_EQ(e.exportTo(*window, file), !fails);
+            ASSERT_EQ(messages.messages.size(), fails ? 1u : 0u);
+            if (fails) {
+                const std::string firstLines =
+                    "The error occurs while saving of the file\n" + file + "\nThe file cannot be written (";
+                EXPECT_EQ(messages.messages[0].first.rfind(firstLines, 0), 0u) << messages.messages[0].first;
+                EXPECT_EQ(messages.messages[0].second, "Error");
+            } else {
+                EXPECT_TRUE(std::filesystem::is_regular_file(file));
+            }
+        }
+    }
 }
 
 }  // namespace
