@@ -41,6 +41,9 @@ inline constexpr TWindowManagerCase kWindowManagers[] = {
     {"NoWindowManager", "", false},
     {"Openbox", "openbox", false},
     {"Mutter", "mutter", true},
+    {"KWin", "kwin", false},
+    {"IceWM", "icewm", false},
+    {"Fvwm", "fvwm", false},
 };
 
 inline void PrintTo(const TWindowManagerCase& manager, std::ostream* out)
