@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using editor_fakes::TFakeMainWindow;
 
@@ -338,6 +339,22 @@ protected:
         editor->getView()->hidePopup();
     }
 
+    // A way the owner or the program goes away, and comes back.
+    struct Away {
+        const char* name;
+        std::function<void(QWidget&)> away;
+        std::function<void(QWidget&)> back;
+    };
+    static std::vector<Away> ownerAndProgramAways()
+    {
+        return {
+            {"owner hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
+            {"owner minimised", [](QWidget& w) { w.showMinimized(); }, [](QWidget& w) { w.showNormal(); }},
+            {"program inactive", [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationInactive); },
+             [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationActive); }},
+        };
+    }
+
     testing_support::ScopedManualTimers timers;
     testing_support::ScopedRecordingDriver midi;
     TFakeMainWindow fake;
@@ -347,21 +364,11 @@ protected:
 
 TEST_F(EditorWithOwnerTest, GoesAwayWithTheOwnerAndTheProgramAndComesBack)
 {
-    struct Case {
-        const char* name;
-        std::function<void(QWidget&)> away;
-        std::function<void(QWidget&)> back;
-    };
-    const Case cases[] = {
-        {"hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
-        {"minimised", [](QWidget& w) { w.showMinimized(); }, [](QWidget& w) { w.showNormal(); }},
-        {"program inactive", [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationInactive); },
-         [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationActive); }},
-        // Where the manager keeps the editor on top, a window above the owner over it.
-        {"covered", [this](QWidget&) { editor->coveredChanged(true); },
-         [this](QWidget&) { editor->coveredChanged(false); }},
-    };
-    for (const Case& c : cases) {
+    std::vector<Away> cases = ownerAndProgramAways();
+    // Where the manager keeps the editor on top, a window above the owner over it.
+    cases.push_back({"covered", [this](QWidget&) { editor->coveredChanged(true); },
+                     [this](QWidget&) { editor->coveredChanged(false); }});
+    for (const Away& c : cases) {
         openStanding();
         ASSERT_TRUE(editor->isVisible()) << c.name;
         c.away(owner);
@@ -541,18 +548,7 @@ TEST_F(EditorWithOwnerTest, MovesOfAnInterruptedDragWakeNoTimerOfTheHiddenEditor
 // back none that went for another reason.
 TEST_F(EditorWithOwnerTest, AnEditorCoveredComesBackOnlyWhenUncovered)
 {
-    struct Case {
-        const char* name;
-        std::function<void(QWidget&)> away;
-        std::function<void(QWidget&)> back;
-    };
-    const Case cases[] = {
-        {"owner hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
-        {"owner minimised", [](QWidget& w) { w.showMinimized(); }, [](QWidget& w) { w.showNormal(); }},
-        {"program inactive", [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationInactive); },
-         [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationActive); }},
-    };
-    for (const Case& c : cases) {
+    for (const Away& c : ownerAndProgramAways()) {
         SCOPED_TRACE(c.name);
         openStanding();
         editor->coveredChanged(true);
