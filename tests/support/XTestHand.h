@@ -42,6 +42,7 @@ struct WindowManager {
     const char* name;
     const char* program;
     const char* command;
+    const char* splash = "";  // a window it shows at its start over the screen, waited out
 };
 
 inline const WindowManager* findWindowManager(const std::string& name)
@@ -51,7 +52,7 @@ inline const WindowManager* findWindowManager(const std::string& name)
         {"mutter", "mutter", "dbus-run-session -- mutter --x11 --replace --sm-disable"},
         {"kwin", "kwin_x11", "dbus-run-session -- kwin_x11 --replace"},
         {"icewm", "icewm", "icewm"},
-        {"fvwm", "fvwm", "fvwm"},
+        {"fvwm", "fvwm", "fvwm", "FvwmBanner"},
     };
     for (const WindowManager& manager : known)
         if (name == manager.name)
@@ -73,7 +74,7 @@ inline int runUnderXvfb(const std::string& testName, const std::string& windowMa
     std::string underManager;
     if (const WindowManager* manager = findWindowManager(windowManager))
         underManager = std::string("sh '") + MOTIVO_SOURCE_DIR + "/tests/support/under-window-manager.sh' '"
-                       + manager->command + "' ";
+                       + manager->command + "' " + (*manager->splash ? std::string("--splash ") + manager->splash + " " : "");
     const std::string command = "xvfb-run -a -n " + firstDisplay + " -s '-screen 0 1280x1024x24' " + underManager
                                 + "env QT_QPA_PLATFORM=xcb MOTIVO_X11_CHILD=1"
                                   " ASAN_OPTIONS=\"${ASAN_OPTIONS:-detect_leaks=0}\" '"
