@@ -262,7 +262,8 @@ TEST_P(EditorManners, TheStandingEditorKeepsItsPlaceBesideAMovedMainWindow)
     x.focus(window->winId());
     ASSERT_TRUE(waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
     EXPECT_TRUE(waitFor(keepsItsPlace)) << where();
-    EXPECT_TRUE(x.isAbove(editor().winId(), window->winId()));
+    // (Once the manager has raised the main window it was asked to focus.)
+    EXPECT_TRUE(waitFor([&] { return x.isAbove(editor().winId(), window->winId()); }));
     EXPECT_NE(view().getModel(), nullptr);
 
     // The editor still goes with the main window (minimised under a manager, hidden
