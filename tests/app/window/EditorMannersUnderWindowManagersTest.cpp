@@ -367,6 +367,10 @@ TEST_P(EditorManners, AnotherProgramsWindowRaisedAboveTheMainWindowStandsAboveTh
 // ends as its release would, and the real release, when it comes, enters nothing.
 TEST_P(EditorManners, AGestureThatAnotherProgramInterruptsEndsAsItsReleaseWould)
 {
+    // The test hands the focus back itself while the button is held; fvwm takes it
+    // away again at the release.
+    if (!GetParam().focusGoesWhereAsked)
+        GTEST_SKIP() << "the manager moves the focus by rules of its own, which this test cannot drive";
     if (!onX11())
         return testing_support::rerunUnderXvfb(GetParam().windowManager);
     ASSERT_TRUE(readyToWork());

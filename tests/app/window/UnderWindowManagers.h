@@ -36,9 +36,9 @@ struct TWindowManagerCase {
     // that the editor can stand under no other window (mutter).
     bool keepsBypassersOnTop;
     // Whether the focus goes only where a program or the user asks: to no window
-    // shown again (icewm and fvwm focus it), and to another program asking for it
+    // shown again (icewm and fvwm focus it), to another program asking for it
     // right after the user clicked ours (kwin's prevention of focus stealing
-    // refuses it).
+    // refuses it), and stays where a program put it (fvwm may take it back).
     bool focusGoesWhereAsked;
 };
 
