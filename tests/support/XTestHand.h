@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -41,6 +42,7 @@ struct WindowManager {
     const char* name;
     const char* program;
     const char* command;
+    const char* splash = "";  // a window it shows at its start over the screen, waited out
 };
 
 inline const WindowManager* findWindowManager(const std::string& name)
@@ -48,6 +50,9 @@ inline const WindowManager* findWindowManager(const std::string& name)
     static const WindowManager known[] = {
         {"openbox", "openbox", "openbox"},
         {"mutter", "mutter", "dbus-run-session -- mutter --x11 --replace --sm-disable"},
+        {"kwin", "kwin_x11", "dbus-run-session -- kwin_x11 --replace"},
+        {"icewm", "icewm", "icewm"},
+        {"fvwm", "fvwm", "fvwm", "FvwmBanner"},
     };
     for (const WindowManager& manager : known)
         if (name == manager.name)
@@ -69,7 +74,7 @@ inline int runUnderXvfb(const std::string& testName, const std::string& windowMa
     std::string underManager;
     if (const WindowManager* manager = findWindowManager(windowManager))
         underManager = std::string("sh '") + MOTIVO_SOURCE_DIR + "/tests/support/under-window-manager.sh' '"
-                       + manager->command + "' ";
+                       + manager->command + "' " + (*manager->splash ? std::string("--splash ") + manager->splash + " " : "");
     const std::string command = "xvfb-run -a -n " + firstDisplay + " -s '-screen 0 1280x1024x24' " + underManager
                                 + "env QT_QPA_PLATFORM=xcb MOTIVO_X11_CHILD=1"
                                   " ASAN_OPTIONS=\"${ASAN_OPTIONS:-detect_leaks=0}\" '"
@@ -157,6 +162,7 @@ public:
         changeProperty = symbol<ChangeProperty>(x11, "XChangeProperty");
         sendEvent = symbol<SendEvent>(x11, "XSendEvent");
         getWindowAttributes = symbol<GetWindowAttributes>(x11, "XGetWindowAttributes");
+        getWindowProperty = symbol<GetWindowProperty>(x11, "XGetWindowProperty");
         if (xtest) {
             fakeButton = symbol<FakeButton>(xtest, "XTestFakeButtonEvent");
             fakeKey = symbol<FakeKey>(xtest, "XTestFakeKeyEvent");
@@ -205,6 +211,8 @@ public:
     using GetInputFocus = int (*)(void*, Window*, int*);
     using InternAtom = unsigned long (*)(void*, const char*, int);
     using ChangeProperty = int (*)(void*, Window, unsigned long, unsigned long, int, int, const unsigned char*, int);
+    using GetWindowProperty = int (*)(void*, Window, unsigned long, long, long, int, unsigned long, unsigned long*,
+                                      int*, unsigned long*, unsigned long*, unsigned char**);
     // Xlib's XClientMessageEvent, in an XEvent's room.
     union Event {
         struct {
@@ -261,6 +269,7 @@ public:
     ChangeProperty changeProperty = nullptr;
     SendEvent sendEvent = nullptr;
     GetWindowAttributes getWindowAttributes = nullptr;
+    GetWindowProperty getWindowProperty = nullptr;
 
 private:
     template <typename F>
@@ -447,6 +456,19 @@ public:
         return x.getWindowAttributes(x.display, window, &attributes) != 0 && attributes.mapState == 2;
     }
 
+    // What panels and taskbars leave of the screen on the current desktop, as the
+    // window manager reports it (_NET_WORKAREA); the whole screen without one.
+    QRect workArea(const QRect& screen)
+    {
+        const std::vector<long> desktop = rootCardinals("_NET_CURRENT_DESKTOP");
+        const std::vector<long> areas = rootCardinals("_NET_WORKAREA");
+        const std::size_t first = 4 * static_cast<std::size_t>(desktop.empty() ? 0 : desktop.front());
+        if (areas.size() < first + 4)
+            return screen;
+        return QRect(static_cast<int>(areas[first]), static_cast<int>(areas[first + 1]),
+                     static_cast<int>(areas[first + 2]), static_cast<int>(areas[first + 3]));
+    }
+
     // The root's child that holds the window: its frame under a window manager.
     Window topLevelOf(Window window)
     {
@@ -461,6 +483,28 @@ public:
     }
 
 private:
+    // A property of the root window of 32-bit numbers (Xlib hands them as longs).
+    std::vector<long> rootCardinals(const char* name)
+    {
+        constexpr unsigned long kCardinal = 6;  // XA_CARDINAL
+        unsigned long type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        std::vector<long> values;
+        if (x.getWindowProperty(x.display, x.defaultRoot(x.display), x.internAtom(x.display, name, 0), 0, 1024, 0,
+                                kCardinal, &type, &format, &count, &after, &data)
+                == 0
+            && data != nullptr && format == 32) {
+            const auto* numbers = reinterpret_cast<const long*>(data);
+            values.assign(numbers, numbers + count);
+        }
+        if (data)
+            x.free(data);
+        return values;
+    }
+
     Window parentOf(Window window)
     {
         Window root = 0;

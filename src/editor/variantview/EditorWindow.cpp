@@ -178,11 +178,21 @@ void TWMotiveEditor::stepAside()
 void TWMotiveEditor::coveredChanged(bool isCovered)
 {
     covered = isCovered;
-    // Never in the middle of a press, which would lose its pointer.
     if (covered && !view->isPressing())
         stepAside();
     else if (!covered)
         comeBack();
+}
+
+void TWMotiveEditor::pressEnded()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (covered && !view->isPressing())
+                stepAside();
+        },
+        Qt::QueuedConnection);
 }
 
 void TWMotiveEditor::comeBack()

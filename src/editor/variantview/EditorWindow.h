@@ -63,6 +63,15 @@ public:
     // dialog's own staff), else the owner.
     QWidget* standOverCurrentWindow();
 
+    // Whether a window it cannot stand under covers it (AboveOwner's news where the
+    // window manager keeps the editor on top of all): it steps aside while covered,
+    // never in the middle of a press, which would lose its pointer, and comes back
+    // once uncovered (and only then).
+    void coveredChanged(bool isCovered);
+    // A press in the editor or on a card ended (the view tells): a cover that came
+    // during it takes the editor aside now, once the release is handled.
+    void pressEnded();
+
     // The window system's close: the same as the close button.
     void formClose();
     // A double click on the window does nothing.
@@ -87,7 +96,6 @@ private:
     bool ownerPresent() const;
     void stepAside();
     void comeBack();
-    void coveredChanged(bool isCovered);
 
     QPointer<QWidget> owner;         // not owned
     std::unique_ptr<platform::AboveOwner> aboveOwner;

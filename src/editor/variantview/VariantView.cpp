@@ -508,10 +508,13 @@ void TVariantView::updateModeButton()
 
 void TVariantView::releasePointer()
 {
+    const bool pressed = pressing != 0;
     pressing = 0;
     ownPress = 0;
     stopViewTimer();
     freeCursor();
+    if (auto* editor = dynamic_cast<TWMotiveEditor*>(editorWindow); editor && pressed)
+        editor->pressEnded();
 }
 
 void TVariantView::closeEditor()

@@ -1,7 +1,9 @@
 #include "editor/widgets/CaptionStrip.h"
 
 #include "editor/widgets/Buttons.h"
+#include "platform/qt/PointerConfinement.h"
 #include "platform/qt/QtColor.h"
+#include "platform/qt/WindowPlacement.h"
 
 #include <QEvent>
 #include <QFont>
@@ -11,6 +13,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -81,20 +84,57 @@ void TCaptionStrip::showTitle()
     setText(fontMetrics().elidedText(parentWidget()->windowTitle(), Qt::ElideRight, titleWidth()));
 }
 
+QRect TCaptionStrip::dragBounds(const QRect& freeArea, QSize frame, int stripBottom)
+{
+    const int right = std::max(freeArea.left(), freeArea.right() + 1 - frame.width());
+    const int bottom = std::max(freeArea.top(), freeArea.bottom() + 1 - stripBottom);
+    return QRect(QPoint(freeArea.left(), freeArea.top()), QPoint(right, bottom));
+}
+
+QRect TCaptionStrip::pointerBounds(const QRect& windowBounds, QPoint hold, const QRect& screens)
+{
+    const QRect inside = screens.adjusted(kScreenEdge, kScreenEdge, -kScreenEdge, -kScreenEdge);
+    const QRect bounds = windowBounds.translated(hold) & inside;
+    // A hold that cannot keep off the edges (a strip wider than the screens) keeps off them still.
+    return bounds.isEmpty() ? inside : bounds;
+}
+
 QPoint TCaptionStrip::draggedTo(QPoint pointer) const
 {
-    QPoint at = dragWindowStart + (pointer - *dragPointerStart);
-    // As a window manager keeps a title bar within reach: the whole strip on the screens.
-    const QWidget* window = this->window();
-    const QRect screens = window->screen() ? window->screen()->virtualGeometry() : QRect();
-    if (screens.isEmpty())
+    const QPoint at = dragWindowStart + (pointer - *dragPointerStart);
+    if (dragWindowBounds.isEmpty())
         return at;
+    return QPoint(std::clamp(at.x(), dragWindowBounds.left(), dragWindowBounds.right()),
+                  std::clamp(at.y(), dragWindowBounds.top(), dragWindowBounds.bottom()));
+}
+
+void TCaptionStrip::startDrag(QPoint pointer)
+{
+    const QWidget* window = this->window();
+    dragPointerStart = pointer;
+    dragWindowStart = window->pos();
+    dragWindowBounds = QRect();
+    const QScreen* screen = window->screen();
+    if (screen == nullptr || screen->availableVirtualGeometry().isEmpty())
+        return;
     // (The window's place is its frame's, where the window system draws one.)
     const QRect frame = window->frameGeometry();
     const int stripBottom = window->geometry().top() - frame.top() + height();
-    at.setX(std::clamp(at.x(), screens.left(), std::max(screens.left(), screens.right() + 1 - frame.width())));
-    at.setY(std::clamp(at.y(), screens.top(), std::max(screens.top(), screens.bottom() + 1 - stripBottom)));
-    return at;
+    dragWindowBounds = dragBounds(screen->availableVirtualGeometry(), frame.size(), stripBottom);
+    // Where windows are popups beside their owner the compositor places them, and
+    // keeping the pointer would take a hold of it.
+    if (platform::windowsPlacedBesideOwner())
+        return;
+    const QRect kept = pointerBounds(dragWindowBounds, pointer - dragWindowStart, screen->virtualGeometry());
+    platform::clipCursor({kept.left(), kept.top(), kept.right() + 1, kept.bottom() + 1});
+    pointerKept = true;
+}
+
+void TCaptionStrip::endDrag()
+{
+    dragPointerStart.reset();
+    if (std::exchange(pointerKept, false))
+        platform::releaseCursorClip();
 }
 
 void TCaptionStrip::mousePressEvent(QMouseEvent* event)
@@ -103,8 +143,7 @@ void TCaptionStrip::mousePressEvent(QMouseEvent* event)
         QLabel::mousePressEvent(event);
         return;
     }
-    dragPointerStart = event->globalPosition().toPoint();
-    dragWindowStart = window()->pos();
+    startDrag(event->globalPosition().toPoint());
     event->accept();
 }
 
@@ -125,9 +164,16 @@ void TCaptionStrip::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     const QPoint at = draggedTo(event->globalPosition().toPoint());
-    dragPointerStart.reset();
+    endDrag();
     moved(at, true);
     event->accept();
+}
+
+void TCaptionStrip::hideEvent(QHideEvent* event)
+{
+    // Gone mid-drag (the program lost the focus): the release may never come.
+    endDrag();
+    QLabel::hideEvent(event);
 }
 
 TCaptionCloseBox::TCaptionCloseBox(QWidget* strip) : QAbstractButton(strip)

@@ -5,10 +5,19 @@
 // follows every change of it. Where the window has nobody else to move or close
 // it, the strip does as a title bar does: a drag on it moves the window, and a
 // close box (TCaptionCloseBox) at its right end closes it.
+//
+// A dragged strip stays within reach: whole inside the screens' free area (what
+// panels and taskbars leave, as the desktop reports it), while the rest of the
+// window may go off below. Where the program places its windows itself (X11) the
+// pointer stays on the point of the strip it took hold of, so it never reaches
+// the screens' outermost pixels either, where a desktop may flip to another page
+// when the button is let go there (fvwm): the window would be left behind on the
+// old one while the owner went away with the page.
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPoint>
+#include <QRect>
 
 #include <functional>
 #include <optional>
@@ -35,25 +44,41 @@ public:
     void addCloseBox(std::function<void()> close, const QString& hint);
     TCaptionCloseBox* closeBox() const { return box; }
     // From now on a drag on the strip tells where the window goes: the top-left
-    // the pointer's way gives it, kept so that the whole strip stays on the screen.
+    // the pointer's way gives it, kept within dragBounds.
     void moveWindowOnDrag(Moved moved);
+
+    // Where a dragged window's top-left may go: the whole strip inside `freeArea`.
+    // `frame` is the window's size as placed (its frame's, where the window system
+    // draws one) and `stripBottom` the strip's bottom below the frame's top.
+    static QRect dragBounds(const QRect& freeArea, QSize frame, int stripBottom);
+    // Where the pointer is kept while it holds the strip at `hold` (from the
+    // window's top-left): where that point goes within `windowBounds`, and never on
+    // the outermost pixels of `screens`.
+    static QRect pointerBounds(const QRect& windowBounds, QPoint hold, const QRect& screens);
+    static constexpr int kScreenEdge = 2;  // the pixels along the screens' edges (fvwm's page edges: 2 at most)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showTitle();
     int titleWidth() const;
     QPoint draggedTo(QPoint pointer) const;
+    void startDrag(QPoint pointer);
+    void endDrag();
 
     TCaptionCloseBox* box = nullptr;  // child
     Moved moved;
-    // The drag under way: where the pointer and the window were at its press (global).
+    // The drag under way: where the pointer and the window were at its press, and
+    // where the window may go (global).
     std::optional<QPoint> dragPointerStart;
     QPoint dragWindowStart;
+    QRect dragWindowBounds;
+    bool pointerKept = false;  // the drag keeps the pointer on the strip
 };
 
 // The close box of a caption strip: a small raised button with a cross, as on a

@@ -48,6 +48,8 @@ protected:
 // back (a window manager gives the focus to no window shown without activation).
 TEST_P(EditorAndAnotherProgram, TheMainWindowsChangesWhileAnotherProgramHasTheFocusLeaveTheEditorAway)
 {
+    if (!GetParam().focusGoesWhereAsked)
+        GTEST_SKIP() << "the manager moves the focus by rules of its own, which this test cannot drive";
     if (!onX11())
         return testing_support::rerunUnderXvfb(GetParam().windowManager);
     ASSERT_TRUE(readyToWork());

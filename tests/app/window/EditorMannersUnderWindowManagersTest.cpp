@@ -155,7 +155,10 @@ TEST_P(EditorManners, TheStripsCloseBoxClosesTheStandingEditorAsTheCloseButtonDo
     EXPECT_EQ(motive().notes.back().pitch, next);
 }
 
-TEST_P(EditorManners, ADragOnTheStripMovesTheStandingEditorAndKeepsTheStripOnTheScreen)
+// The strip stays within reach: whole inside what panels and taskbars leave of the
+// screen (icewm's taskbar would take its clicks), and a drag into the screen's edge
+// flips no page of the desktop (fvwm's), which would leave the editor behind.
+TEST_P(EditorManners, ADragOnTheStripMovesTheStandingEditorAndKeepsTheStripInTheFreeArea)
 {
     if (!onX11())
         return testing_support::rerunUnderXvfb(GetParam().windowManager);
@@ -163,6 +166,7 @@ TEST_P(EditorManners, ADragOnTheStripMovesTheStandingEditorAndKeepsTheStripOnThe
     ASSERT_TRUE(openStandingEditor());
 
     const QRect screens = window->screen()->virtualGeometry();
+    const QRect free = x.workArea(screens);
     const TCaptionStrip& strip = *editor().getCaptionStrip();
     const int width = editor().width();
     // Where the hand takes hold of the strip: on the title, left of the close box.
@@ -179,14 +183,15 @@ TEST_P(EditorManners, ADragOnTheStripMovesTheStandingEditorAndKeepsTheStripOnThe
          [](QPoint stood) { return stood + QPoint(70, 45); }},
         {"up left", [](QPoint from) { return from + QPoint(-40, -25); },
          [](QPoint stood) { return stood + QPoint(-40, -25); }},
-        // Beyond the edges the strip stays whole on the screen.
+        // Into the screen's edges: the strip stays whole in the free area.
         {"far up", [&](QPoint from) { return QPoint(from.x(), screens.top()); },
-         [&](QPoint stood) { return QPoint(stood.x(), screens.top()); }},
+         [&](QPoint stood) { return QPoint(stood.x(), free.top()); }},
         {"far right", [&](QPoint from) { return QPoint(screens.right(), from.y()); },
-         [&](QPoint stood) { return QPoint(screens.right() + 1 - width, stood.y()); }},
+         [&](QPoint stood) { return QPoint(free.right() + 1 - width, stood.y()); }},
         {"far down", [&](QPoint from) { return QPoint(from.x(), screens.bottom()); },
-         [&](QPoint stood) { return QPoint(stood.x(), screens.bottom() + 1 - strip.height()); }},
+         [&](QPoint stood) { return QPoint(stood.x(), free.bottom() + 1 - strip.height()); }},
     };
+    const QPoint mainStood = mainOrigin();
     for (const Drag& drag : drags) {
         SCOPED_TRACE(drag.what);
         const QPoint stood = editorOrigin();
@@ -196,11 +201,17 @@ TEST_P(EditorManners, ADragOnTheStripMovesTheStandingEditorAndKeepsTheStripOnThe
         EXPECT_TRUE(waitFor([&] { return editorOrigin() == expected; }))
             << "the editor stands at (" << editorOrigin().x() << ", " << editorOrigin().y() << "), not at ("
             << expected.x() << ", " << expected.y() << ")";
+        EXPECT_EQ(mainOrigin(), mainStood) << "the desktop flipped to another page";
         EXPECT_TRUE(editor().isVisible());
         EXPECT_NE(view().getModel(), nullptr) << "the drag closed the editor";
     }
-    // Dragged, it still stands above the main window.
+    pump(300);  // a compositing manager shows the last move with its next frame
+    screenshot(caseName("strip-dragged-down.png"));
+    // Dragged, it still stands above the main window, and its strip takes a click.
     EXPECT_TRUE(x.isAbove(editor().winId(), window->winId()));
+    EXPECT_EQ(mainOrigin(), mainStood) << "the desktop flipped to another page";
+    clickAt(centreOf(editor().getCaptionStrip()->closeBox()));
+    EXPECT_TRUE(waitFor([this] { return !editor().isVisible(); })) << "the strip's close box takes no click";
 }
 
 TEST_P(EditorManners, TheStandingEditorKeepsItsPlaceBesideAMovedMainWindow)
@@ -251,7 +262,8 @@ TEST_P(EditorManners, TheStandingEditorKeepsItsPlaceBesideAMovedMainWindow)
     x.focus(window->winId());
     ASSERT_TRUE(waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
     EXPECT_TRUE(waitFor(keepsItsPlace)) << where();
-    EXPECT_TRUE(x.isAbove(editor().winId(), window->winId()));
+    // (Once the manager has raised the main window it was asked to focus.)
+    EXPECT_TRUE(waitFor([&] { return x.isAbove(editor().winId(), window->winId()); }));
     EXPECT_NE(view().getModel(), nullptr);
 
     // The editor still goes with the main window (minimised under a manager, hidden
@@ -355,6 +367,10 @@ TEST_P(EditorManners, AnotherProgramsWindowRaisedAboveTheMainWindowStandsAboveTh
 // ends as its release would, and the real release, when it comes, enters nothing.
 TEST_P(EditorManners, AGestureThatAnotherProgramInterruptsEndsAsItsReleaseWould)
 {
+    // The test hands the focus back itself while the button is held; fvwm takes it
+    // away again at the release.
+    if (!GetParam().focusGoesWhereAsked)
+        GTEST_SKIP() << "the manager moves the focus by rules of its own, which this test cannot drive";
     if (!onX11())
         return testing_support::rerunUnderXvfb(GetParam().windowManager);
     ASSERT_TRUE(readyToWork());

@@ -35,12 +35,22 @@ struct TWindowManagerCase {
     // Whether it puts every window that bypasses it back on top of all others, so
     // that the editor can stand under no other window (mutter).
     bool keepsBypassersOnTop;
+    // Whether the focus goes only where a program or the user asks: to no window
+    // shown again (icewm and fvwm focus it), to another program asking for it
+    // right after the user clicked ours (kwin's prevention of focus stealing
+    // refuses it), and stays where a program put it (fvwm may take it back).
+    bool focusGoesWhereAsked;
 };
 
+// In their default configurations; kwin with its default decoration, whose resize
+// borders around a frame it covers with an input-only window.
 inline constexpr TWindowManagerCase kWindowManagers[] = {
-    {"NoWindowManager", "", false},
-    {"Openbox", "openbox", false},
-    {"Mutter", "mutter", true},
+    {"NoWindowManager", "", false, true},
+    {"Openbox", "openbox", false, true},
+    {"Mutter", "mutter", true, true},
+    {"KWin", "kwin", false, false},
+    {"IceWM", "icewm", false, false},
+    {"Fvwm", "fvwm", false, false},
 };
 
 inline void PrintTo(const TWindowManagerCase& manager, std::ostream* out)

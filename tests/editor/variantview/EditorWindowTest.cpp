@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using editor_fakes::TFakeMainWindow;
 
@@ -338,6 +339,22 @@ protected:
         editor->getView()->hidePopup();
     }
 
+    // A way the owner or the program goes away, and comes back.
+    struct Away {
+        const char* name;
+        std::function<void(QWidget&)> away;
+        std::function<void(QWidget&)> back;
+    };
+    static std::vector<Away> ownerAndProgramAways()
+    {
+        return {
+            {"owner hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
+            {"owner minimised", [](QWidget& w) { w.showMinimized(); }, [](QWidget& w) { w.showNormal(); }},
+            {"program inactive", [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationInactive); },
+             [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationActive); }},
+        };
+    }
+
     testing_support::ScopedManualTimers timers;
     testing_support::ScopedRecordingDriver midi;
     TFakeMainWindow fake;
@@ -347,18 +364,11 @@ protected:
 
 TEST_F(EditorWithOwnerTest, GoesAwayWithTheOwnerAndTheProgramAndComesBack)
 {
-    struct Case {
-        const char* name;
-        std::function<void(QWidget&)> away;
-        std::function<void(QWidget&)> back;
-    };
-    const Case cases[] = {
-        {"hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
-        {"minimised", [](QWidget& w) { w.showMinimized(); }, [](QWidget& w) { w.showNormal(); }},
-        {"program inactive", [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationInactive); },
-         [](QWidget&) { emit qApp->applicationStateChanged(Qt::ApplicationActive); }},
-    };
-    for (const Case& c : cases) {
+    std::vector<Away> cases = ownerAndProgramAways();
+    // Where the manager keeps the editor on top, a window above the owner over it.
+    cases.push_back({"covered", [this](QWidget&) { editor->coveredChanged(true); },
+                     [this](QWidget&) { editor->coveredChanged(false); }});
+    for (const Away& c : cases) {
         openStanding();
         ASSERT_TRUE(editor->isVisible()) << c.name;
         c.away(owner);
@@ -405,14 +415,15 @@ TEST_F(EditorWithOwnerTest, MovesWithItsOwnerAlsoWhileAway)
 }
 
 // The strip does what a title bar does: its close box closes the editor as the
-// close button does, and a drag on it moves the window, the whole strip kept on
-// the screens.
+// close button does, and a drag on it moves the window as the pointer goes, the
+// whole strip kept on the screens while the rest may go off below.
 TEST_F(EditorWithOwnerTest, TheStripClosesAndMovesTheStandingEditor)
 {
     openStanding();
     TCaptionStrip& strip = *editor->getCaptionStrip();
     ASSERT_NE(strip.closeBox(), nullptr);
-    const QRect screens = editor->screen()->virtualGeometry();
+    const QRect screens = editor->screen()->availableVirtualGeometry();
+    QPoint midway;  // where the editor stood before the drag's last move
     const auto drag = [&](QPoint by) {
         const QPoint from = strip.mapToGlobal(QPoint(60, 5));
         const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -422,16 +433,20 @@ TEST_F(EditorWithOwnerTest, TheStripClosesAndMovesTheStandingEditor)
         };
         send(QEvent::MouseButtonPress, from, Qt::LeftButton);
         send(QEvent::MouseMove, from + by / 2, Qt::LeftButton);
+        midway = editor->pos();
         send(QEvent::MouseMove, from + by, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
     };
     const QPoint start = editor->pos();
-    drag(QPoint(-40, 25));
-    EXPECT_EQ(editor->pos(), start + QPoint(-40, 25));
+    drag(QPoint(-40, 26));
+    EXPECT_EQ(midway, start + QPoint(-20, 13)) << "the editor waited for the drag's end";
+    EXPECT_EQ(editor->pos(), start + QPoint(-40, 26));
     drag(QPoint(0, -5000));
     EXPECT_EQ(editor->pos().y(), screens.top()) << "the strip went off the screen";
     drag(QPoint(5000, 0));
     EXPECT_EQ(editor->frameGeometry().right(), screens.right());
+    drag(QPoint(0, 5000));
+    EXPECT_EQ(editor->geometry().top() + strip.height(), screens.bottom() + 1) << "the strip went off the screen";
     EXPECT_TRUE(editor->isVisible());
     EXPECT_NE(editor->getView()->getModel(), nullptr);
 
@@ -525,6 +540,75 @@ TEST_F(EditorWithOwnerTest, MovesOfAnInterruptedDragWakeNoTimerOfTheHiddenEditor
         view.closeEditor();
         ASSERT_FALSE(editor->isVisible());
         ASSERT_EQ(timers.service().runningCount(), 0);
+    }
+}
+
+// Stepped aside because it was covered, the editor comes back when the cover goes
+// and not before, whatever else comes back meanwhile; and the cover's going brings
+// back none that went for another reason.
+TEST_F(EditorWithOwnerTest, AnEditorCoveredComesBackOnlyWhenUncovered)
+{
+    for (const Away& c : ownerAndProgramAways()) {
+        SCOPED_TRACE(c.name);
+        openStanding();
+        editor->coveredChanged(true);
+        ASSERT_FALSE(editor->isVisible());
+        // The other reason comes and goes while the cover stays.
+        c.away(owner);
+        c.back(owner);
+        EXPECT_FALSE(editor->isVisible()) << "the editor came back over its cover";
+        editor->coveredChanged(false);
+        EXPECT_TRUE(editor->isVisible());
+
+        // The cover goes while the other reason stays: away until that goes too.
+        editor->coveredChanged(true);
+        c.away(owner);
+        editor->coveredChanged(false);
+        EXPECT_FALSE(editor->isVisible()) << "the cover's going brought the editor back";
+        c.back(owner);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_NE(editor->getView()->getModel(), nullptr);
+        editor->getView()->closeEditor();
+    }
+}
+
+// A window that comes over the editor in the middle of a press leaves it there until
+// the press ends (it would lose its pointer), then takes it aside.
+TEST_F(EditorWithOwnerTest, ACoverDuringAPressTakesTheEditorAsideWhenThePressEnds)
+{
+    TVariantView& view = *editor->getView();
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::function<void()> release;
+    };
+    const Case cases[] = {
+        // On a card, released before any pass: the editor stays standing.
+        {"the card's press", [&] { view.showPopup(&fake.service.scheme, fake.newNoteModel(), 300, 600); },
+         [&] { view.hidePopup(); }},
+        {"a press in the standing editor",
+         [&] {
+             openStanding();
+             view.viewMouseDown(Qt::LeftButton, Qt::NoModifier, 300, 200);
+         },
+         [&] { view.viewMouseUp(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.press();
+        ASSERT_TRUE(view.isPressing());
+        editor->coveredChanged(true);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(editor->isVisible()) << "the cover took the editor mid-press";
+        EXPECT_TRUE(view.isPressing());
+
+        c.release();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(editor->isVisible()) << "the editor stays over its cover after the press";
+        ASSERT_NE(view.getModel(), nullptr);
+        editor->coveredChanged(false);
+        EXPECT_TRUE(editor->isVisible());
+        view.closeEditor();
     }
 }
 

@@ -1,12 +1,13 @@
 #include "platform/qt/x11/X11StackWatch.h"
 
 #include <QGuiApplication>
-#include <QRect>
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -109,6 +110,7 @@ void X11StackWatch::findFrame()
     // Asked on the connection the news come by: whatever news came before the
     // answers are older than they are (isStale).
     m_frame = 0;
+    m_helpers.clear();
     WindowId window = m_owner;
     while (window != 0) {
         const xcb_query_tree_cookie_t cookie = xcb_query_tree(m_events, window);
@@ -135,13 +137,65 @@ bool X11StackWatch::isStale(const xcb_generic_event_t& event) const
     return static_cast<std::int32_t>(event.full_sequence - m_freshFrom) < 0;
 }
 
+X11Stack X11StackWatch::readStack()
+{
+    std::vector<StackedWindow> windows;
+    Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(m_events, xcb_query_tree(m_events, m_root), nullptr)};
+    if (!tree)
+        return X11Stack(std::move(windows));
+    const xcb_window_t* children = xcb_query_tree_children(tree.reply);
+    const int count = xcb_query_tree_children_length(tree.reply);
+    int frameIndex = 0;
+    while (frameIndex < count && children[frameIndex] != m_frame)
+        ++frameIndex;
+    // The frame and every window above it (bottom to top), asked at once: one round trip.
+    struct Asked {
+        xcb_window_t id;
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_geometry_cookie_t geometry;
+    };
+    std::vector<Asked> asked;
+    for (int i = frameIndex; i < count; ++i)
+        asked.push_back({children[i], xcb_get_window_attributes(m_events, children[i]),
+                         xcb_get_geometry(m_events, children[i])});
+    for (const Asked& window : asked) {
+        Freed<xcb_get_window_attributes_reply_t> attributes{
+            xcb_get_window_attributes_reply(m_events, window.attributes, nullptr)};
+        Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(m_events, window.geometry, nullptr)};
+        // Gone meanwhile.
+        if (!attributes || !geometry)
+            continue;
+        const int border = 2 * geometry->border_width;
+        windows.push_back({window.id, QRect(geometry->x, geometry->y, geometry->width + border, geometry->height + border),
+                           attributes->map_state == XCB_MAP_STATE_VIEWABLE, attributes->override_redirect != 0,
+                           attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY});
+    }
+    // The answers may have brought news in with them, which then wake nothing.
+    QMetaObject::invokeMethod(this, &X11StackWatch::readEvents, Qt::QueuedConnection);
+    return X11Stack(std::move(windows));
+}
+
+bool X11StackWatch::isOnFrame(WindowId sibling) const
+{
+    return sibling == m_frame || std::find(m_helpers.begin(), m_helpers.end(), sibling) != m_helpers.end();
+}
+
 void X11StackWatch::stackAboveFrame()
 {
     // Where the manager takes the window back on top, putting it there would only
     // start a tug of war.
     if (m_window == 0 || m_frame == 0 || m_frame == m_window || m_keptOnTop)
         return;
-    const std::uint32_t values[] = {m_frame, XCB_STACK_MODE_ABOVE};
+    const X11Stack stack = readStack();
+    const WindowId sibling = stack.placeAbove(m_frame, m_window);
+    if (sibling == 0)
+        return;
+    // Helpers once seen stay the frame's: news of the window put on one are not the
+    // manager taking it away.
+    for (const WindowId helper : stack.helpersOf(m_frame, m_window))
+        if (!isOnFrame(helper))
+            m_helpers.push_back(helper);
+    const std::uint32_t values[] = {sibling, XCB_STACK_MODE_ABOVE};
     // The frame may go between the question and the answer (a manager starting or
     // ending): the error then only says so, and the next news of it puts this right.
     const xcb_void_cookie_t cookie = xcb_configure_window_checked(
@@ -169,7 +223,7 @@ void X11StackWatch::handle(const xcb_generic_event_t& event)
         const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
         if (configure.window == m_window) {
             // Seen on the frame, then elsewhere: the manager moved it.
-            if (configure.above_sibling == m_frame)
+            if (isOnFrame(configure.above_sibling))
                 m_onFrame = true;
             else if (m_onFrame && m_frame != 0)
                 m_keptOnTop = true;
@@ -182,9 +236,9 @@ void X11StackWatch::handle(const xcb_generic_event_t& event)
                     m_frameMoved(at);
             }
             stackAboveFrame();
-        } else if (configure.window != m_window && configure.above_sibling == m_frame) {
-            // Put between the frame and the window: the window goes back onto the frame,
-            // under the newcomer.
+        } else if (configure.above_sibling == m_frame || isOnFrame(configure.window)) {
+            // Put between the frame and the window, or a helper of the frame restacked:
+            // the window goes back onto the frame (and its helpers), under a newcomer.
             stackAboveFrame();
         }
         if (configure.window != m_window)
@@ -236,41 +290,7 @@ void X11StackWatch::checkCovered()
 {
     if (m_window == 0 || m_frame == 0 || !m_keptOnTop)
         return;
-    Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(m_events, xcb_query_tree(m_events, m_root), nullptr)};
-    Freed<xcb_get_geometry_reply_t> own{xcb_get_geometry_reply(m_events, xcb_get_geometry(m_events, m_window), nullptr)};
-    if (!tree || !own)
-        return;
-    const QRect window(own->x, own->y, own->width + 2 * own->border_width, own->height + 2 * own->border_width);
-    const xcb_window_t* children = xcb_query_tree_children(tree.reply);
-    const int count = xcb_query_tree_children_length(tree.reply);
-    int frameIndex = 0;
-    while (frameIndex < count && children[frameIndex] != m_frame)
-        ++frameIndex;
-    // Every window above the frame (bottom to top), asked at once: one round trip.
-    struct Above {
-        xcb_get_window_attributes_cookie_t attributes;
-        xcb_get_geometry_cookie_t geometry;
-    };
-    std::vector<Above> above;
-    for (int i = frameIndex + 1; i < count; ++i)
-        if (children[i] != m_window)
-            above.push_back({xcb_get_window_attributes(m_events, children[i]), xcb_get_geometry(m_events, children[i])});
-    bool covered = false;
-    for (const Above& asked : above) {
-        Freed<xcb_get_window_attributes_reply_t> attributes{
-            xcb_get_window_attributes_reply(m_events, asked.attributes, nullptr)};
-        Freed<xcb_get_geometry_reply_t> geometry{xcb_get_geometry_reply(m_events, asked.geometry, nullptr)};
-        // Shown and managed: what bypasses the manager (menus, hints, the drawn
-        // pointer) is on top of it all the same.
-        if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE
-            || attributes->override_redirect)
-            continue;
-        const int border = 2 * geometry->border_width;
-        if (QRect(geometry->x, geometry->y, geometry->width + border, geometry->height + border).intersects(window))
-            covered = true;
-    }
-    // The answers may have brought news in with them, which then wake nothing.
-    QMetaObject::invokeMethod(this, &X11StackWatch::readEvents, Qt::QueuedConnection);
+    const bool covered = readStack().covers(m_frame, m_window);
     if (covered == m_covered)
         return;
     m_covered = covered;

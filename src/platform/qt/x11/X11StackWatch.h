@@ -14,6 +14,8 @@
 // it was put, stops putting it back, and tells instead whether a window the
 // manager keeps above the owner covers it, so that it steps aside meanwhile.
 
+#include "platform/qt/x11/X11Stack.h"
+
 #include <QObject>
 #include <QPoint>
 
@@ -22,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -65,6 +68,10 @@ private:
     // Reads the owner's frame and where it stands, as the display has them now.
     void findFrame();
     bool isStale(const xcb_generic_event_t& event) const;
+    // The frame and the windows above it, as the display has them now.
+    X11Stack readStack();
+    // Whether a window put directly above `sibling` stands directly on the frame.
+    bool isOnFrame(WindowId sibling) const;
     void stackAboveFrame();
     void watchRoot(bool on);
     // Once the events being read are handled: whether a window covers the window.
@@ -80,6 +87,7 @@ private:
     WindowId m_window = 0;
     WindowId m_owner = 0;
     WindowId m_frame = 0;
+    std::vector<WindowId> m_helpers;  // the manager's input-only windows seen on the frame
     QPoint m_frameAt;
     // The request whose answer the frame was last read from: news from before it
     // are stale.
