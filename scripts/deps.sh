@@ -19,8 +19,9 @@ package_packages=(dpkg-dev)
 # note-entry tests run under (mutter on a session bus of its own; xprop tells when a
 # manager has taken the screen), and those the motive editor's manners run under as
 # well: kwin with its default decoration (Breeze, whose resize borders kwin covers
-# with an input-only window), icewm with its taskbar, fvwm with its pages. The Wayland tests run under headless sway and mutter
-# (the build's Wayland packages come with the run list); grim shoots sway's screen.
+# with an input-only window), icewm with its taskbar, fvwm with its pages. The
+# Wayland tests run under headless sway and mutter (the build's Wayland packages
+# come with the run list); grim shoots sway's screen.
 # The benchmarks, built with the tests, drive the program through XTest (xcb's).
 # The MusicXML export is read back by MuseScore 3 and checked by xmllint against the
 # schema and rendered by Verovio (both from npm, see below).
