@@ -8,6 +8,7 @@
 #include "engine/AutomaticChords.h"
 #include "model/Utilities.h"
 #include "platform/qt/UiThreadCalls.h"
+#include "platform/qt/WindowPlacement.h"
 #include "sound/MotivePlayer.h"
 
 #include <QApplication>
@@ -699,8 +700,9 @@ void TUMotiveCanvas::popupOrigin(int& x, int& y) const
     int screenLeft = 0;
     int screenWidth = INT_MAX / 2;  // no screen: nothing to flip away from
     if (const QScreen* shown = screen()) {
-        screenLeft = shown->geometry().left();
-        screenWidth = shown->geometry().width();
+        const QRect area = platform::placementArea(*this, shown->geometry());
+        screenLeft = area.left();
+        screenWidth = area.width();
     }
     placePopup(origin.x(), origin.y(), width(), height(), service->getEditorWidth(), screenLeft, screenWidth, x, y);
 }
