@@ -525,8 +525,12 @@ void TUMotiveCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 bool TUMotiveCanvas::event(QEvent* event)
 {
-    // Its window passes the deactivation on to every child shown.
-    if (event->type() == QEvent::WindowDeactivate && handGesture && gestureRunning)
+    // Its window passes the deactivation on to every child shown, and so the block
+    // by a modal window when one shows: the gesture ends then, before the window
+    // runs, whenever the window system moves the focus (sway may do so after the
+    // popup's close, or not at all while the pointer is held).
+    const bool interrupted = event->type() == QEvent::WindowDeactivate || event->type() == QEvent::WindowBlocked;
+    if (interrupted && handGesture && gestureRunning)
         guarded([this] { endInterruptedGesture(); });
     return TMotiveCanvas::event(event);
 }

@@ -199,6 +199,14 @@ void TWMotiveEditor::comeBack()
 bool TWMotiveEditor::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::WindowBlocked:
+        // A modal window over the owner while the editor stands (a press a focus change
+        // ended first, the editor aside meanwhile): the editor, which keeps the owner
+        // and every dialog of it disabled, closes. A press still going ends with its
+        // canvas; a demonstration's editor stays.
+        if (watched == owner && view->getModel() && !view->isPressing() && !view->isDemoMode())
+            formClose();
+        break;
     case QEvent::WindowStateChange:
     case QEvent::Show:
     case QEvent::Hide:

@@ -282,6 +282,52 @@ TEST_F(UMotiveInterfaceTest, AHandsGestureEndsWhenItsWindowLosesTheFocus)
     }
 }
 
+// A modal dialog opened mid-press (Ctrl+S on an unnamed piece) ends the hand's
+// gesture as it shows, before its own loop runs: the window system's focus change
+// may come later (sway moves it once the popup editor is closed) or not at all
+// while the pointer is held. A standing editor the gesture would leave closes, so
+// that neither the main window nor the dialog is left disabled; a gesture the
+// program drives itself goes on.
+TEST_F(UMotiveInterfaceTest, AModalDialogShownMidPressEndsTheHandsGestureAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool byTheHand;
+        bool popupStands;  // released before any pass
+        Log after;
+    };
+    const Case cases[] = {
+        {"after a pass", true, false, {"hide"}},
+        {"before any pass", true, true, {"hide", "close"}},
+        {"a demonstration's", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        TMotive target(kCMajor, kTwoFour);
+        auto canvas = makeCanvas(target);
+        canvas->resize(400, 180);
+        canvas->show();
+        popup.hideResult = !c.popupStands;
+        if (c.byTheHand) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(xAt(0), 50), canvas->mapToGlobal(QPointF(xAt(0), 50)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(canvas.get(), &press);
+        } else {
+            canvas->canvasMouseDown(Qt::LeftButton, kLeft, xAt(0), 50);
+        }
+        ASSERT_TRUE(canvas->isGestureRunning()) << c.name;
+        log.clear();
+        QDialog dialog;
+        dialog.setModal(true);
+        dialog.show();  // no event handled since: the window system has said nothing yet
+        EXPECT_EQ(log, c.after) << c.name;
+        EXPECT_EQ(canvas->isGestureRunning(), !c.byTheHand) << c.name;
+        dialog.hide();
+        if (!c.byTheHand)
+            canvas->canvasMouseUp(Qt::LeftButton, kLeft, xAt(0), 50);
+        popup.model.reset();
+    }
+}
+
 TEST_F(UMotiveInterfaceTest, HoverMovesTheEditLineSnappedToNotesAndRestsInRhythmModeThree)
 {
     // Notes over [0, 60) and [60, 180); a gap to the measure's end at 240.
