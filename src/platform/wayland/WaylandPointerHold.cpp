@@ -219,19 +219,29 @@ bool WaylandPointerHold::canPutPointer() const
 
 std::string WaylandPointerHold::refusalAdvice() const
 {
+    return pointerHoldAdvice(SwayIpc::fromEnvironment().has_value());
+}
+
+std::string pointerHoldAdvice(bool underSway)
+{
     const std::string said =
         "The Wayland compositor did not let Motivo hold the pointer while you pressed in the motive editor.";
-    if (SwayIpc::fromEnvironment())
+    const std::string details = "\nDetails: the compositor refused the pointer lock (zwp_pointer_constraints_v1).";
+    // sway reads the first configuration it finds, the user's before the system's:
+    // a new file of the user's with only this line would drop all the system's.
+    if (underSway)
         return said
                + " sway holds a pointer only where its configuration allows it. Pushes still count, the pointer "
                  "moves freely meanwhile and Motivo puts it back when you let go. To let sway hold it, add the "
-                 "line\n    seat * pointer_constraint enable\nto sway's configuration (~/.config/sway/config) "
-                 "and reload it (swaymsg reload).\nDetails: the compositor refused the pointer lock "
-                 "(zwp_pointer_constraints_v1).";
+                 "line\n    seat * pointer_constraint enable\nto your ~/.config/sway/config (where you have none, "
+                 "copy /etc/sway/config there first: sway reads only the first configuration it finds), or, as "
+                 "root, put it in a file of its own in /etc/sway/config.d/, which Debian's /etc/sway/config "
+                 "includes. Then reload sway (swaymsg reload)."
+               + details;
     return said
            + " Pushes still count, but the pointer moves freely meanwhile and stays where your hand left it. Look "
-             "in the compositor's settings for pointer locks (pointer constraints) and allow them.\nDetails: the "
-             "compositor refused the pointer lock (zwp_pointer_constraints_v1).";
+             "in the compositor's settings for pointer locks (pointer constraints) and allow them."
+           + details;
 }
 
 void WaylandPointerHold::destroyHold()

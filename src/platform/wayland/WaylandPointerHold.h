@@ -89,6 +89,10 @@ private:
     QPoint m_realAt;                  // where the real one was last reported
 };
 
+// What the user is told of a refused hold, under sway (how to allow it in its
+// configuration) or another compositor.
+std::string pointerHoldAdvice(bool underSway);
+
 // On the Wayland platform: puts the held pointer in place of Qt's. The reason it
 // could not, or empty.
 std::string installWaylandPointer(QCoreApplication& application);

@@ -8,6 +8,11 @@
 #include "support/FakeWaylandCompositor.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <wayland-client.h>
 
 #include <memory>
@@ -60,6 +65,38 @@ TEST(WaylandPointerHold, IsMadeOnlyWithBothOfItsProtocols)
         }
         EXPECT_GE(wl_display_roundtrip(display), 0) << "the compositor ended the connection";
         wl_display_disconnect(display);
+    }
+}
+
+// What sway's user is told when sway refuses the hold: the line, and where it works
+// (sway reads only the first configuration it finds, the user's before Debian's,
+// which includes /etc/sway/config.d/). The message box shows it whole, the line
+// unbroken, within the screen.
+TEST(WaylandPointerHold, TheAdviceSaysWhereSwaysLineWorksAndFitsItsMessageBox)
+{
+    const std::string sway = platform::pointerHoldAdvice(true);
+    for (const char* said : {"\n    seat * pointer_constraint enable\n", "/etc/sway/config.d/",
+                             "copy /etc/sway/config", "~/.config/sway/config", "swaymsg reload"})
+        EXPECT_NE(sway.find(said), std::string::npos) << said;
+    const std::string other = platform::pointerHoldAdvice(false);
+    EXPECT_EQ(other.find("sway"), std::string::npos) << other;
+
+    for (const std::string& text : {sway, other}) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Warning"), QString::fromStdString(text), QMessageBox::Ok);
+        box.show();
+        const QRect screen = box.screen()->availableGeometry();
+        EXPECT_LE(box.frameGeometry().width(), screen.width());
+        EXPECT_LE(box.frameGeometry().height(), screen.height());
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromStdString(text));
+        // Its longest word and the configuration line each fit a line of the label.
+        const QFontMetrics metrics = label->fontMetrics();
+        for (const QString& line : QString::fromStdString(text).split(u'\n'))
+            for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+                EXPECT_LE(metrics.horizontalAdvance(word), label->contentsRect().width()) << word.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("    seat * pointer_constraint enable")),
+                  label->contentsRect().width());
     }
 }
 
