@@ -5,6 +5,7 @@
 
 #include "platform/wayland/WaylandPointerHold.h"
 
+#include "support/FakeSwayIpc.h"
 #include "support/FakeWaylandCompositor.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@
 #include <QScreen>
 #include <wayland-client.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,57 @@ TEST(WaylandPointerHold, IsMadeOnlyWithBothOfItsProtocols)
         EXPECT_GE(wl_display_roundtrip(display), 0) << "the compositor ended the connection";
         wl_display_disconnect(display);
     }
+}
+
+// A hold the compositor did not take leaves the real pointer where the hand took it:
+// under sway the program puts it back where its own pointer is, by sway's command
+// that moves the pointer from where it is (a client knows where its pointer is on
+// its surfaces, not where they stand). Nothing is asked where nothing is to move.
+TEST(WaylandPointerHold, OnSwayAnUnheldPointerIsPutBackByTheDistanceToItsPlace)
+{
+    const testing_support::FakeWaylandCompositor compositor(
+        {&kCompositor, &zwp_pointer_constraints_v1_interface, &zwp_relative_pointer_manager_v1_interface});
+    ASSERT_EQ(compositor.failure(), "");
+    wl_display* display = wl_display_connect(compositor.socket().c_str());
+    ASSERT_NE(display, nullptr);
+    struct Case {
+        const char* name;
+        bool underSway;
+        std::optional<QPoint> at;  // where the program's pointer is let go, if it was told
+        QPoint realAt;
+        std::vector<std::string> commands;
+    };
+    const Case cases[] = {
+        {"apart", true, QPoint(300, 200), QPoint(250, 260), {"seat - cursor move 50 -60"}},
+        {"apart the other way", true, QPoint(10, 900), QPoint(40, 20), {"seat - cursor move -30 880"}},
+        {"already there", true, QPoint(250, 260), QPoint(250, 260), {}},
+        {"no place told", true, std::nullopt, QPoint(250, 260), {}},
+        {"not under sway", false, QPoint(300, 200), QPoint(250, 260), {}},
+    };
+    const char* const swaysock = std::getenv("SWAYSOCK");
+    const std::optional<std::string> before = swaysock ? std::optional<std::string>(swaysock) : std::nullopt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing_support::FakeSwayIpc sway;
+        ASSERT_EQ(sway.failure(), "");
+        if (c.underSway)
+            ::setenv("SWAYSOCK", sway.socket().c_str(), 1);
+        else
+            ::unsetenv("SWAYSOCK");
+        std::string reason;
+        const std::unique_ptr<platform::WaylandPointerHold> hold = platform::WaylandPointerHold::bind(display, reason);
+        ASSERT_NE(hold, nullptr) << reason;
+        EXPECT_EQ(hold->canPutPointer(), c.underSway);
+        if (c.at)
+            hold->placeOnLettingGo(*c.at, c.realAt);
+        hold->letGo();
+        EXPECT_EQ(sway.commands(), c.commands);
+    }
+    if (before)
+        ::setenv("SWAYSOCK", before->c_str(), 1);
+    else
+        ::unsetenv("SWAYSOCK");
+    wl_display_disconnect(display);
 }
 
 // What sway's user is told when sway refuses the hold: the line, and where it works
