@@ -73,39 +73,26 @@ int keymapFile(const std::string& text)
 
 }  // namespace
 
-WlrVirtualKeyboard::WlrVirtualKeyboard()
+WlrVirtualKeyboard::WlrVirtualKeyboard(wl_display* display, wl_seat* seat) : m_display(display)
 {
-    m_display = wl_display_connect(nullptr);
-    if (m_display == nullptr) {
-        m_reason = "no Wayland compositor to connect to (WAYLAND_DISPLAY)";
-        return;
-    }
-    {
-        const platform::WaylandRegistry registry(m_display, false);
-        m_seat = static_cast<wl_seat*>(registry.bind(wl_seat_interface, 1));
-        m_manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
-            registry.bind(zwp_virtual_keyboard_manager_v1_interface, 1));
-    }
-    if (m_manager == nullptr) {
+    m_manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
+        platform::WaylandRegistry(m_display, false).bind(zwp_virtual_keyboard_manager_v1_interface, 1));
+    if (m_manager == nullptr || seat == nullptr) {
         m_reason = "the compositor has no zwp_virtual_keyboard_manager_v1";
         return;
     }
     KeymapText keymap;
-    if (!usKeymap(keymap)) {
-        m_reason = "no keymap (xkbcommon and its data)";
-        return;
-    }
-    const int fd = keymapFile(keymap.text);
+    const int fd = usKeymap(keymap) ? keymapFile(keymap.text) : -1;
     if (fd < 0) {
-        m_reason = "no file for the keymap";
+        m_reason = "no keymap (xkbcommon and its data)";
         return;
     }
     m_controlMask = keymap.control;
     m_shiftMask = keymap.shift;
-    m_keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(m_manager, m_seat);
+    m_keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(m_manager, seat);
     zwp_virtual_keyboard_v1_keymap(m_keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
                                    static_cast<std::uint32_t>(keymap.text.size() + 1));
-    deliver();
+    wl_display_roundtrip(m_display);
     ::close(fd);
     if (wl_display_get_error(m_display) != 0) {
         m_reason = "the compositor refused the virtual keyboard";
@@ -115,18 +102,12 @@ WlrVirtualKeyboard::WlrVirtualKeyboard()
 
 WlrVirtualKeyboard::~WlrVirtualKeyboard()
 {
-    if (m_display == nullptr)
+    if (wl_display_get_error(m_display) != 0)
         return;
-    if (wl_display_get_error(m_display) == 0) {
-        if (m_keyboard)
-            zwp_virtual_keyboard_v1_destroy(m_keyboard);
-        if (m_manager)
-            zwp_virtual_keyboard_manager_v1_destroy(m_manager);
-        if (m_seat)
-            wl_seat_destroy(m_seat);
-        wl_display_roundtrip(m_display);
-    }
-    wl_display_disconnect(m_display);
+    if (m_keyboard)
+        zwp_virtual_keyboard_v1_destroy(m_keyboard);
+    if (m_manager)
+        zwp_virtual_keyboard_manager_v1_destroy(m_manager);
 }
 
 void WlrVirtualKeyboard::key(unsigned code, bool down)
@@ -145,12 +126,6 @@ void WlrVirtualKeyboard::key(unsigned code, bool down)
         m_held = down ? m_held | modifier : m_held & ~modifier;
         zwp_virtual_keyboard_v1_modifiers(m_keyboard, m_held, 0, 0, 0);
     }
-    deliver();
-}
-
-void WlrVirtualKeyboard::deliver()
-{
-    wl_display_flush(m_display);
     wl_display_roundtrip(m_display);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard of a wlroots compositor (sway) through its virtual-keyboard
-// protocol, on a Wayland connection of its own to the compositor in
-// WAYLAND_DISPLAY. It is on the seat from its making to its end, as a real
+// protocol, on the connection and seat of the virtual pointer beside it
+// (WlrVirtualPointer.h). It is on the seat from its making to its end, as a real
 // keyboard is: a keyboard that came only for one key would come with a focus of
 // its own, and its keys could reach the client before the client had it.
 
@@ -16,7 +16,8 @@ namespace testing_support {
 
 class WlrVirtualKeyboard {
 public:
-    WlrVirtualKeyboard();
+    // On the connection's seat, which outlive it.
+    WlrVirtualKeyboard(wl_display* display, wl_seat* seat);
     ~WlrVirtualKeyboard();
     WlrVirtualKeyboard(const WlrVirtualKeyboard&) = delete;
     WlrVirtualKeyboard& operator=(const WlrVirtualKeyboard&) = delete;
@@ -28,10 +29,7 @@ public:
     void key(unsigned code, bool down);
 
 private:
-    void deliver();
-
-    wl_display* m_display = nullptr;
-    wl_seat* m_seat = nullptr;
+    wl_display* m_display;
     zwp_virtual_keyboard_manager_v1* m_manager = nullptr;
     zwp_virtual_keyboard_v1* m_keyboard = nullptr;
     unsigned m_controlMask = 0;  // the modifiers' bits in the keymap

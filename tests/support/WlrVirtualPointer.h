@@ -6,6 +6,8 @@
 #include "support/WaylandPointer.h"
 #include "support/WlrVirtualKeyboard.h"
 
+#include <memory>
+
 struct wl_display;
 struct wl_seat;
 struct zwlr_virtual_pointer_manager_v1;
@@ -20,11 +22,15 @@ public:
     WlrVirtualPointer(const WlrVirtualPointer&) = delete;
     WlrVirtualPointer& operator=(const WlrVirtualPointer&) = delete;
 
-    bool available() const override { return m_pointer != nullptr && m_keyboard.available(); }
-    std::string reason() const override { return m_reason.empty() ? m_keyboard.reason() : m_reason; }
+    bool available() const override { return m_pointer != nullptr && m_keyboard && m_keyboard->available(); }
+    std::string reason() const override { return m_reason.empty() && m_keyboard ? m_keyboard->reason() : m_reason; }
     void moveBy(double dx, double dy) override;
     void leftButton(bool down) override;
-    void key(unsigned code, bool down) override { m_keyboard.key(code, down); }
+    void key(unsigned code, bool down) override
+    {
+        if (m_keyboard)
+            m_keyboard->key(code, down);
+    }
 
 private:
     // Sends what was queued and waits until the compositor has taken it.
@@ -35,7 +41,7 @@ private:
     zwlr_virtual_pointer_manager_v1* m_manager = nullptr;
     zwlr_virtual_pointer_v1* m_pointer = nullptr;
     std::string m_reason;
-    WlrVirtualKeyboard m_keyboard;
+    std::unique_ptr<WlrVirtualKeyboard> m_keyboard;  // on the same connection and seat
 };
 
 }  // namespace testing_support

@@ -125,6 +125,18 @@ protected:
         popup.canvas = canvas.get();
         return canvas;
     }
+    // A press at the motive's start: the hand's, through the window system, or one the
+    // program makes itself (a demonstration's).
+    void startGesture(TUMotiveCanvas& canvas, bool byTheHand)
+    {
+        if (!byTheHand) {
+            canvas.canvasMouseDown(Qt::LeftButton, kLeft, xAt(0), 50);
+            return;
+        }
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(xAt(0), 50), canvas.mapToGlobal(QPointF(xAt(0), 50)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &press);
+    }
     TMotivePlayer& player() { return main.service.motivePlayer; }
     TScheme& scheme() { return main.service.scheme; }
 
@@ -252,13 +264,7 @@ TEST_F(UMotiveInterfaceTest, AHandsGestureEndsWhenItsWindowLosesTheFocus)
         auto canvas = makeCanvas(target);
         canvas->resize(400, 180);
         popup.hideResult = !c.popupStands;
-        if (c.byTheHand) {
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(xAt(0), 50), canvas->mapToGlobal(QPointF(xAt(0), 50)),
-                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(canvas.get(), &press);
-        } else {
-            canvas->canvasMouseDown(Qt::LeftButton, kLeft, xAt(0), 50);
-        }
+        startGesture(*canvas, c.byTheHand);
         ASSERT_TRUE(canvas->isGestureRunning()) << c.name;
         log.clear();
         QDialog dialog;
@@ -307,13 +313,7 @@ TEST_F(UMotiveInterfaceTest, AModalDialogShownMidPressEndsTheHandsGestureAtOnce)
         canvas->resize(400, 180);
         canvas->show();
         popup.hideResult = !c.popupStands;
-        if (c.byTheHand) {
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(xAt(0), 50), canvas->mapToGlobal(QPointF(xAt(0), 50)),
-                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(canvas.get(), &press);
-        } else {
-            canvas->canvasMouseDown(Qt::LeftButton, kLeft, xAt(0), 50);
-        }
+        startGesture(*canvas, c.byTheHand);
         ASSERT_TRUE(canvas->isGestureRunning()) << c.name;
         log.clear();
         QDialog dialog;
