@@ -376,9 +376,11 @@ TEST_F(EditorWithOwnerTest, GoesAwayWithTheOwnerAndTheProgramAndComesBack)
     }
 }
 
-// A modal dialog over the owner while the editor stands, shown or stepped aside
-// (a focus change ended the press before the dialog came): the editor closes and
-// gives the owner, and the dialog with it, back; a demonstration's stays.
+// A modal dialog over the owner while the standing editor is stepped aside (a focus
+// change ended the press before the dialog came): the editor, which would come
+// back only with the focus, closes and gives the owner back. A shown one stays
+// under the dialog (a question over it may be cancelled), and so does a
+// demonstration's.
 TEST_F(EditorWithOwnerTest, AModalDialogOverTheOwnerClosesTheStandingEditor)
 {
     struct Case {
@@ -388,9 +390,9 @@ TEST_F(EditorWithOwnerTest, AModalDialogOverTheOwnerClosesTheStandingEditor)
         bool closes;
     };
     const Case cases[] = {
-        {"shown", false, false, true},
+        {"shown", false, false, false},
         {"stepped aside", true, false, true},
-        {"a demonstration's", false, true, false},
+        {"a demonstration's, stepped aside", true, true, false},
     };
     for (const Case& c : cases) {
         openStanding();
@@ -405,7 +407,7 @@ TEST_F(EditorWithOwnerTest, AModalDialogOverTheOwnerClosesTheStandingEditor)
         EXPECT_EQ(fake.service.mainWindowEnabled, c.closes) << c.name;
         dialog.hide();
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
-        EXPECT_EQ(editor->isVisible(), !c.closes) << c.name;
+        EXPECT_EQ(editor->isVisible(), !c.closes) << c.name << ": shown again when the program is back";
         editor->getView()->setDemoMode(false);
         editor->getView()->closeEditor();
     }
