@@ -102,6 +102,12 @@ public:
     TRunSlot& backgroundRun() const { return window.backgroundRun; }
     bool isDemonstrationRunning() const { return window.isDemonstrationRunning(); }
     TUMotiveCanvas* firstCardCanvas() const { return window.firstCardCanvas(); }
+    // The staff of the card at the index in the strip (0 the first), null past the last.
+    TUMotiveCanvas* cardCanvas(int index) const
+    {
+        TUMotiveSet* card = window.cardAt(index);
+        return card != nullptr ? card->canvas : nullptr;
+    }
 
 private:
     TMainWindow& window;

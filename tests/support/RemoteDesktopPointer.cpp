@@ -46,6 +46,11 @@ RemoteDesktopPointer::RemoteDesktopPointer()
     }
     m_session = created.arguments().constFirst().value<QDBusObjectPath>().path();
     m_started = callSession(QStringLiteral("Start"));
+    // mutter gives its seat a keyboard with the session's first key, and a client
+    // takes it up only afterwards: a key now has it there, as a real one is, by the
+    // time a test types.
+    key(KEY_LEFTSHIFT, true);
+    key(KEY_LEFTSHIFT, false);
 }
 
 RemoteDesktopPointer::~RemoteDesktopPointer()
@@ -64,6 +69,12 @@ void RemoteDesktopPointer::leftButton(bool down)
 {
     if (m_started)
         callSession(QStringLiteral("NotifyPointerButton"), {static_cast<int>(BTN_LEFT), down});
+}
+
+void RemoteDesktopPointer::key(unsigned code, bool down)
+{
+    if (m_started)
+        callSession(QStringLiteral("NotifyKeyboardKeycode"), {code, down});
 }
 
 bool RemoteDesktopPointer::callSession(const QString& method, const QList<QVariant>& arguments)

@@ -1,5 +1,5 @@
 #pragma once
-// The pointer of mutter through its remote desktop on the session bus: a session
+// The pointer and keyboard of mutter through its remote desktop on the session bus: a session
 // of its own, started at the construction and stopped at the end. The calls wait
 // for mutter's answer (at most a few seconds); mutter never waits on the test, so
 // they cannot hold each other up.
@@ -23,6 +23,7 @@ public:
     std::string reason() const override { return m_reason; }
     void moveBy(double dx, double dy) override;
     void leftButton(bool down) override;
+    void key(unsigned code, bool down) override;
 
 private:
     // A method of the session; false (with the reason kept) when mutter refused it.

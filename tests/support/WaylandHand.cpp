@@ -127,6 +127,12 @@ void WaylandHand::release()
         m_pointer->leftButton(false);
 }
 
+void WaylandHand::key(unsigned code, bool down)
+{
+    if (available())
+        m_pointer->key(code, down);
+}
+
 bool WaylandHand::moveAndWait(double dx, double dy, int milliseconds)
 {
     const int before = deliveries();

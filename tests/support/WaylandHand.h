@@ -55,6 +55,8 @@ public:
     void moveBy(double dx, double dy) override;
     void press() override;
     void release() override;
+    // A key of the keyboard (an evdev code) down or up.
+    void key(unsigned code, bool down);
 
     // The compositor does not say where the pointer is: it tries points of the
     // screen from its top left corner.

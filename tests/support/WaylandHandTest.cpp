@@ -2,7 +2,7 @@
 // pointer reaches a plain window where the hand steers it, the button reaches the
 // widget under it, a relative move moves it by as much (no acceleration), and the
 // compositor offers the pointer lock and the relative motion a held gesture needs,
-// which carry the hand's moves.
+// which carry the hand's moves; its keys reach the focused window.
 // Each case runs itself again under its compositor.
 
 #include "platform/wayland/WaylandPointerHold.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -19,6 +20,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <linux/input-event-codes.h>
 
 namespace {
 
@@ -55,6 +58,7 @@ public:
     std::optional<QPoint> lastMove;
     std::vector<Press> presses;
     std::vector<Press> releases;
+    std::vector<QKeyCombination> keys;  // pressed, with the modifiers held
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override { lastMove = event->position().toPoint(); }
@@ -65,6 +69,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         releases.push_back({event->position().toPoint(), event->button(), event->buttons()});
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // (A modifier's own key is left out: some platforms report it with its modifier held.)
+        if (!event->isAutoRepeat() && event->key() != Qt::Key_Control)
+            keys.push_back(event->keyCombination());
     }
 };
 
@@ -169,6 +179,32 @@ TEST_P(UnderCompositors, ARelativeMoveMovesThePointerByAsMuch)
             << ", not " << expected.x() << "," << expected.y();
         expected = window.lastMove.value_or(expected);
     }
+}
+
+// The hand's keyboard: keys reach the focused window, Control held while its key is
+// down (what a shortcut such as Ctrl+S needs).
+TEST_P(UnderCompositors, TheKeysReachTheFocusedWindowWithControlHeld)
+{
+    if (!onItsCompositor())
+        return;
+    WaylandHand hand;
+    ASSERT_TRUE(hand.available()) << hand.reason();
+    showWindow();
+    ASSERT_TRUE(waitFor([this] { return window.isActiveWindow(); })) << "the window never had the focus";
+    hand.key(KEY_A, true);
+    hand.key(KEY_A, false);
+    hand.key(KEY_LEFTCTRL, true);
+    hand.key(KEY_S, true);
+    hand.key(KEY_S, false);
+    hand.key(KEY_LEFTCTRL, false);
+    hand.key(KEY_S, true);
+    hand.key(KEY_S, false);
+    const std::vector<QKeyCombination> expected{QKeyCombination(Qt::Key_A),
+                                                QKeyCombination(Qt::ControlModifier, Qt::Key_S),
+                                                QKeyCombination(Qt::Key_S)};
+    EXPECT_TRUE(waitFor([&] { return window.keys.size() >= expected.size(); }));
+    pump(50);
+    EXPECT_EQ(window.keys, expected) << hand.reason();
 }
 
 TEST_P(UnderCompositors, TheCompositorOffersThePointerLockAndRelativeMotion)

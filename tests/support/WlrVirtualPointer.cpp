@@ -44,13 +44,16 @@ WlrVirtualPointer::WlrVirtualPointer()
     if (wl_display_get_error(m_display) != 0) {
         m_reason = "the compositor refused the virtual pointer";
         m_pointer = nullptr;
+        return;
     }
+    m_keyboard = std::make_unique<WlrVirtualKeyboard>(m_display, m_seat);
 }
 
 WlrVirtualPointer::~WlrVirtualPointer()
 {
     if (m_display == nullptr)
         return;
+    m_keyboard.reset();
     if (wl_display_get_error(m_display) == 0) {
         if (m_pointer)
             zwlr_virtual_pointer_v1_destroy(m_pointer);

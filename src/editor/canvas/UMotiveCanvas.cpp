@@ -8,6 +8,7 @@
 #include "engine/AutomaticChords.h"
 #include "model/Utilities.h"
 #include "platform/qt/UiThreadCalls.h"
+#include "platform/qt/WindowPlacement.h"
 #include "sound/MotivePlayer.h"
 
 #include <QApplication>
@@ -537,8 +538,12 @@ void TUMotiveCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 bool TUMotiveCanvas::event(QEvent* event)
 {
-    // Its window passes the deactivation on to every child shown.
-    if (event->type() == QEvent::WindowDeactivate && handGesture && gestureRunning)
+    // Its window passes the deactivation on to every child shown, and so the block
+    // by a modal window when one shows: the gesture ends then, before the window
+    // runs, whenever the window system moves the focus (sway may do so after the
+    // popup's close, or not at all while the pointer is held).
+    const bool interrupted = event->type() == QEvent::WindowDeactivate || event->type() == QEvent::WindowBlocked;
+    if (interrupted && handGesture && gestureRunning)
         guarded([this] { endInterruptedGesture(); });
     return TMotiveCanvas::event(event);
 }
@@ -712,8 +717,9 @@ void TUMotiveCanvas::popupOrigin(int& x, int& y) const
     int screenLeft = 0;
     int screenWidth = INT_MAX / 2;  // no screen: nothing to flip away from
     if (const QScreen* shown = screen()) {
-        screenLeft = shown->geometry().left();
-        screenWidth = shown->geometry().width();
+        const QRect area = platform::placementArea(*this, shown->geometry());
+        screenLeft = area.left();
+        screenWidth = area.width();
     }
     placePopup(origin.x(), origin.y(), width(), height(), service->getEditorWidth(), screenLeft, screenWidth, x, y);
 }

@@ -206,8 +206,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // A gesture of the hand ends as its release would when the window loses the
-    // focus mid-press (another program took it, or a dialog opened): the release
-    // may go elsewhere or be swallowed, and a half gesture would hold the pointer.
+    // focus mid-press (another program took it) or a modal dialog blocks it: the
+    // release may go elsewhere or be swallowed, and a half gesture would hold the
+    // pointer.
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

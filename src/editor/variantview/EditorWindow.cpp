@@ -209,6 +209,15 @@ void TWMotiveEditor::comeBack()
 bool TWMotiveEditor::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::WindowBlocked:
+        // A modal window over the owner while the standing editor is aside (a focus
+        // change ended the press first): the editor, which keeps the owner disabled
+        // and would come back only with the focus, closes. A shown one stays under
+        // the dialog (a question may be cancelled), a press still going ends with its
+        // canvas, and a demonstration's editor stays.
+        if (watched == owner && steppedAside && view->getModel() && !view->isPressing() && !view->isDemoMode())
+            formClose();
+        break;
     case QEvent::WindowStateChange:
     case QEvent::Show:
     case QEvent::Hide:

@@ -15,11 +15,12 @@ namespace platform {
 
 namespace {
 
-// The window system's reports of where the real pointer is.
+// The window system's reports of where the real pointer is: the pointer's entry
+// into a window too (a window that went from under it sends no move).
 bool reportsThePointer(QEvent::Type type)
 {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
-           || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+           || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove || type == QEvent::Enter;
 }
 
 }  // namespace
@@ -254,7 +255,7 @@ bool HeldPointerDevice::eventFilter(QObject* watched, QEvent* event)
     if (m_sending || !watched->isWindowType())
         return false;
     if (reportsThePointer(event->type()))
-        m_realAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        m_realAt = static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -289,6 +290,10 @@ bool HeldPointerDevice::eventFilter(QObject* watched, QEvent* event)
             return true;
         m_buttons = static_cast<QMouseEvent*>(event)->buttons();
         followRealPointer(static_cast<QMouseEvent*>(event)->globalPosition());
+        return false;
+    case QEvent::Enter:
+        if (!isDrivenByMotion() && !m_letGoPending)
+            followRealPointer(static_cast<QEnterEvent*>(event)->globalPosition());
         return false;
     default:
         return false;

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -25,6 +27,12 @@ int nextPlacement(QWidget& window)
 bool placedBesideOwnerOn(QStringView platform)
 {
     return platform == QLatin1String("wayland");
+}
+
+QRect ownerRect(const QWidget& owner)
+{
+    const QWidget& window = *owner.window();
+    return QRect(window.mapToGlobal(QPoint(0, 0)), window.size());
 }
 
 }  // namespace
@@ -54,6 +62,22 @@ Qt::WindowFlags placedWindowFlags(Qt::WindowFlags managed, QStringView platform)
     return managed;
 }
 
+QRect placementArea(const QWidget& owner, const QRect& screen)
+{
+    return placementArea(owner, screen, QGuiApplication::platformName());
+}
+
+QRect placementArea(const QWidget& owner, const QRect& screen, QStringView platform)
+{
+    return placedBesideOwnerOn(platform) ? ownerRect(owner) : screen;
+}
+
+QPoint keptInside(QPoint at, QSize size, const QRect& area)
+{
+    return {std::max(area.left(), std::min(at.x(), area.left() + area.width() - size.width())),
+            std::max(area.top(), std::min(at.y(), area.top() + area.height() - size.height()))};
+}
+
 void placeWindow(QWidget& window, QWidget* owner, QPoint at, bool show)
 {
     nextPlacement(window);
@@ -63,7 +87,9 @@ void placeWindow(QWidget& window, QWidget* owner, QPoint at, bool show)
             window.show();
         return;
     }
-    // A popup takes its place beside its owner when it is shown.
+    // A popup takes its place beside its owner when it is shown, inside it (placementArea).
+    if (owner)
+        at = keptInside(at, window.size(), ownerRect(*owner));
     window.winId();
     QWindow* ownerWindow = owner ? owner->window()->windowHandle() : nullptr;
     const bool shown = window.isVisible();

@@ -7,6 +7,8 @@
 // the window system's, and moves only by showing anew.
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QStringView>
 #include <Qt>
 
@@ -30,8 +32,23 @@ Qt::WindowFlags placedWindowFlags(Qt::WindowFlags managed);
 Qt::WindowFlags placedWindowFlags(Qt::WindowFlags managed, QStringView platform);
 
 // Puts the top-level `window` at the global point (and shows it when `show`); where
-// windows are placed beside their owner it becomes a popup of `owner` there.
+// windows are placed beside their owner it becomes a popup of `owner` there, kept
+// inside the owner (placementArea).
 void placeWindow(QWidget& window, QWidget* owner, QPoint at, bool show);
+
+// The rectangle (global) a window placed beside `owner` keeps inside, given the
+// screen's: where windows are placed beside their owner, the owner's own. The
+// compositor moves a popup that would leave its screen and tells the program
+// nothing of it, and the owner is the only place the program knows to be on
+// the screen (the pointer's place on the popup would be reckoned from where it
+// was asked to stand). Elsewhere the screen's.
+QRect placementArea(const QWidget& owner, const QRect& screen);
+// The same on the named window system.
+QRect placementArea(const QWidget& owner, const QRect& screen, QStringView platform);
+
+// The top left corner of a window of that size at `at`, moved as little as keeps it
+// inside the area; one larger than the area keeps to the area's top left corner.
+QPoint keptInside(QPoint at, QSize size, const QRect& area);
 
 // How many times the window has been placed (or hidden by hidePlacedWindow): a
 // window shown again with the same count comes back to the place it had.

@@ -22,15 +22,13 @@ namespace {
 void locked(void* data, zwp_locked_pointer_v1*)
 {
     auto* lock = static_cast<WaylandPointerHold::Lock*>(data);
-    lock->locked = true;
-    lock->hold->lockAnswered(true);
+    lock->hold->lockAnswered(lock->index, true);
 }
 
 void unlocked(void* data, zwp_locked_pointer_v1*)
 {
     auto* lock = static_cast<WaylandPointerHold::Lock*>(data);
-    lock->locked = false;
-    lock->hold->lockAnswered(false);
+    lock->hold->lockAnswered(lock->index, false);
 }
 
 const zwp_locked_pointer_v1_listener kLockListener{locked, unlocked};
@@ -118,13 +116,13 @@ bool WaylandPointerHold::hold(QWindow& window, Motion motion, Answer answer)
     auto* pointer = static_cast<wl_pointer*>(nativeInterface()->nativeResourceForIntegration("wl_pointer"));
     if (surfaceOf(window) == nullptr || pointer == nullptr)
         return false;
-    m_state = State::Asked;
+    m_answers = HoldAnswers();
     m_letGoAt.reset();
     m_motion = std::move(motion);
     m_answer = std::move(answer);
-    lock(m_locks[0], window, pointer);
+    lock(0, window, pointer);
     if (QWindow* owner = window.transientParent())
-        lock(m_locks[1], *owner, pointer);
+        lock(1, *owner, pointer);
     m_relative = zwp_relative_pointer_manager_v1_get_relative_pointer(m_relativeManager, pointer);
     zwp_relative_pointer_v1_add_listener(m_relative, &kRelativeListener, this);
     // A compositor that grants a lock at once has done so before it answers this.
@@ -134,46 +132,32 @@ bool WaylandPointerHold::hold(QWindow& window, Motion motion, Answer answer)
     return true;
 }
 
-void WaylandPointerHold::lockAnswered(bool locked)
+void WaylandPointerHold::lockAnswered(std::size_t lock, bool locked)
 {
-    State next = m_state;
-    if (locked)
-        next = State::Granted;
-    else if (m_state == State::Granted && !isLocked())
-        next = State::Revoked;
-    if (next == m_state)
-        return;
-    m_state = next;
-    if (m_answer)
-        m_answer(m_state);
+    if (m_answers.lockAnswered(lock, locked) && m_answer)
+        m_answer(m_answers.state());
 }
 
 void WaylandPointerHold::everythingAnswered()
 {
     wl_callback_destroy(m_answered);
     m_answered = nullptr;
-    if (m_state != State::Asked)
-        return;
-    m_state = State::Refused;
-    if (m_answer)
-        m_answer(m_state);
+    if (m_answers.everythingAnswered() && m_answer)
+        m_answer(m_answers.state());
 }
 
-void WaylandPointerHold::lock(Lock& lock, QWindow& window, wl_pointer* pointer)
+void WaylandPointerHold::lock(std::size_t index, QWindow& window, wl_pointer* pointer)
 {
+    Lock& lock = m_locks[index];
     lock.surface = surfaceOf(window);
     if (lock.surface == nullptr)
         return;
     lock.hold = this;
+    lock.index = index;
     lock.window = &window;
     lock.lock = zwp_pointer_constraints_v1_lock_pointer(m_constraints, lock.surface, pointer, nullptr,
                                                         ZWP_POINTER_CONSTRAINTS_V1_LIFETIME_ONESHOT);
     zwp_locked_pointer_v1_add_listener(lock.lock, &kLockListener, &lock);
-}
-
-bool WaylandPointerHold::isLocked() const
-{
-    return m_locks[0].locked || m_locks[1].locked;
 }
 
 void WaylandPointerHold::placeOnLettingGo(QPoint at, QPoint realAt)
@@ -183,7 +167,7 @@ void WaylandPointerHold::placeOnLettingGo(QPoint at, QPoint realAt)
     for (Lock& lock : m_locks) {
         // A window hidden or shown anew since has another surface, or none.
         QWindow* window = lock.window;
-        if (!lock.locked || !window || !window->isVisible() || surfaceOf(*window) != lock.surface)
+        if (!m_answers.isLocked(lock.index) || !window || !window->isVisible() || surfaceOf(*window) != lock.surface)
             continue;
         const QPoint local = window->mapFromGlobal(at);
         if (!QRect(QPoint(0, 0), window->size()).contains(local))
@@ -219,19 +203,29 @@ bool WaylandPointerHold::canPutPointer() const
 
 std::string WaylandPointerHold::refusalAdvice() const
 {
+    return pointerHoldAdvice(SwayIpc::fromEnvironment().has_value());
+}
+
+std::string pointerHoldAdvice(bool underSway)
+{
     const std::string said =
         "The Wayland compositor did not let Motivo hold the pointer while you pressed in the motive editor.";
-    if (SwayIpc::fromEnvironment())
+    const std::string details = "\nDetails: the compositor refused the pointer lock (zwp_pointer_constraints_v1).";
+    // sway reads the first configuration it finds, the user's before the system's:
+    // a new file of the user's with only this line would drop all the system's.
+    if (underSway)
         return said
                + " sway holds a pointer only where its configuration allows it. Pushes still count, the pointer "
                  "moves freely meanwhile and Motivo puts it back when you let go. To let sway hold it, add the "
-                 "line\n    seat * pointer_constraint enable\nto sway's configuration (~/.config/sway/config) "
-                 "and reload it (swaymsg reload).\nDetails: the compositor refused the pointer lock "
-                 "(zwp_pointer_constraints_v1).";
+                 "line\n    seat * pointer_constraint enable\nto your ~/.config/sway/config (where you have none, "
+                 "copy /etc/sway/config there first: sway reads only the first configuration it finds), or, as "
+                 "root, put it in a file of its own in /etc/sway/config.d/, which Debian's /etc/sway/config "
+                 "includes. Then reload sway (swaymsg reload)."
+               + details;
     return said
            + " Pushes still count, but the pointer moves freely meanwhile and stays where your hand left it. Look "
-             "in the compositor's settings for pointer locks (pointer constraints) and allow them.\nDetails: the "
-             "compositor refused the pointer lock (zwp_pointer_constraints_v1).";
+             "in the compositor's settings for pointer locks (pointer constraints) and allow them."
+           + details;
 }
 
 void WaylandPointerHold::destroyHold()
@@ -241,6 +235,7 @@ void WaylandPointerHold::destroyHold()
             zwp_locked_pointer_v1_destroy(lock.lock);
         lock = Lock{};
     }
+    m_answers = HoldAnswers(m_answers.state());
     if (m_relative)
         zwp_relative_pointer_v1_destroy(m_relative);
     m_relative = nullptr;

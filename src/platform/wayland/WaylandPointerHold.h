@@ -16,6 +16,7 @@
 // command socket, where the program runs under sway.
 
 #include "platform/qt/HeldPointerDevice.h"
+#include "platform/wayland/HoldAnswers.h"
 
 #include <QPointer>
 
@@ -52,42 +53,46 @@ public:
     std::string refusalAdvice() const override;
 
     // The compositor said the pointer is held.
-    bool isLocked() const;
+    bool isLocked() const { return m_answers.isLocked(); }
     // What became of the hold asked for last (Asked also while none is on).
-    State state() const { return m_state; }
+    State state() const { return m_answers.state(); }
     const Motion& motion() const { return m_motion; }
 
     // The compositor's answers, as its events bring them.
-    void lockAnswered(bool locked);
+    void lockAnswered(std::size_t lock, bool locked);
     void everythingAnswered();
 
     // One lock asked for, on one window's surface.
     struct Lock {
         WaylandPointerHold* hold = nullptr;
+        std::size_t index = 0;  // among the hold's locks
         zwp_locked_pointer_v1* lock = nullptr;
         wl_surface* surface = nullptr;
         QPointer<QWindow> window;
-        bool locked = false;
     };
 
 private:
     WaylandPointerHold(wl_display* display, zwp_pointer_constraints_v1* constraints,
                        zwp_relative_pointer_manager_v1* relative);
-    void lock(Lock& lock, QWindow& window, wl_pointer* pointer);
+    void lock(std::size_t index, QWindow& window, wl_pointer* pointer);
     void destroyHold();
 
     wl_display* m_display;
     zwp_pointer_constraints_v1* m_constraints;
     zwp_relative_pointer_manager_v1* m_relativeManager;
-    Lock m_locks[2];  // the pressed window's, and its owner's for a popup
+    Lock m_locks[HoldAnswers::kLocks];  // the pressed window's, and its owner's for a popup
     zwp_relative_pointer_v1* m_relative = nullptr;
     wl_callback* m_answered = nullptr;  // the compositor's answer to everything asked with the locks
-    State m_state = State::Asked;
+    HoldAnswers m_answers;
     Motion m_motion;
     Answer m_answer;
     std::optional<QPoint> m_letGoAt;  // where the pointer is to come back
     QPoint m_realAt;                  // where the real one was last reported
 };
+
+// What the user is told of a refused hold, under sway (how to allow it in its
+// configuration) or another compositor.
+std::string pointerHoldAdvice(bool underSway);
 
 // On the Wayland platform: puts the held pointer in place of Qt's. The reason it
 // could not, or empty.

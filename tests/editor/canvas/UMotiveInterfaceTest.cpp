@@ -130,6 +130,18 @@ protected:
         popup.canvas = canvas.get();
         return canvas;
     }
+    // A press at the motive's start: the hand's, through the window system, or one the
+    // program makes itself (a demonstration's).
+    void startGesture(TUMotiveCanvas& canvas, bool byTheHand)
+    {
+        if (!byTheHand) {
+            canvas.canvasMouseDown(Qt::LeftButton, kLeft, xAt(0), 50);
+            return;
+        }
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(xAt(0), 50), canvas.mapToGlobal(QPointF(xAt(0), 50)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &press);
+    }
     TMotivePlayer& player() { return main.service.motivePlayer; }
     TScheme& scheme() { return main.service.scheme; }
 
@@ -257,13 +269,7 @@ TEST_F(UMotiveInterfaceTest, AHandsGestureEndsWhenItsWindowLosesTheFocus)
         auto canvas = makeCanvas(target);
         canvas->resize(400, 180);
         popup.hideResult = !c.popupStands;
-        if (c.byTheHand) {
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(xAt(0), 50), canvas->mapToGlobal(QPointF(xAt(0), 50)),
-                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(canvas.get(), &press);
-        } else {
-            canvas->canvasMouseDown(Qt::LeftButton, kLeft, xAt(0), 50);
-        }
+        startGesture(*canvas, c.byTheHand);
         ASSERT_TRUE(canvas->isGestureRunning()) << c.name;
         log.clear();
         QDialog dialog;
@@ -283,6 +289,46 @@ TEST_F(UMotiveInterfaceTest, AHandsGestureEndsWhenItsWindowLosesTheFocus)
         QCoreApplication::sendEvent(canvas.get(), &release);
         EXPECT_EQ(log, c.byTheHand ? Log{} : Log{"hide"}) << c.name;
         EXPECT_FALSE(canvas->isGestureRunning()) << c.name;
+        popup.model.reset();
+    }
+}
+
+// A modal dialog opened mid-press (Ctrl+S on an unnamed piece) ends the hand's
+// gesture as it shows, before its own loop runs: the window system's focus change
+// may come later (sway moves it once the popup editor is closed) or not at all
+// while the pointer is held. A standing editor the gesture would leave closes, so
+// that neither the main window nor the dialog is left disabled; a gesture the
+// program drives itself goes on.
+TEST_F(UMotiveInterfaceTest, AModalDialogShownMidPressEndsTheHandsGestureAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool byTheHand;
+        bool popupStands;  // released before any pass
+        Log after;
+    };
+    const Case cases[] = {
+        {"after a pass", true, false, {"hide"}},
+        {"before any pass", true, true, {"hide", "close"}},
+        {"a demonstration's", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        TMotive target(kCMajor, kTwoFour);
+        auto canvas = makeCanvas(target);
+        canvas->resize(400, 180);
+        canvas->show();
+        popup.hideResult = !c.popupStands;
+        startGesture(*canvas, c.byTheHand);
+        ASSERT_TRUE(canvas->isGestureRunning()) << c.name;
+        log.clear();
+        QDialog dialog;
+        dialog.setModal(true);
+        dialog.show();  // no event handled since: the window system has said nothing yet
+        EXPECT_EQ(log, c.after) << c.name;
+        EXPECT_EQ(canvas->isGestureRunning(), !c.byTheHand) << c.name;
+        dialog.hide();
+        if (!c.byTheHand)
+            canvas->canvasMouseUp(Qt::LeftButton, kLeft, xAt(0), 50);
         popup.model.reset();
     }
 }

@@ -12,6 +12,7 @@
 #include "support/ManualTimer.h"
 #include "support/RecordingMidi.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -382,6 +383,43 @@ TEST_F(EditorWithOwnerTest, GoesAwayWithTheOwnerAndTheProgramAndComesBack)
         editor->getView()->closeEditor();
         c.back(owner);
         EXPECT_FALSE(editor->isVisible()) << c.name;
+    }
+}
+
+// A modal dialog over the owner while the standing editor is stepped aside (a focus
+// change ended the press before the dialog came): the editor, which would come
+// back only with the focus, closes and gives the owner back. A shown one stays
+// under the dialog (a question over it may be cancelled), and so does a
+// demonstration's.
+TEST_F(EditorWithOwnerTest, AModalDialogOverTheOwnerClosesTheStandingEditor)
+{
+    struct Case {
+        const char* name;
+        bool aside;  // the program lost the focus first
+        bool demonstration;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"shown", false, false, false},
+        {"stepped aside", true, false, true},
+        {"a demonstration's, stepped aside", true, true, false},
+    };
+    for (const Case& c : cases) {
+        openStanding();
+        editor->getView()->setDemoMode(c.demonstration);
+        ASSERT_FALSE(fake.service.mainWindowEnabled) << c.name;
+        if (c.aside)
+            emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        QDialog dialog(&owner);
+        dialog.setModal(true);
+        dialog.show();
+        EXPECT_EQ(editor->getView()->getModel() == nullptr, c.closes) << c.name;
+        EXPECT_EQ(fake.service.mainWindowEnabled, c.closes) << c.name;
+        dialog.hide();
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        EXPECT_EQ(editor->isVisible(), !c.closes) << c.name << ": shown again when the program is back";
+        editor->getView()->setDemoMode(false);
+        editor->getView()->closeEditor();
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -246,6 +247,53 @@ TEST_F(HeldPointerDeviceTest, LettingGoShowsTheRealPointerWhereTheReleaseLeftThe
     EXPECT_EQ(hold->letGos, 1);
     EXPECT_EQ(hold->places.back(), QPoint(140, 120));
     EXPECT_FALSE(device->drawnPointer().isShown());
+}
+
+// Between the hold's end and the window system being told to let go, the pointer is
+// still held where it was: a move it reports then (the pointer entering the window
+// the editor left) is no move of the hand and leaves the program's pointer where
+// the release put it. Once let go, the real pointer's moves are followed again.
+TEST_F(HeldPointerDeviceTest, AMoveReportedBeforeTheLetGoDoesNotMoveTheProgramsPointerBack)
+{
+    startGesture({150, 120}, {250, 200});
+    window.onRelease = [] {
+        platform::releaseCursorClip();
+        platform::setCursorPos({140, 120});
+    };
+    release({150, 120});
+    ASSERT_EQ(hold->letGos, 0);
+    window.seen.clear();
+    realMove({260, 210});
+    EXPECT_EQ(programPointer(), QPoint(140, 120));
+    EXPECT_TRUE(movesSeen().empty()) << "the held pointer's move reached the window";
+    settle();
+    ASSERT_EQ(hold->letGos, 1);
+    EXPECT_EQ(programPointer(), QPoint(140, 120));
+
+    realMove({145, 122});
+    EXPECT_EQ(programPointer(), QPoint(145, 122));
+    EXPECT_EQ(movesSeen(), (std::vector<QPoint>{{145, 122}}));
+}
+
+// The pointer coming into a window (one that went from under it sends no move) is
+// where the real pointer is: the program's follows it, unless it is held.
+TEST_F(HeldPointerDeviceTest, ThePointerEnteringAWindowIsFollowedUnlessHeld)
+{
+    const auto enter = [this](QPoint global) {
+        QWindow* handle = window.windowHandle();
+        QEnterEvent event(handle->mapFromGlobal(QPointF(global)), handle->mapFromGlobal(QPointF(global)),
+                          QPointF(global));
+        QCoreApplication::sendEvent(handle, &event);
+    };
+    realMove({120, 130});
+    enter({300, 250});
+    EXPECT_EQ(programPointer(), QPoint(300, 250));
+
+    startGesture({150, 120}, {250, 200});
+    enter({160, 125});
+    EXPECT_EQ(programPointer(), QPoint(250, 200)) << "the held pointer's entry moved the program's";
+    release({150, 120});
+    settle();
 }
 
 TEST_F(HeldPointerDeviceTest, TheLastReleaseEndsAHoldTheProgramKept)

@@ -5,12 +5,20 @@
 
 #include "platform/wayland/WaylandPointerHold.h"
 
+#include "support/FakeSwayIpc.h"
 #include "support/FakeWaylandCompositor.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <wayland-client.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +68,89 @@ TEST(WaylandPointerHold, IsMadeOnlyWithBothOfItsProtocols)
         }
         EXPECT_GE(wl_display_roundtrip(display), 0) << "the compositor ended the connection";
         wl_display_disconnect(display);
+    }
+}
+
+// A hold the compositor did not take leaves the real pointer where the hand took it:
+// under sway the program puts it back where its own pointer is, by sway's command
+// that moves the pointer from where it is (a client knows where its pointer is on
+// its surfaces, not where they stand). Nothing is asked where nothing is to move.
+TEST(WaylandPointerHold, OnSwayAnUnheldPointerIsPutBackByTheDistanceToItsPlace)
+{
+    const testing_support::FakeWaylandCompositor compositor(
+        {&kCompositor, &zwp_pointer_constraints_v1_interface, &zwp_relative_pointer_manager_v1_interface});
+    ASSERT_EQ(compositor.failure(), "");
+    wl_display* display = wl_display_connect(compositor.socket().c_str());
+    ASSERT_NE(display, nullptr);
+    struct Case {
+        const char* name;
+        bool underSway;
+        std::optional<QPoint> at;  // where the program's pointer is let go, if it was told
+        QPoint realAt;
+        std::vector<std::string> commands;
+    };
+    const Case cases[] = {
+        {"apart", true, QPoint(300, 200), QPoint(250, 260), {"seat - cursor move 50 -60"}},
+        {"apart the other way", true, QPoint(10, 900), QPoint(40, 20), {"seat - cursor move -30 880"}},
+        {"already there", true, QPoint(250, 260), QPoint(250, 260), {}},
+        {"no place told", true, std::nullopt, QPoint(250, 260), {}},
+        {"not under sway", false, QPoint(300, 200), QPoint(250, 260), {}},
+    };
+    const char* const swaysock = std::getenv("SWAYSOCK");
+    const std::optional<std::string> before = swaysock ? std::optional<std::string>(swaysock) : std::nullopt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing_support::FakeSwayIpc sway;
+        ASSERT_EQ(sway.failure(), "");
+        if (c.underSway)
+            ::setenv("SWAYSOCK", sway.socket().c_str(), 1);
+        else
+            ::unsetenv("SWAYSOCK");
+        std::string reason;
+        const std::unique_ptr<platform::WaylandPointerHold> hold = platform::WaylandPointerHold::bind(display, reason);
+        ASSERT_NE(hold, nullptr) << reason;
+        EXPECT_EQ(hold->canPutPointer(), c.underSway);
+        if (c.at)
+            hold->placeOnLettingGo(*c.at, c.realAt);
+        hold->letGo();
+        EXPECT_EQ(sway.commands(), c.commands);
+    }
+    if (before)
+        ::setenv("SWAYSOCK", before->c_str(), 1);
+    else
+        ::unsetenv("SWAYSOCK");
+    wl_display_disconnect(display);
+}
+
+// What sway's user is told when sway refuses the hold: the line, and where it works
+// (sway reads only the first configuration it finds, the user's before Debian's,
+// which includes /etc/sway/config.d/). The message box shows it whole, the line
+// unbroken, within the screen.
+TEST(WaylandPointerHold, TheAdviceSaysWhereSwaysLineWorksAndFitsItsMessageBox)
+{
+    const std::string sway = platform::pointerHoldAdvice(true);
+    for (const char* said : {"\n    seat * pointer_constraint enable\n", "/etc/sway/config.d/",
+                             "copy /etc/sway/config", "~/.config/sway/config", "swaymsg reload"})
+        EXPECT_NE(sway.find(said), std::string::npos) << said;
+    const std::string other = platform::pointerHoldAdvice(false);
+    EXPECT_EQ(other.find("sway"), std::string::npos) << other;
+
+    for (const std::string& text : {sway, other}) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Warning"), QString::fromStdString(text), QMessageBox::Ok);
+        box.show();
+        const QRect screen = box.screen()->availableGeometry();
+        EXPECT_LE(box.frameGeometry().width(), screen.width());
+        EXPECT_LE(box.frameGeometry().height(), screen.height());
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromStdString(text));
+        // Its longest word and the configuration line each fit a line of the label.
+        const QFontMetrics metrics = label->fontMetrics();
+        for (const QString& line : QString::fromStdString(text).split(u'\n'))
+            for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+                EXPECT_LE(metrics.horizontalAdvance(word), label->contentsRect().width()) << word.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("    seat * pointer_constraint enable")),
+                  label->contentsRect().width());
     }
 }
 
