@@ -23,9 +23,10 @@ package_packages=(dpkg-dev)
 # Wayland tests run under headless sway and mutter (the build's Wayland packages
 # come with the run list); grim shoots sway's screen.
 # The benchmarks, built with the tests, drive the program through XTest (xcb's).
+# The Wayland test hand types through sway's virtual keyboard with an xkbcommon keymap.
 # The MusicXML export is read back by MuseScore 3 and checked by xmllint against the
 # schema and rendered by Verovio (both from npm, see below).
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev xvfb xauth
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev libxkbcommon-dev xvfb xauth
                "${package_packages[@]}" lintian desktop-file-utils appstream xdg-utils shared-mime-info man-db xdotool x11-utils
                pulseaudio pulseaudio-utils openbox mutter kwin-x11 kwin-style-breeze icewm fvwm
                dbus-daemon sway grim
