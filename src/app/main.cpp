@@ -8,6 +8,7 @@
 #include "app/demo/DragRecorder.h"
 #include "app/documents/SessionEnd.h"
 #include "app/selftest/TestMenu.h"
+#include "app/window/AfterDialogs.h"
 #include "app/window/AfterFirstPaint.h"
 #include "app/window/CommandLine.h"
 #include "app/window/MainWindow.h"
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
         runAfterFirstPaint(window, [&synthesizerHold, &window] {
             synthesizerHold.reset();
             QApplication::setWindowIcon(programIcon());
-            window.getRecovery().offerLeftPieces();
+            runAfterDialogs(window, [&window] { window.getRecovery().offerLeftPieces(); });
         });
         if (!windowSystem.message.empty())
             QTimer::singleShot(0, &window, [text = windowSystem.message] { showMessage(text, "Motivo"); });

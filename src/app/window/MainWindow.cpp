@@ -4,6 +4,7 @@
 #include "app/window/MainWindow.h"
 
 #include "app/dialogs/TheoryForm.h"
+#include "app/window/AfterDialogs.h"
 #include "app/window/AfterFirstPaint.h"
 #include "editor/canvas/MotiveCanvas.h"
 #include "editor/drawing/Bitmaps.h"
@@ -187,12 +188,8 @@ bool TMainWindow::event(QEvent* event)
 {
     if (event->type() != kDeviceFailedEvent)
         return QMainWindow::event(event);
-    // A handler inside the event loop: nothing may escape it.
-    try {
-        backgroundDeviceFailed();
-    } catch (const std::exception& error) {
-        showMessage(error.what(), bundle.getText("error"));
-    }
+    // Told once the dialog the user is answering has gone; what it throws is reported.
+    runAfterDialogs(*this, [this] { backgroundDeviceFailed(); });
     return true;
 }
 
