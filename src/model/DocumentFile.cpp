@@ -138,21 +138,29 @@ std::string openErrorMessage(const TMessageBundle& bundle, const std::string& pa
 bool saveDocument(TPeriodData& period, const std::string& path, const TMessageBundle& bundle, std::string& message,
                   std::string& reason)
 {
-    const std::string text = documentText(period);
+    if (!writeDocumentText(path, documentText(period), reason)) {
+        message = bundle.getText("save error") + "\n" + path;
+        return false;
+    }
+    period.setName(path);
+    return true;
+}
+
+bool writeDocumentText(const std::string& path, const std::string& text, std::string& reason)
+{
     // Read as Open would read the file, from a period of default settings.
     TPeriodData check;
     TDocumentResult checked = readInto(check, text);
-    std::string error;
     if (!checked.ok) {
         reason = std::move(checked.reason);
-    } else if (!platform::writeFileAtomically(path, text, error)) {
-        reason = "The file cannot be written (" + error + ").";
-    } else {
-        period.setName(path);
-        return true;
+        return false;
     }
-    message = bundle.getText("save error") + "\n" + path;
-    return false;
+    std::string error;
+    if (!platform::writeFileAtomically(path, text, error)) {
+        reason = "The file cannot be written (" + error + ").";
+        return false;
+    }
+    return true;
 }
 
 TDocumentResult openDocument(TPeriodData& period, const std::string& path, const std::function<void()>& beforeReplace)

@@ -73,8 +73,14 @@ void replacePiece(TPeriodData& live, TPeriodData& read);
 // "Unable to open file" (the bundle's "open error"), a line break and the path.
 std::string openErrorMessage(const TMessageBundle& bundle, const std::string& path);
 
-// Saves the period to `path` and takes `path` as its name. The text is first read
+// Writes a document's text to `path` (platform::writeFileAtomically) once it reads
 // back by the readers' own rules: a piece that would not open again is not written.
+// The text may hold more than the period's document around it (a comment a reader
+// passes over). False with `reason`, a sentence as for reading, when not written;
+// the old file is then untouched.
+bool writeDocumentText(const std::string& path, const std::string& text, std::string& reason);
+
+// Saves the period to `path` (writeDocumentText) and takes `path` as its name.
 // On failure returns false, writes nothing, keeps the old file and the name;
 // `message` holds the text to show (the bundle's "save error", a line break and
 // the path) and `reason` why, a sentence as for reading.

@@ -331,7 +331,7 @@ bool TDocuments::putPieceAside(const std::string& copy)
     const TKeptPiece piece = keptPiece();
     std::string text = keptPieceText(piece);
     std::string reason;
-    if (!writeKeptPiece(copy, text, reason)) {
+    if (!writeDocumentText(copy, text, reason)) {
         host.tell(bundle.getText("save error") + "\n" + copy + "\n" + reason, bundle.getText("error"));
         return false;
     }

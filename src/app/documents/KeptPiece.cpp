@@ -1,9 +1,5 @@
 #include "app/documents/KeptPiece.h"
 
-#include "model/Composition.h"
-#include "model/DocumentFile.h"
-#include "platform/SafeFile.h"
-
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -94,23 +90,6 @@ TKeptPiece readKeptPiece(const std::string& text)
             piece.changed = value != "no";
     }
     return piece;
-}
-
-bool writeKeptPiece(const std::string& path, const std::string& text, std::string& reason)
-{
-    // Read as Open would read the file, from a period of default settings.
-    TPeriodData check;
-    TDocumentResult read = readDocumentText(check, text);
-    if (!read.ok) {
-        reason = std::move(read.reason);
-        return false;
-    }
-    std::string error;
-    if (!platform::writeFileAtomically(path, text, error)) {
-        reason = "The file cannot be written (" + error + ").";
-        return false;
-    }
-    return true;
 }
 
 std::string textFingerprint(const std::string& text)

@@ -31,10 +31,8 @@ std::string keptPieceText(const TKeptPiece& piece);
 // What a kept piece's text says; a text without the comment (a document) is an
 // untitled, changed piece. `document` is the whole text: it reads as a document.
 TKeptPiece readKeptPiece(const std::string& text);
-// Writes a kept piece's text as a save writes a document: read back first by the
-// readers' rules (a piece that would not open again is not written), then safely
-// (platform::writeFileAtomically). False with `reason`, a sentence, when not.
-bool writeKeptPiece(const std::string& path, const std::string& text, std::string& reason);
+// A kept piece's text is written as a save writes a document: writeDocumentText
+// (model/DocumentFile.h).
 
 // A short fingerprint of a text's bytes.
 std::string textFingerprint(const std::string& text);

@@ -163,7 +163,7 @@ bool TRecovery::keep(std::string& reason)
         return true;
     if (ownFile.empty() && !reserveOwnFile(reason))
         return false;
-    if (!writeKeptPiece(ownFile, text, reason)) {
+    if (!writeDocumentText(ownFile, text, reason)) {
         reason = ownFile + "\n" + reason;
         return false;
     }

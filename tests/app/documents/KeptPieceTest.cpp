@@ -117,7 +117,7 @@ TEST_F(KeptPieceTest, AKeptPieceIsWrittenOnlyWhenItWouldReadBack)
         SCOPED_TRACE(c.what);
         writeFile(file, "the old copy");
         std::string reason;
-        EXPECT_EQ(writeKeptPiece(c.path, c.text, reason), c.written);
+        EXPECT_EQ(writeDocumentText(c.path, c.text, reason), c.written);
         EXPECT_EQ(reason.empty(), c.written) << reason;
         EXPECT_EQ(readFile(file), c.written ? c.text : "the old copy");
     }
