@@ -6,6 +6,7 @@
 #include "app/dialogs/TheoryForm.h"
 #include "app/window/AfterDialogs.h"
 #include "app/window/AfterFirstPaint.h"
+#include "editor/accessibility/Accessibility.h"
 #include "editor/canvas/MotiveCanvas.h"
 #include "editor/drawing/Bitmaps.h"
 #include "editor/drawing/BufferedPanels.h"
@@ -36,6 +37,7 @@ constexpr QEvent::Type kDeviceFailedEvent = static_cast<QEvent::Type>(QEvent::Us
 TMainWindow::TMainWindow(QWidget* owner)
     : QMainWindow(owner), motivePlayer(&player, &instrumentConf), config(this)
 {
+    accessibility::install();  // before any widget: Qt keeps the first interface it makes
     createFormControls();
     trace("members");
     // Every motive canvas draws into one buffer, as wide as the widest meter.

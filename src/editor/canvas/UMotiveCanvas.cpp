@@ -1,5 +1,6 @@
 #include "editor/canvas/UMotiveCanvas.h"
 
+#include "editor/accessibility/Accessibility.h"
 #include "editor/services/BaseService.h"
 #include "editor/drawing/Bitmaps.h"
 #include "editor/drawing/Cursors.h"
@@ -173,6 +174,7 @@ void TUMotiveCanvas::setEditTime(int tick)
 {
     editTime = tick;
     paintToBuffer();
+    accessibility::editPositionChanged(this);
 }
 
 void TUMotiveCanvas::clearEditTime()
@@ -181,6 +183,7 @@ void TUMotiveCanvas::clearEditTime()
         return;
     editTime = -1;
     paintToBuffer();
+    accessibility::editPositionChanged(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -397,6 +400,7 @@ void TUMotiveCanvas::motiveChanged()
 {
     TMotiveCanvas::motiveChanged();
     service->motiveEdited(motive);
+    accessibility::motiveChanged(this);
 }
 
 void TUMotiveCanvas::paintToBuffer()

@@ -1,5 +1,6 @@
 #include "editor/variantview/NoteVariantStrategy.h"
 
+#include "editor/accessibility/Accessibility.h"
 #include "editor/variantview/VariantView.h"
 #include "engine/VariantModels.h"
 #include "model/Utilities.h"
@@ -204,8 +205,10 @@ void TNoteVariantStrategy::activateHalf(int half)
 int TNoteVariantStrategy::rowAt(int y)
 {
     const int row = rowUnder(y);
-    if (row != hoveredRow)
+    if (row != hoveredRow) {
         hoveredRow = candidateAt(row) != nullptr ? row : -1;
+        accessibility::rowChosen(view);
+    }
     return hoveredRow;
 }
 
@@ -226,6 +229,7 @@ void TNoteVariantStrategy::commitEnteredNote()
         model()->notifyChanged();
     else
         model()->addNote(enteredNote);
+    accessibility::noteEntered(view, enteredNote);
 }
 
 void TNoteVariantStrategy::previewEntered()
