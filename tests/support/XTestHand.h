@@ -62,10 +62,12 @@ inline const WindowManager* findWindowManager(const std::string& name)
 
 // Runs the named test of this program in a child under Xvfb (1280 x 1024); the
 // child's exit status is the result. With a window manager named, it takes the
-// screen first (tests/support/under-window-manager.sh). The X11 platform's own
-// libraries keep memory to the end, so the child looks for leaks only when the
-// caller asked for it.
-inline int runUnderXvfb(const std::string& testName, const std::string& windowManager = {})
+// screen first (tests/support/under-window-manager.sh). A launcher, when given,
+// starts the whole (a private session bus: "dbus-run-session --"). The X11
+// platform's own libraries keep memory to the end, so the child looks for leaks
+// only when the caller asked for it.
+inline int runUnderXvfb(const std::string& testName, const std::string& windowManager = {},
+                        const std::string& launcher = {})
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     // Test programs run side by side: each looks for a free display from a number
@@ -75,7 +77,8 @@ inline int runUnderXvfb(const std::string& testName, const std::string& windowMa
     if (const WindowManager* manager = findWindowManager(windowManager))
         underManager = std::string("sh '") + MOTIVO_SOURCE_DIR + "/tests/support/under-window-manager.sh' '"
                        + manager->command + "' " + (*manager->splash ? std::string("--splash ") + manager->splash + " " : "");
-    const std::string command = "xvfb-run -a -n " + firstDisplay + " -s '-screen 0 1280x1024x24' " + underManager
+    const std::string command = (launcher.empty() ? std::string() : launcher + " ") + "xvfb-run -a -n "
+                                + firstDisplay + " -s '-screen 0 1280x1024x24' " + underManager
                                 + "env QT_QPA_PLATFORM=xcb MOTIVO_X11_CHILD=1"
                                   " ASAN_OPTIONS=\"${ASAN_OPTIONS:-detect_leaks=0}\" '"
                                 + self + "' --gtest_filter='" + testName + "'";
@@ -84,9 +87,10 @@ inline int runUnderXvfb(const std::string& testName, const std::string& windowMa
 
 // The body of a test off X11: the current test run again under Xvfb (and the
 // named window manager, if any), its result taken as this run's; skipped where
-// xvfb-run or the window manager is missing. A child that still is not on X11
-// fails rather than starting another child. The caller returns after it.
-inline void rerunUnderXvfb(const std::string& windowManager = {})
+// xvfb-run or the window manager is missing (a launcher as runUnderXvfb's). A
+// child that still is not on X11 fails rather than starting another child. The
+// caller returns after it.
+inline void rerunUnderXvfb(const std::string& windowManager = {}, const std::string& launcher = {})
 {
     if (std::getenv("MOTIVO_X11_CHILD"))
         FAIL() << "the child did not get the xcb platform";
@@ -101,7 +105,7 @@ inline void rerunUnderXvfb(const std::string& windowManager = {})
             GTEST_SKIP() << "xprop (x11-utils) is not installed: nothing can tell when the window manager is up";
     }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_EQ(runUnderXvfb(std::string(test->test_suite_name()) + "." + test->name(), windowManager), 0);
+    EXPECT_EQ(runUnderXvfb(std::string(test->test_suite_name()) + "." + test->name(), windowManager, launcher), 0);
 }
 
 // Moves the real pointer there and lets the events settle.

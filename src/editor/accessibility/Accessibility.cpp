@@ -81,25 +81,25 @@ void install()
 
 void motiveChanged(TUMotiveCanvas* canvas)
 {
-    if (QAccessible::isActive())
-        send(QAccessible::queryAccessibleInterface(canvas), QAccessible::NameChanged);
+    QAccessibleEvent named(canvas, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
 }
 
 void editPositionChanged(TUMotiveCanvas* canvas)
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleInterface* staff = QAccessible::queryAccessibleInterface(canvas);
-    QAccessibleInterface* position = staff ? staff->child(0) : nullptr;
-    send(position, QAccessible::NameChanged);
-    if (canvas->hasFocus() && canvas->getEditTime() >= 0)
-        send(position, QAccessible::Focus);
+    QAccessibleEvent named(canvas, QAccessible::NameChanged);
+    named.setChild(0);
+    QAccessible::updateAccessibility(&named);
+    if (canvas->hasFocus() && canvas->getEditTime() >= 0) {
+        QAccessibleEvent focused(canvas, QAccessible::Focus);
+        focused.setChild(0);
+        QAccessible::updateAccessibility(&focused);
+    }
 }
 
+// The view has one interface, made at its first change.
 void rowChosen(TVariantView* view)
 {
-    if (!QAccessible::isActive())
-        return;
     auto* rows = dynamic_cast<TAccessibleVariantView*>(QAccessible::queryAccessibleInterface(view));
     if (rows == nullptr)
         return;
@@ -111,7 +111,7 @@ void rowChosen(TVariantView* view)
 
 void noteEntered(TVariantView* view, const TNote& note)
 {
-    if (!QAccessible::isActive() || view->getModel() == nullptr)
+    if (view->getModel() == nullptr)
         return;
     if (auto* editor = dynamic_cast<TAccessibleVariantView*>(QAccessible::queryAccessibleInterface(view)))
         editor->announce(QString::fromStdString("Entered " + spoken::note(view->getModel()->getKey(), note)));

@@ -1,8 +1,8 @@
 #pragma once
 // The program as a screen reader reads it (through Qt's accessibility, which Orca
-// reads over AT-SPI). installAccessibility gives the painted widgets their
-// interfaces; the widgets tell here what changed, so that a reader hears it. Each
-// call is nothing while no reader listens.
+// reads over AT-SPI). install gives the painted widgets their interfaces; the
+// widgets tell here what changed, so that a reader hears it (Qt passes nothing on
+// while no reader listens).
 
 class QWidget;
 class TNote;
