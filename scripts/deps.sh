@@ -26,8 +26,8 @@ package_packages=(dpkg-dev)
 # The benchmarks, built with the tests, drive the program through XTest (xcb's).
 # The Wayland test hand types through sway's virtual keyboard with an xkbcommon keymap.
 # A screen reader's view of the window is read under Xvfb over the AT-SPI bus
-# (at-spi2-core, on a private session bus that dbus-run-session and dbus-send of
-# dbus-bin start and ask) by a script of Debian's Python with python3-pyatspi.
+# (at-spi2-core, on a private session bus that dbus-daemon's dbus-run-session starts
+# and dbus-bin's dbus-send asks) by a script of Debian's Python with python3-pyatspi.
 # The MusicXML export is read back by MuseScore 3 and checked by xmllint against the
 # schema and rendered by Verovio (both from npm, see below).
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev libxkbcommon-dev xvfb xauth

@@ -87,6 +87,7 @@ void TMainWindow::createFormControls()
     cursorDelayTrackBar->setValue(4);
     cursorDelayLabel->setToolTip(kCursorDelayHint);
     cursorDelayTrackBar->setToolTip(kCursorDelayHint);
+    cursorDelayLabel->setBuddy(cursorDelayTrackBar);  // names the slider for a screen reader
     // Also the configured level is stored through it: a level outside 1 to 7
     // comes back clamped and is written so.
     connect(cursorDelayTrackBar, &QSlider::valueChanged, this, [this](int level) { cursorDelayTrackBarChange(level); });
@@ -95,6 +96,7 @@ void TMainWindow::createFormControls()
     placeLabelBefore(instrumentsLabel, 646, 9, kInstrListLeft);
     instrList = new QComboBox(client);
     instrList->setGeometry(kInstrListLeft, 5, 126, instrList->sizeHint().height());
+    instrumentsLabel->setBuddy(instrList);
     connectInstrumentList();
 }
 
@@ -105,6 +107,7 @@ void TMainWindow::createTempoPanel()
     tempoPanel = new TTempPanel(client, this);
     tempoPanel->setGeometry(193 + tempoLabel->width(), 5, TTempPanel::getPanelWidth(), TTempPanel::getPanelHeight());
     tempoPanel->initControls();
+    tempoPanel->spinBox->setAccessibleName(tempoLabel->text());  // not its sibling: no buddy
     tempoLabel->setFixedHeight(tempoPanel->height());
 }
 
@@ -159,6 +162,7 @@ void TMainWindow::createNavigationTree()
     createHowToPanel();
     navigationTree = std::make_unique<TNavigationTree>(client, &bundle);
     navigationTree->setGeometry(3, 321, 150, 255);
+    navigationTree->setAccessibleName(QStringLiteral("Form of the piece"));
     documents.createDefault();
 }
 

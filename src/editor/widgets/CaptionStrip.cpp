@@ -56,6 +56,7 @@ void TCaptionStrip::addCloseBox(std::function<void()> close, const QString& hint
     box->setGeometry(width() - kBoxMargin - size.width(), (stripHeight() - size.height()) / 2, size.width(),
                      size.height());
     box->setToolTip(hint);
+    box->setAccessibleName(hint);
     connect(box, &QAbstractButton::clicked, this, [close = std::move(close)] { close(); });
     box->show();
     showTitle();
