@@ -100,6 +100,9 @@ void editPositionChanged(TUMotiveCanvas* canvas)
 // The view has one interface, made at its first change.
 void rowChosen(TVariantView* view)
 {
+    // On the path of every pointer move of the gesture: nothing while no reader listens.
+    if (!QAccessible::isActive())
+        return;
     auto* rows = dynamic_cast<TAccessibleVariantView*>(QAccessible::queryAccessibleInterface(view));
     if (rows == nullptr)
         return;
