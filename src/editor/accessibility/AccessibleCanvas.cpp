@@ -5,6 +5,7 @@
 #include "editor/period/ColoredBoxes.h"
 #include "editor/period/PeriodPanel.h"
 #include "editor/period/UMotiveSet.h"
+#include "editor/ways/RawPanel.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ const TPeriodPanel* panelAbove(const QWidget* widget)
 
 std::string canvasPlace(const TUMotiveCanvas& canvas)
 {
+    if (dynamic_cast<const TRawPanel*>(canvas.parentWidget()) != nullptr)
+        return "Way result";
     const auto* card = dynamic_cast<const TUMotiveSet*>(canvas.parentWidget());
     const TPeriodPanel* panel = card ? panelAbove(card) : nullptr;
     if (panel == nullptr)

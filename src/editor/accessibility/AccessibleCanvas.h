@@ -40,6 +40,6 @@ private:
     TUMotiveCanvas* canvas() const;
 };
 
-// Where the canvas's motive stands in the form: a card's "Sentence 1, phrase A,
-// motive 2", "Motive" for a staff outside the period panel.
+// Where the canvas's motive stands: a card's "Sentence 1, phrase A, motive 2" in
+// the form, "Way result" for a way's result, "Motive" for any other staff.
 std::string canvasPlace(const TUMotiveCanvas& canvas);

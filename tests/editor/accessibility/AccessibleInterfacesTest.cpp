@@ -6,11 +6,13 @@
 // buttons carry their hints and press as a click does.
 
 #include "editor/accessibility/AccessibleFixture.h"
+#include "editor/accessibility/SpokenMusic.h"
 #include "editor/period/PeriodPanelRig.h"
 
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/period/PlayPanel.h"
 #include "editor/widgets/Buttons.h"
+#include "editor/ways/RawPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,15 @@ TEST_F(AccessibleCardTest, EachCardsStaffSaysWhereItStandsInTheFormAndWhatItHold
         EXPECT_EQ(staff->role(), QAccessible::Canvas) << c.card;
         EXPECT_EQ(name(staff), c.name);
     }
+}
+
+TEST_F(AccessibleCardTest, AWayResultsStaffSaysSo)
+{
+    TRawPanel result(&rig.window, &rig.service);
+    result.getMotive().notes = {TNote(0, 24, 120)};
+    QAccessibleInterface* staff = of(result.getCanvas());
+    EXPECT_EQ(staff->role(), QAccessible::Canvas);
+    EXPECT_EQ(name(staff).toStdString(), "Way result: " + spoken::note(result.getMotive().key, TNote(0, 24, 120)));
 }
 
 TEST_F(AccessibleCardTest, ANewNoteChangesTheStaffsName)
