@@ -33,7 +33,7 @@ using testing_support::pump;
 using testing_support::rerunUnderXvfbForScreenReader;
 using testing_support::waitFor;
 
-constexpr int kReaderDeadlineMs = 60000;  // reached only when the reader hears nothing
+constexpr int kReaderDeadlineMs = 30000;  // reached only when the reader hears nothing
 // Debian's Python, for which python3-pyatspi is made (another python3 may come first on the path).
 #define kPython "/usr/bin/python3"
 

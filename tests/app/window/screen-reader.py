@@ -7,7 +7,7 @@ Prints, a line each: "card: <name>" of the first card's staff, "row: <name>" of
 every candidate row of the standing motive editor, then "ready" with its event
 listeners in place. Once the program's edit position is heard renaming itself,
 "listening"; then, when a notification shows (as Orca speaks one),
-"announced: <name>" and the first card's staff again, and it ends. After 60 s
+"announced: <name>" and the first card's staff again, and it ends. After 30 s
 without the announcement it prints "timeout" and ends with status 1.
 """
 
@@ -16,7 +16,7 @@ import sys
 import pyatspi
 from gi.repository import GLib
 
-TIMEOUT_S = 60
+TIMEOUT_S = 30
 FIRST_CARD = "Sentence 1, phrase A, motive 1:"
 
 
