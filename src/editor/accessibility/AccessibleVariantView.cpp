@@ -1,29 +1,62 @@
 #include "editor/accessibility/AccessibleVariantView.h"
 
 #include "editor/accessibility/SpokenMusic.h"
+#include "editor/variantview/ChordVariantStrategy.h"
 #include "editor/variantview/NoteVariantStrategy.h"
 #include "editor/variantview/VariantView.h"
 #include "engine/VariantModels.h"
+
+#include <utility>
 
 namespace {
 
 constexpr int kFirstRowChild = 1;  // child 0 is the announcement
 
-std::vector<TScVariant> rowsOf(const TChoosingHalf& half)
+// The half of that kind whose candidates are chosen from, the first of the two
+// given that has any; null when neither has.
+template <typename Strategy>
+std::pair<const Strategy*, int> choosingHalf(const TVariantView& view, int first)
 {
-    return half.strategy ? spoken::rowsTopDown(half.strategy->getCandidates()) : std::vector<TScVariant>{};
+    for (const int half : {first, 1 - first}) {
+        const auto* strategy = dynamic_cast<const Strategy*>(view.getStrategy(half));
+        if (strategy != nullptr && !strategy->isEmpty())
+            return {strategy, half};
+    }
+    return {nullptr, 0};
+}
+
+int halfLeft(int half)
+{
+    return half == 0 ? 0 : TVariantView::kMiddleX;
 }
 
 }  // namespace
 
-TChoosingHalf choosingHalf(const TVariantView& view)
+std::vector<TViewRow> viewRows(TVariantView& view)
 {
-    for (const int half : {view.otherHalf(), view.getCurrentHalf()}) {
-        const auto* notes = dynamic_cast<const TNoteVariantStrategy*>(view.getStrategy(half));
-        if (notes != nullptr && !notes->isEmpty())
-            return {notes, half};
+    std::vector<TViewRow> rows;
+    if (view.getModel() == nullptr)
+        return rows;
+    const TKey key = view.getModel()->getKey();
+    if (const auto [notes, half] = choosingHalf<TNoteVariantStrategy>(view, view.otherHalf()); notes != nullptr) {
+        for (const TScVariant& candidate : spoken::rowsTopDown(notes->getCandidates()))
+            rows.push_back({spoken::candidate(key, candidate),
+                            QRect(halfLeft(half), noteview::pitchRowTop(candidate.pitch), TVariantView::kHalfWidth,
+                                  noteview::kRowHeight),
+                            candidate.pitch == notes->getHoveredRow()});
+        return rows;
     }
-    return {};
+    if (const auto [chords, half] = choosingHalf<TChordVariantStrategy>(view, view.getCurrentHalf()); chords != nullptr) {
+        const std::vector<TChord>& candidates = chords->getCandidates();
+        const int count = static_cast<int>(candidates.size());
+        for (int i = 0; i < count; ++i) {
+            const TRectWithCheck cell = chordview::cellRect(i, count, half);
+            rows.push_back({spoken::chord(key, candidates[static_cast<std::size_t>(i)]),
+                            QRect(halfLeft(half) + cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top),
+                            i == chords->getSelection().index});
+        }
+    }
+    return rows;
 }
 
 TAccessibleVariantView::TAccessibleVariantView(TVariantView* view) : QAccessibleWidget(view, QAccessible::List)
@@ -45,7 +78,7 @@ QString TAccessibleVariantView::text(QAccessible::Text t) const
 
 int TAccessibleVariantView::childCount() const
 {
-    return kFirstRowChild + static_cast<int>(rowsOf(choosingHalf(*view())).size());
+    return kFirstRowChild + static_cast<int>(viewRows(*view()).size());
 }
 
 QAccessibleInterface* TAccessibleVariantView::child(int index) const
@@ -67,10 +100,9 @@ int TAccessibleVariantView::indexOfChild(const QAccessibleInterface* child) cons
 
 int TAccessibleVariantView::chosenChild() const
 {
-    const TChoosingHalf half = choosingHalf(*view());
-    const std::vector<TScVariant> rows = rowsOf(half);
+    const std::vector<TViewRow> rows = viewRows(*view());
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].pitch == half.strategy->getHoveredRow())
+        if (rows[i].chosen)
             return kFirstRowChild + static_cast<int>(i);
     return -1;
 }
@@ -95,37 +127,29 @@ TAccessibleCandidateRow::TAccessibleCandidateRow(TVariantView* view, int row)
 {
 }
 
-TVariantView* TAccessibleCandidateRow::view() const
-{
-    return static_cast<TVariantView*>(getOwner());
-}
-
-bool TAccessibleCandidateRow::candidate(TScVariant& out) const
+bool TAccessibleCandidateRow::current(TViewRow& out) const
 {
     if (!isValid())
         return false;
-    const std::vector<TScVariant> rows = rowsOf(choosingHalf(*view()));
+    std::vector<TViewRow> rows = viewRows(*static_cast<TVariantView*>(getOwner()));
     if (row >= static_cast<int>(rows.size()))
         return false;
-    out = rows[static_cast<std::size_t>(row)];
+    out = std::move(rows[static_cast<std::size_t>(row)]);
     return true;
 }
 
 QString TAccessibleCandidateRow::text(QAccessible::Text t) const
 {
-    TScVariant value;
-    if (t != QAccessible::Name || !candidate(value) || view()->getModel() == nullptr)
+    TViewRow value;
+    if (t != QAccessible::Name || !current(value))
         return {};
-    return QString::fromStdString(spoken::candidate(view()->getModel()->getKey(), value));
+    return QString::fromStdString(value.name);
 }
 
 QRect TAccessibleCandidateRow::rect() const
 {
-    TScVariant value;
-    if (!candidate(value))
-        return {};
-    const int left = choosingHalf(*view()).half == 0 ? 0 : TVariantView::kMiddleX;
-    return onScreen(QRect(left, noteview::pitchRowTop(value.pitch), TVariantView::kHalfWidth, noteview::kRowHeight));
+    TViewRow value;
+    return current(value) ? onScreen(value.rect) : QRect();
 }
 
 QAccessible::State TAccessibleCandidateRow::state() const
@@ -133,11 +157,10 @@ QAccessible::State TAccessibleCandidateRow::state() const
     QAccessible::State state = TAccessiblePart::state();
     state.selectable = true;
     state.focusable = true;
-    TScVariant value;
-    const TChoosingHalf half = isValid() ? choosingHalf(*view()) : TChoosingHalf{};
-    if (half.strategy != nullptr && candidate(value) && value.pitch == half.strategy->getHoveredRow()) {
+    TViewRow value;
+    if (current(value) && value.chosen) {
         state.selected = true;
-        state.focused = view()->hasFocus();
+        state.focused = getOwner()->hasFocus();
     }
     return state;
 }

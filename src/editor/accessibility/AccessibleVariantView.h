@@ -1,18 +1,17 @@
 #pragma once
 // TAccessibleVariantView: what a screen reader reads of the motive editor's view,
 // which paints its candidates. Child 0 announces what the editor did (a note
-// entered); children 1.. are the candidate rows of the half a note is chosen in
-// (the waiting half, which a push or a key enters from), top row first, each saying
-// its note and whether it is a chord tone; the chosen row has the focus.
+// entered); children 1.. are the candidate rows of the half a choice is made in
+// (viewRows): a note row says its note and whether it is a chord tone, a chord
+// its root and kind; the chosen row has the focus.
 
 #include "editor/accessibility/AccessiblePart.h"
-#include "engine/Scheme.h"
 
 #include <QAccessibleWidget>
 
+#include <string>
 #include <vector>
 
-class TNoteVariantStrategy;
 class TVariantView;
 
 class TAccessibleVariantView : public QAccessibleWidget {
@@ -38,13 +37,16 @@ private:
     QString announcement;
 };
 
-// The half whose candidates a note is chosen from: the waiting half, or the
-// current one while the waiting half has none; null strategy when neither has.
-struct TChoosingHalf {
-    const TNoteVariantStrategy* strategy = nullptr;
-    int half = 0;
+// One candidate row of the view as a reader reads it.
+struct TViewRow {
+    std::string name;
+    QRect rect;  // view-client pixels
+    bool chosen = false;
 };
-TChoosingHalf choosingHalf(const TVariantView& view);
+// The candidates of the half a choice is made in, as rows: the notes of the
+// waiting half (the current one while that has none), top row first, or the
+// chords of the current half (the waiting one while that has none) in grid order.
+std::vector<TViewRow> viewRows(TVariantView& view);
 
 // A candidate row of the choosing half: row 0 is the top one.
 class TAccessibleCandidateRow : public TAccessiblePart {
@@ -57,9 +59,8 @@ public:
     QAccessible::State state() const override;
 
 private:
-    TVariantView* view() const;
-    // The candidate of this row now; false when there are fewer rows.
-    bool candidate(TScVariant& out) const;
+    // This row now; false when there are fewer rows.
+    bool current(TViewRow& out) const;
     int row = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "editor/variantview/ChordVariantStrategy.h"
 
+#include "editor/accessibility/Accessibility.h"
+
 #include "editor/variantview/VariantView.h"
 #include "engine/Scheme.h"
 #include "engine/VariantModels.h"
@@ -140,6 +142,7 @@ void TChordVariantStrategy::selectChord(int index, int row, int half)
     layOutMarkers(half);
     layOutColumn(half);
     setUpChordClip(half);
+    accessibility::rowChosen(view);
 }
 
 void TChordVariantStrategy::selectBelowGrid(int viewX, int y, int half)

@@ -2,12 +2,13 @@
 // the AT-SPI bus is on (under another platform each test runs itself again under
 // Xvfb on a private session bus): a card's staff renames itself when its motive
 // changes, the edit position when it moves, the motive editor selects the chosen
-// row, and an entered note shows as a notification.
+// note row or chord, and an entered note shows as a notification.
 
 #include "editor/accessibility/AccessibleFixture.h"
 #include "editor/period/PeriodPanelRig.h"
 
 #include "editor/canvas/UMotiveCanvas.h"
+#include "editor/variantview/ChordVariantStrategy.h"
 #include "support/ScreenReaderBus.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,24 @@ TEST_F(AccessibleEditorEventsOnX11, TheChosenRowIsSelectedAndAnEnteredNoteShowsA
     const QString entered = QString::fromStdString("Entered " + cMajorPitch(28) + " eighth");
     EXPECT_TRUE(wasHeard(QAccessible::ObjectShow, QAccessible::Notification, entered));
     EXPECT_TRUE(wasHeard(QAccessible::NameChanged, QAccessible::Notification, entered));
+}
+
+TEST_F(AccessibleEditorEventsOnX11, AChordSelectedIsTold)
+{
+    if (!onX11())
+        return rerunUnderXvfbForScreenReader();
+    ASSERT_TRUE(bridgeActive()) << "Qt's bridge to the AT-SPI bus did not come up";
+    rig.showChords();
+    ASSERT_FALSE(view().hidePopup());
+    const int half = view().otherHalf();
+    const auto& chords = dynamic_cast<const TChordVariantStrategy&>(*view().getStrategy(half)).getCandidates();
+    ASSERT_GT(chords.size(), 2u);
+    const TRectWithCheck cell = chordview::cellRect(2, static_cast<int>(chords.size()), half);
+    const int left = half == 0 ? 0 : TVariantView::kMiddleX;
+    view().viewMouseDown(Qt::LeftButton, Qt::NoModifier, left + (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    view().viewMouseUp();
+    ASSERT_EQ(selectedRow(), 1 + 2);
+    EXPECT_TRUE(wasHeard(QAccessible::Selection, QAccessible::ListItem, name(of(&view())->child(1 + 2))));
 }
 
 }  // namespace

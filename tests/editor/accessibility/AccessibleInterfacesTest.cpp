@@ -11,6 +11,7 @@
 
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/period/PlayPanel.h"
+#include "editor/variantview/ChordVariantStrategy.h"
 #include "editor/widgets/Buttons.h"
 #include "editor/ways/RawPanel.h"
 
@@ -199,6 +200,44 @@ TEST_F(AccessibleEditorTest, TheRowsOfTheWaitingHalfSayTheirNotesTopDown)
         EXPECT_FALSE(row->state().selected);
     }
     EXPECT_EQ(editor->child(1 + static_cast<int>(rows.size())), nullptr);
+}
+
+// C major's chords by the rules of harmony: the root of the degree, the kind of its
+// triad or seventh chord.
+std::string cMajorChord(int degree, int toneCount)
+{
+    static const char* const triads[] = {"major", "minor", "minor", "major", "major", "minor", "diminished"};
+    static const char* const sevenths[] = {"major seventh",      "minor seventh", "minor seventh",
+                                           "major seventh",      "dominant seventh", "minor seventh",
+                                           "half diminished"};
+    const char* kind = toneCount == 4 ? sevenths[degree - 1] : triads[degree - 1];
+    return std::string(1, "CDEFGAB"[degree - 1]) + " " + kind;
+}
+
+TEST_F(AccessibleEditorTest, TheChordRowsSayTheirChordsInGridOrder)
+{
+    rig.showChords();
+    ASSERT_FALSE(view().hidePopup());
+    QAccessibleInterface* editor = of(&view());
+    EXPECT_EQ(name(editor), "Chord row");
+    const TVariantStrategy* waiting = view().getStrategy(view().otherHalf());
+    const auto& chords = dynamic_cast<const TChordVariantStrategy&>(*waiting).getCandidates();
+    ASSERT_FALSE(chords.empty());
+    ASSERT_EQ(editor->childCount(), 1 + static_cast<int>(chords.size()));
+    for (std::size_t i = 0; i < chords.size(); ++i) {
+        QAccessibleInterface* row = editor->child(1 + static_cast<int>(i));
+        EXPECT_EQ(row->role(), QAccessible::ListItem);
+        EXPECT_EQ(name(row).toStdString(), cMajorChord(chords[i].degree, chords[i].toneCount)) << i;
+        EXPECT_FALSE(row->state().selected);
+    }
+
+    // A click on the third chord's cell selects it.
+    const int half = view().otherHalf();
+    const TRectWithCheck cell = chordview::cellRect(2, static_cast<int>(chords.size()), half);
+    const int left = half == 0 ? 0 : TVariantView::kMiddleX;
+    view().viewMouseDown(Qt::LeftButton, Qt::NoModifier, left + (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    view().viewMouseUp();
+    EXPECT_EQ(selectedRow(), 1 + 2);
 }
 
 TEST_F(AccessibleEditorTest, TheChosenRowIsSelected)
