@@ -27,7 +27,7 @@ public:
     // The announcement child takes the text and shows, which a screen reader speaks.
     void announce(const QString& text);
     const QString& getAnnouncement() const { return announcement; }
-    // The child of the chosen row, null when no row is chosen.
+    // The child index of the chosen row, -1 when no row is chosen.
     int chosenChild() const;
 
     TVariantView* view() const;
