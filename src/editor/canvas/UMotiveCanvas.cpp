@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -73,6 +74,8 @@ TUMotiveCanvas::TUMotiveCanvas(QWidget* owner, TMotive* motive, TBaseService* se
     cursorId = player != nullptr ? crPlay : 0;
     // Hover moves drive the edit line and the cursor.
     setMouseTracking(true);
+    // The keys work the staff once a click or the window's Tab chain gives it the focus.
+    setFocusPolicy(Qt::ClickFocus);
     setDropEnabled(true);
     motive->historyId = nextSnapshotId;
     setNoteMode(TNoteMode::NewWay);
@@ -552,6 +555,16 @@ bool TUMotiveCanvas::event(QEvent* event)
     return TMotiveCanvas::event(event);
 }
 
+void TUMotiveCanvas::keyPressEvent(QKeyEvent* event)
+{
+    bool handled = false;
+    guarded([&] { handled = keyAct(event->key(), event->modifiers()); });
+    if (handled)
+        event->accept();
+    else
+        TMotiveCanvas::keyPressEvent(event);
+}
+
 TColorPanelListener* TUMotiveCanvas::getPopup() const
 {
     return service->getEditorColorPanelListener();
@@ -638,6 +651,7 @@ void TUMotiveCanvas::paintStandard()
     drawMotive(*motive);
     drawDropMarker();
     drawHistoryButtons(isBackEnabled(), isForwardEnabled());
+    drawFocusMark();
     flushBuffer();
 }
 
