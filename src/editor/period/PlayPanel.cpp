@@ -39,7 +39,7 @@ void guarded(Handler handler)
 // ---------------------------------------------------------------------------
 // TPlayPanel
 
-TPlayPanel::TPlayPanel(QWidget* owner) : TCommonBufferedPanel(owner)
+TPlayPanel::TPlayPanel(QWidget* owner) : TFocusButtonPanel(owner)
 {
     setCursor(programCursor(crPlay));
 }
@@ -61,6 +61,7 @@ void TPlayPanel::paintToBuffer()
     }
     drawLineTo(canvas, 0, 0, w, 0, kEdgeColour);
     drawLineTo(canvas, 0, h - 1, w, h - 1, kEdgeColour);
+    drawFocusMark(canvas);
     flushBuffer();
 }
 
@@ -102,6 +103,14 @@ void TPlayPanel::mouseReleaseEvent(QMouseEvent* event)
     // Any release ends the pressed look, also one that came back outside.
     if (pressed && event->button() == Qt::LeftButton)
         guarded([this] { panelMouseUp(); });
+}
+
+void TPlayPanel::pressByKey()
+{
+    guarded([this] {
+        panelMouseDown();
+        panelMouseUp();
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -8,8 +8,9 @@
 #include "model/InstanceCounter.h"
 
 // Plays on mouse down, not on release; shows pressed while the button is held and
-// playing while its motive or group plays.
-class TPlayPanel : public TCommonBufferedPanel {
+// playing while its motive or group plays. Tab reaches it (a click leaves the
+// focus where it was); Space or Return plays as a click does.
+class TPlayPanel : public TFocusButtonPanel {
 public:
     static constexpr int kHeight = 28;
     static constexpr int kGlyphWidth = 17;
@@ -35,6 +36,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void pressByKey() override;
 
 private:
     bool pressed = false;

@@ -5,6 +5,28 @@
 #include "platform/qt/QtColor.h"
 #include "platform/qt/UiThreadCalls.h"
 
+#include "model/Utilities.h"
+
+#include <QKeyEvent>
+
+#include <exception>
+
+namespace {
+
+// The keys that move the focus among the cards.
+struct TCardKey {
+    Qt::Key key;
+    Qt::KeyboardModifier modifier;
+    TCardMove move;
+};
+constexpr TCardKey kCardMoves[] = {
+    {Qt::Key_Up, Qt::NoModifier, TCardMove::Previous},     {Qt::Key_Down, Qt::NoModifier, TCardMove::Next},
+    {Qt::Key_Left, Qt::ControlModifier, TCardMove::Previous}, {Qt::Key_Right, Qt::ControlModifier, TCardMove::Next},
+    {Qt::Key_Home, Qt::NoModifier, TCardMove::First},      {Qt::Key_End, Qt::NoModifier, TCardMove::Last},
+};
+
+}  // namespace
+
 
 TUMotiveSet::TUMotiveSet(QWidget* owner, TMotive* motive, TBaseService* service)
     : QWidget(owner), service(service)
@@ -21,6 +43,7 @@ TUMotiveSet::TUMotiveSet(QWidget* owner, TMotive* motive, TBaseService* service)
     setPalette(palette);
     setAutoFillBackground(true);
     playPanel->setListener(this);
+    canvas->installEventFilter(this);
     layoutParts();
 }
 
@@ -92,4 +115,65 @@ void TUMotiveSet::canvasActivated(TUMotiveCanvas* activated)
 {
     if (cardListener != nullptr)
         cardListener->cardActivated(activated);
+}
+
+void TUMotiveSet::takeMotive()
+{
+    TDragged::take(dragGrip);
+}
+
+bool TUMotiveSet::canPutBack() const
+{
+    TDragged* taken = TDragged::taken();
+    return taken != nullptr && canvas->isDropEnabled() && canvas->canvasDragOver(taken);
+}
+
+void TUMotiveSet::putBack()
+{
+    if (canPutBack())
+        canvas->canvasDragDrop(TDragged::taken(), 0, 0);
+}
+
+bool TUMotiveSet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != canvas)
+        return false;
+    if (event->type() == QEvent::FocusIn && cardListener != nullptr)
+        cardListener->cardFocused(this);
+    else if (event->type() == QEvent::KeyPress) {
+        // Inside the event loop: nothing may escape.
+        try {
+            return cardKey(*static_cast<QKeyEvent*>(event));
+        } catch (const std::exception& error) {
+            showMessage(error.what(), "Error");
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TUMotiveSet::cardKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    for (const TCardKey& move : kCardMoves) {
+        if (key.key() == move.key && modifiers == move.modifier) {
+            if (cardListener != nullptr)
+                cardListener->cardMoveAsked(this, move.move);
+            return true;
+        }
+    }
+    if (key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        if (cardListener != nullptr)
+            cardListener->cardMenuAsked(this);
+        return true;
+    }
+    if (key.matches(QKeySequence::Copy)) {
+        takeMotive();
+        return true;
+    }
+    if (key.matches(QKeySequence::Paste)) {
+        putBack();
+        return true;
+    }
+    return false;
 }

@@ -8,16 +8,18 @@
 
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <exception>
 
 // ---------------------------------------------------------------------------
 // TPanelChooser
 
 TPanelChooser::TPanelChooser(QWidget* owner, QWidget* panel, const std::string& caption)
-    : TCommonBufferedPanel(owner), panel(panel), caption(caption)
+    : TFocusButtonPanel(owner), panel(panel), caption(caption)
 {
 }
 
@@ -46,6 +48,7 @@ void TPanelChooser::paintToBuffer()
     const int y = (height() - metrics.height()) / 2 + shift;
     canvas.setPen(Qt::black);
     canvas.drawText(x, y + metrics.ascent(), text);
+    drawFocusMark(canvas);
     flushBuffer();
 }
 
@@ -71,6 +74,26 @@ void TPanelChooser::mousePressEvent(QMouseEvent* event)
         platform::showMessageBox(error.what(), "Motivo");
     }
     event->accept();
+}
+
+void TPanelChooser::keyPressEvent(QKeyEvent* event)
+{
+    const int step = arrowStep(event);
+    try {
+        if (event->matches(QKeySequence::Paste) && dropHandler != nullptr)
+            dropHandler->chooserPaste(this);
+        else if (step != 0 && keyGroup != nullptr)
+            keyGroup->stepFocus(this, step);
+        else
+            TFocusButtonPanel::keyPressEvent(event);
+    } catch (const std::exception& error) {
+        platform::showMessageBox(error.what(), "Motivo");
+    }
+}
+
+void TPanelChooser::pressByKey()
+{
+    panelMouseDown();
 }
 
 void TPanelChooser::dragEnterEvent(QDragEnterEvent* event)
@@ -111,6 +134,27 @@ void TPanelChooserGroup::addChooser(TPanelChooser* chooser)
 {
     choosers.push_back(chooser);
     chooser->group = this;
+    chooser->keyGroup = this;
+}
+
+void TPanelChooserGroup::focusPressed()
+{
+    const auto pressed = std::find_if(choosers.begin(), choosers.end(), [](const TPanelChooser* c) { return c->isPressed(); });
+    if (pressed != choosers.end())
+        (*pressed)->setFocus(Qt::TabFocusReason);
+    else if (!choosers.empty())
+        choosers.front()->setFocus(Qt::TabFocusReason);
+}
+
+void TPanelChooserGroup::stepFocus(const TPanelChooser* from, int step)
+{
+    const auto at = std::find(choosers.begin(), choosers.end(), from);
+    if (at == choosers.end())
+        return;
+    const int index = std::clamp(static_cast<int>(at - choosers.begin()) + step, 0, getChooserCount() - 1);
+    TPanelChooser* target = choosers[static_cast<std::size_t>(index)];
+    target->setFocus(Qt::OtherFocusReason);
+    target->panelMouseDown();
 }
 
 void TPanelChooserGroup::choose(QWidget* sender)
@@ -185,4 +229,11 @@ void TMotivePanelChooserGroup::chooserDragDrop(TPanelChooser* sender, TDragged* 
     // before anything changes.
     panel->acceptMotive(*from->getMotive());
     TPanelChooserGroup::choose(sender);
+}
+
+void TMotivePanelChooserGroup::chooserPaste(TPanelChooser* sender)
+{
+    TDragged* taken = TDragged::taken();
+    if (chooserDragOver(sender, taken))
+        chooserDragDrop(sender, taken, 0, 0);
 }

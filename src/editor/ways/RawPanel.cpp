@@ -6,7 +6,12 @@
 #include "platform/qt/QtColor.h"
 #include "platform/qt/UiThreadCalls.h"
 
+#include <QKeyEvent>
 #include <QPalette>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,31 @@ void TRawPanel::buildControls()
     grip->setGeometry(0, 0, TDragged::getWidth(), kGripHeight);
     canvas->setGeometry(TDragged::getWidth(), 0, canvas->getPreferredWidth(), TMotiveCanvas::kCanvasHeight);
     canvas->setDropEnabled(false);
+    canvas->installEventFilter(this);
+}
+
+bool TRawPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != canvas || event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy)) {
+        TDragged::take(grip);
+        return true;
+    }
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) || parentWidget() == nullptr)
+        return false;
+    // The way's results, in their order, are the panel and its siblings of its type.
+    std::vector<TRawPanel*> results;
+    for (QWidget* sibling : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* result = dynamic_cast<TRawPanel*>(sibling))
+            results.push_back(result);
+    const auto at = std::find(results.begin(), results.end(), this) - results.begin();
+    const auto next = std::clamp<std::ptrdiff_t>(at + (key->key() == Qt::Key_Up ? -1 : 1), 0,
+                                                 static_cast<std::ptrdiff_t>(results.size()) - 1);
+    results[static_cast<std::size_t>(next)]->canvas->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 int TRawPanel::getPanelWidth() const

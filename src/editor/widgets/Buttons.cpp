@@ -3,12 +3,15 @@
 #include "editor/drawing/Bitmaps.h"
 #include "editor/drawing/DrawingHelpers.h"
 #include "model/Utilities.h"
+#include "platform/qt/UiThreadCalls.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -17,7 +20,67 @@ bool rightOrMiddleHeld(const QMouseEvent* event)
     return (event->buttons() & (Qt::RightButton | Qt::MiddleButton)) != 0;
 }
 
+constexpr int kFocusMarkInset = 3;
+
 }  // namespace
+
+bool isPressKey(const QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int key = event->key();
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+int arrowStep(const QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: return -1;
+    case Qt::Key_Right:
+    case Qt::Key_Down: return 1;
+    default: return 0;
+    }
+}
+
+// Focusable painted control
+
+TFocusButtonPanel::TFocusButtonPanel(QWidget* owner) : TCommonBufferedPanel(owner)
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TFocusButtonPanel::drawFocusMark(QPainter& canvas) const
+{
+    if (!hasFocus())
+        return;
+    canvas.save();
+    canvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawRect(kFocusMarkInset, kFocusMarkInset, width() - 2 * kFocusMarkInset - 1,
+                    height() - 2 * kFocusMarkInset - 1);
+    canvas.restore();
+}
+
+void TFocusButtonPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (isPressKey(event))
+        pressByKey();
+    else
+        event->ignore();
+}
+
+void TFocusButtonPanel::focusInEvent(QFocusEvent*)
+{
+    paintToBuffer();
+}
+
+void TFocusButtonPanel::focusOutEvent(QFocusEvent*)
+{
+    paintToBuffer();
+}
 
 // 3-D picture button
 
@@ -28,7 +91,7 @@ TRealButton::TRealButton(QWidget* owner, const TRect& image, std::uint8_t drawMo
 
 TRealButton::TRealButton(QWidget* owner, const TRect& normalImage, const TRect& disabledImage,
                          std::uint8_t drawMode, bool sticky)
-    : TCommonBufferedPanel(owner), normalImage(normalImage), disabledImage(disabledImage), sticky(sticky),
+    : TFocusButtonPanel(owner), normalImage(normalImage), disabledImage(disabledImage), sticky(sticky),
       drawMode(drawMode)
 {
 }
@@ -70,16 +133,24 @@ void TRealButton::mouseReleaseEvent(QMouseEvent*)
     buttonUp();
 }
 
+void TRealButton::pressByKey()
+{
+    buttonDown();
+    buttonUp();
+}
+
 void TRealButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange)
         paintToBuffer();
-    TCommonBufferedPanel::changeEvent(event);
+    TFocusButtonPanel::changeEvent(event);
 }
 
 void TRealButton::paintToBuffer()
 {
-    drawFace(bufferCanvas(), 0, 0, isEnabled());
+    QPainter& canvas = bufferCanvas();
+    drawFace(canvas, 0, 0, isEnabled());
+    drawFocusMark(canvas);
     flushBuffer();
 }
 
@@ -114,13 +185,13 @@ void TRealButton::drawFace(QPainter& canvas, int left, int top, bool enabled) co
 TFlatButton::TFlatButton(QWidget* owner, const TRect& image) : TFlatButton(owner, image, image) {}
 
 TFlatButton::TFlatButton(QWidget* owner, const TRect& image, const TRect& disabledImage)
-    : TCommonBufferedPanel(owner), normalImage(image), disabledImage(disabledImage), downImage(image)
+    : TFocusButtonPanel(owner), normalImage(image), disabledImage(disabledImage), downImage(image)
 {
     setMouseTracking(true);
 }
 
 TFlatButton::TFlatButton(QWidget* owner, const TRect& image, const TRect& downImage, int)
-    : TCommonBufferedPanel(owner), normalImage(image), disabledImage(image), downImage(downImage)
+    : TFocusButtonPanel(owner), normalImage(image), disabledImage(image), downImage(downImage)
 {
     setMouseTracking(true);
 }
@@ -195,11 +266,17 @@ void TFlatButton::mouseReleaseEvent(QMouseEvent* event)
     buttonUp(rightOrMiddleHeld(event));
 }
 
+void TFlatButton::pressByKey()
+{
+    buttonDown();
+    buttonUp();
+}
+
 void TFlatButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange)
         paintToBuffer();
-    TCommonBufferedPanel::changeEvent(event);
+    TFocusButtonPanel::changeEvent(event);
 }
 
 void TFlatButton::paintToBuffer()
@@ -219,6 +296,7 @@ void TFlatButton::paintToBuffer()
     }
     const TRect& image = !enabled ? disabledImage : (pressed || down) ? downImage : normalImage;
     copyBitmapRect(canvas, *glyphSheet, image, x, y);
+    drawFocusMark(canvas);
     flushBuffer();
 }
 
@@ -250,7 +328,25 @@ namespace {
 
 constexpr const char* kGripMimeType = "application/x-motivo-grip";
 
+QPointer<TDragged>& takenGrip()
+{
+    static QPointer<TDragged> grip;
+    return grip;
+}
+
 }  // namespace
+
+void TDragged::take(TDragged* grip)
+{
+    platform::assertUiThread();
+    takenGrip() = grip;
+}
+
+TDragged* TDragged::taken()
+{
+    platform::assertUiThread();
+    return takenGrip();
+}
 
 TDragged::TDragged(QWidget* owner, QWidget* draggedControl) : TCommonBufferedPanel(owner), draggedControl(draggedControl)
 {

@@ -1,12 +1,16 @@
 #pragma once
 // Picture buttons drawn from the glyph sheet (TRealButton, TFlatButton and its
-// group) and TDragged, the grip that drags a motive canvas.
+// group) and TDragged, the grip that drags a motive canvas. The buttons take the
+// keyboard focus by Tab (never by a click, which leaves it where it was), show it
+// with a dotted frame, and Space or Return presses and releases them as a click does.
 
 #include "editor/drawing/BufferedPanels.h"
 #include "platform/Types.h"
 
 #include <cstdint>
 #include <vector>
+
+class QKeyEvent;
 
 using platform::COLORREF;
 
@@ -19,8 +23,30 @@ public:
 
 inline constexpr COLORREF kFaceColor = 0xC8D0D4;
 
+// Space, Return and Enter: the keys that press a focused button.
+bool isPressKey(const QKeyEvent* event);
+// -1 for Left or Up, 1 for Right or Down, without modifiers; 0 for any other key.
+int arrowStep(const QKeyEvent* event);
+
+// A painted control that Tab reaches and a click does not focus: it repaints as
+// the focus comes and goes, its picture ends with drawFocusMark, and Space or
+// Return calls pressByKey, what a click does; other keys pass to the owner.
+class TFocusButtonPanel : public TCommonBufferedPanel {
+public:
+    explicit TFocusButtonPanel(QWidget* owner);
+
+protected:
+    virtual void pressByKey() = 0;
+    // The dotted frame inside the edges while the control has the focus.
+    void drawFocusMark(QPainter& canvas) const;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
 // A raised 3-D picture button, sunken while pressed; sticky buttons stay pressed.
-class TRealButton : public TCommonBufferedPanel {
+class TRealButton : public TFocusButtonPanel {
 public:
     TRealButton(QWidget* owner, const TRect& image, std::uint8_t drawMode, bool sticky);
     TRealButton(QWidget* owner, const TRect& normalImage, const TRect& disabledImage, std::uint8_t drawMode,
@@ -55,6 +81,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void pressByKey() override;
 
 private:
     void drawFace(QPainter& canvas, int left, int top, bool enabled) const;
@@ -65,7 +92,7 @@ private:
 class TFlatGroup;
 
 // A flat toolbar button: a raised frame under the pointer, sunken while pressed.
-class TFlatButton : public TCommonBufferedPanel {
+class TFlatButton : public TFocusButtonPanel {
 public:
     TFlatButton(QWidget* owner, const TRect& image);
     TFlatButton(QWidget* owner, const TRect& image, const TRect& disabledImage);
@@ -98,6 +125,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void pressByKey() override;
 
 private:
     [[no_unique_address]] TInstanceCounter<"TFlatButton"> m_instances;
@@ -126,13 +154,19 @@ private:
     [[no_unique_address]] TInstanceCounter<"TFlatGroup"> m_instances;
 };
 
-// An 11 px grip that drags the control it carries (a motive canvas) by mouse.
+// An 11 px grip that drags the control it carries (a motive canvas) by mouse. From
+// the keyboard a grip is taken (Ctrl+C on what it carries) and later dropped by
+// the drop targets' own code, as if it had been dragged there.
 class TDragged : public TCommonBufferedPanel {
 public:
     explicit TDragged(QWidget* owner, QWidget* draggedControl = nullptr);
 
     void paintToBuffer() override;
     static int getWidth() { return 11; }
+
+    // The grip the keyboard took last (UI thread only); null when none was or it is gone.
+    static void take(TDragged* grip);
+    static TDragged* taken();
 
     // The grip being dragged in a drag event, or null when the source is something else.
     static TDragged* sourceOf(const QDropEvent* event);
