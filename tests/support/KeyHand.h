@@ -8,6 +8,8 @@
 
 #include "support/EventWaits.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -61,6 +63,8 @@ public:
         for (auto key = held.rbegin(); key != held.rend(); ++key)
             m_press(*key, false);
         const bool delivered = waitFor([&] { return m_releases >= wanted; });
+        if (!delivered)
+            ADD_FAILURE() << "the release of " << held.back().name << " never came to our windows";
         pump(10);  // what the press set going (a repaint, a sound) has started
         return delivered;
     }

@@ -28,9 +28,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,14 +39,6 @@ using testing_support::KeyHand;
 using testing_support::pump;
 using testing_support::waitFor;
 namespace keys = testing_support::keys;
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The choices both hands make: on the first card at its start, the highest
 // candidate lengthened once and then the lowest; on its first measure, the first
@@ -78,8 +68,9 @@ protected:
         composer = std::make_unique<KeyboardComposer>(*window, *typist);
     }
 
-    // The window shown and active: the keys go to it.
-    void startWithTheKeyboard()
+    // The window shown and active, so the keys go to it; where the pointer stands
+    // then is kept; Tab to the cards, Home to the first.
+    void startOnTheFirstCard()
     {
         ASSERT_TRUE(hand && hand->available()) << (hand ? hand->reason() : "no main window");
         ASSERT_TRUE(!onX11() || xKeys.available()) << "no XTest";
@@ -88,6 +79,16 @@ protected:
         ASSERT_TRUE(waitFor([this] { return window->isActiveWindow(); })) << "the main window never became active";
         canvas = probe(window).firstCardCanvas();
         ASSERT_NE(canvas, nullptr);
+        pointer = QCursor::pos();
+        ASSERT_TRUE(composer->tabToTheCards()) << "Tab never reached the cards";
+        ASSERT_TRUE(composer->toTheFirstCard());
+    }
+    // On X11, whether the pointer stands where it stood at the start.
+    void expectThePointerUnmoved()
+    {
+        if (onX11()) {
+            expectThePointerUnmoved();
+        }
     }
 
     // The whole screen as the window system shows it: on X11 from the X server,
@@ -163,12 +164,13 @@ protected:
         window->getPeriodData()->name = path;
         ASSERT_TRUE(typist->type({keys::kControl, keys::kLetterS}));
         ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(path); })) << "Ctrl+S saved nothing";
-        ASSERT_TRUE(waitFor([&] { return !readText(path).empty(); }));
+        ASSERT_TRUE(waitFor([&] { return !readFile(path).empty(); }));
     }
 
     testing_support::XTestKeys xKeys;
     std::unique_ptr<KeyHand> typist;
     std::unique_ptr<KeyboardComposer> composer;
+    QPoint pointer;
 };
 
 // Tab reaches the cards, Home the first, whose focus mark the screen shows; the
@@ -178,13 +180,9 @@ TEST_P(KeyboardEntry, EntersNotesAndAChordWithTheKeysAloneAndShowsTheFocus)
 {
     if (!onTheDesktop())
         return rerunOnTheDesktop();
-    startWithTheKeyboard();
+    startOnTheFirstCard();
     if (HasFatalFailure())
         return;
-    const QPoint pointer = QCursor::pos();
-
-    ASSERT_TRUE(composer->tabToTheCards()) << "Tab never reached the cards";
-    ASSERT_TRUE(composer->toTheFirstCard());
     pump(100);
     const QImage focused = shootScreen(GetParam().name() + "-card-focus.png");
     EXPECT_FALSE(focused.isNull()) << "no screenshot";
@@ -198,9 +196,7 @@ TEST_P(KeyboardEntry, EntersNotesAndAChordWithTheKeysAloneAndShowsTheFocus)
         return;
     const TMotive entered = *canvas->getMotive();
     saveByKeys(programFolder() + "mvos/keys.mvo");
-    if (onX11()) {
-        EXPECT_EQ(QCursor::pos(), pointer) << "the pointer moved";
-    }
+    expectThePointerUnmoved();
     EXPECT_EQ(*canvas->getMotive(), entered);
 }
 
@@ -248,9 +244,11 @@ protected:
             onScreen(canvas, QPoint(canvas->xOfTime(motive.getStartTime()) + 4, TMotiveCanvas::kChordBoxTop + 8));
         ASSERT_TRUE(hand->moveTo(chordRow));
         hand->press();
+        pressed = true;
         ASSERT_TRUE(waitFor([this] { return view().isPressing() && view().getModel() != nullptr; }));
         ASSERT_TRUE(view().getModel()->isChordModel());
         hand->release();
+        pressed = false;
         ASSERT_TRUE(waitFor([this] { return !view().isPressing(); }));
         const testing_support::TChordHalf half = testing_support::waitingChordHalf(view());
         ASSERT_GT(half.candidateCount, 0);
@@ -264,7 +262,12 @@ protected:
         hand->release();
         pressed = false;
         ASSERT_TRUE(waitFor([this] { return !view().isPressing(); }));
-        ASSERT_TRUE(composer->closeEditor());
+        const QWidget& close = *editor().getCloseButton();
+        ASSERT_TRUE(hand->moveTo(onScreen(&close, close.rect().center())));
+        hand->press();
+        pump(30);
+        hand->release();
+        ASSERT_TRUE(waitFor([this] { return !editor().isVisible(); }));
     }
 };
 
@@ -275,12 +278,9 @@ TEST_P(KeyboardAndGesture, TheKeysUndoStepByStepAndSaveThePieceTheGestureSaves)
 {
     if (!onTheDesktop())
         return rerunOnTheDesktop();
-    startWithTheKeyboard();
+    startOnTheFirstCard();
     if (HasFatalFailure())
         return;
-    const QPoint pointer = QCursor::pos();
-    ASSERT_TRUE(composer->tabToTheCards());
-    ASSERT_TRUE(composer->toTheFirstCard());
     TMotive& motive = *canvas->getMotive();
     const TMotive start = motive;
     enterTheNotesByKeys();
@@ -295,7 +295,7 @@ TEST_P(KeyboardAndGesture, TheKeysUndoStepByStepAndSaveThePieceTheGestureSaves)
     ASSERT_NE(withChord, withNotes);
     const std::string byKeys = programFolder() + "mvos/keys.mvo";
     saveByKeys(byKeys);
-    EXPECT_EQ(QCursor::pos(), pointer) << "the pointer moved";
+    expectThePointerUnmoved();
 
     // Each key one version: back to the notes, to the start, forth by either key.
     struct Step {
@@ -316,7 +316,7 @@ TEST_P(KeyboardAndGesture, TheKeysUndoStepByStepAndSaveThePieceTheGestureSaves)
         ASSERT_TRUE(typist->type(step.chord));
         EXPECT_TRUE(waitFor([&] { return motive == step.version; }));
     }
-    EXPECT_EQ(QCursor::pos(), pointer) << "the pointer moved";
+    expectThePointerUnmoved();
 
     enterTheNotesByTheGesture();
     if (HasFatalFailure())
@@ -330,7 +330,7 @@ TEST_P(KeyboardAndGesture, TheKeysUndoStepByStepAndSaveThePieceTheGestureSaves)
     window->activateWindow();
     ASSERT_TRUE(waitFor([this] { return window->isActiveWindow(); }));
     saveByKeys(byGesture);
-    EXPECT_EQ(readText(byGesture), readText(byKeys));
+    EXPECT_EQ(readFile(byGesture), readFile(byKeys));
 }
 
 // Ctrl+C on the first card takes its motive; Ctrl+V on the "Sequence Up" tab
@@ -340,17 +340,13 @@ TEST_P(KeyboardAndGesture, AWayAppliedAndItsResultPutBackFromTheKeyboard)
 {
     if (!onTheDesktop())
         return rerunOnTheDesktop();
-    startWithTheKeyboard();
+    startOnTheFirstCard();
     if (HasFatalFailure())
         return;
-    const QPoint pointer = QCursor::pos();
     TUMotiveSet* first = window->getMotiveCards().front();
     first->getMotive()->setNotes({TNote(180, 20, 60), TNote(240, 22, 120), TNote(360, 24, 60)});
     first->canvas->update();
     const TMotive source = *first->getMotive();
-
-    ASSERT_TRUE(composer->tabToTheCards());
-    ASSERT_TRUE(composer->toTheFirstCard());
     ASSERT_TRUE(typist->type({keys::kControl, keys::kLetterC}));
 
     // Tab on to the way tabs, the arrows along them to "Sequence Up".
@@ -401,7 +397,7 @@ TEST_P(KeyboardAndGesture, AWayAppliedAndItsResultPutBackFromTheKeyboard)
         << "the second card holds " << second->getMotive()->notes.size() << " notes";
     EXPECT_EQ(second->getMotive()->notes, sequenceUpResult(source, taken).notes);
     EXPECT_EQ(*first->getMotive(), source);
-    EXPECT_EQ(QCursor::pos(), pointer) << "the pointer moved";
+    expectThePointerUnmoved();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, KeyboardAndGesture, ::testing::Values(kX11Desktops[0]), desktopCaseName);
