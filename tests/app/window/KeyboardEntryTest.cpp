@@ -69,8 +69,8 @@ protected:
     }
 
     // The window shown and active, so the keys go to it; where the pointer stands
-    // then is kept; Tab to the cards, Home to the first.
-    void startOnTheFirstCard()
+    // then is kept.
+    void activateTheWindow()
     {
         ASSERT_TRUE(hand && hand->available()) << (hand ? hand->reason() : "no main window");
         ASSERT_TRUE(!onX11() || xKeys.available()) << "no XTest";
@@ -80,8 +80,34 @@ protected:
         canvas = probe(window).firstCardCanvas();
         ASSERT_NE(canvas, nullptr);
         pointer = QCursor::pos();
+    }
+    // Tab to the cards, Home to the first.
+    void focusTheFirstCard()
+    {
         ASSERT_TRUE(composer->tabToTheCards()) << "Tab never reached the cards";
         ASSERT_TRUE(composer->toTheFirstCard());
+    }
+    void startOnTheFirstCard()
+    {
+        activateTheWindow();
+        if (!HasFatalFailure())
+            focusTheFirstCard();
+    }
+    // The focus mark seen: the screen shot before the cards have the focus and
+    // after the first has it differs on that card (on Wayland, where the window
+    // stands is the compositor's, somewhere).
+    void expectTheFocusMarkShown(const QImage& before)
+    {
+        pump(100);
+        const QImage after = shootScreen(GetParam().name() + "-card-focus.png");
+        ASSERT_FALSE(before.isNull() || after.isNull()) << "no screenshot";
+        ASSERT_EQ(before.size(), after.size());
+        const QRect card = onX11() ? QRect(onScreen(canvas, QPoint(0, 0)), canvas->size()) : after.rect();
+        int changed = 0;
+        for (int y = card.top(); y <= card.bottom(); ++y)
+            for (int x = card.left(); x <= card.right(); ++x)
+                changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+        EXPECT_GT(changed, 0) << "the focused card looks as before";
     }
     // On X11, whether the pointer stands where it stood at the start.
     void expectThePointerUnmoved()
@@ -180,12 +206,15 @@ TEST_P(KeyboardEntry, EntersNotesAndAChordWithTheKeysAloneAndShowsTheFocus)
 {
     if (!onTheDesktop())
         return rerunOnTheDesktop();
-    startOnTheFirstCard();
+    activateTheWindow();
     if (HasFatalFailure())
         return;
     pump(100);
-    const QImage focused = shootScreen(GetParam().name() + "-card-focus.png");
-    EXPECT_FALSE(focused.isNull()) << "no screenshot";
+    const QImage unfocused = shootScreen(GetParam().name() + "-before-focus.png");
+    focusTheFirstCard();
+    if (HasFatalFailure())
+        return;
+    expectTheFocusMarkShown(unfocused);
 
     enterTheNotesByKeys();
     if (HasFatalFailure())
