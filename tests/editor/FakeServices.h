@@ -170,6 +170,7 @@ public:
         return true;
     }
     void showPopup(TScheme*, std::unique_ptr<TVariantModel> shown, int, int) override { model = std::move(shown); }
+    void showStanding(TScheme*, std::unique_ptr<TVariantModel> shown, int, int) override { model = std::move(shown); }
     void trackMouse(Qt::KeyboardModifiers, int, int) override {}
     TVariantModel* getModel() override { return model.get(); }
     void closeEditor() override { model.reset(); }

@@ -6,6 +6,7 @@
 #include "editor/drawing/Cursors.h"
 #include "editor/drawing/DrawingHelpers.h"
 #include "editor/canvas/UMotiveCanvas.h"
+#include "editor/variantview/NoteVariantStrategy.h"
 #include "editor/variantview/ViewCompanions.h"
 #include "engine/Scheme.h"
 #include "engine/TurnKinds.h"
@@ -13,12 +14,16 @@
 
 #include <QPoint>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 namespace {
 
 constexpr COLORREF kEditLineColor = 0x808080;
+constexpr COLORREF kFocusedEditLineColor = 0x202020;
 // The edit line spans the staff, short of the raised frame at both ends.
 constexpr int kEditLineTop = 3;
 constexpr int kEditLineBottom = 128;  // the line stops short of it
@@ -75,6 +80,7 @@ void TEditUMInterface::paint()
     drawEditLine();
     canvas->drawDropMarker();
     canvas->drawHistoryButtons(canvas->isBackEnabled(), canvas->isForwardEnabled());
+    canvas->drawFocusMark();
     canvas->flushCanvas();
 }
 
@@ -84,7 +90,45 @@ void TEditUMInterface::drawEditLine()
     if (editTime == -1)
         return;
     const int x = canvas->xOfTime(editTime);
-    drawLineTo(canvas->sharedCanvas(), x, kEditLineTop, x, kEditLineBottom, kEditLineColor);
+    if (!canvas->hasFocus()) {
+        drawLineTo(canvas->sharedCanvas(), x, kEditLineTop, x, kEditLineBottom, kEditLineColor);
+        return;
+    }
+    // The keys move this line: with the focus it stands out, two pixels dark.
+    drawLineTo(canvas->sharedCanvas(), x, kEditLineTop, x, kEditLineBottom, kFocusedEditLineColor);
+    drawLineTo(canvas->sharedCanvas(), x + 1, kEditLineTop, x + 1, kEditLineBottom, kFocusedEditLineColor);
+}
+
+int TEditUMInterface::steppedEditTime(int direction)
+{
+    const TMotive& motive = *canvas->getMotive();
+    const int start = motive.getStartTime();
+    const int end = motive.getEndTime();
+    const int time = canvas->getEditTime();
+    if (time == -1)
+        return start;
+    std::vector<int> places;
+    if (canvas->getRhythmMode() == kRhythmFromMotive) {
+        TRhythmList rhythm;
+        measureRhythmOfMotive(motive, rhythm);
+        int at = start;
+        for (short value : rhythm) {
+            places.push_back(at);
+            at += std::abs(value);
+        }
+    } else {
+        // The step the popup's note half lengthens by, from the scheme the entry uses.
+        applyRhythmMode();
+        const int step = noteview::rhythmStep(canvas->getScheme()->getRhythmScheme());
+        for (int at = start; at < end; at += step)
+            places.push_back(at);
+    }
+    if (direction > 0) {
+        const auto next = std::upper_bound(places.begin(), places.end(), time);
+        return next == places.end() ? time : *next;
+    }
+    const auto before = std::lower_bound(places.begin(), places.end(), time);
+    return before == places.begin() ? time : *std::prev(before);
 }
 
 int TEditUMInterface::getCursor() const

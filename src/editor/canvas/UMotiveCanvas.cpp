@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -72,6 +73,8 @@ TUMotiveCanvas::TUMotiveCanvas(QWidget* owner, TMotive* motive, TBaseService* se
     cursorId = player != nullptr ? crPlay : 0;
     // Hover moves drive the edit line and the cursor.
     setMouseTracking(true);
+    // The keys work the staff once a click or the window's Tab chain gives it the focus.
+    setFocusPolicy(Qt::ClickFocus);
     setDropEnabled(true);
     motive->historyId = nextSnapshotId;
     setNoteMode(TNoteMode::NewWay);
@@ -548,6 +551,16 @@ bool TUMotiveCanvas::event(QEvent* event)
     return TMotiveCanvas::event(event);
 }
 
+void TUMotiveCanvas::keyPressEvent(QKeyEvent* event)
+{
+    bool handled = false;
+    guarded([&] { handled = keyAct(event->key(), event->modifiers()); });
+    if (handled)
+        event->accept();
+    else
+        TMotiveCanvas::keyPressEvent(event);
+}
+
 TColorPanelListener* TUMotiveCanvas::getPopup() const
 {
     return service->getEditorColorPanelListener();
@@ -634,6 +647,7 @@ void TUMotiveCanvas::paintStandard()
     drawMotive(*motive);
     drawDropMarker();
     drawHistoryButtons(isBackEnabled(), isForwardEnabled());
+    drawFocusMark();
     flushBuffer();
 }
 

@@ -109,6 +109,9 @@ public:
     void clearHistory();
     // Shows the version with that snapshot id; false when none has it.
     bool showSnapshotById(int id);
+    // Steps back or forth as the back or forward button does; false when that
+    // button is disabled or the buttons are hidden.
+    bool stepHistory(bool back);
     // TButtonListener: the back and forward buttons.
     void buttonPressed(QWidget* sender) override;
     void updateHistoryButtons();
@@ -176,6 +179,8 @@ public:
     // -- Painting, for the modes' paint.
     // The motive, the drop marker and the history buttons, shown.
     void paintStandard();
+    // The frame in the highlight colour while the canvas has the keyboard focus.
+    void drawFocusMark();
     void drawDropMarker();
     void drawHistoryButtons(bool backEnabled, bool forwardEnabled);
     void flushCanvas() { flushBuffer(); }
@@ -205,6 +210,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The staff's keys (UMotiveCanvasKeys.cpp): Left, Right move the edit time;
+    // Return opens the editor there on the note rows, Shift+Return on the chord
+    // row; Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y step through the versions.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // A gesture of the hand ends as its release would when the window loses the
     // focus mid-press (another program took it) or a modal dialog blocks it: the
     // release may go elsewhere or be swallowed, and a half gesture would hold the
@@ -215,6 +226,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The key's act; false for a key the staff does not take.
+    bool keyAct(int key, Qt::KeyboardModifiers modifiers);
+    void openEditorByKey(bool chordRow);
     void createHistoryButtons();
     // The history button at (x, y), or null.
     TRealButton* historyButtonAt(int x, int y) const;

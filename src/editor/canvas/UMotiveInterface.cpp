@@ -19,18 +19,33 @@ bool TUMotiveInterface::openPopup(TShiftState shift)
 {
     if (shift.buttons.testFlag(Qt::RightButton))
         return true;
+    openEditor(false);
+    return true;
+}
+
+void TUMotiveInterface::openStanding()
+{
+    openEditor(true);
+}
+
+void TUMotiveInterface::openEditor(bool standing)
+{
     stopPlayer();
     canvas->takeSnapshot();
-    active = true;
+    active = !standing;
     canvas->notifyCanvasSelected();
     std::unique_ptr<TVariantModel> model = createModel();
     int x = 0;
     int y = 0;
     canvas->popupOrigin(x, y);
     // Without an editor window (a canvas made before it) there is nothing to open.
-    if (TColorPanelListener* popup = canvas->getPopup())
+    TColorPanelListener* popup = canvas->getPopup();
+    if (popup == nullptr)
+        return;
+    if (standing)
+        popup->showStanding(canvas->getScheme(), std::move(model), x, y);
+    else
         popup->showPopup(canvas->getScheme(), std::move(model), x, y);
-    return true;
 }
 
 void TUMotiveInterface::trackPopup(TShiftState shift, int x, int y)

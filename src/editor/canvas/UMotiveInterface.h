@@ -48,12 +48,18 @@ public:
     virtual std::unique_ptr<TVariantModel> createModel() = 0;
 
     bool isActive() const { return active; }
+    // Opens the editor as a press would (the player stops, a snapshot is taken, the
+    // canvas is selected, the model is the mode's) but standing, for the keys: no
+    // gesture runs and the pointer stays free. Not for a mode without a model.
+    void openStanding();
 
 protected:
     // The press of a popup gesture: the player stops, a snapshot is taken, the mode
     // becomes active, the canvas is selected and the popup opens beside it over a
     // new model. A right press is swallowed.
     bool openPopup(TShiftState shift);
+    // What a press and a key share; standing: no gesture becomes active.
+    void openEditor(bool standing);
     // A move of the popup gesture, handed on in screen pixels.
     void trackPopup(TShiftState shift, int x, int y);
     // Closes the popup; true when it went (a standing editor stays open).
@@ -77,8 +83,14 @@ public:
     int getCursor() const override;
     std::unique_ptr<TVariantModel> createModel() override;
 
-    // The grey vertical line at the canvas's edit time, when it has one.
+    // The grey vertical line at the canvas's edit time, when it has one; drawn
+    // stronger while the canvas has the keyboard focus.
     void drawEditLine();
+    // The edit time one rhythm step on (direction > 0) or back, the step the
+    // entry would take: the rhythm mode's step, or the motive's own values in
+    // rhythm mode 3. It stays inside the motive's content; without an edit time
+    // it is the motive's start.
+    int steppedEditTime(int direction);
     // The scheme's rhythm and pitch choices for the canvas's rhythm and note mode.
     void applyRhythmMode();
     void applyNoteMode();

@@ -38,6 +38,16 @@ void TChordMenuController::doAction(int item)
     }
 }
 
+int TChordMenuController::itemForKey(int key) const
+{
+    switch (key) {
+    case Qt::Key_Home: return kMotiveStart;
+    case Qt::Key_PageUp: return kPreviousMotive;
+    case Qt::Key_PageDown: return kNextMotive;
+    default: return -1;
+    }
+}
+
 void TChordMenuController::showHint(int item)
 {
     showItemHint(item, "chord editor", kChordHints);

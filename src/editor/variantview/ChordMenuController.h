@@ -28,6 +28,8 @@ public:
     void draw(QPainter& canvas, int x, int y) override;
     void doAction(int item) override;
     void showHint(int item) override;
+    // Home, Page Up, Page Down as in the note menu.
+    int itemForKey(int key) const override;
 
 private:
     [[no_unique_address]] TInstanceCounter<"TChordMenuController"> m_instances;

@@ -157,6 +157,16 @@ public:
     int rowAt(int) override { return -1; }
     void applySelection() override {}
 
+    // -- The keyboard (ChordVariantStrategyKeys.cpp). The choice runs through every
+    // chord's voicings, low to high, chord after chord; each is entered and heard at
+    // once as a touched marker is, and the push back toward the middle confirms it.
+    // A half that is done hands the keys to the other one, as the pointer crossing
+    // the middle line does.
+    bool keyChoose(int step) override;
+    bool keyEnter() override;
+    bool keyLengthen() override { return false; }
+    bool keyDelete() override { return false; }
+
     // -- The clips and the pointer (ChordVariantStrategyPointer.cpp).
     // clip 3: the chord is confirmed and the pointer freed; clip 2: back to the band.
     void edgePushed(int clipId, int directionKey, bool sameRowOnly) override;
@@ -206,6 +216,14 @@ private:
     void applyChord();
     // The selected chord at the model's bar with the chosen voicing and bass.
     void voiceSelectedChord();
+
+    // -- The keyboard.
+    // The strategy of the half the keys work in: this one, or the other one after
+    // the switch when this one is done; null when neither offers chords.
+    TChordVariantStrategy* keyHalf();
+    // The voicing step places on from the chosen one (the first without one).
+    bool stepVoicing(int step);
+    void chooseMarker(int chord, int marker, int half);
 
     // -- The clips.
     // Screen rectangle of view-client x from left to right (exclusive), full height.

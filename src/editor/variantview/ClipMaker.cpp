@@ -55,9 +55,22 @@ bool TClipMaker::activateClip(int id)
     const auto found = std::find_if(clips.begin(), clips.end(), [id](const TOneClip& clip) { return clip.id == id; });
     if (found == clips.end() || !clipDiffers(currentClip, *found))
         return false;
-    platform::clipCursor(found->rect);
+    if (confining)
+        platform::clipCursor(found->rect);
     currentClip = *found;
     return true;
+}
+
+TClipMaker::TWithoutConfinement::TWithoutConfinement(TClipMaker& clips) : clips(clips), wasConfining(clips.confining)
+{
+    clips.confining = false;
+}
+
+TClipMaker::TWithoutConfinement::~TWithoutConfinement()
+{
+    clips.confining = wasConfining;
+    if (wasConfining)
+        clips.currentClip = TOneClip{-1, 0, 0, 0, 0};
 }
 
 void TClipMaker::releaseClip()

@@ -87,6 +87,21 @@ public:
         [[no_unique_address]] TInstanceCounter<"TClipMaker::TOneClip"> m_instances;
     };
 
+    // While it lives the clips are laid out and activated as ever but the pointer
+    // is not confined: keys drive the strategies, and the hand keeps its pointer.
+    // At its end the active clip is forgotten, so a later press confines again.
+    class TWithoutConfinement {
+    public:
+        explicit TWithoutConfinement(TClipMaker& clips);
+        ~TWithoutConfinement();
+        TWithoutConfinement(const TWithoutConfinement&) = delete;
+        TWithoutConfinement& operator=(const TWithoutConfinement&) = delete;
+
+    private:
+        TClipMaker& clips;
+        bool wasConfining;
+    };
+
     TClipMaker() = default;
 
     // Each replaces a clip of the same id.
@@ -132,6 +147,7 @@ public:
     int lastY = 0;
     int wiggle = 1;        // the next vertical bounce step
     bool bounced = false;  // the last tracking call moved the pointer back from an edge
+    bool confining = true; // activateClip confines the pointer (off inside TWithoutConfinement)
 
 private:
     TDirection* currentDirection(int key);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QWindow>
 
@@ -32,8 +33,9 @@ Qt::WindowFlags editorWindowFlags()
 TWMotiveEditor::TWMotiveEditor(QWidget* parent, TBaseActionInterface* actions, TBaseService* service)
     : QWidget(parent, editorWindowFlags()), baseService(service), actionInterface(actions)
 {
-    // The owner keeps the keyboard: the editor is worked with the pointer only. So it
-    // is never the active window, where alone hints show unless asked for.
+    // The owner keeps the keyboard while the pointer works the editor, so it is
+    // rarely the active window, where alone hints show unless asked for; a
+    // standing editor opened by a key takes the keyboard (TVariantView::showStanding).
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     QFont font("MS Sans Serif");
@@ -239,6 +241,12 @@ void TWMotiveEditor::closeEvent(QCloseEvent* event)
     // The view hides the window itself; the window is kept for the whole run.
     formClose();
     event->ignore();
+}
+
+void TWMotiveEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (!view->keyAct(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
 }
 
 void TWMotiveEditor::mouseDoubleClickEvent(QMouseEvent*)

@@ -84,6 +84,15 @@ void TMenuController::showItemHint(int item, const std::string& menuHintKey,
         showHintKey("");
 }
 
+bool TMenuController::keyMove(int key)
+{
+    const int item = itemForKey(key);
+    if (item < 0)
+        return false;
+    doAction(item);
+    return true;
+}
+
 void TMenuController::navigate(TNavigation navigation)
 {
     TVariantModel* m = view->getModel();
@@ -142,6 +151,18 @@ void TNoteMenuController::doAction(int item)
     case kNextNote: navigate(TNavigation::NextNote); break;
     case kNextMotive: navigate(TNavigation::NextMotive); break;
     default: break;
+    }
+}
+
+int TNoteMenuController::itemForKey(int key) const
+{
+    switch (key) {
+    case Qt::Key_Left: return kPreviousNote;
+    case Qt::Key_Right: return kNextNote;
+    case Qt::Key_Home: return kMotiveStart;
+    case Qt::Key_PageUp: return kPreviousMotive;
+    case Qt::Key_PageDown: return kNextMotive;
+    default: return -1;
     }
 }
 

@@ -47,6 +47,10 @@ public:
     virtual void doAction(int item) = 0;
     // The editor caption shows the item's hint; -1 the menu's default hint.
     virtual void showHint(int item) = 0;
+    // The item a key runs (a Qt::Key), -1 for none.
+    virtual int itemForKey(int key) const = 0;
+    // Runs the key's item; false when the key has none.
+    bool keyMove(int key);
 
     // No hit rectangles, no highlight, origin back at (0, 0). For a strategy that
     // leaves its half.
@@ -115,6 +119,9 @@ public:
     void draw(QPainter& canvas, int x, int y) override;
     void doAction(int item) override;
     void showHint(int item) override;
+    // Left, Right: the previous, next note; Home: the motive's start; Page Up,
+    // Page Down: the previous, next motive.
+    int itemForKey(int key) const override;
 
     // Where the menu stands beside the note being entered: a few rows above its
     // pitch row and clear of its duration on the outer side, but always inside the

@@ -209,14 +209,21 @@ int TNoteVariantStrategy::rowAt(int y)
     return hoveredRow;
 }
 
+TNote TNoteVariantStrategy::noteOf(const TScVariant& candidate, short duration) const
+{
+    TNote note = enteredNote;
+    note.pitch = candidate.pitch;
+    note.duration = duration;
+    note.time = model()->getPosition();
+    note.chording = candidate.chordTone;
+    note.sign = candidate.raisedSeventh ? 1 : 0;
+    return note;
+}
+
 void TNoteVariantStrategy::chooseCandidate(const TScVariant& candidate, short duration)
 {
     chosen = candidate;
-    enteredNote.pitch = candidate.pitch;
-    enteredNote.duration = duration;
-    enteredNote.time = model()->getPosition();
-    enteredNote.chording = candidate.chordTone;
-    enteredNote.sign = candidate.raisedSeventh ? 1 : 0;
+    enteredNote = noteOf(candidate, duration);
 }
 
 void TNoteVariantStrategy::commitEnteredNote()

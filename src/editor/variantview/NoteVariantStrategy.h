@@ -116,6 +116,16 @@ public:
     // After the entered note changed: the waiting half shows what follows it.
     void lookAhead();
 
+    // -- The keyboard (NoteVariantStrategyKeys.cpp). The choice is the waiting
+    // half's row, which the pass through the middle enters.
+    bool keyChoose(int step) override;
+    bool keyEnter() override;
+    bool keyLengthen() override;
+    bool keyDelete() override;
+    // In the waiting half: the row step rows up (down for a negative step) from
+    // the hovered one; without one, the row nearest the note before it.
+    bool chooseRowByKey(int step, int half);
+
     // -- The clip and the pointer (NoteVariantStrategyPointer.cpp).
     void edgePushed(int clipId, int directionKey, bool sameRowOnly) override;
     void setUpClips() override;
@@ -154,6 +164,8 @@ private:
     // -- The candidates.
     TVariantModel* model() const;
     const TScVariant* candidateAt(int pitch) const;
+    // The candidate with the duration as a note at the model position.
+    TNote noteOf(const TScVariant& candidate, short duration) const;
     // Makes the candidate with the duration the entered note at the model position.
     void chooseCandidate(const TScVariant& candidate, short duration);
     // Puts the entered note into the motive: the model's listeners redraw. The pick

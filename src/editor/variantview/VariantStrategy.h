@@ -60,6 +60,18 @@ public:
     // Something timed runs (the Ctrl previews) and needs ticks even while the
     // pointer stands still.
     virtual bool needsTicksAtRest() const { return false; }
+    // -- The keyboard, on the current half's strategy. Each drives the logic the
+    // pointer's gesture runs; false when the key changes nothing here.
+    // Up (+1, toward higher) or Down (-1): the choice the next entry takes, lit and
+    // heard; 0 only makes sure there is one.
+    virtual bool keyChoose(int step) = 0;
+    // Enters the choice as the push through the middle edge does.
+    virtual bool keyEnter() = 0;
+    // Lengthens the entered note as the push against the outer edge does.
+    virtual bool keyLengthen() = 0;
+    // Deletes the last note before the edit position.
+    virtual bool keyDelete() = 0;
+
     // Push counter start of the edge that passes to the other half.
     virtual int getForwardPushStart() const = 0;
     // Push counter start of the edge that lengthens the note.

@@ -18,6 +18,8 @@
 #include "sound/MotivePlayer.h"
 #include "sound/Timer.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -38,6 +40,7 @@ TVariantView::TVariantView(QWidget* owner, TBaseActionInterface* actions, TBaseS
 {
     setFixedSize(kViewWidth, kViewHeight);
     setMouseTracking(true);  // moves without a press show the menu hints
+    setFocusPolicy(Qt::ClickFocus);  // a standing editor opened by a key takes the keyboard
     createBuffer(kHalfWidth, kViewHeight, "TVariantView");
     pianoOffScreen = std::make_unique<TCustomBitmap>(kColumnWidth, getColumnHeight(), "TVariantView piano column");
     firstLineOffscreen =
@@ -217,17 +220,40 @@ void TVariantView::freeCursor()
 
 void TVariantView::showPopup(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
 {
-    pressing = 1;
+    openOver(newScheme, std::move(newModel), x, y, true);
+}
+
+void TVariantView::showStanding(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
+{
+    focusBeforeStanding = QApplication::focusWidget();
+    {
+        // The clips are laid out as for a press, but nothing holds the pointer.
+        TClipMaker::TWithoutConfinement keys(clipMaker);
+        openOver(newScheme, std::move(newModel), x, y, false);
+    }
+    stand();
+    QWidget* window = editorWindow ? editorWindow : this->window();
+    window->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TVariantView::openOver(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y, bool held)
+{
+    pressing = held ? 1 : 0;
     noSwitchSinceShow = 1;
-    const platform::ScreenPoint cursor = platform::cursorPos();
-    savedCursor = QPoint(cursor.x, cursor.y);
+    keyEditSnapshotted = 0;
+    if (held) {
+        const platform::ScreenPoint cursor = platform::cursorPos();
+        savedCursor = QPoint(cursor.x, cursor.y);
+    }
     showWindowAt(x, y);
 
     deleteStrategies();
     scheme = newScheme;
     model = std::move(newModel);
     chooseStartHalf();
-    placeCursorAtStart();
+    if (held)
+        placeCursorAtStart();
 
     // What sounded for the previous show was silenced when it ended.
     preview.forgetSounding();
@@ -243,7 +269,7 @@ void TVariantView::showPopup(TScheme* newScheme, std::unique_ptr<TVariantModel> 
     getCurrentStrategy()->setUpClips();
     setClipListener(getCurrentStrategy());
 
-    if (!demoMode)
+    if (held && !demoMode)
         startViewTimer();
 
     getCurrentStrategy()->menuHover(-1, -1);
@@ -322,13 +348,7 @@ bool TVariantView::hidePopup()
         return false;
     if (noSwitchSinceShow) {
         // Released before any pass: the window stays as a standing editor.
-        if (getCurrentStrategy())
-            getCurrentStrategy()->mouseUp(currentHalf);
-        if (model && model->getMotive())
-            baseService->scrollCardBesideEditor(model->getMotive(), model->getMotive());
-        if (!baseService->enableActiveControl(false))
-            baseService->setMainWindowEnabled(false);
-        drawHalves();
+        stand();
         return false;
     }
     if (editorWindow)
@@ -339,6 +359,17 @@ bool TVariantView::hidePopup()
     traceScriptLine("</DYNAMIC_HELP>\n");
     deleteModel();
     return true;
+}
+
+void TVariantView::stand()
+{
+    if (getCurrentStrategy())
+        getCurrentStrategy()->mouseUp(currentHalf);
+    if (model && model->getMotive())
+        baseService->scrollCardBesideEditor(model->getMotive(), model->getMotive());
+    if (!baseService->enableActiveControl(false))
+        baseService->setMainWindowEnabled(false);
+    drawHalves();
 }
 
 // The standing editor's own mouse
@@ -529,6 +560,12 @@ void TVariantView::closeEditor()
     preview.stopAll();
     deleteStrategies();
     deleteModel();
+    // The keyboard goes back to where it opened the editor from.
+    if (QWidget* before = focusBeforeStanding.data()) {
+        focusBeforeStanding.clear();
+        before->activateWindow();
+        before->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TVariantView::letGoOf(const TMotive& motive)
@@ -625,6 +662,12 @@ bool TVariantView::event(QEvent* event)
     if (event->type() == kTimerTickEvent) {
         timerTick();
         return true;
+    }
+    // Tab is the mode button's key here, not a step through the window's controls.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && keyAct(key->key(), key->modifiers()))
+            return true;
     }
     return TDblBufferedPanel::event(event);
 }

@@ -25,6 +25,7 @@
 
 #include <QEvent>
 #include <QPoint>
+#include <QPointer>
 
 #include <atomic>
 #include <chrono>
@@ -75,6 +76,7 @@ public:
     // TColorPanelListener
     bool hidePopup() override;
     void showPopup(TScheme* scheme, std::unique_ptr<TVariantModel> model, int x, int y) override;
+    void showStanding(TScheme* scheme, std::unique_ptr<TVariantModel> model, int x, int y) override;
     void trackMouse(Qt::KeyboardModifiers shift, int x, int y) override;
     TVariantModel* getModel() override { return model.get(); }
 
@@ -82,6 +84,10 @@ public:
     void viewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void viewMouseMove(Qt::KeyboardModifiers shift, int x, int y);
     void viewMouseUp();
+
+    // The editor's keys (VariantViewKeys.cpp), also when the editor window's
+    // buttons have the focus. False for a key the editor does not take.
+    bool keyAct(int key, Qt::KeyboardModifiers modifiers);
 
     // Halves
     int getCurrentHalf() const { return currentHalf; }
@@ -188,6 +194,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -200,6 +207,17 @@ private:
     // A move during a press starts a resting timer again: pushes and the Ctrl
     // previews go on while the hand holds still after it.
     void wakeViewTimer();
+    // What a popup and a standing editor share: the window shown at the screen
+    // point over the model, both halves laid out, the previews of the context.
+    // A held popup also places the pointer, holds it and starts the timer.
+    void openOver(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y, bool held);
+    // The window stays as a standing editor: the menu stands by the entry, the
+    // card beside the editor, the main window waits.
+    void stand();
+    // A key that edits: the first one since the editor opened, or since the
+    // staff's versions were stepped, takes the undo snapshot a press takes.
+    bool keyEdit(bool (TVariantStrategy::*edit)());
+    bool historyKey(bool back);
     void showWindowAt(int x, int y);
     void chooseStartHalf();
     void placeCursorAtStart();
@@ -239,6 +257,8 @@ private:
     std::uint8_t pressing = 0;
     std::uint8_t ownPress = 0;
     std::uint8_t noSwitchSinceShow = 0;
+    std::uint8_t keyEditSnapshotted = 0;  // the keys' snapshot since the open or the last version step
+    QPointer<QWidget> focusBeforeStanding;  // where the keyboard goes back to when the editor closes
     // The hint key last shown, none before the first; the view is the caption's only writer.
     std::optional<std::string> editorCaption;
 

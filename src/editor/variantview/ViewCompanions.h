@@ -27,6 +27,10 @@ public:
     virtual bool hidePopup() = 0;
     // Shows the editor window at the screen point over the model.
     virtual void showPopup(TScheme* scheme, std::unique_ptr<TVariantModel> model, int x, int y) = 0;
+    // Shows the editor window at the screen point over the model as a standing
+    // editor, worked with the keys: the pointer is neither held nor moved, and the
+    // editor takes the keyboard focus.
+    virtual void showStanding(TScheme* scheme, std::unique_ptr<TVariantModel> model, int x, int y) = 0;
     // One move of the drag, in screen pixels.
     virtual void trackMouse(Qt::KeyboardModifiers shift, int x, int y) = 0;
     virtual TVariantModel* getModel() = 0;

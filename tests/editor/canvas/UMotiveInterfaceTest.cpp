@@ -75,6 +75,14 @@ public:
         model = std::move(shownModel);
         shownAt = QPoint(x, y);
     }
+    void showStanding(TScheme* shownScheme, std::unique_ptr<TVariantModel> shownModel, int x, int y) override
+    {
+        log.push_back("stand after " + std::to_string(canvas->getHistorySize()) + " snapshots, " +
+                      std::to_string(canvas->getMotive()->notes.size()) + " notes");
+        scheme = shownScheme;
+        model = std::move(shownModel);
+        shownAt = QPoint(x, y);
+    }
     void trackMouse(Qt::KeyboardModifiers keys, int x, int y) override
     {
         tracked.emplace_back(x, y);
