@@ -118,44 +118,29 @@ public:
                && testing_support::waitFor([&] { return std::abs(motive().notes.back().duration) > before; });
     }
 
-    // The waiting half of the chord row: Up or Down until the candidate at the
-    // index is the chord chosen (the cells stand in offering order).
-    bool chooseChord(int index)
+    // Up steps through the chords and their voicings in offering order (Down back),
+    // starting at the first chord's first voicing: Up until the voicing at the
+    // index of the chord at the index is chosen, in whichever half takes the keys.
+    bool chooseVoicing(int chord, int voicing)
     {
-        const TSelectedChord& selection = chords().getSelection();
-        for (int typed = 0; typed < 60 && selection.index != index; ++typed)
-            if (!keys.type(selection.index > index ? testing_support::keys::kUp : testing_support::keys::kDown))
-                return false;
-        return selection.index == index;
-    }
-    // Up or Down until the chosen chord's voicing at the index is lit.
-    bool chooseVoicing(int index)
-    {
-        const TSelectedChord& selection = chords().getSelection();
-        const auto lit = [&] {
-            return index < static_cast<int>(selection.markers.size())
-                   && sameVoicing(selection.hoveredVoicing, selection.markers[static_cast<std::size_t>(index)].second);
+        const auto chosen = [&] {
+            const TSelectedChord& selection = chords().getSelection();
+            return selection.voicingChosen && selection.index == chord
+                   && voicing < static_cast<int>(selection.markers.size())
+                   && selection.chosenMarker == selection.markers[static_cast<std::size_t>(voicing)].first;
         };
-        for (int typed = 0; typed < 60 && !lit(); ++typed)
-            if (!keys.type(testing_support::keys::kDown))
-                return false;
-        return lit();
+        return keys.typeUntil(testing_support::keys::kUp, chosen, 60) >= 0;
     }
-    // Return on the chord row: the chosen chord, or the lit voicing, entered.
+    // Return on the chord row: the chosen chord and voicing put in, as the push
+    // back toward the middle line does; the half has done with its candidates.
     bool enterChord()
     {
-        const TChordList before = motive().chords;
-        const bool voicing = chords().getSelection().voicingChosen;
-        return keys.type(testing_support::keys::kReturn) && testing_support::waitFor([&] {
-                   return chords().getSelection().chordPicked
-                          && (motive().chords != before || chords().getSelection().voicingChosen != voicing);
-               });
+        TChordVariantStrategy& half = chords();
+        return keys.type(testing_support::keys::kReturn)
+               && testing_support::waitFor([&] { return half.getSelection().chordPicked && half.getCandidates().empty(); });
     }
-    TChordVariantStrategy& chords() { return dynamic_cast<TChordVariantStrategy&>(*view().getStrategy(view().otherHalf())); }
-    static bool sameVoicing(const TChordArrangement& a, const TChordArrangement& b)
-    {
-        return a.soprano == b.soprano && a.alto == b.alto && a.tenor == b.tenor;
-    }
+    // The chord half that takes the keys: the current one.
+    TChordVariantStrategy& chords() { return dynamic_cast<TChordVariantStrategy&>(*view().getCurrentStrategy()); }
 
     TVariantView& view() { return *probe(window).editor()->getView(); }
     TWMotiveEditor& editor() { return *probe(window).editor(); }

@@ -113,7 +113,7 @@ protected:
     void expectThePointerUnmoved()
     {
         if (onX11()) {
-            expectThePointerUnmoved();
+            EXPECT_EQ(QCursor::pos(), pointer) << "the pointer moved";
         }
     }
 
@@ -168,15 +168,12 @@ protected:
         const TMotive& motive = *canvas->getMotive();
         ASSERT_TRUE(composer->editPositionTo(motive.getStartTime()));
         ASSERT_TRUE(composer->openEditor(true)) << "Shift+Return opened no editor on the chord row";
-        const testing_support::TChordHalf half = testing_support::waitingChordHalf(composer->view());
-        ASSERT_GT(half.candidateCount, 0);
-        ASSERT_TRUE(composer->chooseChord(0)) << "the chord chosen is " << half.chords.getSelection().index;
+        ASSERT_TRUE(composer->chooseVoicing(0, 0)) << "no first voicing of the first chord chosen";
+        const TSelectedChord& selection = composer->chords().getSelection();
+        const TChordArrangement voicing = selection.markers.front().second;
+        const TChord chord = composer->chords().getCandidates().front();
         ASSERT_TRUE(composer->enterChord());
-        ASSERT_FALSE(half.chords.getSelection().markers.empty());
-        const TChordArrangement voicing = half.firstVoicing();
-        ASSERT_TRUE(composer->chooseVoicing(0));
-        ASSERT_TRUE(composer->enterChord());
-        EXPECT_TRUE(half.chords.getSelection().voicingChosen);
+        EXPECT_EQ(motive.chords.front().name, chord.name);
         EXPECT_EQ(motive.chords.front().voices[0], voicing.soprano);
         ASSERT_TRUE(composer->closeEditor());
         EXPECT_TRUE(waitFor([this] { return composer->focusedCard() == 0; })) << "the card lost the focus";
