@@ -76,7 +76,8 @@ class TMainWindow : public QMainWindow,
                     public TButtonListener,
                     public TPlayEnabler,
                     public TVariantModelAsistent,
-                    public TPlaybackRoutes {
+                    public TPlaybackRoutes,
+                    public TCardMenuListener {
 public:
     static constexpr int kClientWidth = 1016;
     static constexpr int kClientHeight = 641;
@@ -163,6 +164,13 @@ public:
     void showMotivePlaying(int canvasId, bool started) override;
     bool isPlayEnabled() override { return playEnabled; }
     void viewTimerTick() override;
+
+    // ---- TCardMenuListener (MainWindowKeyboard.cpp): the Menu key or Shift+F10 on
+    // a card opens its menu: "Develop by" each way (the drop of the card's grip on
+    // the way's tab) and "Put back" (the drop of the grip the keyboard took on the
+    // card).
+
+    void cardMenuAsked(TUMotiveSet& card) override;
 
     // ---- TForHelpService (MainWindowServices.cpp; the export in
     // MainWindowDocuments.cpp): what the demonstrations and self-tests ask.
@@ -270,6 +278,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The built-in synthesizer's failure, posted from its opening thread (MainWindow.cpp).
     bool event(QEvent* event) override;
+    // Tab and Shift+Tab anywhere in the window: the next or previous of the
+    // window's stops, round (MainWindowKeyboard.cpp).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // What tests and benchmarks reach beyond the service faces (tests/support).
@@ -416,6 +427,19 @@ private:
     void ensureTheoryForm();
     void deleteTheoryForm();
 
+    // ---- The keyboard (MainWindowKeyboard.cpp): the window's stops in Tab order
+    // (the cards as one, the play buttons as one, the three mode rows, the tempo's
+    // name and value, the instrument set and its buttons, the way tabs as one, the
+    // shown way's results) and the cards' menu.
+
+    struct TFocusStop {
+        std::function<bool(const QWidget* focus)> holds;  // whether the focus is in the stop
+        std::function<void()> enter;                      // gives the stop the focus
+    };
+    std::vector<TFocusStop> focusStops();
+    // The card's menu as cardMenuAsked opens it.
+    std::unique_ptr<QMenu> cardMenu(TUMotiveSet& card);
+
     // ---- Instrument sets (MainWindowInstruments.cpp): the set actions, the set
     // combo box (the user's choices only) and the set editor on a name, after which
     // the configured set is loaded again.
@@ -462,6 +486,7 @@ private:
     QAction* openAction = nullptr;
     QAction* exportToMid = nullptr;
     QAction* exportToMusicXml = nullptr;
+    QAction* quitAction = nullptr;  // closes the window, as its close box does
     QAction* playAllAction = nullptr;
     QAction* stopPlayAction = nullptr;
     QAction* newMidiDevice = nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/dialogs/AboutForm.h"
 #include "app/dialogs/TheoryForm.h"
+#include "app/window/Mnemonics.h"
 #include "editor/widgets/Buttons.h"
 #include "model/Utilities.h"
 #include "platform/qt/Browser.h"
@@ -70,6 +71,9 @@ void TMainWindow::createActions()
     openAction = makeAction("Open", &TMainWindow::doOpen);
     exportToMid = makeAction("Export to (*.mid)", &TMainWindow::doExportToMid);
     exportToMusicXml = makeAction("Export to MusicXML", &TMainWindow::doExportToMusicXml);
+    // The close box's way: the question about unsaved work, then the end of the run.
+    quitAction = makeAction("Quit", [this] { close(); });
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     playAllAction = makeAction("PlayAllAction", &TMainWindow::doPlayAll);
     stopPlayAction = makeAction("StopPlayAction", &TMainWindow::doStopPlay);
     newMidiDevice = makeAction("Midi Devices...", &TMainWindow::doNewMidiDevice);
@@ -98,6 +102,8 @@ void TMainWindow::createMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
     file->addActions({newAction, openAction, saveAction, saveAsAction, exportToMid, exportToMusicXml});
+    file->addSeparator();
+    file->addAction(quitAction);
     QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
     tools->addActions({newMidiDevice, modifyInstr});
     QMenu* demo = menuBar()->addMenu(QStringLiteral("Demo"));
@@ -108,6 +114,8 @@ void TMainWindow::createMenus()
         help->addAction(action);
     help->addAction(aboutDialogAction);
 
+    // The Test menu's items are found by their plain names.
+    giveMnemonics(*menuBar());
     createTestMenu(menuBar());
 }
 

@@ -255,6 +255,7 @@ void TMainWindow::rebuildPeriodPanel()
     periodPanel = std::make_unique<TPeriodPanel>(client, &periodData, this, kPeriodPanelWidth);
     periodPanel->setGeometry(158, 321, kPeriodPanelWidth, TPeriodPanel::getPanelHeight());
     periodPanel->setScrollerListener(this);
+    periodPanel->setCardMenuListener(this);
     const TPeriodView& view = periodPanel->getView();
     navigationTree->fillTree(navigationFormOf(periodData, [&view](int item) { return view.getItemLeft(item); }));
     navigationTree->listener = periodPanel.get();

@@ -9,6 +9,8 @@
 #include "platform/qt/QtColor.h"
 #include "sound/MotivePlayer.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -252,9 +254,123 @@ void TPeriodPanel::alignMotiveSet(const TUMotiveSet* card, int screenX)
 
 void TPeriodPanel::showCard(TUMotiveSet* card)
 {
-    const int left = card->x() + strip->x();
-    if (left < 0 || left + card->width() > width())
-        setScrollPosition(card->x());
+    reveal(card);
+}
+
+void TPeriodPanel::reveal(const QWidget* child)
+{
+    const int x = child->mapTo(strip, QPoint(0, 0)).x();
+    const int left = x + strip->x();
+    if (left < 0 || left + child->width() > width())
+        setScrollPosition(x);
+}
+
+// ---------------------------------------------------------------------------
+// The keyboard
+
+void TPeriodPanel::focusCard(TUMotiveSet* card)
+{
+    if (card == nullptr)
+        return;
+    reveal(card);
+    focusedCard = card;
+    card->canvas->setFocus(Qt::OtherFocusReason);
+}
+
+TUMotiveSet* TPeriodPanel::currentCard() const
+{
+    if (focusedCard != nullptr)
+        return focusedCard;
+    if (selectedCard != nullptr)
+        return selectedCard;
+    const std::vector<TUMotiveSet*>& cards = view.motiveSets();
+    return cards.empty() ? nullptr : cards.front();
+}
+
+void TPeriodPanel::focusCurrentCard()
+{
+    focusCard(currentCard());
+}
+
+TUMotiveSet* TPeriodPanel::cardWithFocus() const
+{
+    for (TUMotiveSet* card : view.motiveSets())
+        if (card->canvas->hasFocus())
+            return card;
+    return nullptr;
+}
+
+void TPeriodPanel::cardMoveAsked(TUMotiveSet* card, TCardMove move)
+{
+    const std::vector<TUMotiveSet*>& cards = view.motiveSets();
+    const auto at = std::find(cards.begin(), cards.end(), card);
+    if (at == cards.end())
+        return;
+    const int index = static_cast<int>(at - cards.begin());
+    const int last = static_cast<int>(cards.size()) - 1;
+    int target = index;
+    switch (move) {
+    case TCardMove::Previous: target = std::max(0, index - 1); break;
+    case TCardMove::Next: target = std::min(last, index + 1); break;
+    case TCardMove::First: target = 0; break;
+    case TCardMove::Last: target = last; break;
+    }
+    focusCard(cards[static_cast<std::size_t>(target)]);
+}
+
+void TPeriodPanel::cardMenuAsked(TUMotiveSet* card)
+{
+    if (cardMenuListener != nullptr && card != nullptr)
+        cardMenuListener->cardMenuAsked(*card);
+}
+
+std::vector<TPlayPanel*> TPeriodPanel::playButtons() const
+{
+    const QList<TPlayPanel*> found = strip->findChildren<TPlayPanel*>();
+    std::vector<TPlayPanel*> buttons(found.begin(), found.end());
+    std::sort(buttons.begin(), buttons.end(), [this](const TPlayPanel* a, const TPlayPanel* b) {
+        return a->mapTo(strip, QPoint(0, 0)).x() < b->mapTo(strip, QPoint(0, 0)).x();
+    });
+    return buttons;
+}
+
+void TPeriodPanel::focusPlayButton()
+{
+    QWidget* button = view.header->playPanel;
+    if (TUMotiveSet* card = currentCard())
+        button = card->playPanel;
+    reveal(button);
+    button->setFocus(Qt::TabFocusReason);
+}
+
+bool TPeriodPanel::playButtonHasFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return dynamic_cast<const TPlayPanel*>(focus) != nullptr && strip->isAncestorOf(focus);
+}
+
+void TPeriodPanel::keyPressEvent(QKeyEvent* event)
+{
+    int step = 0;
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: step = -1; break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: step = 1; break;
+        default: break;
+        }
+    }
+    const std::vector<TPlayPanel*> buttons = playButtons();
+    const auto at = std::find_if(buttons.begin(), buttons.end(), [](const TPlayPanel* b) { return b->hasFocus(); });
+    if (step == 0 || at == buttons.end()) {
+        event->ignore();
+        return;
+    }
+    const int index = std::clamp(static_cast<int>(at - buttons.begin()) + step, 0, static_cast<int>(buttons.size()) - 1);
+    TPlayPanel* target = buttons[static_cast<std::size_t>(index)];
+    reveal(target);
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------------------

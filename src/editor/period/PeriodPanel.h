@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
 class QScrollBar;
 class TBaseService;
@@ -29,6 +30,13 @@ class TMotive;
 class TPeriodData;
 class TPeriodPanelScrollerListener;
 class TUMotiveCanvas;
+
+// Told when the Menu key or Shift+F10 asks for a card's menu.
+class TCardMenuListener {
+public:
+    virtual ~TCardMenuListener() = default;
+    virtual void cardMenuAsked(TUMotiveSet& card) = 0;
+};
 
 class TPeriodPanel : public QWidget,
                      public TNavigationTreeListener,
@@ -81,20 +89,45 @@ public:
     // TUMotiveListener
     void showCard(TUMotiveSet* card) override;
     void cardActivated(TUMotiveCanvas* canvas) override;
+    void cardFocused(TUMotiveSet* card) override { focusedCard = card; }
+    void cardMoveAsked(TUMotiveSet* card, TCardMove move) override;
+    void cardMenuAsked(TUMotiveSet* card) override;
+
+    // The card's staff takes the keyboard focus; the card comes into view.
+    void focusCard(TUMotiveSet* card);
+    // The card that had the focus last, else the selected one, else the first
+    // (null without a card), takes it.
+    void focusCurrentCard();
+    // The card whose staff has the focus; null when none has.
+    TUMotiveSet* cardWithFocus() const;
+    // The play button of the current card (or the period's when there is none) takes the focus.
+    void focusPlayButton();
+    // Whether a play button of the strip has the focus.
+    bool playButtonHasFocus() const;
     // The mode rows: every canvas takes the mode.
     void noteModeChanged(std::uint8_t mode) override;
     void rhythmModeChanged(std::uint8_t mode) override;
     void chordModeChanged(std::uint8_t mode) override;
 
     void setScrollerListener(TPeriodPanelScrollerListener* listener) { scrollerListener = listener; }
+    void setCardMenuListener(TCardMenuListener* listener) { cardMenuListener = listener; }
     const TPeriodView& getView() const { return view; }
     TUMotiveSet* getSelectedCard() const { return selectedCard; }
     QWidget* getStrip() const { return strip; }
     QScrollBar* getScrollBar() const { return scrollBar; }
     int getStripWidth() const { return stripWidth; }
 
+protected:
+    // Left and Right (also Up and Down) along the play buttons.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildFromPeriod(TPeriodData* period);
+    // Scrolls as little as brings the strip's child into view, left edge first.
+    void reveal(const QWidget* child);
+    TUMotiveSet* currentCard() const;
+    // The play buttons from the left.
+    std::vector<TPlayPanel*> playButtons() const;
     TColoredBoxSet* addHeader(std::uint8_t kind, std::uint8_t labelCode, int& x);
     void onScrollChange(int position);
     // Every card but the given one (may be null) loses its selection.
@@ -105,9 +138,11 @@ private:
     QWidget* strip = nullptr;         // child: key box, columns and cards
     QScrollBar* scrollBar = nullptr;  // child
     TUMotiveSet* selectedCard = nullptr;
+    TUMotiveSet* focusedCard = nullptr;  // the card whose staff had the focus last
     int stripWidth = 0;
     int panelWidth = 0;
     TPeriodPanelScrollerListener* scrollerListener = nullptr;  // not owned
+    TCardMenuListener* cardMenuListener = nullptr;             // not owned
 
     [[no_unique_address]] TInstanceCounter<"TPeriodPanel"> m_instances;
 };

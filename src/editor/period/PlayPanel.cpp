@@ -5,6 +5,7 @@
 #include "editor/drawing/Glyphs.h"
 #include "model/Utilities.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -42,6 +43,7 @@ void guarded(Handler handler)
 TPlayPanel::TPlayPanel(QWidget* owner) : TCommonBufferedPanel(owner)
 {
     setCursor(programCursor(crPlay));
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TPlayPanel::paintToBuffer()
@@ -61,6 +63,8 @@ void TPlayPanel::paintToBuffer()
     }
     drawLineTo(canvas, 0, 0, w, 0, kEdgeColour);
     drawLineTo(canvas, 0, h - 1, w, h - 1, kEdgeColour);
+    if (hasFocus())
+        drawFocusMark(canvas, w, h);
     flushBuffer();
 }
 
@@ -102,6 +106,28 @@ void TPlayPanel::mouseReleaseEvent(QMouseEvent* event)
     // Any release ends the pressed look, also one that came back outside.
     if (pressed && event->button() == Qt::LeftButton)
         guarded([this] { panelMouseUp(); });
+}
+
+void TPlayPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (!isPressKey(event)) {
+        event->ignore();
+        return;
+    }
+    guarded([this] {
+        panelMouseDown();
+        panelMouseUp();
+    });
+}
+
+void TPlayPanel::focusInEvent(QFocusEvent*)
+{
+    paintToBuffer();
+}
+
+void TPlayPanel::focusOutEvent(QFocusEvent*)
+{
+    paintToBuffer();
 }
 
 // ---------------------------------------------------------------------------

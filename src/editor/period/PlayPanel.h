@@ -8,7 +8,8 @@
 #include "model/InstanceCounter.h"
 
 // Plays on mouse down, not on release; shows pressed while the button is held and
-// playing while its motive or group plays.
+// playing while its motive or group plays. Tab reaches it (a click leaves the
+// focus where it was); Space or Return plays as a click does.
 class TPlayPanel : public TCommonBufferedPanel {
 public:
     static constexpr int kHeight = 28;
@@ -35,6 +36,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool pressed = false;

@@ -5,6 +5,12 @@
 #include "platform/qt/QtColor.h"
 #include "platform/qt/UiThreadCalls.h"
 
+#include "model/Utilities.h"
+
+#include <QKeyEvent>
+
+#include <exception>
+
 
 TUMotiveSet::TUMotiveSet(QWidget* owner, TMotive* motive, TBaseService* service)
     : QWidget(owner), service(service)
@@ -21,6 +27,7 @@ TUMotiveSet::TUMotiveSet(QWidget* owner, TMotive* motive, TBaseService* service)
     setPalette(palette);
     setAutoFillBackground(true);
     playPanel->setListener(this);
+    canvas->installEventFilter(this);
     layoutParts();
 }
 
@@ -92,4 +99,95 @@ void TUMotiveSet::canvasActivated(TUMotiveCanvas* activated)
 {
     if (cardListener != nullptr)
         cardListener->cardActivated(activated);
+}
+
+void TUMotiveSet::takeMotive()
+{
+    TDragged::take(dragGrip);
+}
+
+bool TUMotiveSet::canPutBack() const
+{
+    TDragged* taken = TDragged::taken();
+    return taken != nullptr && canvas->isDropEnabled() && canvas->canvasDragOver(taken);
+}
+
+void TUMotiveSet::putBack()
+{
+    if (canPutBack())
+        canvas->canvasDragDrop(TDragged::taken(), 0, 0);
+}
+
+bool TUMotiveSet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != canvas || cardListener == nullptr)
+        return false;
+    if (event->type() == QEvent::FocusIn)
+        cardListener->cardFocused(this);
+    else if (event->type() == QEvent::KeyPress) {
+        // Inside the event loop: nothing may escape.
+        try {
+            return cardKey(*static_cast<QKeyEvent*>(event));
+        } catch (const std::exception& error) {
+            showMessage(error.what(), "Error");
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TUMotiveSet::cardKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    auto move = [this](TCardMove where) {
+        cardListener->cardMoveAsked(this, where);
+        return true;
+    };
+    switch (key.key()) {
+    case Qt::Key_Up:
+        if (plain)
+            return move(TCardMove::Previous);
+        break;
+    case Qt::Key_Down:
+        if (plain)
+            return move(TCardMove::Next);
+        break;
+    case Qt::Key_Left:
+        if (control)
+            return move(TCardMove::Previous);
+        break;
+    case Qt::Key_Right:
+        if (control)
+            return move(TCardMove::Next);
+        break;
+    case Qt::Key_Home:
+        if (plain)
+            return move(TCardMove::First);
+        break;
+    case Qt::Key_End:
+        if (plain)
+            return move(TCardMove::Last);
+        break;
+    case Qt::Key_Menu:
+        cardListener->cardMenuAsked(this);
+        return true;
+    case Qt::Key_F10:
+        if (modifiers == Qt::ShiftModifier) {
+            cardListener->cardMenuAsked(this);
+            return true;
+        }
+        break;
+    default: break;
+    }
+    if (key.matches(QKeySequence::Copy)) {
+        takeMotive();
+        return true;
+    }
+    if (key.matches(QKeySequence::Paste)) {
+        putBack();
+        return true;
+    }
+    return false;
 }

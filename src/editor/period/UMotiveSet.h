@@ -2,6 +2,12 @@
 // TUMotiveSet, the motive card of the period panel: a play button and a selection
 // strip over the motive's editable staff, with a grip at its left edge that drags
 // the motive to other canvases. Also TUMotiveListener, what a card tells its owner.
+//
+// The card's keys act while its staff has the keyboard focus, before the staff's
+// own: Up / Ctrl+Left and Down / Ctrl+Right ask for the previous and next card,
+// Home and End for the first and last; Ctrl+C takes the grip (TDragged::take) as
+// a drag of it starts; Ctrl+V drops the grip taken on the staff as a drop does;
+// the Menu key and Shift+F10 ask the owner for the card's menu.
 
 #include "editor/widgets/Buttons.h"
 #include "editor/period/PlayPanel.h"
@@ -13,6 +19,9 @@ class TBaseService;
 class TMotive;
 class TUMotiveSet;
 
+// Where a card's keys ask the focus to go, among the cards in the form's order.
+enum class TCardMove { Previous, Next, First, Last };
+
 class TUMotiveListener {
 public:
     virtual ~TUMotiveListener() = default;
@@ -20,6 +29,12 @@ public:
     virtual void showCard(TUMotiveSet* card) = 0;
     // The card's canvas took the edit position.
     virtual void cardActivated(TUMotiveCanvas* canvas) = 0;
+    // The card's staff took the keyboard focus.
+    virtual void cardFocused(TUMotiveSet* card) = 0;
+    // A card's key asks for another card to take the focus.
+    virtual void cardMoveAsked(TUMotiveSet* card, TCardMove move) = 0;
+    // The Menu key or Shift+F10 on the card.
+    virtual void cardMenuAsked(TUMotiveSet* card) = 0;
 };
 
 class TUMotiveSet : public QWidget,
@@ -61,6 +76,14 @@ public:
     void canvasSelected(TUMotiveCanvas* canvas) override;
     void canvasActivated(TUMotiveCanvas* canvas) override;
 
+    // Ctrl+C: the card's grip is taken, as a drag of it starts.
+    void takeMotive();
+    // Whether the grip the keyboard took may be dropped on the staff, as a drag of it could.
+    bool canPutBack() const;
+    // Ctrl+V: the taken grip dropped on the staff (the drop's own code); nothing
+    // when it could not be.
+    void putBack();
+
     void setCardListener(TUMotiveListener* value) { cardListener = value; }
     void setSelectionListener(TButtonListener* value) { selectionListener = value; }
     void setGroupNumber(int value) { groupNumber = value; }
@@ -72,8 +95,14 @@ public:
     TUMotiveCanvas* canvas = nullptr;         // child
     TDragged* dragGrip = nullptr;             // child
 
+protected:
+    // The card's keys on its staff (see above).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void layoutParts();
+    // True when the key was the card's.
+    bool cardKey(const QKeyEvent& key);
 
     TBaseService* service = nullptr;               // not owned
     TUMotiveListener* cardListener = nullptr;      // not owned

@@ -8,9 +8,11 @@
 
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <exception>
 
 // ---------------------------------------------------------------------------
@@ -19,6 +21,7 @@
 TPanelChooser::TPanelChooser(QWidget* owner, QWidget* panel, const std::string& caption)
     : TCommonBufferedPanel(owner), panel(panel), caption(caption)
 {
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TPanelChooser::setPressed(bool value)
@@ -46,6 +49,8 @@ void TPanelChooser::paintToBuffer()
     const int y = (height() - metrics.height()) / 2 + shift;
     canvas.setPen(Qt::black);
     canvas.drawText(x, y + metrics.ascent(), text);
+    if (hasFocus())
+        drawFocusMark(canvas, width(), height());
     flushBuffer();
 }
 
@@ -71,6 +76,43 @@ void TPanelChooser::mousePressEvent(QMouseEvent* event)
         platform::showMessageBox(error.what(), "Motivo");
     }
     event->accept();
+}
+
+void TPanelChooser::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    int step = 0;
+    if (modifiers == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: step = -1; break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: step = 1; break;
+        default: break;
+        }
+    }
+    try {
+        if (isPressKey(event))
+            panelMouseDown();
+        else if (event->matches(QKeySequence::Paste) && dropHandler != nullptr)
+            dropHandler->chooserPaste(this);
+        else if (step != 0 && keyGroup != nullptr)
+            keyGroup->stepFocus(this, step);
+        else
+            event->ignore();
+    } catch (const std::exception& error) {
+        platform::showMessageBox(error.what(), "Motivo");
+    }
+}
+
+void TPanelChooser::focusInEvent(QFocusEvent*)
+{
+    paintToBuffer();
+}
+
+void TPanelChooser::focusOutEvent(QFocusEvent*)
+{
+    paintToBuffer();
 }
 
 void TPanelChooser::dragEnterEvent(QDragEnterEvent* event)
@@ -111,6 +153,27 @@ void TPanelChooserGroup::addChooser(TPanelChooser* chooser)
 {
     choosers.push_back(chooser);
     chooser->group = this;
+    chooser->keyGroup = this;
+}
+
+void TPanelChooserGroup::focusPressed()
+{
+    const auto pressed = std::find_if(choosers.begin(), choosers.end(), [](const TPanelChooser* c) { return c->isPressed(); });
+    if (pressed != choosers.end())
+        (*pressed)->setFocus(Qt::TabFocusReason);
+    else if (!choosers.empty())
+        choosers.front()->setFocus(Qt::TabFocusReason);
+}
+
+void TPanelChooserGroup::stepFocus(const TPanelChooser* from, int step)
+{
+    const auto at = std::find(choosers.begin(), choosers.end(), from);
+    if (at == choosers.end())
+        return;
+    const int index = std::clamp(static_cast<int>(at - choosers.begin()) + step, 0, getChooserCount() - 1);
+    TPanelChooser* target = choosers[static_cast<std::size_t>(index)];
+    target->setFocus(Qt::OtherFocusReason);
+    target->panelMouseDown();
 }
 
 void TPanelChooserGroup::choose(QWidget* sender)
@@ -185,4 +248,11 @@ void TMotivePanelChooserGroup::chooserDragDrop(TPanelChooser* sender, TDragged* 
     // before anything changes.
     panel->acceptMotive(*from->getMotive());
     TPanelChooserGroup::choose(sender);
+}
+
+void TMotivePanelChooserGroup::chooserPaste(TPanelChooser* sender)
+{
+    TDragged* taken = TDragged::taken();
+    if (chooserDragOver(sender, taken))
+        chooserDragDrop(sender, taken, 0, 0);
 }

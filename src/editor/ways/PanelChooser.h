@@ -1,7 +1,10 @@
 #pragma once
 // The way tabs: TPanelChooser (one caption button), TPanelChooserGroup (the radio
 // group that shows the pressed chooser's panel) and TMotivePanelChooserGroup (the
-// same, taking motives dragged by a grip and dropped on a chooser).
+// same, taking motives dragged by a grip and dropped on a chooser). From the
+// keyboard the tabs are one stop: the arrow keys move along them in tab order and
+// press the tab they reach, Space or Return presses the focused one as a click
+// does, and Ctrl+V drops the grip the keyboard took (TDragged::taken) on it.
 
 #include "editor/widgets/Buttons.h"
 #include "model/InstanceCounter.h"
@@ -11,6 +14,7 @@
 
 class TMotivePanelBase;
 class TMotivePanelChooserGroup;
+class TPanelChooserGroup;
 
 class TPanelChooser : public TCommonBufferedPanel {
 public:
@@ -31,11 +35,15 @@ public:
 
     QWidget* panel = nullptr;               // not owned
     TButtonListener* group = nullptr;       // not owned; null until added to a group
+    TPanelChooserGroup* keyGroup = nullptr;  // not owned; the group the arrow keys walk
     // Set by a motive group: drags over and drops on the chooser go to it.
     TMotivePanelChooserGroup* dropHandler = nullptr;  // not owned
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -68,6 +76,13 @@ public:
     TMotivePanelBase* getPanel(int index) const;
     TPanelChooser* getChooser(int index) const;
     int getChooserCount() const { return static_cast<int>(choosers.size()); }
+    // The keyboard focus to the pressed chooser (the first when none is).
+    void focusPressed();
+    // The chooser `step` places after (before) the focused one in tab order, the
+    // ends holding, takes the focus and is pressed.
+    void stepFocus(const TPanelChooser* from, int step);
+    // The panel shown, null before any chooser was pressed.
+    QWidget* getShownPanel() const { return shownPanel; }
 
 protected:
     std::vector<TPanelChooser*> choosers;  // in the order added; not owned
@@ -91,6 +106,8 @@ public:
     // pressed and, when its way accepts, the way takes a copy of the motive and is
     // shown. The demonstrations call it directly with a result's grip.
     void chooserDragDrop(TPanelChooser* sender, TDragged* source, int x, int y);
+    // The drop of the grip the keyboard took, when a drag of it could end on the chooser.
+    void chooserPaste(TPanelChooser* sender);
 
 private:
     [[no_unique_address]] TInstanceCounter<"TMotivePanelChooserGroup"> m_instances;

@@ -6,6 +6,7 @@
 #include "platform/qt/QtColor.h"
 #include "platform/qt/UiThreadCalls.h"
 
+#include <QKeyEvent>
 #include <QPalette>
 
 namespace {
@@ -43,6 +44,16 @@ void TRawPanel::buildControls()
     grip->setGeometry(0, 0, TDragged::getWidth(), kGripHeight);
     canvas->setGeometry(TDragged::getWidth(), 0, canvas->getPreferredWidth(), TMotiveCanvas::kCanvasHeight);
     canvas->setDropEnabled(false);
+    canvas->installEventFilter(this);
+}
+
+bool TRawPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != canvas || event->type() != QEvent::KeyPress
+        || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+        return false;
+    TDragged::take(grip);
+    return true;
 }
 
 int TRawPanel::getPanelWidth() const

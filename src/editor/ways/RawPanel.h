@@ -1,7 +1,8 @@
 #pragma once
 // TRawPanel: the holder of one way result. A grip over the result's editable staff
 // (chord mode 3, no drops); its play button, set by the way panel, shows down while
-// the result sounds.
+// the result sounds. Ctrl+C on the staff takes the grip (TDragged::take) as a drag
+// of it starts.
 
 #include "editor/widgets/Buttons.h"
 #include "editor/canvas/UMotiveCanvas.h"
@@ -59,6 +60,10 @@ public:
     TDragged* getGrip() const { return grip; }
     TFlatButtonWithID* getPlayButton() const { return playButton; }
     void setPlayButton(TFlatButtonWithID* button) { playButton = button; }
+
+protected:
+    // Ctrl+C on the staff, before the staff's own keys.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

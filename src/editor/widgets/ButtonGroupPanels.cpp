@@ -5,7 +5,10 @@
 #include "model/Utilities.h"
 #include "platform/qt/QtColor.h"
 
+#include <QKeyEvent>
 #include <QPalette>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <exception>
@@ -88,6 +91,37 @@ int TButtonGroupPanel::getDownIndex() const
             return static_cast<int>(i);
     }
     return -1;
+}
+
+void TButtonGroupPanel::focusDownButton()
+{
+    if (buttons.empty())
+        return;
+    buttons[static_cast<std::size_t>(std::max(0, getDownIndex()))]->setFocus(Qt::TabFocusReason);
+}
+
+void TButtonGroupPanel::keyPressEvent(QKeyEvent* event)
+{
+    int step = 0;
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: step = -1; break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: step = 1; break;
+        default: break;
+        }
+    }
+    const auto focused = std::find_if(buttons.begin(), buttons.end(), [](const TRealButton* b) { return b->hasFocus(); });
+    if (step == 0 || focused == buttons.end()) {
+        event->ignore();
+        return;
+    }
+    // The ends hold: a row is not a ring.
+    const int index = std::clamp(static_cast<int>(focused - buttons.begin()) + step, 0,
+                                 static_cast<int>(buttons.size()) - 1);
+    buttons[static_cast<std::size_t>(index)]->setFocus(Qt::OtherFocusReason);
+    pressButton(index);
 }
 
 int TButtonGroupPanel::chooseOnly(const TRealButton* button)

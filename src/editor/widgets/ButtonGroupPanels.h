@@ -2,7 +2,9 @@
 // TButtonGroupPanel and its three rows of edit-mode buttons: TInsertNotesButtonGrpPanel
 // (note modes), TRythmButtonGrpPanel (duration steps) and TChordButtonGrpPanel (chord
 // modes). In each row one sticky button stays down; the row tells its listener the
-// index of the chosen button as the mode.
+// index of the chosen button as the mode. From the keyboard a row is one stop: the
+// arrow keys move the focus along it and choose the button they reach, as a click
+// on it does.
 
 #include "editor/widgets/Buttons.h"
 #include "editor/services/PeriodPanelListeners.h"
@@ -37,8 +39,12 @@ public:
     const std::vector<TRealButton*>& getButtons() const { return buttons; }
     // Index of the button that is down, -1 when none is.
     int getDownIndex() const;
+    // The keyboard focus to the button that is down (the first when none is).
+    void focusDownButton();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
     // Lays out `count` sticky buttons from the left with the pictures and the hints
     // of the bundle keys; sizes the row to them.
     void buildButtons(const TRect* pictures, const char* const* hintKeys, int count);

@@ -3,12 +3,15 @@
 #include "editor/drawing/Bitmaps.h"
 #include "editor/drawing/DrawingHelpers.h"
 #include "model/Utilities.h"
+#include "platform/qt/UiThreadCalls.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -17,7 +20,27 @@ bool rightOrMiddleHeld(const QMouseEvent* event)
     return (event->buttons() & (Qt::RightButton | Qt::MiddleButton)) != 0;
 }
 
+constexpr int kFocusMarkInset = 3;
+
 }  // namespace
+
+void drawFocusMark(QPainter& canvas, int width, int height)
+{
+    canvas.save();
+    canvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawRect(kFocusMarkInset, kFocusMarkInset, width - 2 * kFocusMarkInset - 1,
+                    height - 2 * kFocusMarkInset - 1);
+    canvas.restore();
+}
+
+bool isPressKey(const QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int key = event->key();
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 // 3-D picture button
 
@@ -31,6 +54,7 @@ TRealButton::TRealButton(QWidget* owner, const TRect& normalImage, const TRect& 
     : TCommonBufferedPanel(owner), normalImage(normalImage), disabledImage(disabledImage), sticky(sticky),
       drawMode(drawMode)
 {
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TRealButton::setPressed(bool value)
@@ -70,6 +94,26 @@ void TRealButton::mouseReleaseEvent(QMouseEvent*)
     buttonUp();
 }
 
+void TRealButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!isPressKey(event)) {
+        event->ignore();
+        return;
+    }
+    buttonDown();
+    buttonUp();
+}
+
+void TRealButton::focusInEvent(QFocusEvent*)
+{
+    paintToBuffer();
+}
+
+void TRealButton::focusOutEvent(QFocusEvent*)
+{
+    paintToBuffer();
+}
+
 void TRealButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange)
@@ -79,7 +123,10 @@ void TRealButton::changeEvent(QEvent* event)
 
 void TRealButton::paintToBuffer()
 {
-    drawFace(bufferCanvas(), 0, 0, isEnabled());
+    QPainter& canvas = bufferCanvas();
+    drawFace(canvas, 0, 0, isEnabled());
+    if (hasFocus())
+        drawFocusMark(canvas, width(), height());
     flushBuffer();
 }
 
@@ -117,12 +164,14 @@ TFlatButton::TFlatButton(QWidget* owner, const TRect& image, const TRect& disabl
     : TCommonBufferedPanel(owner), normalImage(image), disabledImage(disabledImage), downImage(image)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 TFlatButton::TFlatButton(QWidget* owner, const TRect& image, const TRect& downImage, int)
     : TCommonBufferedPanel(owner), normalImage(image), disabledImage(image), downImage(downImage)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TFlatButton::setImages(const TRect& image)
@@ -195,6 +244,26 @@ void TFlatButton::mouseReleaseEvent(QMouseEvent* event)
     buttonUp(rightOrMiddleHeld(event));
 }
 
+void TFlatButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!isPressKey(event)) {
+        event->ignore();
+        return;
+    }
+    buttonDown();
+    buttonUp();
+}
+
+void TFlatButton::focusInEvent(QFocusEvent*)
+{
+    paintToBuffer();
+}
+
+void TFlatButton::focusOutEvent(QFocusEvent*)
+{
+    paintToBuffer();
+}
+
 void TFlatButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange)
@@ -219,6 +288,8 @@ void TFlatButton::paintToBuffer()
     }
     const TRect& image = !enabled ? disabledImage : (pressed || down) ? downImage : normalImage;
     copyBitmapRect(canvas, *glyphSheet, image, x, y);
+    if (hasFocus())
+        drawFocusMark(canvas, width(), height());
     flushBuffer();
 }
 
@@ -250,7 +321,25 @@ namespace {
 
 constexpr const char* kGripMimeType = "application/x-motivo-grip";
 
+QPointer<TDragged>& takenGrip()
+{
+    static QPointer<TDragged> grip;
+    return grip;
+}
+
 }  // namespace
+
+void TDragged::take(TDragged* grip)
+{
+    platform::assertUiThread();
+    takenGrip() = grip;
+}
+
+TDragged* TDragged::taken()
+{
+    platform::assertUiThread();
+    return takenGrip();
+}
 
 TDragged::TDragged(QWidget* owner, QWidget* draggedControl) : TCommonBufferedPanel(owner), draggedControl(draggedControl)
 {

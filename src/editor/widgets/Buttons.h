@@ -1,12 +1,16 @@
 #pragma once
 // Picture buttons drawn from the glyph sheet (TRealButton, TFlatButton and its
-// group) and TDragged, the grip that drags a motive canvas.
+// group) and TDragged, the grip that drags a motive canvas. The buttons take the
+// keyboard focus by Tab (never by a click, which leaves it where it was), show it
+// with a dotted frame, and Space or Return presses and releases them as a click does.
 
 #include "editor/drawing/BufferedPanels.h"
 #include "platform/Types.h"
 
 #include <cstdint>
 #include <vector>
+
+class QKeyEvent;
 
 using platform::COLORREF;
 
@@ -18,6 +22,11 @@ public:
 };
 
 inline constexpr COLORREF kFaceColor = 0xC8D0D4;
+
+// The dotted frame of a painted control that has the keyboard focus, inside its edges.
+void drawFocusMark(QPainter& canvas, int width, int height);
+// Space, Return and Enter: the keys that press a focused button.
+bool isPressKey(const QKeyEvent* event);
 
 // A raised 3-D picture button, sunken while pressed; sticky buttons stay pressed.
 class TRealButton : public TCommonBufferedPanel {
@@ -54,6 +63,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -97,6 +109,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -126,13 +141,19 @@ private:
     [[no_unique_address]] TInstanceCounter<"TFlatGroup"> m_instances;
 };
 
-// An 11 px grip that drags the control it carries (a motive canvas) by mouse.
+// An 11 px grip that drags the control it carries (a motive canvas) by mouse. From
+// the keyboard a grip is taken (Ctrl+C on what it carries) and later dropped by
+// the drop targets' own code, as if it had been dragged there.
 class TDragged : public TCommonBufferedPanel {
 public:
     explicit TDragged(QWidget* owner, QWidget* draggedControl = nullptr);
 
     void paintToBuffer() override;
     static int getWidth() { return 11; }
+
+    // The grip the keyboard took last (UI thread only); null when none was or it is gone.
+    static void take(TDragged* grip);
+    static TDragged* taken();
 
     // The grip being dragged in a drag event, or null when the source is something else.
     static TDragged* sourceOf(const QDropEvent* event);

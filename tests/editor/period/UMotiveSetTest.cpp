@@ -48,8 +48,14 @@ struct RecordingButtonListener : TButtonListener {
 struct RecordingCardListener : TUMotiveListener {
     void showCard(TUMotiveSet* card) override { shown.push_back(card); }
     void cardActivated(TUMotiveCanvas* canvas) override { activated.push_back(canvas); }
+    void cardFocused(TUMotiveSet* card) override { focused.push_back(card); }
+    void cardMoveAsked(TUMotiveSet*, TCardMove move) override { moves.push_back(move); }
+    void cardMenuAsked(TUMotiveSet* card) override { menus.push_back(card); }
     std::vector<TUMotiveSet*> shown;
     std::vector<TUMotiveCanvas*> activated;
+    std::vector<TUMotiveSet*> focused;
+    std::vector<TCardMove> moves;
+    std::vector<TUMotiveSet*> menus;
 };
 
 class EditorVisibleService : public editor_fakes::TFakeBaseService {
