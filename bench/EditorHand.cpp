@@ -163,6 +163,34 @@ void EditorHand::moveOnRow(int half, int pitch, int fromMiddle)
     pause(50ms);
 }
 
+bool EditorHand::openByKey(std::string& reason)
+{
+    constexpr std::uint32_t kReturnKeysym = 0xff0d;  // XK_Return
+    if (!m_hand.typeKey(kReturnKeysym)) {
+        reason = "the keyboard has no Return key";
+        return false;
+    }
+    m_hand.sync();
+    if (!waitForEditor(true, 5s)) {
+        reason = "Return on the staff opened no editor window";
+        return false;
+    }
+    pause(300ms);
+    return true;
+}
+
+std::optional<EditorHand::Clock::time_point> EditorHand::keyOntoRow(bool up, std::string& reason)
+{
+    constexpr std::uint32_t kUpKeysym = 0xff52;    // XK_Up
+    constexpr std::uint32_t kDownKeysym = 0xff54;  // XK_Down
+    const auto pressed = Clock::now();
+    if (!m_hand.typeKey(up ? kUpKeysym : kDownKeysym)) {
+        reason = "the keyboard has no arrow keys";
+        return std::nullopt;
+    }
+    return pressed;
+}
+
 EditorHand::Clock::time_point EditorHand::ctrlMoveOntoRow(int pitch)
 {
     const int x = m_hand.pointer().x;

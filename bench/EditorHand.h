@@ -4,7 +4,8 @@
 // when released before any pass), the candidate view's rows, which of them offer a
 // candidate (read off the screen: a candidate's cells are coloured, other rows white
 // or the current half's cream), and the gestures whose previews are timed: a click
-// on a row of the standing editor, a Ctrl move onto a row of the held editor, and
+// on a row of the standing editor, a Ctrl move onto a row of the held editor, an
+// Up or Down key in the standing editor a key opened, and
 // the pushes against the middle edge that pass into the other half and enter the row.
 //
 // The view's place is learned at the first show after the program started: the
@@ -50,6 +51,12 @@ public:
     // With Ctrl held, one move onto the row (pointer kept in its column); then Ctrl
     // goes up and a plain move ends the stepping previews. When it moved.
     Clock::time_point ctrlMoveOntoRow(int pitch);
+    // Return on the staff that has the keyboard (the press's card): the standing
+    // editor opens there and takes the keyboard. False with `reason` set otherwise.
+    bool openByKey(std::string& reason);
+    // Up (or Down) in the standing editor: the row above (below) is chosen and
+    // heard. When the key went down; none with `reason` set without such a key.
+    std::optional<Clock::time_point> keyOntoRow(bool up, std::string& reason);
     // Pushes from the half toward the middle edge on the pointer's row until the
     // program passes the pointer into the other half; the push that passed, none
     // when the program answered no push or none passed.

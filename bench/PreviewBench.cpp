@@ -141,6 +141,7 @@ std::vector<Series> PreviewBench::run()
     for (const auto& [name, gesture] :
          {std::pair{"click on a row of the standing editor", &PreviewBench::clicks},
           std::pair{"Ctrl move onto a row of the held editor", &PreviewBench::ctrlMoves},
+          std::pair{"Up/Down key onto a row of the standing editor (keys)", &PreviewBench::keyRows},
           std::pair{"pass through the middle edge (held editor)", &PreviewBench::passes}})
         for (const StreamState state : {StreamState::Closed, StreamState::Running})
             all.push_back(withProgram(name, gesture, state));
@@ -224,6 +225,29 @@ void PreviewBench::ctrlMoves(EditorHand& editor, PreviewActs& acts, StreamState 
             state, [&editor, row](std::string&) { return std::optional(editor.ctrlMoveOntoRow(row)); }));
         if (i < 2)
             screenshot(shotName("ctrl-move-" + std::to_string(i + 1), state));
+    }
+}
+
+// One pass enters a note with the pointer, whose press gave the card's staff the
+// keyboard; Return there opens the standing editor behind the note, where Up and
+// Down in turn choose a row of the waiting half, each heard at once.
+void PreviewBench::keyRows(EditorHand& editor, PreviewActs& acts, StreamState state, Series& series)
+{
+    if (!editor.pressOnCard(series.failure))
+        return;
+    if (!enterNote(editor, editor.pointerHalf(), series.failure))
+        return;
+    if (!editor.release(false, series.failure))
+        return;
+    stopPlaying(editor.program());
+    if (!editor.openByKey(series.failure))
+        return;
+    screenshot(shotName("standing-editor-by-key", state));
+    for (int i = 0; i < m_acts; ++i) {
+        series.results.push_back(acts.measure(
+            state, [&editor, i](std::string& reason) { return editor.keyOntoRow(i % 2 == 0, reason); }));
+        if (i < 2)
+            screenshot(shotName("key-row-" + std::to_string(i + 1), state));
     }
 }
 

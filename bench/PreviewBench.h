@@ -53,6 +53,7 @@ private:
     Series withProgram(const char* name, Gesture gesture, StreamState state);
     void clicks(EditorHand& editor, PreviewActs& acts, StreamState state, Series& series);
     void ctrlMoves(EditorHand& editor, PreviewActs& acts, StreamState state, Series& series);
+    void keyRows(EditorHand& editor, PreviewActs& acts, StreamState state, Series& series);
     void passes(EditorHand& editor, PreviewActs& acts, StreamState state, Series& series);
     void stopPlaying(const ProgramUnderTest& program);
 

@@ -47,23 +47,40 @@ bool XcbHand::open(std::string& reason)
         reason = "the X server has no XTest extension";
         return false;
     }
+    m_controlKey = keycodeOf(kControlKeysym);
+    if (m_controlKey == 0) {
+        reason = "the keyboard has no Ctrl key";
+        return false;
+    }
+    return true;
+}
+
+std::uint8_t XcbHand::keycodeOf(std::uint32_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
     const int first = setup->min_keycode;
     const int count = setup->max_keycode - setup->min_keycode + 1;
     auto mapping = reply(xcb_get_keyboard_mapping_reply(
         m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, static_cast<std::uint8_t>(count)),
         nullptr));
-    if (mapping) {
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
-        const int perKey = mapping->keysyms_per_keycode;
-        for (int key = 0; key < count && m_controlKey == 0; ++key)
-            for (int level = 0; level < perKey; ++level)
-                if (keysyms[key * perKey + level] == kControlKeysym)
-                    m_controlKey = static_cast<std::uint8_t>(first + key);
-    }
-    if (m_controlKey == 0) {
-        reason = "the keyboard has no Ctrl key";
+    if (!mapping)
+        return 0;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perKey = mapping->keysyms_per_keycode;
+    for (int key = 0; key < count; ++key)
+        for (int level = 0; level < perKey; ++level)
+            if (keysyms[key * perKey + level] == keysym)
+                return static_cast<std::uint8_t>(first + key);
+    return 0;
+}
+
+bool XcbHand::typeKey(std::uint32_t keysym)
+{
+    const std::uint8_t key = keycodeOf(keysym);
+    if (key == 0)
         return false;
-    }
+    fake(XCB_KEY_PRESS, key, 0, 0);
+    fake(XCB_KEY_RELEASE, key, 0, 0);
     return true;
 }
 

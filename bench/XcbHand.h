@@ -1,6 +1,6 @@
 #pragma once
 // A hand on the X server in DISPLAY, from outside the program it acts on: pointer
-// moves, the left button and Ctrl through the XTest extension, each sent at once so
+// moves, the left button, Ctrl and other keys through the XTest extension, each sent at once so
 // that the moment after a call is the moment of the act; and what a user sees:
 // where the pointer is, the top-level windows by name, the screen's pixels.
 
@@ -35,6 +35,9 @@ public:
     void moveBy(int dx, int dy);
     void button(bool down);
     void control(bool down);
+    // A key by its keysym (X11/keysymdef.h) pressed and released; false when the
+    // keyboard has no key for it.
+    bool typeKey(std::uint32_t keysym);
     // Waits until the server has handled everything sent so far.
     void sync();
 
@@ -49,6 +52,8 @@ public:
     std::vector<std::uint32_t> pixels(const ScreenRect& rect);
 
 private:
+    // The keycode that gives the keysym at some level; 0 for none.
+    std::uint8_t keycodeOf(std::uint32_t keysym);
     void fake(std::uint8_t type, std::uint8_t detail, int x, int y);
     std::optional<std::uint32_t> cardinal(xcb_window_t window, xcb_atom_t property);
     std::string text(xcb_window_t window, xcb_atom_t property);

@@ -110,14 +110,14 @@ constexpr TMessagePair kEnglish[] = {
     {"select chords under notes", "Choose chords for the current notes"},
 
     // Items of the in-view menus of the variant view
-    {"to the previous motive", "Move to the Previous Motive"},
-    {"to the start of motive", "Move to the Start of the Motive"},
+    {"to the previous motive", "Move to the Previous Motive (Page Up)"},
+    {"to the start of motive", "Move to the Start of the Motive (Home)"},
     {"to the start of takt/motive", "Move to the Start of the Takt/Motive"},
-    {"to the next note", "Move to the Next Note"},
-    {"to the next motive", "Move to the Next Motive"},
-    {"to the previous note", "Move to the Previous Note"},
-    {"chord editor", "Chord Editor"},
-    {"motive editor", "Motive Editor"},
+    {"to the next note", "Move to the Next Note (Right)"},
+    {"to the next motive", "Move to the Next Motive (Page Down)"},
+    {"to the previous note", "Move to the Previous Note (Left)"},
+    {"chord editor", "Chord Editor (Up/Down: chord, Enter: confirm, Tab: notes, Esc: close)"},
+    {"motive editor", "Motive Editor (Up/Down: row, Enter: enter, +: longer, Backspace: delete, Tab: chords, Esc: close)"},
 
     // Instrument sets
     {"instr set", "Set of Instruments - "},

@@ -534,8 +534,10 @@ TEST_F(MainWindowServiceTest, WindowServicesTable)
     EXPECT_TRUE(window->enableActiveControl(false));
     EXPECT_FALSE(control.isEnabled());
     window->setEditorCaption("chord editor");
-    EXPECT_EQ(probe(window).editor()->windowTitle().toStdString(), "Chord Editor");
-    EXPECT_EQ(probe(window).editor()->getCaptionStrip()->text().toStdString(), "Chord Editor");
+    const std::string chordEditor = window->getMessageBundle()->getText("chord editor");
+    EXPECT_EQ(chordEditor.rfind("Chord Editor", 0), 0u) << chordEditor;
+    EXPECT_EQ(probe(window).editor()->windowTitle().toStdString(), chordEditor);
+    EXPECT_EQ(probe(window).editor()->getCaptionStrip()->text().toStdString(), chordEditor);
     window->nameChanged("Untitled");
     EXPECT_EQ(window->windowTitle().toStdString(), window->getMessageBundle()->getText("program name") + "Untitled");
     window->setDemoMode(true);
