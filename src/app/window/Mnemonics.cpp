@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -21,31 +22,36 @@ std::vector<int> letterPositions(const QString& caption)
     return positions;
 }
 
-// Gives every caption a position whose letter no other caption holds, by
-// augmenting paths (Kuhn's matching): a caption takes a free letter, or takes
-// one from a caption that can move to another.
+// Gives every caption a position whose letter no other caption holds: a free
+// letter of its own first, else by an augmenting path (Kuhn's matching) one taken
+// from a caption that can move to another.
 std::vector<int> matchLetters(const std::vector<QString>& captions)
 {
     std::vector<int> chosen(captions.size(), kNone);
     std::map<QChar, std::size_t> holder;
-    std::function<bool(std::size_t, std::map<QChar, bool>&)> place = [&](std::size_t item,
-                                                                           std::map<QChar, bool>& seen) {
-        for (const int position : letterPositions(captions[item])) {
+    auto take = [&](std::size_t item, int position) {
+        holder[captions[item][position].toLower()] = item;
+        chosen[item] = position;
+        return true;
+    };
+    std::function<bool(std::size_t, std::set<QChar>&)> place = [&](std::size_t item, std::set<QChar>& seen) {
+        const std::vector<int> positions = letterPositions(captions[item]);
+        for (const int position : positions) {
             const QChar letter = captions[item][position].toLower();
-            if (seen[letter])
+            if (!seen.contains(letter) && !holder.contains(letter))
+                return take(item, position);
+        }
+        for (const int position : positions) {
+            const QChar letter = captions[item][position].toLower();
+            if (!seen.insert(letter).second)
                 continue;
-            seen[letter] = true;
-            const auto held = holder.find(letter);
-            if (held == holder.end() || place(held->second, seen)) {
-                holder[letter] = item;
-                chosen[item] = position;
-                return true;
-            }
+            if (place(holder.at(letter), seen))
+                return take(item, position);
         }
         return false;
     };
     for (std::size_t item = 0; item < captions.size(); ++item) {
-        std::map<QChar, bool> seen;
+        std::set<QChar> seen;
         place(item, seen);
     }
     return chosen;

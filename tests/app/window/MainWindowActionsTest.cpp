@@ -51,24 +51,25 @@ struct MenuItemRow {
 };
 
 const MenuItemRow kMenuItems[] = {
-    {"File", "New", "", Effect::NewDialog},
-    {"File", "Open", "", Effect::OpenPiece},
-    {"File", "Save", "Ctrl+S", Effect::SavePiece},  // an untitled piece is saved under a new name
-    {"File", "Save As...", "", Effect::SavePiece},
-    {"File", "Export to (*.mid)", "", Effect::ExportMidi},
-    {"File", "Export to MusicXML", "", Effect::ExportMusicXml},
-    {"Tools", "Midi Devices...", "", Effect::DeviceDialog},
-    {"Tools", "Instruments...", "", Effect::SetNameDialog},  // no set configured yet
-    {"Demo", "How to select the notes for the motive", "", Effect::RunElsewhere},
-    {"Demo", "How to select a chord and its arrangement", "", Effect::RunElsewhere},
-    {"Demo", "How to use simple (without Rel. prefix) methods of motive development", "", Effect::RunElsewhere},
-    {"Demo", "How to use relative (with Rel. prefix) methods of motive development", "", Effect::RunElsewhere},
-    {"Help", "Table of Contents", "", Effect::ManualPage},
-    {"Help", "Introduction", "", Effect::ManualPage},
-    {"Help", "Chapter 1 - Theory", "", Effect::ManualPage},
-    {"Help", "Chapter 2 - User Interface", "", Effect::ManualPage},
-    {"Help", "Chapter 3 - Examples", "", Effect::ManualPage},
-    {"Help", "About", "", Effect::AboutBox},
+    {"&File", "&New", "", Effect::NewDialog},
+    {"&File", "&Open", "", Effect::OpenPiece},
+    {"&File", "&Save", "Ctrl+S", Effect::SavePiece},  // an untitled piece is saved under a new name
+    {"&File", "S&ave As...", "", Effect::SavePiece},
+    {"&File", "&Export to (*.mid)", "", Effect::ExportMidi},
+    {"&File", "E&xport to MusicXML", "", Effect::ExportMusicXml},
+    {"&File", "&Quit", "Ctrl+Q", Effect::RunElsewhere},  // MainWindowKeyboardTest
+    {"&Tools", "&Midi Devices...", "", Effect::DeviceDialog},
+    {"&Tools", "&Instruments...", "", Effect::SetNameDialog},  // no set configured yet
+    {"&Demo", "&How to select the notes for the motive", "", Effect::RunElsewhere},
+    {"&Demo", "H&ow to select a chord and its arrangement", "", Effect::RunElsewhere},
+    {"&Demo", "Ho&w to use simple (without Rel. prefix) methods of motive development", "", Effect::RunElsewhere},
+    {"&Demo", "How &to use relative (with Rel. prefix) methods of motive development", "", Effect::RunElsewhere},
+    {"&Help", "&Table of Contents", "", Effect::ManualPage},
+    {"&Help", "&Introduction", "", Effect::ManualPage},
+    {"&Help", "&Chapter 1 - Theory", "", Effect::ManualPage},
+    {"&Help", "C&hapter 2 - User Interface", "", Effect::ManualPage},
+    {"&Help", "Ch&apter 3 - Examples", "", Effect::ManualPage},
+    {"&Help", "A&bout", "", Effect::AboutBox},
     {"Test", "universal test", "", Effect::RunElsewhere},
     {"Test", "scrool test", "", Effect::RunElsewhere},
     {"Test", "new dialog", "", Effect::RunElsewhere},
@@ -144,10 +145,11 @@ TEST_F(MainWindowActionsTest, MenuItemsShowTheirTextsAndRunTheirActions)
         if (menuAction->isVisible())
             shownMenus.push_back(menu);
         for (QAction* item : menuAction->menu()->actions())
-            items.emplace_back(menu, item);
+            if (!item->isSeparator())
+                items.emplace_back(menu, item);
     }
     // The Test menu is there, hidden.
-    EXPECT_EQ(shownMenus, (std::vector<std::string>{"File", "Tools", "Demo", "Help"}));
+    EXPECT_EQ(shownMenus, (std::vector<std::string>{"&File", "&Tools", "&Demo", "&Help"}));
     ASSERT_EQ(items.size(), std::size(kMenuItems));
     for (std::size_t i = 0; i < items.size(); ++i) {
         const MenuItemRow& row = kMenuItems[i];
