@@ -52,7 +52,7 @@ bool lower(int pitch, int best)
     return pitch < best;
 }
 
-class KeyboardEntry : public HandOnDesktop {
+class KeyboardOnDesktops : public HandOnDesktop {
 protected:
     void SetUp() override
     {
@@ -199,7 +199,7 @@ protected:
 // Tab reaches the cards, Home the first, whose focus mark the screen shows; the
 // notes and the chord come from the keys, Ctrl+S saves them; on X11 the pointer
 // stands where it stood before the first key.
-TEST_P(KeyboardEntry, EntersNotesAndAChordWithTheKeysAloneAndShowsTheFocus)
+TEST_P(KeyboardOnDesktops, EntersNotesAndAChordWithTheKeysAloneAndShowsTheFocus)
 {
     if (!onTheDesktop())
         return rerunOnTheDesktop();
@@ -226,11 +226,11 @@ TEST_P(KeyboardEntry, EntersNotesAndAChordWithTheKeysAloneAndShowsTheFocus)
     EXPECT_EQ(*canvas->getMotive(), entered);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, KeyboardEntry,
+INSTANTIATE_TEST_SUITE_P(Desktops, KeyboardOnDesktops,
                          ::testing::Values(kX11Desktops[0], kX11Desktops[1], kWaylandDesktops[0]), desktopCaseName);
 
 // Without a window manager, where the pointer is the program's to check.
-class KeyboardAndGesture : public KeyboardEntry {
+class KeyboardAndGesture : public KeyboardOnDesktops {
 protected:
     // The gesture on the first card with the choices the keys made: a press on the
     // staff at the motive's start, the rows pushed through the middle edge, the
