@@ -116,8 +116,8 @@ constexpr TMessagePair kEnglish[] = {
     {"to the next note", "Move to the Next Note (Right)"},
     {"to the next motive", "Move to the Next Motive (Page Down)"},
     {"to the previous note", "Move to the Previous Note (Left)"},
-    {"chord editor", "Chord Editor (Up/Down: chord, Enter: confirm, Tab: notes, Esc: close)"},
-    {"motive editor", "Motive Editor (Up/Down: row, Enter: enter, +: longer, Backspace: delete, Tab: chords, Esc: close)"},
+    {"chord editor", "Chord Editor: Up/Down chord, Enter confirm, Tab notes, Esc close"},
+    {"motive editor", "Motive Editor: Up/Down row, Enter enter, + longer, Backspace delete"},
 
     // Instrument sets
     {"instr set", "Set of Instruments - "},

@@ -250,6 +250,28 @@ public:
         return {originX + x, originY + y};
     }
 
+    // One move of the hand during the drag, forwarded as the canvas does.
+    void dragTo(int x, int y)
+    {
+        const platform::ScreenPoint point = screenPoint(x, y);
+        pointer->moveTo(point);
+        view->trackMouse(Qt::NoModifier, point.x, point.y);
+    }
+    // Pushes at the view point, each from where the last bounce left the pointer,
+    // until the clip changes (a pass or a longer note); -1 when it never does.
+    int pushUntilTheClipChanges(int x, int y)
+    {
+        const int half = view->getCurrentHalf();
+        const TRect before = view->getClipMaker().getCurrentRect();
+        for (int push = 1; push <= 200; ++push) {
+            dragTo(x, push == 1 ? y : pointer->position().y - screenPoint(0, 0).y);
+            const TRect now = view->getClipMaker().getCurrentRect();
+            if (view->getCurrentHalf() != half || now.left != before.left || now.right != before.right)
+                return push;
+        }
+        return -1;
+    }
+
     std::unique_ptr<QWidget> window;
     TVariantView* view = nullptr;  // owned by the window
 };

@@ -112,6 +112,9 @@ public:
     // Steps back or forth as the back or forward button does; false when that
     // button is disabled or the buttons are hidden.
     bool stepHistory(bool back);
+    // Ctrl+Z steps back, Ctrl+Shift+Z and Ctrl+Y forth; false for another key or
+    // when the step cannot be made. For the staff's keys and the editor's.
+    bool stepHistoryByKey(int key, Qt::KeyboardModifiers modifiers);
     // TButtonListener: the back and forward buttons.
     void buttonPressed(QWidget* sender) override;
     void updateHistoryButtons();

@@ -18,13 +18,8 @@ bool TUMotiveCanvas::keyAct(int key, Qt::KeyboardModifiers modifiers)
     // A gesture of the pointer owns the staff until its release.
     if (gestureRunning || historyButtonHeld)
         return false;
-    if (modifiers.testFlag(Qt::ControlModifier)) {
-        if (key == Qt::Key_Z)
-            return stepHistory(!modifiers.testFlag(Qt::ShiftModifier));
-        if (key == Qt::Key_Y)
-            return stepHistory(false);
-        return false;
-    }
+    if (modifiers.testFlag(Qt::ControlModifier))
+        return stepHistoryByKey(key, modifiers);
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
@@ -65,6 +60,17 @@ bool TUMotiveCanvas::stepHistory(bool back)
         return false;
     buttonPressed(&button);
     return true;
+}
+
+bool TUMotiveCanvas::stepHistoryByKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!modifiers.testFlag(Qt::ControlModifier))
+        return false;
+    if (key == Qt::Key_Z)
+        return stepHistory(!modifiers.testFlag(Qt::ShiftModifier));
+    if (key == Qt::Key_Y)
+        return stepHistory(false);
+    return false;
 }
 
 void TUMotiveCanvas::drawFocusMark()

@@ -217,7 +217,8 @@ private:
     // A key that edits: the first one since the editor opened, or since the
     // staff's versions were stepped, takes the undo snapshot a press takes.
     bool keyEdit(bool (TVariantStrategy::*edit)());
-    bool historyKey(bool back);
+    // Ctrl+Z and the like on the staff of the model's motive; the halves follow.
+    bool historyKey(int key, Qt::KeyboardModifiers modifiers);
     void showWindowAt(int x, int y);
     void chooseStartHalf();
     void placeCursorAtStart();

@@ -25,13 +25,8 @@ bool TVariantView::keyAct(int key, Qt::KeyboardModifiers modifiers)
     if (!model || !getCurrentStrategy())
         return false;
     const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
-    if (held.testFlag(Qt::ControlModifier)) {
-        if (key == Qt::Key_Z)
-            return historyKey(!held.testFlag(Qt::ShiftModifier));
-        if (key == Qt::Key_Y)
-            return historyKey(false);
-        return false;
-    }
+    if (held.testFlag(Qt::ControlModifier))
+        return historyKey(key, held);
     // No press of the pointer is under way in a standing editor's keys.
     if (pressing)
         return false;
@@ -86,11 +81,12 @@ bool TVariantView::keyEdit(bool (TVariantStrategy::*edit)())
     return (getCurrentStrategy()->*edit)();
 }
 
-bool TVariantView::historyKey(bool back)
+bool TVariantView::historyKey(int key, Qt::KeyboardModifiers modifiers)
 {
+    // The staff of the motive keeps its versions: it is the motive's listener.
     TMotive* motive = model->getMotive();
     auto* canvas = motive != nullptr ? dynamic_cast<TUMotiveCanvas*>(motive->listener) : nullptr;
-    if (canvas == nullptr || !canvas->stepHistory(back))
+    if (canvas == nullptr || !canvas->stepHistoryByKey(key, modifiers))
         return false;
     // The halves showed the version left behind.
     keyEditSnapshotted = 0;

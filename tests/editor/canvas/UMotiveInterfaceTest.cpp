@@ -69,15 +69,15 @@ public:
     }
     void showPopup(TScheme* shownScheme, std::unique_ptr<TVariantModel> shownModel, int x, int y) override
     {
-        log.push_back("show after " + std::to_string(canvas->getHistorySize()) + " snapshots, " +
-                      std::to_string(canvas->getMotive()->notes.size()) + " notes");
-        scheme = shownScheme;
-        model = std::move(shownModel);
-        shownAt = QPoint(x, y);
+        shown("show", shownScheme, std::move(shownModel), x, y);
     }
     void showStanding(TScheme* shownScheme, std::unique_ptr<TVariantModel> shownModel, int x, int y) override
     {
-        log.push_back("stand after " + std::to_string(canvas->getHistorySize()) + " snapshots, " +
+        shown("stand", shownScheme, std::move(shownModel), x, y);
+    }
+    void shown(const std::string& how, TScheme* shownScheme, std::unique_ptr<TVariantModel> shownModel, int x, int y)
+    {
+        log.push_back(how + " after " + std::to_string(canvas->getHistorySize()) + " snapshots, " +
                       std::to_string(canvas->getMotive()->notes.size()) + " notes");
         scheme = shownScheme;
         model = std::move(shownModel);

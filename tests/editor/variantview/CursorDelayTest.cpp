@@ -24,27 +24,8 @@ class CursorDelayTest : public EditorTest {
 protected:
     TVariantView& view() { return *rig->view; }
 
-    // One move of the hand during the drag, forwarded as the canvas does.
-    void dragTo(int x, int y)
-    {
-        const platform::ScreenPoint point = rig->screenPoint(x, y);
-        rig->pointer->moveTo(point);
-        view().trackMouse(Qt::NoModifier, point.x, point.y);
-    }
-    // Pushes at the view point, each from where the last bounce left the pointer,
-    // until the clip changes (a pass or a longer note); -1 when it never does.
-    int pushUntilTheClipChanges(int x, int y)
-    {
-        const int half = view().getCurrentHalf();
-        const TRect before = view().getClipMaker().getCurrentRect();
-        for (int push = 1; push <= 100; ++push) {
-            dragTo(x, push == 1 ? y : rig->pointer->position().y - rig->screenPoint(0, 0).y);
-            const TRect now = view().getClipMaker().getCurrentRect();
-            if (view().getCurrentHalf() != half || now.left != before.left || now.right != before.right)
-                return push;
-        }
-        return -1;
-    }
+    void dragTo(int x, int y) { rig->dragTo(x, y); }
+    int pushUntilTheClipChanges(int x, int y) { return rig->pushUntilTheClipChanges(x, y); }
 
     testing_support::ScopedManualTimers timers;
     testing_support::ScopedRecordingDriver midi;

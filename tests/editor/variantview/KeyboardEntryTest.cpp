@@ -109,25 +109,8 @@ protected:
 
     // -- The gesture, as the hand does it: a press on the staff, the pointer
     // pushed through the middle edge on the row and against the outer edge.
-    void dragTo(int x, int y)
-    {
-        const platform::ScreenPoint point = rig->screenPoint(x, y);
-        rig->pointer->moveTo(point);
-        view().trackMouse(Qt::NoModifier, point.x, point.y);
-    }
-    bool pushUntil(int x, int y)
-    {
-        const int half = view().getCurrentHalf();
-        const TRect before = view().getClipMaker().getCurrentRect();
-        for (int move = 0; move < 200; ++move) {
-            const int row = move == 0 ? y : rig->pointer->position().y - rig->screenPoint(0, 0).y;
-            dragTo(x, row);
-            const TRect now = view().getClipMaker().getCurrentRect();
-            if (view().getCurrentHalf() != half || now.left != before.left || now.right != before.right)
-                return true;
-        }
-        return false;
-    }
+    void dragTo(int x, int y) { rig->dragTo(x, y); }
+    bool pushUntil(int x, int y) { return rig->pushUntilTheClipChanges(x, y) > 0; }
     void pressStaff(int x, int y)
     {
         staff->canvasMouseMove({}, x, y);
@@ -164,6 +147,12 @@ protected:
         for (int step = 0; step < 40 && notes(view().otherHalf()).getHoveredRow() != pitch; ++step)
             key(notes(view().otherHalf()).getHoveredRow() < pitch ? Qt::Key_Up : Qt::Key_Down);
         ASSERT_EQ(notes(view().otherHalf()).getHoveredRow(), pitch);
+    }
+    // The candidate of the rank chosen and entered.
+    void enterRankByKeys(int rank)
+    {
+        chooseByKeys(waitingPitch(rank));
+        key(Qt::Key_Return);
     }
     void enterByKeys(const std::vector<Choice>& choices)
     {
@@ -313,8 +302,7 @@ TEST_F(KeyboardEntryTest, UpAndDownLightAndSoundTheWaitingRow)
 TEST_F(KeyboardEntryTest, PlusLengthensAndBackspaceDeletesTheLastNote)
 {
     key(Qt::Key_Return);
-    chooseByKeys(waitingPitch(0));
-    key(Qt::Key_Return);
+    enterRankByKeys(0);
     ASSERT_EQ(motive().notes.size(), 1u);
     const int step = rhythmStep(rig->service.scheme.getRhythmScheme());
     const int first = std::abs(motive().notes.back().duration);
@@ -337,8 +325,7 @@ TEST_F(KeyboardEntryTest, PlusLengthensAndBackspaceDeletesTheLastNote)
 
     // A second note behind it, then both go, the last first.
     const TNote firstNote = motive().notes.back();
-    chooseByKeys(waitingPitch(0));
-    key(Qt::Key_Return);
+    enterRankByKeys(0);
     ASSERT_EQ(motive().notes.size(), 2u);
     const int secondTime = motive().notes.back().time;
 
@@ -439,8 +426,7 @@ TEST_F(KeyboardEntryTest, TabSwitchesBetweenNoteAndChordRows)
 TEST_F(KeyboardEntryTest, CtrlZAndCtrlShiftZStepThroughTheVersions)
 {
     key(Qt::Key_Return);
-    chooseByKeys(waitingPitch(0));
-    key(Qt::Key_Return);
+    enterRankByKeys(0);
     key(Qt::Key_Escape);
     const Notes one = notesOf(motive());
     ASSERT_EQ(one.size(), 1u);
@@ -452,8 +438,7 @@ TEST_F(KeyboardEntryTest, CtrlZAndCtrlShiftZStepThroughTheVersions)
         key(Qt::Key_Right);
     ASSERT_EQ(staff->getEditTime(), std::get<0>(one.front()) + std::abs(std::get<2>(one.front())));
     key(Qt::Key_Return);
-    chooseByKeys(waitingPitch(3));
-    key(Qt::Key_Return);
+    enterRankByKeys(3);
     key(Qt::Key_Escape);
     const Notes two = notesOf(motive());
     ASSERT_EQ(two.size(), 2u);
@@ -531,8 +516,7 @@ TEST_F(KeyboardEntryTest, ReturnOpensTheEditorAtTheEditTime)
     EXPECT_FALSE(view().isPressing());
     EXPECT_EQ(staff->getHistorySize(), snapshots + 1) << "the press's snapshot";
     EXPECT_TRUE(pointerLeftAlone());
-    chooseByKeys(waitingPitch(0));
-    key(Qt::Key_Return);
+    enterRankByKeys(0);
     ASSERT_EQ(motive().notes.size(), 1u);
     EXPECT_EQ(motive().notes.front().time, time);
 }
@@ -542,10 +526,8 @@ TEST_F(KeyboardEntryTest, ReturnOpensTheEditorAtTheEditTime)
 TEST_F(KeyboardEntryTest, MenuKeysMoveTheEditPosition)
 {
     key(Qt::Key_Return);
-    chooseByKeys(waitingPitch(0));
-    key(Qt::Key_Return);
-    chooseByKeys(waitingPitch(0));
-    key(Qt::Key_Return);
+    enterRankByKeys(0);
+    enterRankByKeys(0);
     ASSERT_EQ(motive().notes.size(), 2u);
     const int secondTime = motive().notes.back().time;
 
