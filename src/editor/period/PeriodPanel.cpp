@@ -326,8 +326,10 @@ void TPeriodPanel::cardMenuAsked(TUMotiveSet* card)
 
 std::vector<TPlayPanel*> TPeriodPanel::playButtons() const
 {
-    const QList<TPlayPanel*> found = strip->findChildren<TPlayPanel*>();
-    std::vector<TPlayPanel*> buttons(found.begin(), found.end());
+    std::vector<TPlayPanel*> buttons;
+    for (QWidget* child : strip->findChildren<QWidget*>())
+        if (auto* button = dynamic_cast<TPlayPanel*>(child))
+            buttons.push_back(button);
     std::sort(buttons.begin(), buttons.end(), [this](const TPlayPanel* a, const TPlayPanel* b) {
         return a->mapTo(strip, QPoint(0, 0)).x() < b->mapTo(strip, QPoint(0, 0)).x();
     });

@@ -120,9 +120,9 @@ void TUMotiveSet::putBack()
 
 bool TUMotiveSet::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != canvas || cardListener == nullptr)
+    if (watched != canvas)
         return false;
-    if (event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn && cardListener != nullptr)
         cardListener->cardFocused(this);
     else if (event->type() == QEvent::KeyPress) {
         // Inside the event loop: nothing may escape.
@@ -142,7 +142,13 @@ bool TUMotiveSet::cardKey(const QKeyEvent& key)
     const bool plain = modifiers == Qt::NoModifier;
     const bool control = modifiers == Qt::ControlModifier;
     auto move = [this](TCardMove where) {
-        cardListener->cardMoveAsked(this, where);
+        if (cardListener != nullptr)
+            cardListener->cardMoveAsked(this, where);
+        return true;
+    };
+    auto askMenu = [this] {
+        if (cardListener != nullptr)
+            cardListener->cardMenuAsked(this);
         return true;
     };
     switch (key.key()) {
@@ -171,13 +177,10 @@ bool TUMotiveSet::cardKey(const QKeyEvent& key)
             return move(TCardMove::Last);
         break;
     case Qt::Key_Menu:
-        cardListener->cardMenuAsked(this);
-        return true;
+        return askMenu();
     case Qt::Key_F10:
-        if (modifiers == Qt::ShiftModifier) {
-            cardListener->cardMenuAsked(this);
-            return true;
-        }
+        if (modifiers == Qt::ShiftModifier)
+            return askMenu();
         break;
     default: break;
     }

@@ -9,6 +9,10 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace {
 
 TMotive emptyResultFor(TBaseService* service)
@@ -49,10 +53,25 @@ void TRawPanel::buildControls()
 
 bool TRawPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != canvas || event->type() != QEvent::KeyPress
-        || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+    if (watched != canvas || event->type() != QEvent::KeyPress)
         return false;
-    TDragged::take(grip);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy)) {
+        TDragged::take(grip);
+        return true;
+    }
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) || parentWidget() == nullptr)
+        return false;
+    // The way's results, in their order, are the panel and its siblings of its type.
+    std::vector<TRawPanel*> results;
+    for (QWidget* sibling : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* result = dynamic_cast<TRawPanel*>(sibling))
+            results.push_back(result);
+    const auto at = std::find(results.begin(), results.end(), this) - results.begin();
+    const auto next = std::clamp<std::ptrdiff_t>(at + (key->key() == Qt::Key_Up ? -1 : 1), 0,
+                                                 static_cast<std::ptrdiff_t>(results.size()) - 1);
+    results[static_cast<std::size_t>(next)]->canvas->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

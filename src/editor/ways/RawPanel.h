@@ -2,7 +2,7 @@
 // TRawPanel: the holder of one way result. A grip over the result's editable staff
 // (chord mode 3, no drops); its play button, set by the way panel, shows down while
 // the result sounds. Ctrl+C on the staff takes the grip (TDragged::take) as a drag
-// of it starts.
+// of it starts; Up and Down move the focus to the way's previous and next result.
 
 #include "editor/widgets/Buttons.h"
 #include "editor/canvas/UMotiveCanvas.h"
@@ -62,7 +62,7 @@ public:
     void setPlayButton(TFlatButtonWithID* button) { playButton = button; }
 
 protected:
-    // Ctrl+C on the staff, before the staff's own keys.
+    // Ctrl+C, Up and Down on the staff, before the staff's own keys.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -200,8 +200,12 @@ TEST_F(MainWindowKeyboardTest, TabVisitsTheWindowsStopsInOrderAndRound)
 TEST_F(MainWindowKeyboardTest, PlayButtonsAreWalkedByArrowsAndPlayOnSpace)
 {
     // The strip's play buttons from the left: the header columns' and the cards'.
-    const QList<TPlayPanel*> found = window->getPeriodPanel()->getStrip()->findChildren<TPlayPanel*>();
-    std::vector<TPlayPanel*> buttons(found.begin(), found.end());
+    std::vector<TPlayPanel*> buttons;
+    for (QWidget* child : window->getPeriodPanel()->getStrip()->findChildren<QWidget*>())
+        if (auto* button = dynamic_cast<TPlayPanel*>(child))
+            buttons.push_back(button);
+    // The period's, each sentence's and phrase's, and each card's.
+    ASSERT_GT(buttons.size(), cards().size() + 2);
     std::sort(buttons.begin(), buttons.end(), [this](const TPlayPanel* a, const TPlayPanel* b) {
         const QWidget* strip = window->getPeriodPanel()->getStrip();
         return a->mapTo(strip, QPoint(0, 0)).x() < b->mapTo(strip, QPoint(0, 0)).x();
@@ -278,7 +282,17 @@ TEST_F(MainWindowKeyboardTest, AResultTakenByKeysIsPutBackOnACardAsTheDropPutsIt
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(*second->getMotive(), untouched) << "nothing was taken";
 
-    result->getCanvas()->setFocus(Qt::TabFocusReason);
+    // The results' stop starts at the first; Down walks on and the last holds.
+    focusCard(0);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), panelOfTab(0)->getResult(0)->getCanvas());
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focus(), result->getCanvas());
+    press(Qt::Key_Up);
+    EXPECT_EQ(focus(), panelOfTab(0)->getResult(1)->getCanvas());
+    press(Qt::Key_Down);
     press(Qt::Key_C, Qt::ControlModifier);
     focusCard(1);
     press(Qt::Key_V, Qt::ControlModifier);

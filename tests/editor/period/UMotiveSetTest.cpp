@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <functional>
 #include <thread>
@@ -269,6 +270,54 @@ TEST_F(UMotiveSetTest, KeyBoxIsTheStaffHeadWideAndShowsIt)
         for (int y = 1; y < 150; ++y)
             dark += qGray(shared(x, y)) < 64;
     EXPECT_GT(dark, 100);
+}
+
+// The card's keys on its staff go to its owner or take its grip; the staff's own
+// keys pass to the staff.
+TEST_F(UMotiveSetTest, KeysOnTheStaffAskTheOwnerAndTakeTheGrip)
+{
+    TUMotiveSet card(nullptr, &motive, &service);
+    RecordingCardListener listener;
+    card.setCardListener(&listener);
+    struct Row {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<TCardMove> moves;
+        int menus;
+    };
+    const Row rows[] = {
+        {Qt::Key_Up, Qt::NoModifier, {TCardMove::Previous}, 0},
+        {Qt::Key_Down, Qt::NoModifier, {TCardMove::Next}, 0},
+        {Qt::Key_Left, Qt::ControlModifier, {TCardMove::Previous}, 0},
+        {Qt::Key_Right, Qt::ControlModifier, {TCardMove::Next}, 0},
+        {Qt::Key_Home, Qt::NoModifier, {TCardMove::First}, 0},
+        {Qt::Key_End, Qt::NoModifier, {TCardMove::Last}, 0},
+        {Qt::Key_Menu, Qt::NoModifier, {}, 1},
+        {Qt::Key_F10, Qt::ShiftModifier, {}, 1},
+        {Qt::Key_Left, Qt::NoModifier, {}, 0},   // the staff's edit position
+        {Qt::Key_Return, Qt::NoModifier, {}, 0}, // the staff's editor
+        {Qt::Key_F10, Qt::NoModifier, {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QKeySequence(row.key | row.modifiers).toString().toStdString());
+        listener.moves.clear();
+        listener.menus.clear();
+        QTest::keyClick(card.canvas, row.key, row.modifiers);
+        EXPECT_EQ(listener.moves, row.moves);
+        EXPECT_EQ(static_cast<int>(listener.menus.size()), row.menus);
+    }
+
+    TDragged::take(nullptr);
+    QTest::keyClick(card.canvas, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(TDragged::taken(), card.dragGrip);
+    {
+        TMotive other(TKey(-2, true), TMeasure(2, 120), 60);
+        TUMotiveSet gone(nullptr, &other, &service);
+        QTest::keyClick(gone.canvas, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(TDragged::taken(), gone.dragGrip);
+    }
+    EXPECT_EQ(TDragged::taken(), nullptr) << "a grip that is gone is taken no more";
+    EXPECT_FALSE(card.canPutBack());
 }
 
 }  // namespace
