@@ -15,6 +15,7 @@
 #include <QObject>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -40,11 +41,18 @@ inline constexpr TKeyName kHome{0xff50, 102, "Home"};
 inline constexpr TKeyName kEnd{0xff57, 107, "End"};
 inline constexpr TKeyName kKeypadPlus{0xffab, 78, "KP_Add"};
 inline constexpr TKeyName kMenu{0xff67, 127, "Menu"};
-inline constexpr TKeyName kLetterC{0x63, 46, "c"};
-inline constexpr TKeyName kLetterS{0x73, 31, "s"};
-inline constexpr TKeyName kLetterV{0x76, 47, "v"};
-inline constexpr TKeyName kLetterY{0x79, 21, "y"};
-inline constexpr TKeyName kLetterZ{0x7a, 44, "z"};
+inline constexpr TKeyName kAlt{0xffe9, 56, "Alt"};
+
+// A lower-case letter of the US layout (X's keysym is the letter itself).
+inline TKeyName letter(char c)
+{
+    static constexpr unsigned kEvdev[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                            49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    static constexpr const char* kNames[26] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                               "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+    const int index = c - 'a';
+    return {static_cast<unsigned long>(c), kEvdev[index], kNames[index]};
+}
 }  // namespace keys
 
 class KeyHand : public QObject {
@@ -69,6 +77,14 @@ public:
         return delivered;
     }
     bool type(const TKeyName& key) { return type(std::vector<TKeyName>{key}); }
+    // Lower-case letters one after another.
+    bool typeText(const std::string& text)
+    {
+        for (const char c : text)
+            if (!type(keys::letter(c)))
+                return false;
+        return true;
+    }
 
     // Types the key until `done` holds; how many it took, -1 when `most` did not do.
     int typeUntil(const TKeyName& key, const std::function<bool()>& done, int most = 40)

@@ -21,11 +21,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -185,9 +191,69 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::filesystem::remove(path);
         window->getPeriodData()->name = path;
-        ASSERT_TRUE(typist->type({keys::kControl, keys::kLetterS}));
+        ASSERT_TRUE(typist->type({keys::kControl, keys::letter('s')}));
         ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(path); })) << "Ctrl+S saved nothing";
         ASSERT_TRUE(waitFor([&] { return !readFile(path).empty(); }));
+    }
+
+    // File > Save As... from the keyboard: Alt and the File menu's letter, the
+    // item's letter, the name typed into the file dialog, Return. The file written.
+    std::string saveAsByKeys(const std::string& name)
+    {
+        const std::string path = programFolder() + "mvos/" + name + ".mvo";
+        std::filesystem::remove(path);
+        QAction* file = menuItem(window->menuBar()->actions(), "File");
+        EXPECT_NE(file, nullptr);
+        if (file == nullptr || !typist->type({keys::kAlt, keys::letter(mnemonicOf(*file))}))
+            return {};
+        EXPECT_TRUE(waitFor([&] { return file->menu()->isVisible(); })) << "Alt did not open the File menu";
+        QAction* saveAs = menuItem(file->menu()->actions(), "Save As...");
+        EXPECT_NE(saveAs, nullptr);
+        if (saveAs == nullptr)
+            return {};
+        // The item's key runs the dialog's own event loop before its release is
+        // handled: the hand types into the dialog from a timer inside that loop,
+        // once the dialog has the keys. A dialog that never gets them is closed.
+        bool typed = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer hand;
+        hand.setInterval(20);
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || typed)
+                return;
+            if (dialog->isActiveWindow()) {
+                typed = true;
+                typist->typeText(name);
+                typist->type(keys::kReturn);
+            } else if (clock.elapsed() > 10000) {
+                ADD_FAILURE() << "the file dialog never got the keys";
+                dialog->reject();
+            }
+        });
+        hand.start();
+        EXPECT_TRUE(typist->type(keys::letter(mnemonicOf(*saveAs))));
+        EXPECT_TRUE(waitFor([&] { return typed && QApplication::activeModalWidget() == nullptr; }))
+            << "no file dialog took the name";
+        hand.stop();
+        EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(path) && !readFile(path).empty(); }))
+            << "Save As wrote no " << path;
+        return path;
+    }
+    static QAction* menuItem(const QList<QAction*>& items, const QString& caption)
+    {
+        for (QAction* item : items)
+            if (QString(item->text()).remove('&') == caption)
+                return item;
+        return nullptr;
+    }
+    // The letter after the caption's ampersand, in lower case.
+    static char mnemonicOf(const QAction& item)
+    {
+        const qsizetype at = item.text().indexOf('&');
+        EXPECT_GE(at, 0) << item.text().toStdString() << " has no mnemonic";
+        return at < 0 ? 'a' : static_cast<char>(item.text().at(at + 1).toLower().toLatin1());
     }
 
     testing_support::XTestKeys xKeys;
@@ -297,9 +363,9 @@ protected:
     }
 };
 
-// The keys' piece saved; Ctrl+Z steps back through the staff's versions one at a
+// The keys' piece saved by File > Save As from the keyboard; Ctrl+Z steps back through the staff's versions one at a
 // time (Ctrl+Shift+Z and Ctrl+Y forth); from the start again the gesture makes the
-// same choices, and the piece it saves is the same file.
+// same choices, and the piece Ctrl+S saves is the same file.
 TEST_P(KeyboardAndGesture, TheKeysUndoStepByStepAndSaveThePieceTheGestureSaves)
 {
     if (!onTheDesktop())
@@ -319,8 +385,9 @@ TEST_P(KeyboardAndGesture, TheKeysUndoStepByStepAndSaveThePieceTheGestureSaves)
     const TMotive withChord = motive;
     ASSERT_NE(withNotes, start);
     ASSERT_NE(withChord, withNotes);
-    const std::string byKeys = programFolder() + "mvos/keys.mvo";
-    saveByKeys(byKeys);
+    const std::string byKeys = saveAsByKeys("keys");
+    ASSERT_FALSE(byKeys.empty());
+    EXPECT_EQ(window->getPeriodData()->name, byKeys);
     expectThePointerUnmoved();
 
     // Each key one version: back to the notes, to the start, forth by either key.
@@ -330,12 +397,12 @@ TEST_P(KeyboardAndGesture, TheKeysUndoStepByStepAndSaveThePieceTheGestureSaves)
         const char* name;
     };
     const Step steps[] = {
-        {{keys::kControl, keys::kLetterZ}, withNotes, "Ctrl+Z to the notes"},
-        {{keys::kControl, keys::kLetterZ}, start, "Ctrl+Z to the start"},
-        {{keys::kControl, keys::kShift, keys::kLetterZ}, withNotes, "Ctrl+Shift+Z to the notes"},
-        {{keys::kControl, keys::kLetterY}, withChord, "Ctrl+Y to the chord"},
-        {{keys::kControl, keys::kLetterZ}, withNotes, "Ctrl+Z to the notes again"},
-        {{keys::kControl, keys::kLetterZ}, start, "Ctrl+Z to the start again"},
+        {{keys::kControl, keys::letter('z')}, withNotes, "Ctrl+Z to the notes"},
+        {{keys::kControl, keys::letter('z')}, start, "Ctrl+Z to the start"},
+        {{keys::kControl, keys::kShift, keys::letter('z')}, withNotes, "Ctrl+Shift+Z to the notes"},
+        {{keys::kControl, keys::letter('y')}, withChord, "Ctrl+Y to the chord"},
+        {{keys::kControl, keys::letter('z')}, withNotes, "Ctrl+Z to the notes again"},
+        {{keys::kControl, keys::letter('z')}, start, "Ctrl+Z to the start again"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -373,7 +440,7 @@ TEST_P(KeyboardAndGesture, AWayAppliedAndItsResultPutBackFromTheKeyboard)
     first->getMotive()->setNotes({TNote(180, 20, 60), TNote(240, 22, 120), TNote(360, 24, 60)});
     first->canvas->update();
     const TMotive source = *first->getMotive();
-    ASSERT_TRUE(typist->type({keys::kControl, keys::kLetterC}));
+    ASSERT_TRUE(typist->type({keys::kControl, keys::letter('c')}));
 
     // Tab on to the way tabs, the arrows along them to "Sequence Up".
     TPanelChooser* sequenceUpTab = probe(window).chooserGroup().getChooser(0);
@@ -387,7 +454,7 @@ TEST_P(KeyboardAndGesture, AWayAppliedAndItsResultPutBackFromTheKeyboard)
     };
     ASSERT_GE(typist->typeUntil(keys::kTab, [&] { return focusedTab() >= 0; }, 30), 0) << "Tab never reached the tabs";
     ASSERT_GE(typist->typeUntil(keys::kLeft, [&] { return focusedTab() == 0; }), 0);
-    ASSERT_TRUE(typist->type({keys::kControl, keys::kLetterV}));
+    ASSERT_TRUE(typist->type({keys::kControl, keys::letter('v')}));
     EXPECT_TRUE(waitFor([&] { return sequenceUpTab->isPressed(); })) << "Ctrl+V did not choose the tab";
     TEffectMotivePanel* sequenceUp = probe(window).wayPanels()[0].get();
     for (int r = 0; r < 3; ++r) {
@@ -408,7 +475,7 @@ TEST_P(KeyboardAndGesture, AWayAppliedAndItsResultPutBackFromTheKeyboard)
     ASSERT_GE(typist->typeUntil(keys::kTab, [&] { return focusedResult() >= 0; }, 30), 0)
         << "Tab never reached the way results";
     const int taken = focusedResult();
-    ASSERT_TRUE(typist->type({keys::kControl, keys::kLetterC}));
+    ASSERT_TRUE(typist->type({keys::kControl, keys::letter('c')}));
 
     // Back to the cards, Down to the second, Ctrl+V.
     ASSERT_TRUE(composer->tabToTheCards());
@@ -418,7 +485,7 @@ TEST_P(KeyboardAndGesture, AWayAppliedAndItsResultPutBackFromTheKeyboard)
     TUMotiveSet* second = window->getMotiveCards()[1];
     const TMotive& result = sequenceUp->getResult(taken)->getMotive();
     ASSERT_NE(*second->getMotive(), result);
-    ASSERT_TRUE(typist->type({keys::kControl, keys::kLetterV}));
+    ASSERT_TRUE(typist->type({keys::kControl, keys::letter('v')}));
     EXPECT_TRUE(waitFor([&] { return *second->getMotive() == result; }))
         << "the second card holds " << second->getMotive()->notes.size() << " notes";
     EXPECT_EQ(second->getMotive()->notes, sequenceUpResult(source, taken).notes);
