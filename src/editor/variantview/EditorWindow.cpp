@@ -245,7 +245,8 @@ void TWMotiveEditor::closeEvent(QCloseEvent* event)
 
 void TWMotiveEditor::keyPressEvent(QKeyEvent* event)
 {
-    if (!view->keyAct(event->key(), event->modifiers()))
+    // What the focused view left came here after the view had its go.
+    if (view->hasFocus() || !view->keyAct(event->key(), event->modifiers()))
         QWidget::keyPressEvent(event);
 }
 

@@ -225,14 +225,16 @@ void TVariantView::showPopup(TScheme* newScheme, std::unique_ptr<TVariantModel> 
 
 void TVariantView::showStanding(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
 {
-    focusBeforeStanding = QApplication::focusWidget();
+    QWidget* window = editorWindow ? editorWindow : this->window();
+    // A second open over the standing editor keeps where the keys came from.
+    if (QWidget* focused = QApplication::focusWidget(); focused == nullptr || focused->window() != window)
+        focusBeforeStanding = focused;
     {
         // The clips are laid out as for a press, but nothing holds the pointer.
         TClipMaker::TWithoutConfinement keys(clipMaker);
         openOver(newScheme, std::move(newModel), x, y, false);
     }
     stand();
-    QWidget* window = editorWindow ? editorWindow : this->window();
     window->activateWindow();
     setFocus(Qt::OtherFocusReason);
 }

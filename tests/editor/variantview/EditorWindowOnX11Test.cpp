@@ -282,4 +282,39 @@ TEST_F(EditorWindowOnX11, EntersNotesAndAChordWithThePointerUnderX11)
     EXPECT_EQ(escapes, 0);
 }
 
+// A standing editor opened for the keys takes the X server's keyboard focus
+// (the window stands beside the window manager, so the program gives it the
+// focus itself): keys typed through XTest choose and enter a note and close
+// the editor, and the pointer never moves.
+TEST_F(EditorWindowOnX11, TheStandingEditorOfTheKeysTakesTheKeyboardUnderX11)
+{
+    if (!onX11())
+        return testing_support::rerunUnderXvfb();
+    testing_support::XTestKeys keys;
+    ASSERT_TRUE(keys.available()) << "no XTest";
+    const QPoint pointer = QCursor::pos();
+
+    view().showStanding(&fake->service.scheme, fake->newNoteModel(), 300, 40 + editor->height());
+    ASSERT_TRUE(waitFor([this] { return editor->windowHandle() && editor->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(waitFor([this] { return view().hasFocus(); })) << "the editor did not get the keyboard";
+
+    constexpr unsigned long kUp = 0xff52;      // XK_Up
+    constexpr unsigned long kReturn = 0xff0d;  // XK_Return
+    constexpr unsigned long kEscape = 0xff1b;  // XK_Escape
+    const auto type = [&keys](unsigned long keysym) {
+        keys.key(keysym, true);
+        keys.key(keysym, false);
+    };
+    type(kUp);
+    ASSERT_TRUE(waitFor([this] { return notes(1).getHoveredRow() != -1; })) << "Up chose no row";
+    const int pitch = notes(1).getHoveredRow();
+    type(kReturn);
+    ASSERT_TRUE(waitFor([this] { return fake->motive.notes.size() == 1; })) << "Return entered nothing";
+    EXPECT_EQ(fake->motive.notes.front().pitch, pitch);
+    type(kEscape);
+    EXPECT_TRUE(waitFor([this] { return !editor->isVisible(); })) << "Escape did not close the editor";
+    EXPECT_EQ(QCursor::pos(), pointer) << "the keys moved the pointer";
+    EXPECT_EQ(platform::clipCursorRect(), platform::pointerDevice().screenRect()) << "the keys confined the pointer";
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QPalette>
 #include <QScreen>
 
@@ -115,6 +116,28 @@ TEST_F(EditorWindowTest, TheCaptionStripShowsEveryHintInFull)
         EXPECT_EQ(strip.text(), text) << key;
         EXPECT_LE(strip.indent() + strip.fontMetrics().horizontalAdvance(text), strip.width()) << key;
     }
+}
+
+// A standing editor opened for the keys takes the keyboard; its keys work also
+// where one of its buttons has the focus: F1 opens the chapter the "?" button
+// opens, Escape closes as the Close button does.
+TEST_F(EditorWindowTest, TheStandingEditorTakesTheKeysAlsoFromItsButtons)
+{
+    view().showStanding(&fake.service.scheme, fake.newNoteModel(), 300, 600);
+    ASSERT_TRUE(editor->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    EXPECT_TRUE(view().hasFocus());
+    EXPECT_FALSE(view().isPressing());
+
+    TFlatButton& close = *editor->getCloseButton();
+    close.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(close.hasFocus());
+    QTest::keyClick(&close, Qt::Key_F1);
+    EXPECT_EQ(fake.actions.helpChapters, std::vector<std::string>{"motive_editor"});
+    QTest::keyClick(&close, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(view().getModel(), nullptr);
+    EXPECT_TRUE(fake.service.mainWindowEnabled);
 }
 
 TEST_F(EditorWindowTest, TheModeButtonSwitchesBetweenNotesAndChords)
