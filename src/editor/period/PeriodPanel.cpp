@@ -353,16 +353,7 @@ bool TPeriodPanel::playButtonHasFocus() const
 
 void TPeriodPanel::keyPressEvent(QKeyEvent* event)
 {
-    int step = 0;
-    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        switch (event->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Up: step = -1; break;
-        case Qt::Key_Right:
-        case Qt::Key_Down: step = 1; break;
-        default: break;
-        }
-    }
+    const int step = arrowStep(event);
     const std::vector<TPlayPanel*> buttons = playButtons();
     const auto at = std::find_if(buttons.begin(), buttons.end(), [](const TPlayPanel* b) { return b->hasFocus(); });
     if (step == 0 || at == buttons.end()) {

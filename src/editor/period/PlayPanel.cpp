@@ -5,7 +5,6 @@
 #include "editor/drawing/Glyphs.h"
 #include "model/Utilities.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,10 +39,9 @@ void guarded(Handler handler)
 // ---------------------------------------------------------------------------
 // TPlayPanel
 
-TPlayPanel::TPlayPanel(QWidget* owner) : TCommonBufferedPanel(owner)
+TPlayPanel::TPlayPanel(QWidget* owner) : TFocusButtonPanel(owner)
 {
     setCursor(programCursor(crPlay));
-    setFocusPolicy(Qt::TabFocus);
 }
 
 void TPlayPanel::paintToBuffer()
@@ -63,8 +61,7 @@ void TPlayPanel::paintToBuffer()
     }
     drawLineTo(canvas, 0, 0, w, 0, kEdgeColour);
     drawLineTo(canvas, 0, h - 1, w, h - 1, kEdgeColour);
-    if (hasFocus())
-        drawFocusMark(canvas, w, h);
+    drawFocusMark(canvas);
     flushBuffer();
 }
 
@@ -108,26 +105,12 @@ void TPlayPanel::mouseReleaseEvent(QMouseEvent* event)
         guarded([this] { panelMouseUp(); });
 }
 
-void TPlayPanel::keyPressEvent(QKeyEvent* event)
+void TPlayPanel::pressByKey()
 {
-    if (!isPressKey(event)) {
-        event->ignore();
-        return;
-    }
     guarded([this] {
         panelMouseDown();
         panelMouseUp();
     });
-}
-
-void TPlayPanel::focusInEvent(QFocusEvent*)
-{
-    paintToBuffer();
-}
-
-void TPlayPanel::focusOutEvent(QFocusEvent*)
-{
-    paintToBuffer();
 }
 
 // ---------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 // Plays on mouse down, not on release; shows pressed while the button is held and
 // playing while its motive or group plays. Tab reaches it (a click leaves the
 // focus where it was); Space or Return plays as a click does.
-class TPlayPanel : public TCommonBufferedPanel {
+class TPlayPanel : public TFocusButtonPanel {
 public:
     static constexpr int kHeight = 28;
     static constexpr int kGlyphWidth = 17;
@@ -36,9 +36,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void pressByKey() override;
 
 private:
     bool pressed = false;

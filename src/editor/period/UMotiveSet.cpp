@@ -11,6 +11,22 @@
 
 #include <exception>
 
+namespace {
+
+// The keys that move the focus among the cards.
+struct TCardKey {
+    Qt::Key key;
+    Qt::KeyboardModifier modifier;
+    TCardMove move;
+};
+constexpr TCardKey kCardMoves[] = {
+    {Qt::Key_Up, Qt::NoModifier, TCardMove::Previous},     {Qt::Key_Down, Qt::NoModifier, TCardMove::Next},
+    {Qt::Key_Left, Qt::ControlModifier, TCardMove::Previous}, {Qt::Key_Right, Qt::ControlModifier, TCardMove::Next},
+    {Qt::Key_Home, Qt::NoModifier, TCardMove::First},      {Qt::Key_End, Qt::NoModifier, TCardMove::Last},
+};
+
+}  // namespace
+
 
 TUMotiveSet::TUMotiveSet(QWidget* owner, TMotive* motive, TBaseService* service)
     : QWidget(owner), service(service)
@@ -139,50 +155,17 @@ bool TUMotiveSet::eventFilter(QObject* watched, QEvent* event)
 bool TUMotiveSet::cardKey(const QKeyEvent& key)
 {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    const bool plain = modifiers == Qt::NoModifier;
-    const bool control = modifiers == Qt::ControlModifier;
-    auto move = [this](TCardMove where) {
-        if (cardListener != nullptr)
-            cardListener->cardMoveAsked(this, where);
-        return true;
-    };
-    auto askMenu = [this] {
+    for (const TCardKey& move : kCardMoves) {
+        if (key.key() == move.key && modifiers == move.modifier) {
+            if (cardListener != nullptr)
+                cardListener->cardMoveAsked(this, move.move);
+            return true;
+        }
+    }
+    if (key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
         if (cardListener != nullptr)
             cardListener->cardMenuAsked(this);
         return true;
-    };
-    switch (key.key()) {
-    case Qt::Key_Up:
-        if (plain)
-            return move(TCardMove::Previous);
-        break;
-    case Qt::Key_Down:
-        if (plain)
-            return move(TCardMove::Next);
-        break;
-    case Qt::Key_Left:
-        if (control)
-            return move(TCardMove::Previous);
-        break;
-    case Qt::Key_Right:
-        if (control)
-            return move(TCardMove::Next);
-        break;
-    case Qt::Key_Home:
-        if (plain)
-            return move(TCardMove::First);
-        break;
-    case Qt::Key_End:
-        if (plain)
-            return move(TCardMove::Last);
-        break;
-    case Qt::Key_Menu:
-        return askMenu();
-    case Qt::Key_F10:
-        if (modifiers == Qt::ShiftModifier)
-            return askMenu();
-        break;
-    default: break;
     }
     if (key.matches(QKeySequence::Copy)) {
         takeMotive();

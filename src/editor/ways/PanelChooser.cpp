@@ -19,9 +19,8 @@
 // TPanelChooser
 
 TPanelChooser::TPanelChooser(QWidget* owner, QWidget* panel, const std::string& caption)
-    : TCommonBufferedPanel(owner), panel(panel), caption(caption)
+    : TFocusButtonPanel(owner), panel(panel), caption(caption)
 {
-    setFocusPolicy(Qt::TabFocus);
 }
 
 void TPanelChooser::setPressed(bool value)
@@ -49,8 +48,7 @@ void TPanelChooser::paintToBuffer()
     const int y = (height() - metrics.height()) / 2 + shift;
     canvas.setPen(Qt::black);
     canvas.drawText(x, y + metrics.ascent(), text);
-    if (hasFocus())
-        drawFocusMark(canvas, width(), height());
+    drawFocusMark(canvas);
     flushBuffer();
 }
 
@@ -80,39 +78,22 @@ void TPanelChooser::mousePressEvent(QMouseEvent* event)
 
 void TPanelChooser::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    int step = 0;
-    if (modifiers == Qt::NoModifier) {
-        switch (event->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Up: step = -1; break;
-        case Qt::Key_Right:
-        case Qt::Key_Down: step = 1; break;
-        default: break;
-        }
-    }
+    const int step = arrowStep(event);
     try {
-        if (isPressKey(event))
-            panelMouseDown();
-        else if (event->matches(QKeySequence::Paste) && dropHandler != nullptr)
+        if (event->matches(QKeySequence::Paste) && dropHandler != nullptr)
             dropHandler->chooserPaste(this);
         else if (step != 0 && keyGroup != nullptr)
             keyGroup->stepFocus(this, step);
         else
-            event->ignore();
+            TFocusButtonPanel::keyPressEvent(event);
     } catch (const std::exception& error) {
         platform::showMessageBox(error.what(), "Motivo");
     }
 }
 
-void TPanelChooser::focusInEvent(QFocusEvent*)
+void TPanelChooser::pressByKey()
 {
-    paintToBuffer();
-}
-
-void TPanelChooser::focusOutEvent(QFocusEvent*)
-{
-    paintToBuffer();
+    panelMouseDown();
 }
 
 void TPanelChooser::dragEnterEvent(QDragEnterEvent* event)

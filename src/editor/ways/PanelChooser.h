@@ -16,7 +16,7 @@ class TMotivePanelBase;
 class TMotivePanelChooserGroup;
 class TPanelChooserGroup;
 
-class TPanelChooser : public TCommonBufferedPanel {
+class TPanelChooser : public TFocusButtonPanel {
 public:
     static constexpr int kCaptionMargin = 8;  // natural width = caption width + this
 
@@ -42,8 +42,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void pressByKey() override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -102,16 +102,7 @@ void TButtonGroupPanel::focusDownButton()
 
 void TButtonGroupPanel::keyPressEvent(QKeyEvent* event)
 {
-    int step = 0;
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        switch (event->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Up: step = -1; break;
-        case Qt::Key_Right:
-        case Qt::Key_Down: step = 1; break;
-        default: break;
-        }
-    }
+    const int step = arrowStep(event);
     const auto focused = std::find_if(buttons.begin(), buttons.end(), [](const TRealButton* b) { return b->hasFocus(); });
     if (step == 0 || focused == buttons.end()) {
         event->ignore();

@@ -24,22 +24,62 @@ constexpr int kFocusMarkInset = 3;
 
 }  // namespace
 
-void drawFocusMark(QPainter& canvas, int width, int height)
-{
-    canvas.save();
-    canvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    canvas.setBrush(Qt::NoBrush);
-    canvas.drawRect(kFocusMarkInset, kFocusMarkInset, width - 2 * kFocusMarkInset - 1,
-                    height - 2 * kFocusMarkInset - 1);
-    canvas.restore();
-}
-
 bool isPressKey(const QKeyEvent* event)
 {
     if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     const int key = event->key();
     return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+int arrowStep(const QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: return -1;
+    case Qt::Key_Right:
+    case Qt::Key_Down: return 1;
+    default: return 0;
+    }
+}
+
+// Focusable painted control
+
+TFocusButtonPanel::TFocusButtonPanel(QWidget* owner) : TCommonBufferedPanel(owner)
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TFocusButtonPanel::drawFocusMark(QPainter& canvas) const
+{
+    if (!hasFocus())
+        return;
+    canvas.save();
+    canvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawRect(kFocusMarkInset, kFocusMarkInset, width() - 2 * kFocusMarkInset - 1,
+                    height() - 2 * kFocusMarkInset - 1);
+    canvas.restore();
+}
+
+void TFocusButtonPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (isPressKey(event))
+        pressByKey();
+    else
+        event->ignore();
+}
+
+void TFocusButtonPanel::focusInEvent(QFocusEvent*)
+{
+    paintToBuffer();
+}
+
+void TFocusButtonPanel::focusOutEvent(QFocusEvent*)
+{
+    paintToBuffer();
 }
 
 // 3-D picture button
@@ -51,10 +91,9 @@ TRealButton::TRealButton(QWidget* owner, const TRect& image, std::uint8_t drawMo
 
 TRealButton::TRealButton(QWidget* owner, const TRect& normalImage, const TRect& disabledImage,
                          std::uint8_t drawMode, bool sticky)
-    : TCommonBufferedPanel(owner), normalImage(normalImage), disabledImage(disabledImage), sticky(sticky),
+    : TFocusButtonPanel(owner), normalImage(normalImage), disabledImage(disabledImage), sticky(sticky),
       drawMode(drawMode)
 {
-    setFocusPolicy(Qt::TabFocus);
 }
 
 void TRealButton::setPressed(bool value)
@@ -94,39 +133,24 @@ void TRealButton::mouseReleaseEvent(QMouseEvent*)
     buttonUp();
 }
 
-void TRealButton::keyPressEvent(QKeyEvent* event)
+void TRealButton::pressByKey()
 {
-    if (!isPressKey(event)) {
-        event->ignore();
-        return;
-    }
     buttonDown();
     buttonUp();
-}
-
-void TRealButton::focusInEvent(QFocusEvent*)
-{
-    paintToBuffer();
-}
-
-void TRealButton::focusOutEvent(QFocusEvent*)
-{
-    paintToBuffer();
 }
 
 void TRealButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange)
         paintToBuffer();
-    TCommonBufferedPanel::changeEvent(event);
+    TFocusButtonPanel::changeEvent(event);
 }
 
 void TRealButton::paintToBuffer()
 {
     QPainter& canvas = bufferCanvas();
     drawFace(canvas, 0, 0, isEnabled());
-    if (hasFocus())
-        drawFocusMark(canvas, width(), height());
+    drawFocusMark(canvas);
     flushBuffer();
 }
 
@@ -161,17 +185,15 @@ void TRealButton::drawFace(QPainter& canvas, int left, int top, bool enabled) co
 TFlatButton::TFlatButton(QWidget* owner, const TRect& image) : TFlatButton(owner, image, image) {}
 
 TFlatButton::TFlatButton(QWidget* owner, const TRect& image, const TRect& disabledImage)
-    : TCommonBufferedPanel(owner), normalImage(image), disabledImage(disabledImage), downImage(image)
+    : TFocusButtonPanel(owner), normalImage(image), disabledImage(disabledImage), downImage(image)
 {
     setMouseTracking(true);
-    setFocusPolicy(Qt::TabFocus);
 }
 
 TFlatButton::TFlatButton(QWidget* owner, const TRect& image, const TRect& downImage, int)
-    : TCommonBufferedPanel(owner), normalImage(image), disabledImage(image), downImage(downImage)
+    : TFocusButtonPanel(owner), normalImage(image), disabledImage(image), downImage(downImage)
 {
     setMouseTracking(true);
-    setFocusPolicy(Qt::TabFocus);
 }
 
 void TFlatButton::setImages(const TRect& image)
@@ -244,31 +266,17 @@ void TFlatButton::mouseReleaseEvent(QMouseEvent* event)
     buttonUp(rightOrMiddleHeld(event));
 }
 
-void TFlatButton::keyPressEvent(QKeyEvent* event)
+void TFlatButton::pressByKey()
 {
-    if (!isPressKey(event)) {
-        event->ignore();
-        return;
-    }
     buttonDown();
     buttonUp();
-}
-
-void TFlatButton::focusInEvent(QFocusEvent*)
-{
-    paintToBuffer();
-}
-
-void TFlatButton::focusOutEvent(QFocusEvent*)
-{
-    paintToBuffer();
 }
 
 void TFlatButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange)
         paintToBuffer();
-    TCommonBufferedPanel::changeEvent(event);
+    TFocusButtonPanel::changeEvent(event);
 }
 
 void TFlatButton::paintToBuffer()
@@ -288,8 +296,7 @@ void TFlatButton::paintToBuffer()
     }
     const TRect& image = !enabled ? disabledImage : (pressed || down) ? downImage : normalImage;
     copyBitmapRect(canvas, *glyphSheet, image, x, y);
-    if (hasFocus())
-        drawFocusMark(canvas, width(), height());
+    drawFocusMark(canvas);
     flushBuffer();
 }
 

@@ -23,13 +23,30 @@ public:
 
 inline constexpr COLORREF kFaceColor = 0xC8D0D4;
 
-// The dotted frame of a painted control that has the keyboard focus, inside its edges.
-void drawFocusMark(QPainter& canvas, int width, int height);
 // Space, Return and Enter: the keys that press a focused button.
 bool isPressKey(const QKeyEvent* event);
+// -1 for Left or Up, 1 for Right or Down, without modifiers; 0 for any other key.
+int arrowStep(const QKeyEvent* event);
+
+// A painted control that Tab reaches and a click does not focus: it repaints as
+// the focus comes and goes, its picture ends with drawFocusMark, and Space or
+// Return calls pressByKey, what a click does; other keys pass to the owner.
+class TFocusButtonPanel : public TCommonBufferedPanel {
+public:
+    explicit TFocusButtonPanel(QWidget* owner);
+
+protected:
+    virtual void pressByKey() = 0;
+    // The dotted frame inside the edges while the control has the focus.
+    void drawFocusMark(QPainter& canvas) const;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
 
 // A raised 3-D picture button, sunken while pressed; sticky buttons stay pressed.
-class TRealButton : public TCommonBufferedPanel {
+class TRealButton : public TFocusButtonPanel {
 public:
     TRealButton(QWidget* owner, const TRect& image, std::uint8_t drawMode, bool sticky);
     TRealButton(QWidget* owner, const TRect& normalImage, const TRect& disabledImage, std::uint8_t drawMode,
@@ -63,10 +80,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void pressByKey() override;
 
 private:
     void drawFace(QPainter& canvas, int left, int top, bool enabled) const;
@@ -77,7 +92,7 @@ private:
 class TFlatGroup;
 
 // A flat toolbar button: a raised frame under the pointer, sunken while pressed.
-class TFlatButton : public TCommonBufferedPanel {
+class TFlatButton : public TFocusButtonPanel {
 public:
     TFlatButton(QWidget* owner, const TRect& image);
     TFlatButton(QWidget* owner, const TRect& image, const TRect& disabledImage);
@@ -109,10 +124,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void pressByKey() override;
 
 private:
     [[no_unique_address]] TInstanceCounter<"TFlatButton"> m_instances;
