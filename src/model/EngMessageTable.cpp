@@ -154,6 +154,7 @@ constexpr TMessagePair kEnglish[] = {
     {"rel_ways", "rel_effects_how_to.html"},
     {"motive_editor_modal", "modal_me.html"},
     {"chord_editor_modal", "chord_modal.html"},
+    {"keyboard", "keyboard.html"},
 
     // Window caption and home page
     {"program name", "The Motivo 1.0 - "},

@@ -71,12 +71,12 @@ bool hasAnchor(const std::string& html, const std::string& name)
 TEST(ManualPages, EveryPageTheBundleNamesIsShipped)
 {
     const auto pages = bundlePages();
-    // The help keys name thirteen distinct pages (two keys share new_dialog.html).
-    EXPECT_EQ(pages.size(), 13u);
+    // The help keys name fourteen distinct pages (two keys share new_dialog.html).
+    EXPECT_EQ(pages.size(), 14u);
     const TEngMessageBundle bundle;
     for (const char* key : {"introduction_manual", "table_of_contents", "chapter_1", "chapter_2", "chapter_3",
                             "simple_ways", "rel_ways", "motive_editor_modal", "chord_editor_modal", "new_dialog",
-                            "set_instruments", "select_instr", "motive_editor", "chord_editor"})
+                            "set_instruments", "select_instr", "motive_editor", "chord_editor", "keyboard"})
         EXPECT_TRUE(pages.contains(bundle.getText(key))) << key;
     for (const auto& page : pages) {
         EXPECT_TRUE(fs::is_regular_file(kManualDir / page)) << page;
@@ -134,6 +134,42 @@ TEST(ManualPages, TableOfContentsLinksEveryPageAndEveryPageLinksBack)
         for (const std::string& target : linkTargets(readFile(page)))
             linksBack = linksBack || target.substr(0, target.find('#')) == contentsName;
         EXPECT_TRUE(linksBack) << name;
+    }
+}
+
+// The keyboard's page is one link from the pages the editor's "?" opens (note and
+// chord entry), and it gives each place's keys a part of its own: the main window,
+// the cards, the ways and the editor.
+TEST(ManualPages, TheKeyboardPageIsReachedFromTheEditorsHelpAndHasAPartForEachPlace)
+{
+    const TEngMessageBundle bundle;
+    const std::string keyboardPage = bundle.getText("keyboard");
+    for (const char* key : {"motive_editor", "chord_editor"}) {
+        SCOPED_TRACE(key);
+        bool links = false;
+        for (const std::string& target : linkTargets(readFile(kManualDir / bundle.getText(key))))
+            links = links || target.substr(0, target.find('#')) == keyboardPage;
+        EXPECT_TRUE(links);
+    }
+    const std::string html = readFile(kManualDir / keyboardPage);
+    for (const char* place : {"window", "cards", "ways", "editor"})
+        EXPECT_TRUE(hasAnchor(html, place)) << place;
+    // Keys a hand needs most, each named where it acts.
+    struct Row {
+        const char* place;
+        const char* key;
+    };
+    const Row rows[] = {{"window", "Tab"},       {"window", "Ctrl+Q"},   {"cards", "Home"},
+                        {"cards", "Return"},     {"cards", "Ctrl+Z"},    {"ways", "Ctrl+C"},
+                        {"ways", "Ctrl+V"},      {"ways", "Shift+F10"},  {"editor", "Up"},
+                        {"editor", "Backspace"}, {"editor", "Escape"},   {"editor", "F1"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.place) + ": " + row.key);
+        const std::size_t part = html.find("name=\"" + std::string(row.place) + "\"");
+        ASSERT_NE(part, std::string::npos);
+        const std::size_t next = html.find("<h2>", part);
+        const std::string section = html.substr(part, next == std::string::npos ? std::string::npos : next - part);
+        EXPECT_NE(section.find(row.key), std::string::npos);
     }
 }
 

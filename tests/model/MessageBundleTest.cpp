@@ -6,14 +6,14 @@
 
 namespace {
 
-TEST(TEngMessageBundle, TableHolds246PairsOf244Keys)
+TEST(TEngMessageBundle, TableHolds247PairsOf245Keys)
 {
     const auto table = englishMessageTable();
-    EXPECT_EQ(table.size(), 246u);
+    EXPECT_EQ(table.size(), 247u);
     std::set<std::string> keys;
     for (const auto& pair : table)
         keys.insert(pair.key);
-    EXPECT_EQ(keys.size(), 244u);
+    EXPECT_EQ(keys.size(), 245u);
     for (const auto& pair : table)
         EXPECT_NE(std::string(pair.text), "") << pair.key;
 }
