@@ -7,6 +7,7 @@
 #include "editor/canvas/UMotiveCanvas.h"
 #include "editor/period/PlayPanel.h"
 #include "editor/variantview/VariantView.h"
+#include "editor/ways/PanelChooser.h"
 #include "editor/widgets/Buttons.h"
 #include "engine/VariantModels.h"
 
@@ -43,6 +44,10 @@ QAccessibleInterface* paintedInterface(QWidget* widget)
         return new TAccessiblePainted(strip, Manner{QAccessible::CheckBox, QStringLiteral("Select"),
                                                     [strip] { strip->panelMouseDown(); },
                                                     [strip] { return strip->isSelected(); }});
+    if (auto* tab = dynamic_cast<TPanelChooser*>(widget))
+        return new TAccessiblePainted(tab, Manner{QAccessible::PageTab, QString::fromStdString(tab->getCaption()),
+                                                  [tab] { tab->panelMouseDown(); },
+                                                  [tab] { return tab->isPressed(); }});
     if (auto* grip = dynamic_cast<TDragged*>(widget))
         return new TAccessiblePainted(grip, Manner{QAccessible::Grip, QStringLiteral("Drag the motive"), {}, {}});
     return nullptr;
@@ -79,14 +84,19 @@ void install()
     installed = true;
 }
 
+// Qt tells nothing while no reader listens; the events would still be built.
 void motiveChanged(TUMotiveCanvas* canvas)
 {
+    if (!QAccessible::isActive())
+        return;
     QAccessibleEvent named(canvas, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
 }
 
 void editPositionChanged(TUMotiveCanvas* canvas)
 {
+    if (!QAccessible::isActive())
+        return;
     QAccessibleEvent named(canvas, QAccessible::NameChanged);
     named.setChild(0);
     QAccessible::updateAccessibility(&named);

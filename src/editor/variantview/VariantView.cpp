@@ -227,8 +227,12 @@ void TVariantView::showStanding(TScheme* newScheme, std::unique_ptr<TVariantMode
 {
     QWidget* window = editorWindow ? editorWindow : this->window();
     // A second open over the standing editor keeps where the keys came from.
-    if (QWidget* focused = QApplication::focusWidget(); focused == nullptr || focused->window() != window)
+    if (QWidget* focused = QApplication::focusWidget(); focused == nullptr || focused->window() != window) {
         focusBeforeStanding = focused;
+        keysWindow = focused != nullptr ? focused->window() : nullptr;
+        if (keysWindow)
+            qApp->installEventFilter(this);
+    }
     {
         // The clips are laid out as for a press, but nothing holds the pointer.
         TClipMaker::TWithoutConfinement keys(clipMaker);
@@ -563,6 +567,8 @@ void TVariantView::closeEditor()
     deleteStrategies();
     deleteModel();
     // The keyboard goes back to where it opened the editor from.
+    qApp->removeEventFilter(this);
+    keysWindow.clear();
     if (QWidget* before = focusBeforeStanding.data()) {
         focusBeforeStanding.clear();
         before->activateWindow();

@@ -88,6 +88,10 @@ public:
     // The editor's keys (VariantViewKeys.cpp), also when the editor window's
     // buttons have the focus. False for a key the editor does not take.
     bool keyAct(int key, Qt::KeyboardModifiers modifiers);
+    // While a standing editor opened by the keys stands, keys typed into the window
+    // they came from are its keys: where the editor is a popup that never takes the
+    // keyboard (Wayland), they arrive there.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Halves
     int getCurrentHalf() const { return currentHalf; }
@@ -260,6 +264,7 @@ private:
     std::uint8_t noSwitchSinceShow = 0;
     std::uint8_t keyEditSnapshotted = 0;  // the keys' snapshot since the open or the last version step
     QPointer<QWidget> focusBeforeStanding;  // where the keyboard goes back to when the editor closes
+    QPointer<QWidget> keysWindow;           // the window the keys came from, while the editor stands
     // The hint key last shown, none before the first; the view is the caption's only writer.
     std::optional<std::string> editorCaption;
 

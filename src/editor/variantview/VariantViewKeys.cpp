@@ -35,7 +35,7 @@ bool TVariantView::keyAct(int key, Qt::KeyboardModifiers modifiers)
         closeListener.buttonPressed(closeButton);
         return true;
     case Qt::Key_F1:
-        helpListener.buttonPressed(helpButton);
+        getActionInterface()->showHelpChapter("keyboard");
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
@@ -93,6 +93,16 @@ bool TVariantView::historyKey(int key, Qt::KeyboardModifiers modifiers)
     TClipMaker::TWithoutConfinement keys(clipMaker);
     refreshHalves();
     return true;
+}
+
+bool TVariantView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || keysWindow.isNull())
+        return false;
+    if (static_cast<QWidget*>(watched)->window() != keysWindow.data())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return keyAct(key->key(), key->modifiers());
 }
 
 void TVariantView::keyPressEvent(QKeyEvent* event)

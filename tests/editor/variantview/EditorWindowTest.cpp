@@ -119,8 +119,8 @@ TEST_F(EditorWindowTest, TheCaptionStripShowsEveryHintInFull)
 }
 
 // A standing editor opened for the keys takes the keyboard; its keys work also
-// where one of its buttons has the focus: F1 opens the chapter the "?" button
-// opens, Escape closes as the Close button does.
+// where one of its buttons has the focus: F1 opens the manual's page on the
+// keys, Escape closes as the Close button does.
 TEST_F(EditorWindowTest, TheStandingEditorTakesTheKeysAlsoFromItsButtons)
 {
     view().showStanding(&fake.service.scheme, fake.newNoteModel(), 300, 600);
@@ -133,7 +133,7 @@ TEST_F(EditorWindowTest, TheStandingEditorTakesTheKeysAlsoFromItsButtons)
     close.setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(close.hasFocus());
     QTest::keyClick(&close, Qt::Key_F1);
-    EXPECT_EQ(fake.actions.helpChapters, std::vector<std::string>{"motive_editor"});
+    EXPECT_EQ(fake.actions.helpChapters, std::vector<std::string>{"keyboard"});
     QTest::keyClick(&close, Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(view().getModel(), nullptr);

@@ -362,6 +362,38 @@ TEST_F(KeyboardEntryTest, EscapeClosesAsTheCloseButtonDoes)
     EXPECT_TRUE(pointerLeftAlone());
 }
 
+// Where the editor is a popup that never takes the keyboard (Wayland), the keys
+// stay in the window they opened it from: there they are still the editor's, and
+// the same keys enter the same note as where the editor has the keyboard.
+TEST_F(KeyboardEntryTest, KeysLeftInTheStaffsWindowWorkTheStandingEditor)
+{
+    enterByKeys({{1, 0}});
+    const Notes focused = notesOf(motive());
+    ASSERT_FALSE(focused.empty());
+
+    makeRig();
+    key(Qt::Key_Return);
+    ASSERT_NE(view().getModel(), nullptr);
+    staffWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(staffWindow.get()));
+    staff->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(staff->hasFocus());
+    const int editTime = staff->getEditTime();
+
+    const int pitch = waitingPitch(1);
+    chooseByKeys(pitch);
+    EXPECT_TRUE(staff->hasFocus()) << "the keys went to the editor";
+    key(Qt::Key_Return);
+    EXPECT_EQ(staff->getEditTime(), editTime) << "the staff took the editor's keys";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(view().getModel(), nullptr) << "Escape did not close the editor";
+    EXPECT_EQ(notesOf(motive()), focused);
+
+    // Closed, the staff has its keys back.
+    key(Qt::Key_Right);
+    EXPECT_NE(staff->getEditTime(), editTime);
+}
+
 // Shift+Return opens the chord row; the first voicing of the first chord chosen
 // by Up and entered by Return is the chord the pointer's touch and push enter.
 TEST_F(KeyboardEntryTest, ShiftReturnEntersTheChordTheGestureEnters)
