@@ -20,6 +20,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabletEvent>
 
 #include <algorithm>
 #include <string>
@@ -218,16 +219,25 @@ void TVariantView::freeCursor()
 void TVariantView::showPopup(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
 {
     pressing = 1;
-    noSwitchSinceShow = 1;
     const platform::ScreenPoint cursor = platform::cursorPos();
     savedCursor = QPoint(cursor.x, cursor.y);
+    // A pen's press neither moves nor confines the pointer: the editor waits for
+    // the pen to be let go on one of its rows.
+    showOver(newScheme, std::move(newModel), x, y, !platform::pressIsAbsolute());
+}
+
+void TVariantView::showOver(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y, bool held)
+{
+    noSwitchSinceShow = 1;
+    penAt.reset();
     showWindowAt(x, y);
 
     deleteStrategies();
     scheme = newScheme;
     model = std::move(newModel);
     chooseStartHalf();
-    placeCursorAtStart();
+    if (held)
+        placeCursorAtStart();
 
     // What sounded for the previous show was silenced when it ended.
     preview.forgetSounding();
@@ -240,10 +250,12 @@ void TVariantView::showPopup(TScheme* newScheme, std::unique_ptr<TVariantModel> 
     getOtherStrategy()->paintInactiveHalf(otherHalf());
 
     drawHalves();
-    getCurrentStrategy()->setUpClips();
+    // A standing editor holds the pointer only from a press in it.
+    if (held)
+        getCurrentStrategy()->setUpClips();
     setClipListener(getCurrentStrategy());
 
-    if (!demoMode)
+    if (held && !demoMode)
         startViewTimer();
 
     getCurrentStrategy()->menuHover(-1, -1);
@@ -306,6 +318,12 @@ void TVariantView::trackMouse(Qt::KeyboardModifiers shift, int x, int y)
     getScreenOrigin(originX, originY);
     const int clientX = x - originX;
     const int clientY = y - originY;
+    // A pen's drag follows nothing: where it is let go counts.
+    if (platform::pressIsAbsolute()) {
+        penAt = QPoint(clientX, clientY);
+        stopViewTimer();
+        return;
+    }
     wakeViewTimer();
     if (halfAt(clientX, currentHalf) != currentHalf)
         switchHalf();
@@ -320,15 +338,20 @@ bool TVariantView::hidePopup()
     // back; the release has nothing left to do.
     if (!model)
         return false;
+    if (platform::pressIsAbsolute()) {
+        // A pen's press leaves the editor standing; let go on a row, it enters
+        // that row as a tap there does.
+        stand();
+        if (penAt && rect().contains(*penAt)) {
+            viewMouseDown(Qt::LeftButton, Qt::NoModifier, penAt->x(), penAt->y());
+            viewMouseUp();
+        }
+        penAt.reset();
+        return false;
+    }
     if (noSwitchSinceShow) {
         // Released before any pass: the window stays as a standing editor.
-        if (getCurrentStrategy())
-            getCurrentStrategy()->mouseUp(currentHalf);
-        if (model && model->getMotive())
-            baseService->scrollCardBesideEditor(model->getMotive(), model->getMotive());
-        if (!baseService->enableActiveControl(false))
-            baseService->setMainWindowEnabled(false);
-        drawHalves();
+        stand();
         return false;
     }
     if (editorWindow)
@@ -339,6 +362,17 @@ bool TVariantView::hidePopup()
     traceScriptLine("</DYNAMIC_HELP>\n");
     deleteModel();
     return true;
+}
+
+void TVariantView::stand()
+{
+    if (getCurrentStrategy())
+        getCurrentStrategy()->mouseUp(currentHalf);
+    if (model && model->getMotive())
+        baseService->scrollCardBesideEditor(model->getMotive(), model->getMotive());
+    if (!baseService->enableActiveControl(false))
+        baseService->setMainWindowEnabled(false);
+    drawHalves();
 }
 
 // The standing editor's own mouse
@@ -379,7 +413,8 @@ void TVariantView::viewMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, 
         preview.previewChordOfMeasure();
     drawHalves();
     getCurrentStrategy()->menuHover(-1, -1);
-    if (!demoMode)
+    // A pen's tap is the whole choice: nothing follows it, nothing ticks.
+    if (!demoMode && !platform::pressIsAbsolute())
         startViewTimer();
 }
 
@@ -390,6 +425,10 @@ void TVariantView::viewMouseMove(Qt::KeyboardModifiers shift, int x, int y)
         return;
     if (!pressing) {
         strategy->menuHover(currentHalf == 1 ? x - kMiddleX : x, y);
+        return;
+    }
+    if (platform::pressIsAbsolute()) {
+        stopViewTimer();
         return;
     }
     wakeViewTimer();
@@ -406,24 +445,48 @@ void TVariantView::viewMouseUp()
     drawHalves();
 }
 
+void TVariantView::pointerEvent(const QSinglePointEvent& event)
+{
+    const QPoint at = event.position().toPoint();
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TabletPress:
+        if (event.button() == Qt::LeftButton)
+            viewMouseDown(event.button(), event.modifiers(), at.x(), at.y());
+        break;
+    case QEvent::MouseMove:
+    case QEvent::TabletMove:
+        viewMouseMove(event.modifiers(), at.x(), at.y());
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::TabletRelease:
+        if (event.button() == Qt::LeftButton)
+            viewMouseUp();
+        break;
+    default:
+        break;
+    }
+}
+
 void TVariantView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint at = event->position().toPoint();
-    viewMouseDown(event->button(), event->modifiers(), at.x(), at.y());
+    pointerEvent(*event);
 }
 
 void TVariantView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
-    viewMouseMove(event->modifiers(), at.x(), at.y());
+    pointerEvent(*event);
 }
 
 void TVariantView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        viewMouseUp();
+    pointerEvent(*event);
+}
+
+void TVariantView::tabletEvent(QTabletEvent* event)
+{
+    pointerEvent(*event);
+    event->accept();
 }
 
 void TVariantView::clearSoundingMarks()
@@ -602,6 +665,11 @@ void TVariantView::timerTick()
     TVariantStrategy* strategy = getCurrentStrategy();
     if (strategy == nullptr)
         return;
+    // Found out mid-press to be a pen's: its position pushes nothing.
+    if (platform::pressIsAbsolute()) {
+        stopViewTimer();
+        return;
+    }
     strategy->timerTick();
     // Every strategy's tick reads the pointer (a round trip to the window system);
     // its reading serves here too. A tick that finds the pointer where the last one

@@ -34,6 +34,7 @@
 #include <string>
 
 class QPainter;
+class QSinglePointEvent;
 class TBaseService;
 class TCustomBitmap;
 class TFlatButton;
@@ -192,6 +193,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A pen's taps as the mouse's clicks (taken here, Qt makes no mouse events of them).
+    void tabletEvent(QTabletEvent* event) override;
 
 private:
     // Timer thread: posts one tick unless one is still waiting.
@@ -200,11 +203,18 @@ private:
     // A move during a press starts a resting timer again: pushes and the Ctrl
     // previews go on while the hand holds still after it.
     void wakeViewTimer();
+    // Shows the window over the model; a held show puts the pointer at its start
+    // and confines it.
+    void showOver(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y, bool held);
+    // The window stays as a standing editor: the card beside it, the main window waiting.
+    void stand();
     void showWindowAt(int x, int y);
     void chooseStartHalf();
     void placeCursorAtStart();
     // Releases the confinement and forgets the clip listeners and the current clip.
     void freeCursor();
+    // A mouse's or a pen's press, move or release.
+    void pointerEvent(const QSinglePointEvent& event);
     void setClipListener(TVariantStrategy* strategy);
     void clearSoundingMarks();
 
@@ -239,6 +249,7 @@ private:
     std::uint8_t pressing = 0;
     std::uint8_t ownPress = 0;
     std::uint8_t noSwitchSinceShow = 0;
+    std::optional<QPoint> penAt;  // where a pen's drag from a card last was (view pixels)
     // The hint key last shown, none before the first; the view is the caption's only writer.
     std::optional<std::string> editorCaption;
 
