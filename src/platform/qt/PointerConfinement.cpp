@@ -51,17 +51,10 @@ struct PendingWarp {
     ScreenPoint from;  // where the pointer was when it was warped
 };
 
-// Far enough apart that a hand's step from one point does not land nearer the other.
-bool farApart(ScreenPoint a, ScreenPoint b)
+// Within the distance a pen may travel between a warp and its next report.
+bool near(ScreenPoint a, ScreenPoint b)
 {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)) >= kJudgedWarpDistance;
-}
-
-long long squaredDistance(ScreenPoint a, ScreenPoint b)
-{
-    const long long dx = a.x - b.x;
-    const long long dy = a.y - b.y;
-    return dx * dx + dy * dy;
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)) < kJudgedWarpDistance;
 }
 
 // The confinement of the one pointer. The demonstration threads move the pointer
@@ -157,13 +150,12 @@ struct Confinement {
     }
 
     // The first move after a warp's echo: a pointer that followed the warp moves
-    // on from its target; one that reports where it was before ignores warps.
+    // on from its target; one that reports itself back where it was before the
+    // warp, away from its target, ignores warps.
     void judgeMoveAfterEcho(ScreenPoint reported)
     {
         const std::optional<PendingWarp> warp = std::exchange(echoed, std::nullopt);
-        if (!warp || !pressing || absolute || !farApart(warp->from, warp->at))
-            return;
-        if (squaredDistance(reported, warp->from) < squaredDistance(reported, warp->at))
+        if (warp && pressing && !absolute && near(reported, warp->from) && !near(reported, warp->at))
             becomeAbsolute();
     }
 

@@ -112,8 +112,9 @@ bool isAbsoluteDevice(const QPointingDevice* device);
 // next one is judged afresh.
 void pressStarted(bool absolute);
 void pressEnded();
-// Only the move right after a warp's echo is judged, and only a warp this far:
-// closer, a pointer that followed the warp and one that did not look alike.
+// Only the move right after a warp's echo is judged: a pointer reported back
+// within this many pixels (either way) of where it was warped from, and not as
+// close to the warp's target, did not follow the warp.
 inline constexpr int kJudgedWarpDistance = 16;
 
 // Start-up. Pushes are counted per move, so the window system must not merge

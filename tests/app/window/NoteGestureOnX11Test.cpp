@@ -16,6 +16,7 @@
 #include "platform/qt/PointerConfinement.h"
 
 #include "app/MainWindowFixture.h"
+#include "editor/NoteCandidates.h"
 #include "support/XTestHand.h"
 
 #include <gtest/gtest.h>
@@ -99,15 +100,7 @@ protected:
     }
 
     // The waiting half's note nearest to a pitch.
-    int nearestCandidate(int pitch)
-    {
-        int best = NO_PITCH;
-        for (const TScVariant& candidate : notes(view().otherHalf()).getCandidates())
-            if (candidate.pitch != NO_PITCH && !candidate.durations.empty() && candidate.durations.front() > 0
-                && (best == NO_PITCH || std::abs(candidate.pitch - pitch) < std::abs(best - pitch)))
-                best = candidate.pitch;
-        return best;
-    }
+    int nearestCandidate(int pitch) { return nearestNoteCandidate(notes(view().otherHalf()), pitch); }
     // The hand goes onto the row in the current half and pushes toward the other
     // half until the note is entered there; the moves that took, -1 when none did.
     int passOnRow(int pitch)

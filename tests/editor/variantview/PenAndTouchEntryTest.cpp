@@ -5,6 +5,7 @@
 // mouse enters for the same choices, which still holds and confines the pointer.
 
 #include "editor/FakeServices.h"
+#include "editor/NoteCandidates.h"
 #include "editor/canvas/CanvasFixture.h"
 
 #include "editor/canvas/UMotiveCanvas.h"
@@ -82,15 +83,7 @@ protected:
     QWindow& staffWindow() { return *setUp->staff.windowHandle(); }
     QWindow& editorWindow() { return *rig->window->windowHandle(); }
     // The waiting half's note of positive length nearest to a pitch.
-    int nearestCandidate(int pitch)
-    {
-        int best = NO_PITCH;
-        for (const TScVariant& candidate : notes(view().otherHalf()).getCandidates())
-            if (candidate.pitch != NO_PITCH && !candidate.durations.empty() && candidate.durations.front() > 0
-                && (best == NO_PITCH || std::abs(candidate.pitch - pitch) < std::abs(best - pitch)))
-                best = candidate.pitch;
-        return best;
-    }
+    int nearestCandidate(int pitch) { return nearestNoteCandidate(notes(view().otherHalf()), pitch); }
 
     // The mouse's held gesture, its events handed to the canvas as a window system's
     // would be after the confinement judged them: a press on the staff, pushes

@@ -203,6 +203,8 @@ TEST_F(AbsolutePressTest, APointerThatIgnoresAWarpMakesThePressAbsolute)
         {"a pen back where it was", true, {700, 900}, {190, 425}, {{190, 425}, {702, 898}}, true},
         {"a mouse on from the warp", true, {700, 900}, {190, 425}, {{190, 425}, {196, 421}}, false},
         {"a mouse's long step, still nearer the warp", true, {700, 900}, {190, 425}, {{190, 425}, {420, 640}}, false},
+        {"a jump nearer where it was, but not back there", true, {700, 900}, {190, 425}, {{190, 425}, {600, 850}},
+         false},
         {"a report older than the echo", true, {700, 900}, {190, 425}, {{701, 900}, {190, 425}, {193, 425}}, false},
         {"a report older than the echo, then the pen's", true, {700, 900}, {190, 425},
          {{701, 900}, {190, 425}, {703, 901}}, true},
