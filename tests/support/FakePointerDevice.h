@@ -20,16 +20,27 @@ public:
         m_warps.push_back(point);
     }
     platform::TRect screenRect() override { return m_screen; }
+    void confinementChanged(bool confined) override
+    {
+        m_confined = confined;
+        if (confined)
+            ++m_confinementsAsked;
+    }
 
     // A move of the user's hand: not a warp.
     void moveTo(platform::ScreenPoint point) { m_position = point; }
     const std::vector<platform::ScreenPoint>& warps() const { return m_warps; }
     void clearWarps() { m_warps.clear(); }
+    // Whether the program confines the pointer now, and how often it asked to.
+    bool isConfined() const { return m_confined; }
+    int confinementsAsked() const { return m_confinementsAsked; }
 
 private:
     platform::TRect m_screen;
     platform::ScreenPoint m_position;
     std::vector<platform::ScreenPoint> m_warps;
+    bool m_confined = false;
+    int m_confinementsAsked = 0;
 };
 
 }  // namespace testing_support

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTabletEvent>
 
 #include <algorithm>
 #include <climits>
@@ -516,29 +517,62 @@ void TUMotiveCanvas::guarded(Handler handler)
     }
 }
 
-void TUMotiveCanvas::mousePressEvent(QMouseEvent* event)
+void TUMotiveCanvas::pointerPressed(const QSinglePointEvent& event)
 {
-    const QPoint at = event->position().toPoint();
-    guarded([&] { canvasMouseDown(event->button(), {event->buttons(), event->modifiers()}, at.x(), at.y()); });
+    const QPoint at = event.position().toPoint();
+    guarded([&] { canvasMouseDown(event.button(), {event.buttons(), event.modifiers()}, at.x(), at.y()); });
     if (gestureRunning)
         handGesture = true;
+}
+
+void TUMotiveCanvas::pointerMoved(const QSinglePointEvent& event)
+{
+    const QPoint at = event.position().toPoint();
+    guarded([&] { canvasMouseMove({event.buttons(), event.modifiers()}, at.x(), at.y()); });
+}
+
+void TUMotiveCanvas::pointerReleased(const QSinglePointEvent& event)
+{
+    // A press with a second button was ignored; the gesture ends when the last
+    // held button goes up.
+    if (event.buttons() == Qt::NoButton) {
+        const QPoint at = event.position().toPoint();
+        guarded([&] { canvasMouseUp(event.button(), {event.buttons(), event.modifiers()}, at.x(), at.y()); });
+    }
+}
+
+void TUMotiveCanvas::mousePressEvent(QMouseEvent* event)
+{
+    pointerPressed(*event);
     event->accept();
 }
 
 void TUMotiveCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
-    guarded([&] { canvasMouseMove({event->buttons(), event->modifiers()}, at.x(), at.y()); });
+    pointerMoved(*event);
     event->accept();
 }
 
 void TUMotiveCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    // A press with a second button was ignored; the gesture ends when the last
-    // held button goes up.
-    if (event->buttons() == Qt::NoButton) {
-        const QPoint at = event->position().toPoint();
-        guarded([&] { canvasMouseUp(event->button(), {event->buttons(), event->modifiers()}, at.x(), at.y()); });
+    pointerReleased(*event);
+    event->accept();
+}
+
+void TUMotiveCanvas::tabletEvent(QTabletEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TabletPress:
+        pointerPressed(*event);
+        break;
+    case QEvent::TabletMove:
+        pointerMoved(*event);
+        break;
+    case QEvent::TabletRelease:
+        pointerReleased(*event);
+        break;
+    default:
+        return;
     }
     event->accept();
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QPainter;
+class QSinglePointEvent;
 class TBaseService;
 class TColorPanelListener;
 class TDragged;
@@ -219,6 +220,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A pen's events take the mouse's ways (a pen's press holds no pointer:
+    // PointerConfinement.h); taken here, Qt makes no mouse events of them.
+    void tabletEvent(QTabletEvent* event) override;
     // A gesture of the hand ends as its release would when the window loses the
     // focus mid-press (another program took it) or a modal dialog blocks it: the
     // release may go elsewhere or be swallowed, and a half gesture would hold the
@@ -239,6 +243,10 @@ private:
     void postSoundingEvent(int motiveId, int noteIndex, bool on);
     // The hand's gesture ends as its release would, where the release will not come.
     void endInterruptedGesture();
+    // The pointer handlers of a mouse's or a pen's events.
+    void pointerPressed(const QSinglePointEvent& event);
+    void pointerMoved(const QSinglePointEvent& event);
+    void pointerReleased(const QSinglePointEvent& event);
     // Runs a handler of a Qt event; an error ends the gesture and is shown, since
     // no exception may leave through the event loop.
     template <typename Handler>

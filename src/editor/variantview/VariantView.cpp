@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabletEvent>
 
 #include <algorithm>
 #include <string>
@@ -220,7 +221,12 @@ void TVariantView::freeCursor()
 
 void TVariantView::showPopup(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
 {
-    openOver(newScheme, std::move(newModel), x, y, true);
+    pressing = 1;
+    const platform::ScreenPoint cursor = platform::cursorPos();
+    savedCursor = QPoint(cursor.x, cursor.y);
+    // A pen's press neither moves nor confines the pointer: the editor waits for
+    // the pen to be let go on one of its rows.
+    openOver(newScheme, std::move(newModel), x, y, !platform::pressIsAbsolute());
 }
 
 void TVariantView::showStanding(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
@@ -233,6 +239,7 @@ void TVariantView::showStanding(TScheme* newScheme, std::unique_ptr<TVariantMode
         if (keysWindow)
             qApp->installEventFilter(this);
     }
+    pressing = 0;
     {
         // The clips are laid out as for a press, but nothing holds the pointer.
         TClipMaker::TWithoutConfinement keys(clipMaker);
@@ -245,13 +252,9 @@ void TVariantView::showStanding(TScheme* newScheme, std::unique_ptr<TVariantMode
 
 void TVariantView::openOver(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y, bool held)
 {
-    pressing = held ? 1 : 0;
     noSwitchSinceShow = 1;
     keyEditSnapshotted = 0;
-    if (held) {
-        const platform::ScreenPoint cursor = platform::cursorPos();
-        savedCursor = QPoint(cursor.x, cursor.y);
-    }
+    penAt.reset();
     showWindowAt(x, y);
 
     deleteStrategies();
@@ -272,6 +275,8 @@ void TVariantView::openOver(TScheme* newScheme, std::unique_ptr<TVariantModel> n
     getOtherStrategy()->paintInactiveHalf(otherHalf());
 
     drawHalves();
+    // The keys and a pen's press lay the clips out too; nothing confines the pointer
+    // for them (TClipMaker::TWithoutConfinement, an absolute press).
     getCurrentStrategy()->setUpClips();
     setClipListener(getCurrentStrategy());
 
@@ -338,6 +343,12 @@ void TVariantView::trackMouse(Qt::KeyboardModifiers shift, int x, int y)
     getScreenOrigin(originX, originY);
     const int clientX = x - originX;
     const int clientY = y - originY;
+    // A pen's drag follows nothing: where it is let go counts.
+    if (platform::pressIsAbsolute()) {
+        penAt = QPoint(clientX, clientY);
+        stopViewTimer();
+        return;
+    }
     wakeViewTimer();
     if (halfAt(clientX, currentHalf) != currentHalf)
         switchHalf();
@@ -352,6 +363,17 @@ bool TVariantView::hidePopup()
     // back; the release has nothing left to do.
     if (!model)
         return false;
+    if (platform::pressIsAbsolute()) {
+        // A pen's press leaves the editor standing; let go on a row, it enters
+        // that row as a tap there does.
+        stand();
+        if (penAt && rect().contains(*penAt)) {
+            viewMouseDown(Qt::LeftButton, Qt::NoModifier, penAt->x(), penAt->y());
+            viewMouseUp();
+        }
+        penAt.reset();
+        return false;
+    }
     if (noSwitchSinceShow) {
         // Released before any pass: the window stays as a standing editor.
         stand();
@@ -416,7 +438,8 @@ void TVariantView::viewMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, 
         preview.previewChordOfMeasure();
     drawHalves();
     getCurrentStrategy()->menuHover(-1, -1);
-    if (!demoMode)
+    // A pen's tap is the whole choice: nothing follows it, nothing ticks.
+    if (!demoMode && !platform::pressIsAbsolute())
         startViewTimer();
 }
 
@@ -427,6 +450,10 @@ void TVariantView::viewMouseMove(Qt::KeyboardModifiers shift, int x, int y)
         return;
     if (!pressing) {
         strategy->menuHover(currentHalf == 1 ? x - kMiddleX : x, y);
+        return;
+    }
+    if (platform::pressIsAbsolute()) {
+        stopViewTimer();
         return;
     }
     wakeViewTimer();
@@ -443,24 +470,48 @@ void TVariantView::viewMouseUp()
     drawHalves();
 }
 
+void TVariantView::pointerEvent(const QSinglePointEvent& event)
+{
+    const QPoint at = event.position().toPoint();
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TabletPress:
+        if (event.button() == Qt::LeftButton)
+            viewMouseDown(event.button(), event.modifiers(), at.x(), at.y());
+        break;
+    case QEvent::MouseMove:
+    case QEvent::TabletMove:
+        viewMouseMove(event.modifiers(), at.x(), at.y());
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::TabletRelease:
+        if (event.button() == Qt::LeftButton)
+            viewMouseUp();
+        break;
+    default:
+        break;
+    }
+}
+
 void TVariantView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint at = event->position().toPoint();
-    viewMouseDown(event->button(), event->modifiers(), at.x(), at.y());
+    pointerEvent(*event);
 }
 
 void TVariantView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
-    viewMouseMove(event->modifiers(), at.x(), at.y());
+    pointerEvent(*event);
 }
 
 void TVariantView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        viewMouseUp();
+    pointerEvent(*event);
+}
+
+void TVariantView::tabletEvent(QTabletEvent* event)
+{
+    pointerEvent(*event);
+    event->accept();
 }
 
 void TVariantView::clearSoundingMarks()
@@ -647,6 +698,11 @@ void TVariantView::timerTick()
     TVariantStrategy* strategy = getCurrentStrategy();
     if (strategy == nullptr)
         return;
+    // Found out mid-press to be a pen's: its position pushes nothing.
+    if (platform::pressIsAbsolute()) {
+        stopViewTimer();
+        return;
+    }
     strategy->timerTick();
     // Every strategy's tick reads the pointer (a round trip to the window system);
     // its reading serves here too. A tick that finds the pointer where the last one

@@ -35,6 +35,7 @@
 #include <string>
 
 class QPainter;
+class QSinglePointEvent;
 class TBaseService;
 class TCustomBitmap;
 class TFlatButton;
@@ -203,6 +204,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A pen's taps as the mouse's clicks (taken here, Qt makes no mouse events of them).
+    void tabletEvent(QTabletEvent* event) override;
 
 private:
     // Timer thread: posts one tick unless one is still waiting.
@@ -213,7 +216,8 @@ private:
     void wakeViewTimer();
     // What a popup and a standing editor share: the window shown at the screen
     // point over the model, both halves laid out, the previews of the context.
-    // A held popup also places the pointer, holds it and starts the timer.
+    // A held popup also places the pointer, holds it and starts the timer; a
+    // pen's press shows it unheld and stands it at the release.
     void openOver(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y, bool held);
     // The window stays as a standing editor: the menu stands by the entry, the
     // card beside the editor, the main window waits.
@@ -228,6 +232,8 @@ private:
     void placeCursorAtStart();
     // Releases the confinement and forgets the clip listeners and the current clip.
     void freeCursor();
+    // A mouse's or a pen's press, move or release.
+    void pointerEvent(const QSinglePointEvent& event);
     void setClipListener(TVariantStrategy* strategy);
     void clearSoundingMarks();
 
@@ -265,6 +271,7 @@ private:
     std::uint8_t keyEditSnapshotted = 0;  // the keys' snapshot since the open or the last version step
     QPointer<QWidget> focusBeforeStanding;  // where the keyboard goes back to when the editor closes
     QPointer<QWidget> keysWindow;           // the window the keys came from, while the editor stands
+    std::optional<QPoint> penAt;  // where a pen's drag from a card last was (view pixels)
     // The hint key last shown, none before the first; the view is the caption's only writer.
     std::optional<std::string> editorCaption;
 

@@ -5,14 +5,18 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QObject>
+#include <QPointingDevice>
 #include <QRect>
 #include <QScreen>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <cstddef>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -44,7 +48,14 @@ using Clock = std::chrono::steady_clock;
 struct PendingWarp {
     ScreenPoint at;
     Clock::time_point lapses;
+    ScreenPoint from;  // where the pointer was when it was warped
 };
+
+// Within the distance a pen may travel between a warp and its next report.
+bool near(ScreenPoint a, ScreenPoint b)
+{
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)) < kJudgedWarpDistance;
+}
 
 // The confinement of the one pointer. The demonstration threads move the pointer
 // too, hence the lock; it is recursive because a window system that delivers the
@@ -58,6 +69,12 @@ struct Confinement {
     std::array<PendingWarp, 8> pending{};
     std::size_t pendingCount = 0;
     ScreenPoint lastFound{-1, -1};  // what the last cursorPos() returned
+    // The press under way: whether its device's position is absolute, and the
+    // warp whose echo came last, judged by the move after it.
+    bool pressing = false;
+    bool absolute = false;
+    std::uint64_t pressCount = 0;
+    std::optional<PendingWarp> echoed;
 
     PointerDevice& pointer()
     {
@@ -93,7 +110,7 @@ struct Confinement {
     }
 
     // The caller knows the pointer is not at the target, so an echo will follow.
-    void warpAwaitingEcho(ScreenPoint target)
+    void warpAwaitingEcho(ScreenPoint target, ScreenPoint from)
     {
         if (!pointer().warpsEcho()) {
             pointer().warpTo(target);
@@ -103,7 +120,7 @@ struct Confinement {
         forgetLapsed(now);
         if (pendingCount == pending.size())
             forgetPending(1);
-        pending[pendingCount++] = {target, now + kWarpEchoTimeout};
+        pending[pendingCount++] = {target, now + kWarpEchoTimeout, from};
         pointer().warpTo(target);
     }
 
@@ -112,12 +129,34 @@ struct Confinement {
     {
         const ScreenPoint at = pointer().position();
         const auto rect = activeClip();
-        if (!rect)
+        if (!rect || absolute)
             return at;
         const ScreenPoint inside = clampInto(at, *rect);
         if (inside != at)
-            warpAwaitingEcho(inside);
+            warpAwaitingEcho(inside, at);
         return inside;
+    }
+
+    // The pointer goes where the device puts it for the rest of the press.
+    void becomeAbsolute()
+    {
+        absolute = true;
+        echoed.reset();
+        pendingCount = 0;
+        if (clip) {
+            clip.reset();
+            pointer().confinementChanged(false);
+        }
+    }
+
+    // The first move after a warp's echo: a pointer that followed the warp moves
+    // on from its target; one that reports itself back where it was before the
+    // warp, away from its target, ignores warps.
+    void judgeMoveAfterEcho(ScreenPoint reported)
+    {
+        const std::optional<PendingWarp> warp = std::exchange(echoed, std::nullopt);
+        if (warp && pressing && !absolute && near(reported, warp->from) && !near(reported, warp->at))
+            becomeAbsolute();
     }
 
     static ScreenPoint clampInto(ScreenPoint point, const TRect& rect)
@@ -144,7 +183,19 @@ protected:
     {
         // A move reaches its window first and then, from there, the widgets: judging
         // it at the window judges each reported move exactly once.
-        if (event->type() != QEvent::MouseMove || m_resending || !watched->isWindowType())
+        if (m_resending || !watched->isWindowType())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            pressOrRelease(*static_cast<QSinglePointEvent*>(event));
+            return false;
+        default:
+            break;
+        }
+        if (event->type() != QEvent::MouseMove)
             return false;
         auto* move = static_cast<QMouseEvent*>(event);
         const QPointF global = move->globalPosition();
@@ -172,10 +223,39 @@ protected:
     }
 
 private:
+    // The first button down starts a press (Qt's mouse events made from a pen's or
+    // a touch's carry that device); the last one up ends it once its handlers ran.
+    void pressOrRelease(const QSinglePointEvent& event)
+    {
+        if (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::TabletPress) {
+            if (event.buttons() == event.button())
+                pressStarted(isAbsoluteDevice(event.pointingDevice()));
+            return;
+        }
+        if (event.buttons() != Qt::NoButton)
+            return;
+        const std::uint64_t press = pressCount();
+        QMetaObject::invokeMethod(
+            this,
+            [press] {
+                if (press == pressCount())
+                    pressEnded();
+            },
+            Qt::QueuedConnection);
+    }
+    static std::uint64_t pressCount();
+
     bool m_resending = false;
 };
 
 constexpr char kFilterName[] = "motivo pointer confinement";
+
+std::uint64_t PointerMoveFilter::pressCount()
+{
+    auto& state = confinement();
+    std::lock_guard lock(state.mutex);
+    return state.pressCount;
+}
 
 }  // namespace
 
@@ -201,6 +281,8 @@ void clipCursor(const TRect& rect)
 {
     auto& state = confinement();
     std::lock_guard lock(state.mutex);
+    if (state.absolute)
+        return;
     state.clip = rect;
     state.pointer().confinementChanged(true);
     state.confine();
@@ -241,11 +323,14 @@ void setCursorPos(ScreenPoint point)
 {
     auto& state = confinement();
     std::lock_guard lock(state.mutex);
+    if (state.absolute)
+        return;
     const auto rect = state.activeClip();
     const ScreenPoint target = rect ? Confinement::clampInto(point, *rect) : point;
     // A warp onto the pointer's own position moves nothing and has no echo.
-    if (state.pointer().position() != target)
-        state.warpAwaitingEcho(target);
+    const ScreenPoint at = state.pointer().position();
+    if (at != target)
+        state.warpAwaitingEcho(target, at);
 }
 
 void handPointerBack()
@@ -264,12 +349,14 @@ MoveJudgement judgePointerMove(ScreenPoint reported)
     // that are still waiting had none.
     for (std::size_t i = 0; i < state.pendingCount; ++i) {
         if (state.pending[i].at == reported) {
+            state.echoed = state.pending[i];
             state.forgetPending(i + 1);
             return {MoveVerdict::Drop, reported};
         }
     }
+    state.judgeMoveAfterEcho(reported);
     const auto rect = state.activeClip();
-    if (!rect)
+    if (!rect || state.absolute)
         return {MoveVerdict::Deliver, reported};
     const ScreenPoint inside = Confinement::clampInto(reported, *rect);
     if (inside == reported)
@@ -277,6 +364,49 @@ MoveJudgement judgePointerMove(ScreenPoint reported)
     // The report is already old: confine where the pointer is now.
     state.confine();
     return {MoveVerdict::DeliverClamped, inside};
+}
+
+bool pressIsAbsolute()
+{
+    auto& state = confinement();
+    std::lock_guard lock(state.mutex);
+    return state.absolute;
+}
+
+bool isAbsoluteDevice(const QPointingDevice* device)
+{
+    if (device == nullptr)
+        return false;
+    switch (device->type()) {
+    case QInputDevice::DeviceType::Stylus:
+    case QInputDevice::DeviceType::Airbrush:
+    case QInputDevice::DeviceType::Puck:
+    case QInputDevice::DeviceType::TouchScreen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void pressStarted(bool absolute)
+{
+    auto& state = confinement();
+    std::lock_guard lock(state.mutex);
+    state.pressing = true;
+    ++state.pressCount;
+    state.echoed.reset();
+    state.absolute = false;
+    if (absolute)
+        state.becomeAbsolute();
+}
+
+void pressEnded()
+{
+    auto& state = confinement();
+    std::lock_guard lock(state.mutex);
+    state.pressing = false;
+    state.absolute = false;
+    state.echoed.reset();
 }
 
 void disablePointerMoveCompression()

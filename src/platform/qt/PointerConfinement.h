@@ -6,6 +6,11 @@
 // is never taken for the user pushing against an edge. Where no program may warp
 // the pointer (Wayland), the device is one that holds it (HeldPointerDevice.h):
 // the same clamping then applies to the program's own pointer.
+//
+// A press from a device whose position is absolute (a pen, a touch screen) is
+// never confined, held or warped: such a device puts the pointer where the hand
+// is, whatever the program asks. Qt names most of them; on X11 a pen may pass for
+// a mouse, and is known by the pointer not staying where the program warped it.
 
 #include "platform/Types.h"
 
@@ -13,6 +18,7 @@
 #include <memory>
 
 class QCoreApplication;
+class QPointingDevice;
 
 namespace platform {
 
@@ -93,6 +99,23 @@ MoveJudgement judgePointerMove(ScreenPoint reported);
 // How long a warp waits for its echo. A warp onto the pointer's own position, or
 // one the window system reports nowhere, has none; its entry then lapses.
 inline constexpr std::chrono::milliseconds kWarpEchoTimeout{500};
+
+// Absolute presses. While one lasts, clipCursor and setCursorPos do nothing, the
+// pointer is read where the device put it and every move is delivered as it came.
+// Whether the press under way (until its last button is up and its handlers ran)
+// comes from a device whose position is absolute.
+bool pressIsAbsolute();
+// A pen, an airbrush, a puck or a touch screen; false for none.
+bool isAbsoluteDevice(const QPointingDevice* device);
+// The press filter's entries (installPointerConfinement), and the tests'. A press
+// starts: absolute when its device is. The press ends: after its handlers, the
+// next one is judged afresh.
+void pressStarted(bool absolute);
+void pressEnded();
+// Only the move right after a warp's echo is judged: a pointer reported back
+// within this many pixels (either way) of where it was warped from, and not as
+// close to the warp's target, did not follow the warp.
+inline constexpr int kJudgedWarpDistance = 16;
 
 // Start-up. Pushes are counted per move, so the window system must not merge
 // moves: compression of high-frequency and tablet events is turned off.

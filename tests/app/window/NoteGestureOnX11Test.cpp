@@ -16,6 +16,7 @@
 #include "platform/qt/PointerConfinement.h"
 
 #include "app/MainWindowFixture.h"
+#include "editor/NoteCandidates.h"
 #include "support/XTestHand.h"
 
 #include <gtest/gtest.h>
@@ -99,15 +100,7 @@ protected:
     }
 
     // The waiting half's note nearest to a pitch.
-    int nearestCandidate(int pitch)
-    {
-        int best = NO_PITCH;
-        for (const TScVariant& candidate : notes(view().otherHalf()).getCandidates())
-            if (candidate.pitch != NO_PITCH && !candidate.durations.empty() && candidate.durations.front() > 0
-                && (best == NO_PITCH || std::abs(candidate.pitch - pitch) < std::abs(best - pitch)))
-                best = candidate.pitch;
-        return best;
-    }
+    int nearestCandidate(int pitch) { return nearestNoteCandidate(notes(view().otherHalf()), pitch); }
     // The hand goes onto the row in the current half and pushes toward the other
     // half until the note is entered there; the moves that took, -1 when none did.
     int passOnRow(int pitch)
@@ -234,6 +227,59 @@ TEST_F(NoteGestureOnX11, ARestMidDragKeepsThePushAndTheCtrlPreviewsAndHoverEnter
     EXPECT_TRUE(melodyPreviews().empty());
     view().removeEventFilter(&counter);
     screenshot("gesture-hover.png");
+}
+
+// A pen the X server names no pen: its pointer goes where the pen is, whatever
+// the program warps. The press on the staff opens the editor and puts the pointer
+// at its start; the pen's next move reports the pen still on the staff. From then
+// on the press is the pen's: nothing holds, confines or warps the pointer, the
+// drag over the rows enters nothing, and letting go on a row enters that row. The
+// editor stands; no grab or confinement is left.
+TEST_F(NoteGestureOnX11, APointerThatIgnoresTheWarpsEntersTheRowUnderThePenAndIsNotHeld)
+{
+    if (!onX11())
+        return testing_support::rerunUnderXvfb();
+    startOnTheFirstCard();
+    pressOnTheStaff();
+    const QPoint start = onView(TVariantView::kHalfWidth - 50, TVariantView::kViewHeight / 2);
+    ASSERT_TRUE(waitFor([&] { return QCursor::pos() == start; })) << "the press put the pointer nowhere";
+    ASSERT_FALSE(platform::pressIsAbsolute());
+
+    // The pen never left the staff.
+    handTo(onStaff() + QPoint(2, 1), 20);
+    ASSERT_TRUE(waitFor([] { return platform::pressIsAbsolute(); })) << "the pen was taken for a mouse";
+    const platform::TRect desktop = platform::pointerDevice().screenRect();
+    EXPECT_EQ(platform::clipCursorRect(), desktop);
+
+    // Over the rows of the waiting half, the pointer stays where the pen puts it.
+    const int row = nearestCandidate(22);
+    ASSERT_NE(row, NO_PITCH);
+    const int waiting = view().otherHalf();
+    const int x = waiting == 1 ? TVariantView::kMiddleX + 10 : TVariantView::kMiddleX - 10;
+    for (const QPoint& at : {onView(x, rowMiddle(row + 4)), onView(x + 150, rowMiddle(row - 3)),
+                             onView(waiting == 1 ? 5 : 475, rowMiddle(row)), onView(x, rowMiddle(row))}) {
+        handTo(at, 20);
+        EXPECT_EQ(QCursor::pos(), at) << "the pointer was moved off the pen";
+    }
+    EXPECT_TRUE(motive->notes.empty()) << "the drag entered a note";
+    EXPECT_TRUE(waitFor([this] { return !view().isViewTimerRunning(); }));
+
+    // Let go there: the row under the pen, at the edit position, the shortest.
+    releaseTheButton();
+    ASSERT_TRUE(waitFor([this] { return motive->notes.size() == 1; })) << "letting go entered nothing";
+    EXPECT_EQ(motive->notes.front().pitch, row);
+    EXPECT_EQ(motive->notes.front().time, motive->getStartTime());
+    EXPECT_TRUE(probe(window).editor()->isVisible()) << "the editor went: no tap can follow";
+    EXPECT_FALSE(view().isPressing());
+    EXPECT_FALSE(platform::pressIsAbsolute());
+    EXPECT_EQ(platform::clipCursorRect(), desktop);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    // Nothing brings the pointer back anywhere.
+    for (const QPoint& at : {onStaff() + QPoint(0, 200), onView(-40, -30)}) {
+        handTo(at, 30);
+        EXPECT_EQ(QCursor::pos(), at);
+    }
+    screenshot("pen-entry.png");
 }
 
 // The editor closed while the button is still held on the card (its own close,

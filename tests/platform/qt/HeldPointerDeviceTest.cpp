@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QWidget>
 #include <QWindow>
 
@@ -192,6 +193,39 @@ TEST_F(HeldPointerDeviceTest, AConfinedPressIsHeldAndTheHandMovesTheProgramsPoin
         EXPECT_EQ(mouse.buttons, Qt::LeftButton) << "a move of the held press lost its button";
     EXPECT_EQ(programPointer(), QPoint(254, 198));
     EXPECT_EQ(device->drawnPointer().tipInWindow(), QPoint(154, 98));
+}
+
+// A pen's or a finger's press (Qt's mouse events made of them carry their device)
+// asks for no hold: the real pointer stays shown and its moves arrive where the
+// window system puts them, not clamped into the editor's rectangle.
+TEST_F(HeldPointerDeviceTest, APensOrATouchsPressIsNotHeld)
+{
+    const QPointingDevice pen(QStringLiteral("pen"), 4200, QInputDevice::DeviceType::Stylus,
+                              QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 2);
+    const QPointingDevice touch(QStringLiteral("touch"), 4201, QInputDevice::DeviceType::TouchScreen,
+                                QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
+    for (const QPointingDevice* source : {&pen, &touch}) {
+        SCOPED_TRACE(source->name().toStdString());
+        QWindow* handle = window.windowHandle();
+        const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, handle->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons,
+                              Qt::NoModifier, source);
+            QCoreApplication::sendEvent(handle, &event);
+        };
+        send(QEvent::MouseButtonPress, {150, 120}, Qt::LeftButton);
+        platform::setCursorPos({250, 200});
+        platform::clipCursor(kClip);
+        window.seen.clear();
+        EXPECT_TRUE(hold->holds.empty());
+        EXPECT_FALSE(device->isHolding());
+        EXPECT_FALSE(cursorHidden());
+        send(QEvent::MouseMove, {450, 380}, Qt::LeftButton);
+        EXPECT_EQ(movesSeen(), (std::vector<QPoint>{{450, 380}}));
+        send(QEvent::MouseButtonRelease, {450, 380}, Qt::NoButton);
+        platform::releaseCursorClip();
+        settle();
+        EXPECT_EQ(hold->letGos, 0);
+    }
 }
 
 TEST_F(HeldPointerDeviceTest, EveryPushPastTheEdgeArrivesOnTheEdge)
