@@ -117,7 +117,7 @@ constexpr TMessagePair kEnglish[] = {
     {"to the next motive", "Move to the Next Motive (Page Down)"},
     {"to the previous note", "Move to the Previous Note (Left)"},
     {"chord editor", "Chord Editor: Up/Down chord, Enter confirm, Tab notes, Esc close"},
-    {"motive editor", "Motive Editor: Up/Down row, Enter enter, + longer, Backspace delete"},
+    {"motive editor", "Motive Editor: Up/Down row, Enter adds, + longer, Backspace deletes"},
 
     // Instrument sets
     {"instr set", "Set of Instruments - "},
