@@ -9,6 +9,7 @@
 #include "editor/canvas/CanvasFixture.h"
 
 #include "editor/canvas/UMotiveCanvas.h"
+#include "editor/variantview/ChordVariantStrategy.h"
 #include "editor/variantview/NoteVariantStrategy.h"
 #include "editor/variantview/VariantView.h"
 #include "platform/qt/PointerConfinement.h"
@@ -216,6 +217,48 @@ TEST_F(PenAndTouchEntry, AMouseOrTouchpadPressStillHoldsThePointer)
         EXPECT_FALSE(rig->pointer->isConfined());
         EXPECT_TRUE(rig->motive.notes.empty());
     }
+}
+
+// On the chord row a pen taps what the hand touches: a tap on a candidate's cell
+// selects it, a tap on one of its voicing markers enters the chord so voiced, as
+// the first voicing chosen by the keys (the gesture's, by the keys' own test) is.
+TEST_F(PenAndTouchEntry, APensTapsOnTheChordRowEnterTheChordOfTheTappedVoicing)
+{
+    const auto openChordRow = [&](AbsolutePointer& hand) {
+        startAfresh();
+        const QPoint chordRow = canvas->mapToGlobal(QPoint(100, 136));
+        hand.press(staffWindow(), chordRow);
+        hand.release(staffWindow(), chordRow);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(view().getModel() && view().getModel()->isChordModel());
+        ASSERT_TRUE(rig->motive.chords.empty());
+    };
+    AbsolutePointer pen(AbsolutePointer::Kind::Pen);
+    openChordRow(pen);
+    ASSERT_TRUE(view().keyAct(Qt::Key_Up, Qt::NoModifier));
+    ASSERT_FALSE(rig->motive.chords.empty());
+    const TChordList byTheKeys = rig->motive.chords;
+
+    openChordRow(pen);
+    const int half = view().isHalfEmpty(view().getCurrentHalf()) ? view().otherHalf() : view().getCurrentHalf();
+    auto& chords = dynamic_cast<TChordVariantStrategy&>(*view().getStrategy(half));
+    const int count = static_cast<int>(chords.getCandidates().size());
+    ASSERT_GT(count, 0);
+    const int halfX = half == 1 ? TVariantView::kMiddleX : 0;
+    const TRectWithCheck cell = chordview::cellRect(0, count, half);
+    pen.tap(editorWindow(), onView(halfX + (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    QCoreApplication::processEvents();
+    auto& tapped = dynamic_cast<TChordVariantStrategy&>(*view().getCurrentStrategy());
+    ASSERT_FALSE(tapped.getSelection().markers.empty()) << "the tap selected no chord";
+    EXPECT_TRUE(rig->motive.chords.empty()) << "a cell's tap entered a chord before a voicing was chosen";
+    const TRectWithCheck marker = tapped.getSelection().markers.front().first;
+    pen.tap(editorWindow(), onView(halfX + (marker.left + marker.right) / 2, (marker.top + marker.bottom) / 2));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(rig->motive.chords, byTheKeys);
+    EXPECT_TRUE(rig->pointer->warps().empty()) << "the pointer was warped";
+    EXPECT_EQ(rig->pointer->confinementsAsked(), 0) << "the pointer was confined";
+    EXPECT_FALSE(view().isPressing());
 }
 
 }  // namespace
