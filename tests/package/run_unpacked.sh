@@ -74,8 +74,8 @@ STAFF_X=358
 STAFF_Y=448
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --sync $((X + STAFF_X)) $((Y + STAFF_Y)) mousedown 1
-within 60 shown 'Editor$' || fail "no motive editor after the press"
-editor=$(visible 'Editor$')
+within 60 shown '^Motive Editor' || fail "no motive editor after the press"
+editor=$(visible '^Motive Editor')
 eval "$(xdotool getwindowgeometry --shell "$editor" | sed 's/^/EDITOR_/')"
 in_editor() {
     local x y
@@ -119,7 +119,7 @@ enter_note() {
 }
 enter_note || fail "no note entered by pushing through the middle edge"
 xdotool mouseup 1
-within 60 hidden 'Editor$' || fail "the motive editor stayed open after the release"
+within 60 hidden '^Motive Editor' || fail "the motive editor stayed open after the release"
 
 # Save: the dialog opens in the user's pieces folder; a name and Enter save there.
 xdotool windowfocus --sync "$main" key --clearmodifiers ctrl+s

@@ -231,14 +231,7 @@ void TVariantView::showPopup(TScheme* newScheme, std::unique_ptr<TVariantModel> 
 
 void TVariantView::showStanding(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y)
 {
-    QWidget* window = editorWindow ? editorWindow : this->window();
-    // A second open over the standing editor keeps where the keys came from.
-    if (QWidget* focused = QApplication::focusWidget(); focused == nullptr || focused->window() != window) {
-        focusBeforeStanding = focused;
-        keysWindow = focused != nullptr ? focused->window() : nullptr;
-        if (keysWindow)
-            qApp->installEventFilter(this);
-    }
+    takeKeysFromFocus();
     pressing = 0;
     {
         // The clips are laid out as for a press, but nothing holds the pointer.
@@ -246,8 +239,24 @@ void TVariantView::showStanding(TScheme* newScheme, std::unique_ptr<TVariantMode
         openOver(newScheme, std::move(newModel), x, y, false);
     }
     stand();
+    QWidget* window = editorWindow ? editorWindow : this->window();
     window->activateWindow();
     setFocus(Qt::OtherFocusReason);
+}
+
+void TVariantView::takeKeysFromFocus()
+{
+    if (demoMode)
+        return;
+    const QWidget* window = editorWindow ? editorWindow : this->window();
+    // A second open over the standing editor keeps where the keys came from.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && focused->window() == window)
+        return;
+    focusBeforeStanding = focused;
+    keysWindow = focused != nullptr ? focused->window() : nullptr;
+    if (keysWindow)
+        qApp->installEventFilter(this);
 }
 
 void TVariantView::openOver(TScheme* newScheme, std::unique_ptr<TVariantModel> newModel, int x, int y, bool held)
@@ -366,6 +375,7 @@ bool TVariantView::hidePopup()
     if (platform::pressIsAbsolute()) {
         // A pen's press leaves the editor standing; let go on a row, it enters
         // that row as a tap there does.
+        takeKeysFromFocus();
         stand();
         if (penAt && rect().contains(*penAt)) {
             viewMouseDown(Qt::LeftButton, Qt::NoModifier, penAt->x(), penAt->y());
@@ -375,7 +385,9 @@ bool TVariantView::hidePopup()
         return false;
     }
     if (noSwitchSinceShow) {
-        // Released before any pass: the window stays as a standing editor.
+        // Released before any pass: the window stays as a standing editor, and
+        // the keys go on where the hand left off.
+        takeKeysFromFocus();
         stand();
         return false;
     }

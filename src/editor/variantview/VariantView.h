@@ -222,6 +222,9 @@ private:
     // The window stays as a standing editor: the menu stands by the entry, the
     // card beside the editor, the main window waits.
     void stand();
+    // A standing editor takes the keys typed where the keyboard is now (unless it
+    // already has them): eventFilter hands them on, closeEditor gives the focus back.
+    void takeKeysFromFocus();
     // A key that edits: the first one since the editor opened, or since the
     // staff's versions were stepped, takes the undo snapshot a press takes.
     bool keyEdit(bool (TVariantStrategy::*edit)());

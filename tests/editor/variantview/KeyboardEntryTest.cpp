@@ -394,6 +394,35 @@ TEST_F(KeyboardEntryTest, KeysLeftInTheStaffsWindowWorkTheStandingEditor)
     EXPECT_NE(staff->getEditTime(), editTime);
 }
 
+// A standing editor the pointer left (a click on the staff, released before any
+// push) takes the keys too: they go on where the hand left off, and Escape gives
+// them back to the staff.
+TEST_F(KeyboardEntryTest, AStandingEditorOfAClickTakesTheKeys)
+{
+    enterByKeys({{2, 1}});
+    const Notes byKeys = notesOf(motive());
+    ASSERT_FALSE(byKeys.empty());
+
+    makeRig();
+    const int x = staff->xOfTime(motive().getStartTime());
+    pressStaff(x, kStaffNoteRowY);
+    releaseStaff(x, kStaffNoteRowY);
+    ASSERT_TRUE(rig->window->isVisible()) << "the click left no standing editor";
+    // The motive editor's window shows without taking the keyboard (the offscreen
+    // platform activates every window it shows): its owner keeps it.
+    staffWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(staffWindow.get()));
+    staff->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(staff->hasFocus());
+    chooseByKeys(waitingPitch(2));
+    key(Qt::Key_Return);
+    key(Qt::Key_Plus);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(view().getModel(), nullptr) << "Escape did not close the editor";
+    EXPECT_EQ(notesOf(motive()), byKeys);
+    EXPECT_TRUE(staff->hasFocus());
+}
+
 // Shift+Return opens the chord row; the first voicing of the first chord chosen
 // by Up and entered by Return is the chord the pointer's touch and push enter.
 TEST_F(KeyboardEntryTest, ShiftReturnEntersTheChordTheGestureEnters)
