@@ -47,6 +47,15 @@ bool writeSet(StreamState state)
     return showFailure(set.saveToFile(folder + "Default.xml", TEngMessageBundle()));
 }
 
+// A program the bench stopped (SIGTERM) kept its unsaved piece, which the next
+// start would offer back in a dialog standing over the card the bench presses.
+void forgetKeptPieces()
+{
+    const char* home = std::getenv("HOME");
+    std::error_code ignored;
+    std::filesystem::remove_all(userFolderIn(home ? home : ".") + kKeptPieceFolder, ignored);
+}
+
 // The two candidate rows nearest to a pitch, leaving out one row.
 std::vector<int> rowsNear(std::vector<int> rows, int pitch, int except)
 {
@@ -166,6 +175,7 @@ Series PreviewBench::withProgram(const char* name, Gesture gesture, StreamState 
         series.failure = "the bench's instrument set could not be written";
         return series;
     }
+    forgetKeptPieces();
     if (!program.start(m_programPath, m_folder, m_log, m_hand, series.failure))
         return series;
     // Start-up's own sounds are over and its stream closed.
