@@ -10,7 +10,7 @@
 #include "model/FileResult.h"
 #include "model/Utilities.h"
 #include "sound/MidiFileExport.h"
-#include "sound/MusicXmlExport.h"
+#include "sound/score/MusicXmlExport.h"
 
 #include <QMessageBox>
 

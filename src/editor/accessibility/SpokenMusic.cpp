@@ -2,7 +2,7 @@
 
 #include "model/Composition.h"
 #include "model/StaffSpelling.h"
-#include "sound/ChordKind.h"
+#include "sound/score/ChordKind.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 
 #include "model/DocumentFile.h"
 #include "sound/MidiFileExport.h"
-#include "sound/MusicXmlExport.h"
+#include "sound/score/MusicXmlExport.h"
 #include "sound/InstrumentCatalogue.h"
 #include "model/Utilities.h"
 #include "platform/SafeFile.h"

@@ -1,4 +1,4 @@
-#include "sound/MusicXmlExport.h"
+#include "sound/score/MusicXmlExport.h"
 
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
@@ -6,11 +6,11 @@
 #include "model/ProgramFolders.h"
 #include "model/StaffSpelling.h"
 #include "model/XmlWriting.h"
-#include "sound/ChordKind.h"
+#include "sound/score/ChordKind.h"
 #include "sound/InstrumentCatalogue.h"
 #include "sound/InstrumentConf.h"
 #include "sound/MidiFileExport.h"
-#include "sound/ScoreLayout.h"
+#include "sound/score/ScoreLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "sound/ScoreLayout.h"
+#include "sound/score/ScoreLayout.h"
 
 #include "model/Composition.h"
 #include "model/StaffSpelling.h"

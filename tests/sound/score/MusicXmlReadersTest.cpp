@@ -6,14 +6,14 @@
 // modes and every meter, with and without an anacrusis.
 
 #include "sound/MidiFileExport.h"
-#include "sound/MusicXmlExport.h"
+#include "sound/score/MusicXmlExport.h"
 
 #include "model/ProgramFolders.h"
 #include "sound/InstrumentCatalogue.h"
 #include "sound/InstrumentConf.h"
 
 #include "app/MainWindowFixture.h"
-#include "sound/MusicXmlScore.h"
+#include "sound/score/MusicXmlScore.h"
 #include "support/SmfReader.h"
 
 #include <gtest/gtest.h>
@@ -271,7 +271,7 @@ TEST_F(MusicXmlReadersTest, FollowsTheSchemaAndVerovioRendersIt)
         << readFile(schemaLog);
 
     const std::string renderLog = folder + "verovio.log";
-    EXPECT_EQ(run("node " + std::string(MOTIVO_SOURCE_DIR) + "/tests/sound/render_with_verovio.mjs " + kNodeModules
+    EXPECT_EQ(run("node " + std::string(MOTIVO_SOURCE_DIR) + "/tests/sound/score/render_with_verovio.mjs " + kNodeModules
                       + "verovio" + scores,
                   renderLog),
               0)

@@ -1,4 +1,4 @@
-#include "sound/ChordKind.h"
+#include "sound/score/ChordKind.h"
 
 #include "model/Key.h"
 

@@ -2,7 +2,7 @@
 // program takes from it must be what the rules of notation and the MusicXML format
 // say for the piece (expected values written from those rules, not from a run).
 
-#include "sound/MusicXmlExport.h"
+#include "sound/score/MusicXmlExport.h"
 
 #include "model/Composition.h"
 #include "model/MessageBundle.h"
@@ -12,7 +12,7 @@
 #include "sound/InstrumentCatalogue.h"
 #include "sound/InstrumentConf.h"
 
-#include "sound/MusicXmlScore.h"
+#include "sound/score/MusicXmlScore.h"
 
 #include <gtest/gtest.h>
 
