@@ -22,3 +22,8 @@ void writeTextElement(std::ostream& out, int level, std::string_view tag, std::s
                       const TXmlAttributes& attributes = {});
 // The text with &, <, >, " and ' written as XML's entities.
 std::string escapeXmlText(std::string_view text);
+// The text as characters XML takes, in valid UTF-8: a byte that starts no valid
+// UTF-8 sequence becomes U+FFFD; characters XML 1.0 forbids (control characters but
+// tab, line feed and carriage return; U+FFFE, U+FFFF) are left out. For text taken
+// from outside, such as a file's name, that goes into a file others read.
+std::string xmlCharacters(std::string_view text);

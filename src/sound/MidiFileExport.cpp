@@ -6,6 +6,7 @@
 #include "sound/InstrumentConf.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace {
 
@@ -92,6 +93,15 @@ int midiTempoOf(int tempo)
     return 800000 * (200 - tempo) / 100;
 }
 
+void checkExportable(const TPeriodData& piece, const std::vector<const TMotive*>& motives)
+{
+    if (motives.empty())
+        throw std::runtime_error("the piece has no motive");
+    const int microseconds = midiTempoOf(piece.getTempo());
+    if (microseconds <= 0 || microseconds > 0xFFFFFF)
+        throw std::runtime_error("the tempo is beyond what the player plays");
+}
+
 std::string buildMidiFile(const TPeriodData& piece, const TPlayUnitList& units, const TInstrumentConf& instruments)
 {
     Bytes file;
@@ -107,6 +117,7 @@ std::string buildMidiFile(const TPeriodData& piece, const TPlayUnitList& units, 
 std::string buildMidiFile(const TPeriodData& piece, const std::vector<const TMotive*>& motives,
                           const TInstrumentConf& instruments)
 {
+    checkExportable(piece, motives);
     return buildMidiFile(piece, collectOfflineUnits(motives), instruments);
 }
 

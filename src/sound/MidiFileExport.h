@@ -27,6 +27,11 @@ TPlayUnitList collectOfflineUnits(const std::vector<const TMotive*>& motives);
 // (200 - tempo) ms, so a quarter lasts 8 x (200 - tempo) ms.
 int midiTempoOf(int tempo);
 
+// Throws why the piece cannot be exported at all (a MIDI file, a score): no motive
+// to write, or a tempo the player does not play (no positive quarter of at most
+// the 2^24 - 1 microseconds a file can hold).
+void checkExportable(const TPeriodData& piece, const std::vector<const TMotive*>& motives);
+
 // The whole file for the piece's meter, key and tempo, the units (in the offline
 // player's order) and the melody, chord and bass programs of the set.
 std::string buildMidiFile(const TPeriodData& piece, const TPlayUnitList& units, const TInstrumentConf& instruments);

@@ -33,16 +33,16 @@ TChordKind chordKindOf(const TKey& key, int degree, int toneCount)
         if (row.third != third || row.fifth != fifth)
             continue;
         if (toneCount == 3)
-            return {row.triad, false};
+            return {row.triad, 0};
         const char* kind = seventh == 10 ? row.withMinorSeventh
             : seventh == 11              ? row.withMajorSeventh
             : seventh == 9               ? row.withDiminishedSeventh
                                          : nullptr;
         if (kind)
-            return {kind, false};
-        // No kind of its own: the augmented triad with a major seventh added.
+            return {kind, 0};
+        // No kind of its own: the augmented triad with a major seventh.
         if (seventh == 11 && row.third == 4 && row.fifth == 8)
-            return {"augmented", true};
+            return {"major-seventh", 1};
         return {};
     }
     return {};

@@ -6,10 +6,11 @@
 class TKey;
 
 // A chord symbol's kind: MusicXML's kind-value, and for the one chord of the keys
-// that has none (the augmented triad with a major seventh) the seventh added.
+// that has none (the augmented triad with a major seventh) the fifth it alters: a
+// major seventh chord with a raised fifth.
 struct TChordKind {
-    std::string value;               // "" when the chord has no symbol
-    bool addedMajorSeventh = false;  // a <degree> adds the major seventh to "augmented"
+    std::string value;   // "" when the chord has no symbol
+    int fifthAlter = 0;  // semitones a <degree> alters the kind's fifth by
 };
 
 // The kind of the chord built in thirds on scale degree 1..7 of the key (`toneCount`

@@ -10,7 +10,10 @@
 #include "sound/InstrumentCatalogue.h"
 #include "sound/InstrumentConf.h"
 #include "sound/MidiFileExport.h"
+#include "sound/score/ScoreAccidentals.h"
 #include "sound/score/ScoreLayout.h"
+#include "sound/score/ScoreRhythm.h"
+#include "sound/score/ScoreVoice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,68 +26,27 @@
 
 namespace {
 
-// One written note value of an event (or a rest when event is null).
-struct TWrittenValue {
-    int start = 0;
-    int ticks = 0;
-    const TScoreEvent* event = nullptr;
-    bool first = false;  // the event's first value: its signs and chord symbol
-    bool tieStop = false;
-    bool tieStart = false;
-    bool wholeMeasure = false;  // a rest through the measure, written as notation writes one
-};
-
-struct TNoteType {
-    int ticks;
-    const char* type;
-    bool dotted;
-};
-
-// The values a note or rest is written in, longest first.
-constexpr TNoteType kNoteTypes[] = {
-    {480, "whole", false}, {360, "half", true},   {240, "half", false},   {180, "quarter", true},
-    {120, "quarter", false}, {90, "eighth", true}, {60, "eighth", false}, {45, "16th", true},
-    {30, "16th", false},   {15, "32nd", false},
-};
-
-const TNoteType& noteTypeOf(int ticks)
-{
-    for (const TNoteType& type : kNoteTypes)
-        if (type.ticks == ticks)
-            return type;
-    throw std::runtime_error("a duration of " + std::to_string(ticks) + " ticks has no written value");
-}
-
-// Ticks as written note values, longest first.
-std::vector<int> standardValues(int ticks)
-{
-    std::vector<int> values;
-    for (const TNoteType& type : kNoteTypes) {
-        while (ticks >= type.ticks) {
-            values.push_back(type.ticks);
-            ticks -= type.ticks;
-        }
-    }
-    if (ticks != 0)
-        throw std::runtime_error("a duration of " + std::to_string(ticks) + " ticks has no written value");
-    return values;
-}
-
-const char* accidentalName(std::uint8_t code)
+const char* accidentalName(TAccidental code)
 {
     switch (code) {
-    case ACC_SHARP:
-        return "sharp";
-    case ACC_DOUBLE_SHARP:
-        return "double-sharp";
-    case ACC_FLAT:
-        return "flat";
-    case ACC_DOUBLE_FLAT:
-        return "flat-flat";
-    case ACC_NATURAL:
-        return "natural";
-    default:
-        return nullptr;
+    case ACC_SHARP: return "sharp";
+    case ACC_DOUBLE_SHARP: return "double-sharp";
+    case ACC_FLAT: return "flat";
+    case ACC_DOUBLE_FLAT: return "flat-flat";
+    case ACC_NATURAL: return "natural";
+    default: return nullptr;
+    }
+}
+
+const char* beamName(TBeam beam)
+{
+    switch (beam) {
+    case TBeam::Begin: return "begin";
+    case TBeam::Continue: return "continue";
+    case TBeam::End: return "end";
+    case TBeam::ForwardHook: return "forward hook";
+    case TBeam::BackwardHook: return "backward hook";
+    default: return nullptr;
     }
 }
 
@@ -93,15 +55,32 @@ std::string number(int value)
     return std::to_string(value);
 }
 
-struct TStaffPlace {
-    int staff = 0;  // 0 in a part of one staff
+// Where a voice stands in its part: its staff (0 in a part of one staff), its voice
+// number, the way its stems go (none: as the notation program likes) and the
+// instrument it plays on when the part has more than one.
+struct TVoicePlace {
+    int staff = 0;
     int voice = 1;
+    const char* stem = nullptr;
+    const char* instrument = nullptr;
+};
+
+// The chords' four voices as four-part writing places them on the grand staff.
+constexpr TVoicePlace kChordVoicePlaces[4] = {
+    {1, 1, "up", "P2-I1"}, {1, 2, "down", "P2-I1"}, {2, 5, "up", "P2-I1"}, {2, 6, "down", "P2-I2"}};
+
+// A part's instruments: its name, MIDI channel and program of the set.
+struct TPartInstrument {
+    std::string name;
+    int channel = 0;
+    int program = 0;
 };
 
 class TScoreWriter {
 public:
     TScoreWriter(std::ostream& out, const TPeriodData& piece, const TScore& score)
-        : m_out(out), m_piece(piece), m_score(score), m_spelling(piece.key)
+        : m_out(out), m_piece(piece), m_score(score), m_spelling(piece.key),
+          m_rhythm(piece.measure.getLength(), piece.measure.getBeatValue())
     {
     }
 
@@ -121,12 +100,13 @@ public:
         writeEndTag(m_out, 1, "identification");
     }
 
-    void writePartList(const std::string& melodyName, int melodyProgram, const std::string& chordName,
-                       int chordProgram)
+    // The melody's part, and the chords' part whose bass plays on an instrument of
+    // its own, as the player plays it.
+    void writePartList(const TPartInstrument& melody, const TPartInstrument& chords, const TPartInstrument& bass)
     {
         writeStartTag(m_out, 1, "part-list");
-        writeScorePart("P1", melodyName, MELODY_CHANNEL, melodyProgram);
-        writeScorePart("P2", chordName, CHORD_CHANNEL, chordProgram);
+        writeScorePart("P1", melody.name, {melody});
+        writeScorePart("P2", chords.name, {chords, bass});
         writeEndTag(m_out, 1, "part-list");
     }
 
@@ -135,8 +115,7 @@ public:
         writeStartTag(m_out, 1, "part", {{"id", "P1"}});
         bool lowMelody = !m_score.melody.empty();
         for (const TScoreEvent& event : m_score.melody)
-            for (const int position : event.positions)
-                lowMelody = lowMelody && position < kMiddleC;
+            lowMelody = lowMelody && event.position < kMiddleC;
         for (std::size_t i = 0; i < m_score.measures.size(); ++i) {
             const TScoreMeasure& measure = m_score.measures[i];
             startMeasure(i);
@@ -144,7 +123,17 @@ public:
                 writeAttributes(0, lowMelody ? "F" : "G");
                 writeTempo();
             }
-            writeStaff(m_score.melody, measure, {0, 1}, true);
+            std::vector<int> markTicks;
+            for (const TScoreMark& mark : m_score.marks)
+                markTicks.push_back(mark.tick);
+            std::vector<TWrittenValue> values = valuesOf(m_score.melody, measure, markTicks);
+            markAccidentals({&values});
+            for (const TWrittenValue& value : values) {
+                for (const TScoreMark& mark : m_score.marks)
+                    if (mark.tick == value.start)
+                        writeMark(mark.text);
+                writeValue(value, {});
+            }
             endMeasure(measure);
         }
         writeEndTag(m_out, 1, "part");
@@ -153,16 +142,37 @@ public:
     void writeChordPart()
     {
         writeStartTag(m_out, 1, "part", {{"id", "P2"}});
+        std::vector<int> harmonyTicks;
+        for (const TScoreHarmony& harmony : m_score.harmonies)
+            harmonyTicks.push_back(harmony.tick);
         for (std::size_t i = 0; i < m_score.measures.size(); ++i) {
             const TScoreMeasure& measure = m_score.measures[i];
             startMeasure(i);
             if (i == 0)
                 writeAttributes(2, nullptr);
-            writeStaff(m_score.upper, measure, {1, 1}, false);
-            writeStartTag(m_out, 3, "backup");
-            writeTextElement(m_out, 4, "duration", number(measure.end - measure.start));
-            writeEndTag(m_out, 3, "backup");
-            writeStaff(m_score.lower, measure, {2, 2}, false);
+            std::array<std::vector<TWrittenValue>, 4> voices;
+            for (std::size_t voice = 0; voice < voices.size(); ++voice)
+                voices[voice] = valuesOf(m_score.chordVoices[voice], measure, voice == 0 ? harmonyTicks : std::vector<int>{});
+            markAccidentals({&voices[SOPRANO], &voices[ALT]});
+            markAccidentals({&voices[TENOR], &voices[BASS]});
+            for (std::size_t voice = 0; voice < voices.size(); ++voice) {
+                if (voice > 0) {
+                    writeStartTag(m_out, 3, "backup");
+                    writeTextElement(m_out, 4, "duration", number(measure.end - measure.start));
+                    writeEndTag(m_out, 3, "backup");
+                }
+                std::size_t harmony = 0;
+                for (const TWrittenValue& value : voices[voice]) {
+                    // The chord symbols stand over the upper staff, before the soprano's value at their place.
+                    while (voice == 0 && harmony < m_score.harmonies.size()
+                           && m_score.harmonies[harmony].tick < value.start + value.ticks) {
+                        if (m_score.harmonies[harmony].tick >= value.start)
+                            writeHarmony(*m_score.harmonies[harmony].chord);
+                        ++harmony;
+                    }
+                    writeValue(value, kChordVoicePlaces[voice]);
+                }
+            }
             endMeasure(measure);
         }
         writeEndTag(m_out, 1, "part");
@@ -173,20 +183,28 @@ public:
 private:
     static constexpr int kMiddleC = 20;  // the position of middle C
 
-    void writeScorePart(const char* id, const std::string& name, int channel, int program)
+    void writeScorePart(const char* id, const std::string& name, const std::vector<TPartInstrument>& instruments)
     {
-        const std::string instrument = std::string(id) + "-I1";
         writeStartTag(m_out, 2, "score-part", {{"id", id}});
         writeTextElement(m_out, 3, "part-name", name);
-        writeStartTag(m_out, 3, "score-instrument", {{"id", instrument}});
-        writeTextElement(m_out, 4, "instrument-name", name);
-        writeEndTag(m_out, 3, "score-instrument");
-        writeStartTag(m_out, 3, "midi-instrument", {{"id", instrument}});
-        // Both numbered from 1 in the score.
-        writeTextElement(m_out, 4, "midi-channel", number(channel + 1));
-        writeTextElement(m_out, 4, "midi-program", number(std::clamp(program, 0, 127) + 1));
-        writeEndTag(m_out, 3, "midi-instrument");
+        for (std::size_t i = 0; i < instruments.size(); ++i) {
+            writeStartTag(m_out, 3, "score-instrument", {{"id", instrumentId(id, i)}});
+            writeTextElement(m_out, 4, "instrument-name", instruments[i].name);
+            writeEndTag(m_out, 3, "score-instrument");
+        }
+        for (std::size_t i = 0; i < instruments.size(); ++i) {
+            writeStartTag(m_out, 3, "midi-instrument", {{"id", instrumentId(id, i)}});
+            // Both numbered from 1 in the score.
+            writeTextElement(m_out, 4, "midi-channel", number(instruments[i].channel + 1));
+            writeTextElement(m_out, 4, "midi-program", number(std::clamp(instruments[i].program, 0, 127) + 1));
+            writeEndTag(m_out, 3, "midi-instrument");
+        }
         writeEndTag(m_out, 2, "score-part");
+    }
+
+    static std::string instrumentId(const char* part, std::size_t index)
+    {
+        return std::string(part) + "-I" + number(static_cast<int>(index) + 1);
     }
 
     void startMeasure(std::size_t index)
@@ -213,9 +231,6 @@ private:
     // Divisions, key, meter and the clefs: one (`clefSign`) or the grand staff's two.
     void writeAttributes(int staves, const char* clefSign)
     {
-        const int beatValue = m_piece.measure.getBeatValue();
-        if (beatValue <= 0 || 480 % beatValue != 0)
-            throw std::runtime_error("the meter's beat has no written value");
         writeStartTag(m_out, 3, "attributes");
         writeTextElement(m_out, 4, "divisions", number(kMusicXmlDivisions));
         writeStartTag(m_out, 4, "key");
@@ -224,7 +239,7 @@ private:
         writeEndTag(m_out, 4, "key");
         writeStartTag(m_out, 4, "time");
         writeTextElement(m_out, 5, "beats", number(m_piece.measure.getBeatsPerMeasure()));
-        writeTextElement(m_out, 5, "beat-type", number(480 / beatValue));
+        writeTextElement(m_out, 5, "beat-type", number(480 / m_piece.measure.getBeatValue()));
         writeEndTag(m_out, 4, "time");
         if (staves > 0) {
             writeTextElement(m_out, 4, "staves", number(staves));
@@ -247,20 +262,21 @@ private:
         writeEndTag(m_out, 4, "clef");
     }
 
+    // The metronome mark in the meter's beat; the sound's tempo is in quarters, as
+    // MusicXML counts it.
     void writeTempo()
     {
-        // Quarters per minute of the player's microseconds per quarter.
-        const int microseconds = midiTempoOf(m_piece.getTempo());
-        if (microseconds <= 0)
-            throw std::runtime_error("the tempo is beyond what the player plays");
-        const double perMinute = 60000000.0 / microseconds;
+        const double quartersPerMinute = 60000000.0 / midiTempoOf(m_piece.getTempo());
+        const int beat = m_piece.measure.getBeatValue();
+        const TNoteValue* beatValue = noteValueOf(beat);
         std::ostringstream exact;
-        exact << std::fixed << std::setprecision(2) << perMinute;
+        exact << std::fixed << std::setprecision(2) << quartersPerMinute;
         writeStartTag(m_out, 3, "direction", {{"placement", "above"}});
         writeStartTag(m_out, 4, "direction-type");
         writeStartTag(m_out, 5, "metronome");
-        writeTextElement(m_out, 6, "beat-unit", "quarter");
-        writeTextElement(m_out, 6, "per-minute", number(static_cast<int>(std::lround(perMinute))));
+        writeTextElement(m_out, 6, "beat-unit", beatValue->type);
+        writeTextElement(m_out, 6, "per-minute",
+                         number(static_cast<int>(std::lround(quartersPerMinute * kMusicXmlDivisions / beat))));
         writeEndTag(m_out, 5, "metronome");
         writeEndTag(m_out, 4, "direction-type");
         writeEmptyElement(m_out, 4, "sound", {{"tempo", exact.str()}});
@@ -276,126 +292,83 @@ private:
         writeEndTag(m_out, 3, "direction");
     }
 
-    // The staff's events inside the measure as written values, rests in the gaps;
-    // with `marks`, what starts at a phrase's first place is split off there so
-    // that its letter stands before it.
-    void writeStaff(const TStaffEvents& events, const TScoreMeasure& measure, TStaffPlace place, bool marks)
+    // The measure's metric place: how far into a bar it begins.
+    int phaseOf(const TScoreMeasure& measure) const
     {
-        std::vector<int> markTicks;
-        if (marks)
-            for (const TScoreMark& mark : m_score.marks)
-                if (mark.tick >= measure.start && mark.tick < measure.end)
-                    markTicks.push_back(mark.tick);
-        std::vector<TWrittenValue> values;
-        int time = measure.start;
-        auto restUntil = [&](int until) {
-            while (time < until) {
-                int next = until;
-                for (const int tick : markTicks)
-                    if (tick > time && tick < next)
-                        next = tick;
-                for (const int ticks : standardValues(next - time)) {
-                    values.push_back({time, ticks, nullptr, false, false, false});
-                    time += ticks;
-                }
-            }
-        };
-        for (const TScoreEvent& event : events) {
-            if (event.end() <= measure.start || event.start >= measure.end)
-                continue;
-            const int from = std::max(event.start, measure.start);
-            const int to = std::min(event.end(), measure.end);
-            restUntil(from);
-            std::vector<int> written;
-            if (from == event.start && to == event.end()) {
-                for (const short value : TStaffSpelling::writtenValues(static_cast<short>(event.duration)))
-                    for (const int part : standardValues(value))
-                        written.push_back(part);
-            } else {
-                written = standardValues(to - from);
-            }
-            for (const int ticks : written) {
-                values.push_back({time, ticks, &event, time == event.start,
-                                  time > event.start || event.tiedFromPrevious,
-                                  time + ticks < event.end() || event.tiedToNext});
-                time += ticks;
-            }
-        }
-        restUntil(measure.end);
-        if (std::all_of(values.begin(), values.end(), [](const TWrittenValue& value) { return !value.event; })
-            && std::all_of(markTicks.begin(), markTicks.end(), [&](int tick) { return tick == measure.start; })) {
-            values.assign(1, {measure.start, measure.end - measure.start, nullptr, false, false, false, true});
-        }
-
-        for (const TWrittenValue& value : values) {
-            if (std::find(markTicks.begin(), markTicks.end(), value.start) != markTicks.end()) {
-                const auto mark = std::find_if(m_score.marks.begin(), m_score.marks.end(),
-                                               [&](const TScoreMark& m) { return m.tick == value.start; });
-                writeMark(mark->text);
-                markTicks.erase(std::find(markTicks.begin(), markTicks.end(), value.start));
-            }
-            if (value.event && value.first && value.event->harmony)
-                writeHarmony(*value.event->harmony, place.staff);
-            writeValue(value, place);
-        }
+        const int length = m_piece.measure.getLength();
+        return ((measure.start - m_piece.zatakt) % length + length) % length;
     }
 
-    void writeValue(const TWrittenValue& value, TStaffPlace place)
+    std::vector<TWrittenValue> valuesOf(const TVoiceEvents& events, const TScoreMeasure& measure,
+                                        const std::vector<int>& breaks) const
     {
-        if (value.wholeMeasure) {
-            writeStartTag(m_out, 3, "note");
-            writeEmptyElement(m_out, 4, "rest", {{"measure", "yes"}});
-            writeTextElement(m_out, 4, "duration", number(value.ticks));
-            writeTextElement(m_out, 4, "voice", number(place.voice));
-            if (place.staff > 0)
-                writeTextElement(m_out, 4, "staff", number(place.staff));
-            writeEndTag(m_out, 3, "note");
-            return;
+        return writtenValues(events, measure, phaseOf(measure), m_rhythm, breaks);
+    }
+
+    // The accidentals of one staff's voices in the measure, their notes taken in time order.
+    void markAccidentals(const std::vector<std::vector<TWrittenValue>*>& voices) const
+    {
+        std::vector<TWrittenValue*> notes;
+        for (std::vector<TWrittenValue>* voice : voices)
+            for (TWrittenValue& value : *voice)
+                if (!value.rest())
+                    notes.push_back(&value);
+        std::stable_sort(notes.begin(), notes.end(),
+                         [](const TWrittenValue* a, const TWrittenValue* b) { return a->start < b->start; });
+        TScoreAccidentals accidentals(m_piece.key.getSignature());
+        for (TWrittenValue* note : notes)
+            note->accidental = accidentals.next(m_spelling.spell(note->event->position), note->tieStop);
+    }
+
+    void writeValue(const TWrittenValue& value, const TVoicePlace& place)
+    {
+        writeStartTag(m_out, 3, "note");
+        if (value.rest()) {
+            writeEmptyElement(m_out, 4, "rest", value.measureRest ? TXmlAttributes{{"measure", "yes"}} : TXmlAttributes{});
+        } else {
+            const TSpelledPitch pitch = m_spelling.spell(value.event->position);
+            writeStartTag(m_out, 4, "pitch");
+            writeTextElement(m_out, 5, "step", std::string(1, letterName(pitch.letter)));
+            if (pitch.alter != 0)
+                writeTextElement(m_out, 5, "alter", number(pitch.alter));
+            writeTextElement(m_out, 5, "octave", number(pitch.octave));
+            writeEndTag(m_out, 4, "pitch");
         }
-        const TNoteType& type = noteTypeOf(value.ticks);
-        const std::size_t count = value.event ? value.event->positions.size() : 1;
-        for (std::size_t i = 0; i < count; ++i) {
-            writeStartTag(m_out, 3, "note");
-            if (i > 0)
-                writeEmptyElement(m_out, 4, "chord");
-            if (value.event) {
-                const TSpelledPitch pitch = m_spelling.spell(value.event->positions[i]);
-                writeStartTag(m_out, 4, "pitch");
-                writeTextElement(m_out, 5, "step", std::string(1, letterName(pitch.letter)));
-                if (pitch.alter != 0)
-                    writeTextElement(m_out, 5, "alter", number(pitch.alter));
-                writeTextElement(m_out, 5, "octave", number(pitch.octave));
-                writeEndTag(m_out, 4, "pitch");
-            } else {
-                writeEmptyElement(m_out, 4, "rest");
-            }
-            writeTextElement(m_out, 4, "duration", number(value.ticks));
-            if (value.tieStop)
-                writeEmptyElement(m_out, 4, "tie", {{"type", "stop"}});
-            if (value.tieStart)
-                writeEmptyElement(m_out, 4, "tie", {{"type", "start"}});
-            writeTextElement(m_out, 4, "voice", number(place.voice));
-            writeTextElement(m_out, 4, "type", type.type);
-            if (type.dotted)
+        writeTextElement(m_out, 4, "duration", number(value.ticks));
+        if (value.tieStop)
+            writeEmptyElement(m_out, 4, "tie", {{"type", "stop"}});
+        if (value.tieStart)
+            writeEmptyElement(m_out, 4, "tie", {{"type", "start"}});
+        if (place.instrument && !value.rest())
+            writeEmptyElement(m_out, 4, "instrument", {{"id", place.instrument}});
+        writeTextElement(m_out, 4, "voice", number(place.voice));
+        if (!value.measureRest) {
+            const TNoteValue* type = noteValueOf(value.ticks);
+            writeTextElement(m_out, 4, "type", type->type);
+            for (int dot = 0; dot < type->dots; ++dot)
                 writeEmptyElement(m_out, 4, "dot");
-            const char* accidental = value.event && value.first ? accidentalName(value.event->signs[i]) : nullptr;
-            if (accidental)
-                writeTextElement(m_out, 4, "accidental", accidental);
-            if (place.staff > 0)
-                writeTextElement(m_out, 4, "staff", number(place.staff));
-            if (value.tieStop || value.tieStart) {
-                writeStartTag(m_out, 4, "notations");
-                if (value.tieStop)
-                    writeEmptyElement(m_out, 5, "tied", {{"type", "stop"}});
-                if (value.tieStart)
-                    writeEmptyElement(m_out, 5, "tied", {{"type", "start"}});
-                writeEndTag(m_out, 4, "notations");
-            }
-            writeEndTag(m_out, 3, "note");
         }
+        if (const char* accidental = accidentalName(value.accidental))
+            writeTextElement(m_out, 4, "accidental", accidental);
+        if (place.stem && !value.rest())
+            writeTextElement(m_out, 4, "stem", place.stem);
+        if (place.staff > 0)
+            writeTextElement(m_out, 4, "staff", number(place.staff));
+        for (std::size_t level = 0; level < value.beams.size(); ++level)
+            if (const char* beam = beamName(value.beams[level]))
+                writeTextElement(m_out, 4, "beam", beam, {{"number", number(static_cast<int>(level) + 1)}});
+        if (value.tieStop || value.tieStart) {
+            writeStartTag(m_out, 4, "notations");
+            if (value.tieStop)
+                writeEmptyElement(m_out, 5, "tied", {{"type", "stop"}});
+            if (value.tieStart)
+                writeEmptyElement(m_out, 5, "tied", {{"type", "start"}});
+            writeEndTag(m_out, 4, "notations");
+        }
+        writeEndTag(m_out, 3, "note");
     }
 
-    void writeHarmony(const TChord& chord, int staff)
+    void writeHarmony(const TChord& chord)
     {
         const TChordKind kind = chordKindOf(m_piece.key, chord.degree, chord.toneCount);
         if (kind.value.empty())
@@ -416,15 +389,14 @@ private:
                 writeTextElement(m_out, 5, "bass-alter", number(bass.alter));
             writeEndTag(m_out, 4, "bass");
         }
-        if (kind.addedMajorSeventh) {
+        if (kind.fifthAlter != 0) {
             writeStartTag(m_out, 4, "degree");
-            writeTextElement(m_out, 5, "degree-value", "7");
-            writeTextElement(m_out, 5, "degree-alter", "0");
-            writeTextElement(m_out, 5, "degree-type", "add");
+            writeTextElement(m_out, 5, "degree-value", "5");
+            writeTextElement(m_out, 5, "degree-alter", number(kind.fifthAlter));
+            writeTextElement(m_out, 5, "degree-type", "alter");
             writeEndTag(m_out, 4, "degree");
         }
-        if (staff > 0)
-            writeTextElement(m_out, 4, "staff", number(staff));
+        writeTextElement(m_out, 4, "staff", "1");
         writeEndTag(m_out, 3, "harmony");
     }
 
@@ -432,25 +404,33 @@ private:
     const TPeriodData& m_piece;
     const TScore& m_score;
     const TStaffSpelling m_spelling;
+    const TScoreRhythm m_rhythm;
 };
 
-std::string partName(const TInstrumentSet& catalogue, int program, const char* fallback)
+// A part's instrument named as the catalogue names its program, in characters XML
+// takes.
+TPartInstrument partInstrument(const TInstrumentSet& catalogue, const TInstrumentConf& instruments, int voice,
+                               int channel, const char* fallback)
 {
-    const std::string name = catalogue.nameOf(program);
-    return name.empty() ? fallback : name;
+    const int program = instruments.voice[static_cast<std::size_t>(voice)];
+    const std::string name = xmlCharacters(catalogue.nameOf(program));
+    return {name.empty() ? fallback : name, channel, program};
 }
 
 }  // namespace
 
 std::string buildMusicXml(const TPeriodData& piece, const TInstrumentConf& instruments, const TInstrumentSet& catalogue)
 {
+    checkExportable(piece, periodMotives(piece));
     const TScore score = TScoreLayout(piece).build();
     std::ostringstream out;
     TScoreWriter writer(out, piece, score);
-    const std::string title = std::filesystem::path(piece.name).stem().string();
-    writer.writeHeader(title.empty() ? piece.name : title);
-    writer.writePartList(partName(catalogue, instruments.voice[MELODY_VOICE], "Melody"), instruments.voice[MELODY_VOICE],
-                         partName(catalogue, instruments.voice[CHORD_VOICE], "Chords"), instruments.voice[CHORD_VOICE]);
+    // The piece's file name without its folder and extension.
+    const std::string title = xmlCharacters(std::filesystem::path(piece.name).stem().string());
+    writer.writeHeader(title);
+    writer.writePartList(partInstrument(catalogue, instruments, MELODY_VOICE, MELODY_CHANNEL, "Melody"),
+                         partInstrument(catalogue, instruments, CHORD_VOICE, CHORD_CHANNEL, "Chords"),
+                         partInstrument(catalogue, instruments, BASS_VOICE, BASS_CHANNEL, "Bass"));
     writer.writeMelodyPart();
     writer.writeChordPart();
     writer.writeFooter();

@@ -1,7 +1,6 @@
 #include "sound/score/ScoreLayout.h"
 
 #include "model/Composition.h"
-#include "model/StaffSpelling.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -47,24 +46,14 @@ TScore TScoreLayout::build()
 
 void TScoreLayout::addMelody(const TMotive& motive, int origin)
 {
-    TStaffSpelling spelling(motive.key);
-    int staffMeasure = -1;
     for (const TNote& note : motive.notes) {
-        // The staff's measures, each with its own signs.
-        const int measure = note.time / m_length;
-        if (measure != staffMeasure) {
-            spelling.startMeasure();
-            staffMeasure = measure;
-        }
-        const std::uint8_t sign = spelling.nextSign(note);
         if (note.duration <= 0 || note.pitch < 0 || note.pitch >= TKey::kPositionCount)
             continue;
         TScoreEvent event;
         event.start = std::max(0, origin + note.time);
         event.duration = origin + note.time + note.duration - event.start;
-        event.positions = {note.pitch};
-        event.signs = {sign};
-        addEvent(m_score.melody, std::move(event));
+        event.position = note.pitch;
+        addEvent(m_score.melody, event);
     }
 }
 
@@ -76,62 +65,65 @@ void TScoreLayout::addChords(const TMotive& motive, int origin)
         return;
     const TChord& first = motive.chords.front();
     if (motive.getMeasureCount() == 1) {
-        addChord(first, origin, m_length, motive.key, false);
+        addChord(first, origin, m_length, false);
         return;
     }
     // As the player holds it: the same voicing over the bar line between two
     // motives with an anacrusis sounds on, tied.
     const bool held = sounding && sounding->sameVoices(first.voices.data());
-    addChord(first, origin + m_length - m_zatakt, m_zatakt, motive.key, held);
+    addChord(first, origin + m_length - m_zatakt, m_zatakt, held);
     if (motive.chords.size() >= 2) {
-        addChord(motive.chords.back(), origin + m_length, m_length - m_zatakt, motive.key, false);
+        addChord(motive.chords.back(), origin + m_length, m_length - m_zatakt, false);
         m_lastSounding = &motive.chords.back();
     }
 }
 
-void TScoreLayout::addChord(const TChord& chord, int start, int duration, const TKey& key, bool held)
+void TScoreLayout::addChord(const TChord& chord, int start, int duration, bool held)
 {
-    const TStaffSpelling spelling(key);
-    auto eventOf = [&](std::initializer_list<int> voices) {
+    bool sounds = false;
+    for (int voice = SOPRANO; voice <= BASS; ++voice) {
+        const int position = chord.voices[static_cast<std::size_t>(voice)];
+        if (position < 0 || position >= TKey::kPositionCount)
+            continue;
+        TVoiceEvents& events = m_score.chordVoices[static_cast<std::size_t>(voice)];
         TScoreEvent event;
         event.start = start;
         event.duration = duration;
-        for (const int voice : voices) {
-            const int position = chord.voices[static_cast<std::size_t>(voice)];
-            if (position < 0 || position >= TKey::kPositionCount)
-                continue;
-            event.positions.push_back(position);
-            event.signs.push_back(spelling.signAt(position, key.isRaisedSeventh(position) ? 1 : 0));
+        event.position = position;
+        if (held && !events.empty() && events.back().end() == start && events.back().position == position) {
+            events.back().tiedToNext = true;
+            event.tiedFromPrevious = true;
         }
-        event.tiedFromPrevious = held;
-        return event;
-    };
-    TScoreEvent upper = eventOf({SOPRANO, ALT});
-    TScoreEvent lower = eventOf({TENOR, BASS});
-    if (chord.degree >= 1 && chord.degree <= 7)
-        (upper.positions.empty() ? lower : upper).harmony = &chord;
-    for (auto [staff, event] : {std::pair{&m_score.upper, &upper}, std::pair{&m_score.lower, &lower}}) {
-        if (event->positions.empty())
-            continue;
-        if (held && !staff->empty() && staff->back().end() == start && staff->back().positions == event->positions)
-            staff->back().tiedToNext = true;
-        else
-            event->tiedFromPrevious = false;
-        addEvent(*staff, std::move(*event));
+        addEvent(events, event);
+        sounds = true;
     }
+    if (sounds && duration > 0)
+        addHarmony(chord, start, start + duration);
 }
 
-void TScoreLayout::addEvent(TStaffEvents& staff, TScoreEvent event)
+void TScoreLayout::addHarmony(const TChord& chord, int start, int end)
+{
+    if (chord.degree < 1 || chord.degree > 7)
+        return;
+    const TChord* last = m_score.harmonies.empty() ? nullptr : m_score.harmonies.back().chord;
+    const bool goesOn = last && m_harmonyEnd == start && last->degree == chord.degree
+                        && last->toneCount == chord.toneCount && last->bassTone == chord.bassTone;
+    if (!goesOn)
+        m_score.harmonies.push_back({start, &chord});
+    m_harmonyEnd = end;
+}
+
+void TScoreLayout::addEvent(TVoiceEvents& voice, TScoreEvent event)
 {
     if (event.duration <= 0)
         return;
-    if (!staff.empty() && staff.back().end() > event.start) {
-        staff.back().duration = event.start - staff.back().start;
-        staff.back().tiedToNext = false;
-        if (staff.back().duration <= 0)
-            staff.pop_back();
+    if (!voice.empty() && voice.back().end() > event.start) {
+        voice.back().duration = event.start - voice.back().start;
+        voice.back().tiedToNext = false;
+        if (voice.back().duration <= 0)
+            voice.pop_back();
     }
-    staff.push_back(std::move(event));
+    voice.push_back(event);
 }
 
 void TScoreLayout::addMeasures(int total, const std::vector<int>& sentenceEnds)

@@ -4,7 +4,7 @@
 // the music starts, with the anacrusis (MusicXmlExport.h says how that meets the
 // player's time).
 
-#include <cstdint>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,20 +13,24 @@ class TKey;
 class TMotive;
 class TPeriodData;
 
-// What sounds on one staff for a while: a melody note, or the chord's voices on
-// that staff, written top down.
+// What one voice sounds for a while: a melody note, or a chord's note in one of
+// the four voices.
 struct TScoreEvent {
     int start = 0;     // score ticks
     int duration = 0;  // ticks
-    std::vector<int> positions;
-    std::vector<std::uint8_t> signs;  // TAccidental beside each, on its first written value
-    bool tiedFromPrevious = false;    // a chord held on from the previous one
+    int position = 0;  // diatonic position in the key (Key.h)
+    bool tiedFromPrevious = false;  // a chord held on from the previous one
     bool tiedToNext = false;
-    const TChord* harmony = nullptr;  // its chord symbol, written before it
 
     int end() const { return start + duration; }
 };
-using TStaffEvents = std::vector<TScoreEvent>;
+using TVoiceEvents = std::vector<TScoreEvent>;
+
+// A chord symbol: where the harmony changes to a chord with a function.
+struct TScoreHarmony {
+    int tick = 0;
+    const TChord* chord = nullptr;
+};
 
 struct TScoreMeasure {
     int start = 0;  // score ticks
@@ -41,9 +45,9 @@ struct TScoreMark {
 };
 
 struct TScore {
-    TStaffEvents melody;
-    TStaffEvents upper;  // soprano and alto, treble clef
-    TStaffEvents lower;  // tenor and bass, bass clef
+    TVoiceEvents melody;
+    std::array<TVoiceEvents, 4> chordVoices;  // soprano, alto, tenor, bass (Chords.h's voice indexes)
+    std::vector<TScoreHarmony> harmonies;     // in time order, one where the harmony changes
     std::vector<TScoreMeasure> measures;
     std::vector<TScoreMark> marks;  // the phrases' letters at their first notes' places
 };
@@ -58,11 +62,14 @@ public:
 private:
     void addMelody(const TMotive& motive, int origin);
     void addChords(const TMotive& motive, int origin);
-    void addChord(const TChord& chord, int start, int duration, const TKey& key, bool held);
+    void addChord(const TChord& chord, int start, int duration, bool held);
+    // A symbol where the harmony changes: not for the same chord going on, nor for a
+    // chord that names no function; after a gap the harmony is named again.
+    void addHarmony(const TChord& chord, int start, int end);
 
-    // Keeps a staff's events apart: one that would begin inside the one before
+    // Keeps a voice's events apart: one that would begin inside the one before
     // cuts that one short.
-    static void addEvent(TStaffEvents& staff, TScoreEvent event);
+    static void addEvent(TVoiceEvents& voice, TScoreEvent event);
 
     // Bar lines every measure after the anacrusis; a sentence that ends inside a
     // bar ends its measure there with the double bar, and the next sentence's
@@ -74,4 +81,5 @@ private:
     const int m_zatakt;
     TScore m_score;
     const TChord* m_lastSounding = nullptr;  // the chord sounding at the end of the motive before
+    int m_harmonyEnd = -1;                   // where the last chord with a symbol stops sounding
 };

@@ -174,9 +174,10 @@ TEST(MusicXmlExport, WritesTheAnacrusisAsAnImplicitFirstMeasure)
     }
 }
 
-// A note crossing a bar line is tied over it, a quarter and a sixteenth as the staff
-// writes them; the sign stands only on the first written value.
-TEST(MusicXmlExport, TiesNotesOverBarLinesAndWritesOddLengthsAsTheStaffDoes)
+// A note is one value wherever the meter's beats allow it, as a copyist writes it:
+// tied over a bar line, and over a beat it starts off; its accidental only on the
+// first written value.
+TEST(MusicXmlExport, WritesEachNoteInTheValuesTheBeatsAllowAndTiesItOverBarLines)
 {
     struct Value {
         int measure;
@@ -185,33 +186,47 @@ TEST(MusicXmlExport, TiesNotesOverBarLinesAndWritesOddLengthsAsTheStaffDoes)
         int dots;
         bool tieStop;
         bool tieStart;
-        const char* accidental;
     };
     struct Case {
         const char* name;
+        TMeasure meter;
         short zatakt;
         int time;
         short duration;
         std::vector<Value> values;
     };
-    // A minor, 2/4; the note is the raised seventh G sharp.
+    const TMeasure twoFour(2, 120);
+    const TMeasure threeFour(3, 120);
+    const TMeasure threeEight(3, 60);
+    const TMeasure twoEight(2, 60);
     const Case cases[] = {
-        {"an eighth over the bar after the anacrusis", 60, 180, 120,
-         {{0, 60, "eighth", 0, false, true, "sharp"}, {1, 60, "eighth", 0, true, false, ""}}},
-        {"a quarter and an eighth over the bar", 120, 180, 180,
-         {{0, 60, "eighth", 0, false, true, "sharp"}, {1, 120, "quarter", 0, true, false, ""}}},
-        {"a quarter tied to a sixteenth", 0, 0, 150,
-         {{0, 120, "quarter", 0, false, true, "sharp"}, {0, 30, "16th", 0, true, false, ""}}},
-        {"a quarter tied to a dotted eighth", 0, 0, 210,
-         {{0, 120, "quarter", 0, false, true, "sharp"}, {0, 90, "eighth", 1, true, false, ""}}},
-        {"a dotted quarter", 0, 0, 180, {{0, 180, "quarter", 1, false, false, "sharp"}}},
+        {"a half in 2/4", twoFour, 0, 0, 240, {{0, 240, "half", 0, false, false}}},
+        {"a dotted half in 3/4", threeFour, 0, 0, 360, {{0, 360, "half", 1, false, false}}},
+        {"a half on the second beat of 3/4", threeFour, 0, 120, 240, {{0, 240, "half", 0, false, false}}},
+        {"a dotted quarter in 3/8", threeEight, 0, 0, 180, {{0, 180, "quarter", 1, false, false}}},
+        {"a quarter in 2/8", twoEight, 0, 0, 120, {{0, 120, "quarter", 0, false, false}}},
+        {"a dotted quarter on the beat", twoFour, 0, 0, 180, {{0, 180, "quarter", 1, false, false}}},
+        {"an eighth over the bar after the anacrusis", twoFour, 60, 180, 120,
+         {{0, 60, "eighth", 0, false, true}, {1, 60, "eighth", 0, true, false}}},
+        {"an eighth and a quarter over the bar", twoFour, 120, 180, 180,
+         {{0, 60, "eighth", 0, false, true}, {1, 120, "quarter", 0, true, false}}},
+        {"a quarter off the beat, tied at the beat", twoFour, 0, 60, 120,
+         {{0, 60, "eighth", 0, false, true}, {0, 60, "eighth", 0, true, false}}},
+        {"a quarter tied to a sixteenth", twoFour, 0, 0, 150,
+         {{0, 120, "quarter", 0, false, true}, {0, 30, "16th", 0, true, false}}},
+        {"a quarter tied to a dotted eighth", twoFour, 0, 0, 210,
+         {{0, 120, "quarter", 0, false, true}, {0, 90, "eighth", 1, true, false}}},
+        {"a half tied to a dotted eighth in 3/4", threeFour, 0, 0, 330,
+         {{0, 240, "half", 0, false, true}, {0, 90, "eighth", 1, true, false}}},
+        {"a whole measure and a quarter of 3/4", threeFour, 0, 0, 480,
+         {{0, 360, "half", 1, false, true}, {1, 120, "quarter", 0, true, false}}},
     };
     const TKey key(0, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TPeriodData piece = emptyPiece(key, TMeasure(2, 120), c.zatakt, {{"A"}}, 1);
+        TPeriodData piece = emptyPiece(key, c.meter, c.zatakt, {{"A"}}, 2);
         TMotive& motive = *motivesOf(piece).front();
-        motive.notes = {TNote(c.time, 24, c.duration)};  // G4
+        motive.notes = {TNote(c.time, 24, c.duration)};  // G sharp 4, the raised seventh of A minor
         updateNoteSigns(motive.notes, key);
         const Score score(scoreOf(piece));
         std::vector<Value> written;
@@ -224,10 +239,12 @@ TEST(MusicXmlExport, TiesNotesOverBarLinesAndWritesOddLengthsAsTheStaffDoes)
                 EXPECT_EQ(note.alter, 1);
                 EXPECT_EQ(note.tieStart, note.tiedStart);
                 EXPECT_EQ(note.tieStop, note.tiedStop);
-                written.push_back({static_cast<int>(m), note.duration, nullptr, note.dots, note.tieStop, note.tieStart,
-                                   nullptr});
-                EXPECT_EQ(note.accidental, c.values.at(written.size() - 1).accidental);
-                EXPECT_EQ(note.type, c.values.at(written.size() - 1).type);
+                // The sharp on the first value and again after a bar line, but not on a tied continuation.
+                EXPECT_EQ(note.accidental, note.tieStop ? "" : "sharp");
+                written.push_back({static_cast<int>(m), note.duration, nullptr, note.dots, note.tieStop, note.tieStart});
+                if (written.size() <= c.values.size()) {
+                    EXPECT_EQ(note.type, c.values[written.size() - 1].type);
+                }
             }
         ASSERT_EQ(written.size(), c.values.size());
         for (std::size_t i = 0; i < written.size(); ++i) {
@@ -247,24 +264,78 @@ TEST(MusicXmlExport, FillsTheGapsWithRests)
     motivesOf(piece).front()->notes = {TNote(0, 22, 60), TNote(180, 24, 60)};
     const Score score(scoreOf(piece));
     const std::vector<ScoreNote>& melody = score.part(0).measures.at(0).notes;
-    ASSERT_EQ(melody.size(), 3u);
+    ASSERT_EQ(melody.size(), 4u);
     EXPECT_FALSE(melody[0].rest);
-    EXPECT_TRUE(melody[1].rest);
-    EXPECT_EQ(melody[1].duration, 120);
-    EXPECT_EQ(melody[1].type, "quarter");
-    EXPECT_EQ(melody[1].start, 60);
-    EXPECT_FALSE(melody[2].rest);
-    EXPECT_EQ(melody[2].start, 180);
-    EXPECT_FALSE(melody[1].measureRest);
-    // Both staves of the chords rest the whole measure: a measure rest each.
+    EXPECT_TRUE(melody[1].rest && melody[2].rest);
+    EXPECT_FALSE(melody[3].rest);
+    EXPECT_EQ(melody[3].start, 180);
+    // The four voices of the chords rest the whole measure: a measure rest each.
     const std::vector<ScoreNote>& chords = score.part(1).measures.at(0).notes;
-    ASSERT_EQ(chords.size(), 2u);
-    for (int staff = 1; staff <= 2; ++staff) {
-        const ScoreNote& rest = chords[static_cast<std::size_t>(staff - 1)];
+    ASSERT_EQ(chords.size(), 4u);
+    const int staffs[] = {1, 1, 2, 2};
+    const int voices[] = {1, 2, 5, 6};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const ScoreNote& rest = chords[i];
         EXPECT_TRUE(rest.rest);
         EXPECT_TRUE(rest.measureRest);
-        EXPECT_EQ(rest.staff, staff);
+        EXPECT_EQ(rest.staff, staffs[i]);
+        EXPECT_EQ(rest.voice, voices[i]);
+        EXPECT_EQ(rest.start, 0);
         EXPECT_EQ(rest.duration, 240);
+    }
+}
+
+// Rests as a copyist writes them: a measure rest only where a full measure is
+// silent; any other rest split by the beats (never a dotted rest over a beat), also
+// in the anacrusis and in the short last measure.
+TEST(MusicXmlExport, WritesMeasureRestsOnlyInFullMeasuresAndOtherRestsByTheBeats)
+{
+    struct Rest {
+        int measure;
+        int start;
+        int duration;
+        const char* type;  // "" for a measure rest
+    };
+    struct Case {
+        const char* name;
+        TMeasure meter;
+        short zatakt;
+        std::vector<TNote> notes;
+        std::vector<Rest> rests;
+    };
+    const Case cases[] = {
+        {"2/4: before a note on the last eighth", TMeasure(2, 120), 0, {TNote(180, 22, 60)},
+         {{0, 0, 120, "quarter"}, {0, 120, 60, "eighth"}}},
+        {"3/4: after a sixteenth", TMeasure(3, 120), 0, {TNote(0, 22, 30)},
+         {{0, 30, 30, "16th"}, {0, 60, 60, "eighth"}, {0, 120, 120, "quarter"}, {0, 240, 120, "quarter"}}},
+        {"2/4 with a one-eighth anacrusis, silent", TMeasure(2, 120), 60, {},
+         {{0, 0, 60, "eighth"}, {1, 0, 240, ""}, {2, 0, 120, "quarter"}, {2, 120, 60, "eighth"}}},
+        {"3/8, silent", TMeasure(3, 60), 0, {}, {{0, 0, 180, ""}}},
+        {"3/8: before the last eighth", TMeasure(3, 60), 0, {TNote(120, 22, 60)},
+         {{0, 0, 60, "eighth"}, {0, 60, 60, "eighth"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPeriodData piece = emptyPiece(TKey(0, false), c.meter, c.zatakt, {{"A"}}, 1);
+        motivesOf(piece).front()->notes.assign(c.notes.begin(), c.notes.end());
+        const Score score(scoreOf(piece));
+        std::vector<Rest> written;
+        const std::vector<ScoreMeasure>& measures = score.part(0).measures;
+        for (std::size_t m = 0; m < measures.size(); ++m)
+            for (const ScoreNote& note : measures[m].notes)
+                if (note.rest) {
+                    EXPECT_EQ(note.measureRest, note.type.empty());
+                    written.push_back({static_cast<int>(m), note.start, note.duration, nullptr});
+                    if (written.size() <= c.rests.size()) {
+                        EXPECT_EQ(note.type, c.rests[written.size() - 1].type) << written.size() - 1;
+                    }
+                }
+        ASSERT_EQ(written.size(), c.rests.size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(written[i].measure, c.rests[i].measure) << i;
+            EXPECT_EQ(written[i].start, c.rests[i].start) << i;
+            EXPECT_EQ(written[i].duration, c.rests[i].duration) << i;
+        }
     }
 }
 
@@ -348,7 +419,7 @@ TEST(MusicXmlExport, NamesTheChordsFunctionsAsChordSymbols)
         {0, true, 5, 3, 0, "E", 0, "major", "", 0, ""},
         {0, true, 7, 4, 0, "G", 1, "diminished-seventh", "", 0, ""},
         {0, true, 3, 3, 0, "C", 0, "augmented", "", 0, ""},
-        {0, true, 3, 4, 0, "C", 0, "augmented", "", 0, "7/0/add"},
+        {0, true, 3, 4, 0, "C", 0, "major-seventh", "", 0, "5/1/alter"},
         {0, true, 1, 4, 0, "A", 0, "major-minor", "", 0, ""},
         {0, true, 2, 4, 0, "B", 0, "half-diminished", "", 0, ""},
         {0, true, 1, 3, 2, "A", 0, "minor", "E", 0, ""},
@@ -375,6 +446,7 @@ TEST(MusicXmlExport, NamesTheChordsFunctionsAsChordSymbols)
         EXPECT_EQ(harmony.bassAlter, c.bassAlter);
         EXPECT_EQ(harmony.degree, c.degreeAdded);
         EXPECT_EQ(harmony.start, 0);
+        EXPECT_EQ(harmony.staff, 1);
         EXPECT_TRUE(score.part(0).measures.at(0).harmonies.empty()) << "chord symbols stand over the chords";
     }
     // A chord without a function has no symbol.
@@ -384,9 +456,11 @@ TEST(MusicXmlExport, NamesTheChordsFunctionsAsChordSymbols)
 }
 
 // Two parts named after the set's instruments (the name as text, whatever it holds),
-// their General MIDI programs and channels numbered from 1, the melody on one
-// staff and the chords on a grand staff: soprano and alto above, tenor and bass below.
-TEST(MusicXmlExport, WritesTheMelodyAndTheChordsAsPartsOfTheSetsInstruments)
+// their General MIDI programs and channels numbered from 1: the melody on one staff,
+// the chords on a grand staff as four-part writing is written, soprano (stems up) and
+// alto (stems down) above, tenor (up) and bass (down) below, each voice a line of its
+// own; the bass plays on the set's bass instrument, as the player plays it.
+TEST(MusicXmlExport, WritesTheMelodyAndTheChordsInFourVoicesOnTheSetsInstruments)
 {
     TInstrumentSet catalogue;
     TPitchCategory strings;
@@ -396,36 +470,58 @@ TEST(MusicXmlExport, WritesTheMelodyAndTheChordsAsPartsOfTheSetsInstruments)
     TPitchCategory pianos;
     pianos.entries.resize(1);
     pianos.entries[0].name = "Acoustic Grand Piano";
-    catalogue.categories = {strings, pianos};
+    TPitchCategory basses;
+    basses.firstNumber = 32;
+    basses.entries.resize(1);
+    basses.entries[0].name = "Acoustic Bass";
+    catalogue.categories = {strings, pianos, basses};
     TInstrumentConf instruments;
     instruments.setMelodyVoice(40);
     instruments.setChordVoice(0);
+    instruments.setBassVoice(32);
 
     const TKey key(0, true);
     TPeriodData piece = emptyPiece(key, TMeasure(2, 120), 0, {{"A"}}, 1);
     TMotive& motive = *motivesOf(piece).front();
     motive.notes = {TNote(0, 27, 240)};
-    motive.chords = {voicedChord(createDominantThreeChord(), {29, 24, 19, 8})};  // E5 G#4 B3 E2
+    // E5 and E5 (a unison of soprano and alto), B3, E2.
+    motive.chords = {voicedChord(createDominantThreeChord(), {29, 29, 19, 8})};
     const Score score(buildMusicXml(piece, instruments, catalogue));
 
     const XmlNode partList = child(score.root, "part-list");
     const std::vector<XmlNode> parts = children(partList, "score-part");
     ASSERT_EQ(parts.size(), 2u);
-    struct Part {
+    struct Instrument {
         const char* id;
         const char* name;
         const char* channel;
         const char* program;
     };
-    const Part expected[] = {{"P1", "Violin & <Viola>", "1", "41"}, {"P2", "Acoustic Grand Piano", "2", "1"}};
+    struct Part {
+        const char* id;
+        const char* name;
+        std::vector<Instrument> instruments;
+    };
+    const Part expected[] = {
+        {"P1", "Violin & <Viola>", {{"P1-I1", "Violin & <Viola>", "1", "41"}}},
+        {"P2", "Acoustic Grand Piano", {{"P2-I1", "Acoustic Grand Piano", "2", "1"}, {"P2-I2", "Acoustic Bass", "3", "33"}}},
+    };
     for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(expected[i].id);
         EXPECT_EQ(parts[i].attributeValue("id"), expected[i].id);
         EXPECT_EQ(text(parts[i], "part-name"), expected[i].name);
-        EXPECT_EQ(text(child(parts[i], "score-instrument"), "instrument-name"), expected[i].name);
-        const XmlNode midi = child(parts[i], "midi-instrument");
-        EXPECT_EQ(midi.attributeValue("id"), child(parts[i], "score-instrument").attributeValue("id"));
-        EXPECT_EQ(text(midi, "midi-channel"), expected[i].channel);
-        EXPECT_EQ(text(midi, "midi-program"), expected[i].program);
+        const std::vector<XmlNode> named = children(parts[i], "score-instrument");
+        const std::vector<XmlNode> midi = children(parts[i], "midi-instrument");
+        ASSERT_EQ(named.size(), expected[i].instruments.size());
+        ASSERT_EQ(midi.size(), expected[i].instruments.size());
+        for (std::size_t n = 0; n < named.size(); ++n) {
+            const Instrument& instrument = expected[i].instruments[n];
+            EXPECT_EQ(named[n].attributeValue("id"), instrument.id);
+            EXPECT_EQ(text(named[n], "instrument-name"), instrument.name);
+            EXPECT_EQ(midi[n].attributeValue("id"), instrument.id);
+            EXPECT_EQ(text(midi[n], "midi-channel"), instrument.channel);
+            EXPECT_EQ(text(midi[n], "midi-program"), instrument.program);
+        }
         EXPECT_EQ(score.part(i).id, expected[i].id);
     }
 
@@ -445,32 +541,41 @@ TEST(MusicXmlExport, WritesTheMelodyAndTheChordsAsPartsOfTheSetsInstruments)
 
     struct Note {
         int staff;
-        bool chord;
+        int voice;
+        const char* stem;
         const char* step;
-        int alter;
         int octave;
-        const char* accidental;
+        const char* instrument;
     };
-    const Note voices[] = {{1, false, "E", 0, 5, ""}, {1, true, "G", 1, 4, "sharp"}, {2, false, "B", 0, 3, ""},
-                           {2, true, "E", 0, 2, ""}};
+    const Note voices[] = {{1, 1, "up", "E", 5, "P2-I1"},
+                           {1, 2, "down", "E", 5, "P2-I1"},
+                           {2, 5, "up", "B", 3, "P2-I1"},
+                           {2, 6, "down", "E", 2, "P2-I2"}};
     const std::vector<ScoreNote>& notes = score.part(1).measures[0].notes;
     ASSERT_EQ(notes.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(notes[i].staff, voices[i].staff);
-        EXPECT_EQ(notes[i].chord, voices[i].chord);
+        EXPECT_EQ(notes[i].voice, voices[i].voice);
+        EXPECT_EQ(notes[i].stem, voices[i].stem);
+        EXPECT_FALSE(notes[i].chord) << "each voice is a line of its own";
         EXPECT_EQ(notes[i].step, voices[i].step);
-        EXPECT_EQ(notes[i].alter, voices[i].alter);
+        EXPECT_EQ(notes[i].alter, 0);
         EXPECT_EQ(notes[i].octave, voices[i].octave);
-        EXPECT_EQ(notes[i].accidental, voices[i].accidental);
+        EXPECT_EQ(notes[i].instrument, voices[i].instrument);
         EXPECT_EQ(notes[i].start, 0);
         EXPECT_EQ(notes[i].duration, 240);
+        EXPECT_EQ(notes[i].type, "half");
     }
+    EXPECT_EQ(score.part(0).measures[0].notes.at(0).voice, 1);
 
     // Without a name in the catalogue a part is named for what it plays.
     instruments.setMelodyVoice(90);
+    instruments.setBassVoice(91);
     const Score unnamed(buildMusicXml(piece, instruments, catalogue));
-    EXPECT_EQ(text(children(child(unnamed.root, "part-list"), "score-part")[0], "part-name"), "Melody");
+    const std::vector<XmlNode> unnamedParts = children(child(unnamed.root, "part-list"), "score-part");
+    EXPECT_EQ(text(unnamedParts.at(0), "part-name"), "Melody");
+    EXPECT_EQ(text(children(unnamedParts.at(1), "score-instrument").at(1), "instrument-name"), "Bass");
 }
 
 // With an anacrusis the player holds a chord whose voicing goes on over the bar

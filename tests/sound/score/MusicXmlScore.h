@@ -66,6 +66,10 @@ struct ScoreNote {
     bool tiedStart = false;  // the notation drawn for the tie
     bool tiedStop = false;
     int staff = 0;
+    int voice = 0;
+    std::string stem;
+    std::string instrument;          // the id of the instrument it plays on, if it names one
+    std::vector<std::string> beams;  // by level from 1: "begin", "continue", "end", hooks; "" none
     int start = 0;  // divisions from the measure's start
 };
 
@@ -75,7 +79,8 @@ struct ScoreHarmony {
     std::string kind;
     std::string bassStep;
     int bassAlter = 0;
-    std::string degree;  // "value/alter/type" of an added degree
+    std::string degree;  // "value/alter/type" of an added or altered degree
+    int staff = 0;
     int start = 0;
 };
 
@@ -150,6 +155,7 @@ private:
                     if (!degree.isNull())
                         harmony.degree = text(degree, "degree-value") + "/" + text(degree, "degree-alter") + "/"
                                          + text(degree, "degree-type");
+                    harmony.staff = text(item, "staff").empty() ? 0 : std::stoi(text(item, "staff"));
                     harmony.start = time;
                     measure.harmonies.push_back(harmony);
                 } else if (name == "direction") {
@@ -158,6 +164,8 @@ private:
                         measure.marks.push_back({text(rehearsal), time});
                 } else if (name == "barline") {
                     measure.barStyle = text(item, "bar-style");
+                } else if (name == "forward") {
+                    time += std::stoi(text(item, "duration"));
                 } else if (name == "note") {
                     ScoreNote note;
                     note.chord = !child(item, "chord").isNull();
@@ -180,6 +188,14 @@ private:
                         note.tiedStop = note.tiedStop || tied.attributeValue("type") == "stop";
                     }
                     note.staff = text(item, "staff").empty() ? 0 : std::stoi(text(item, "staff"));
+                    note.voice = text(item, "voice").empty() ? 0 : std::stoi(text(item, "voice"));
+                    note.stem = text(item, "stem");
+                    note.instrument = child(item, "instrument").attributeValue("id").value_or("");
+                    for (const XmlNode& beam : children(item, "beam")) {
+                        const std::size_t level = static_cast<std::size_t>(std::stoi(beam.attributeValue("number").value_or("1")));
+                        note.beams.resize(std::max(note.beams.size(), level));
+                        note.beams[level - 1] = text(beam);
+                    }
                     if (note.chord)
                         time -= measure.notes.back().duration;
                     note.start = time;
