@@ -31,24 +31,15 @@ struct SpanCase {
     std::vector<int> values;
 };
 
-std::string traceOf(const SpanCase& c)
-{
-    return std::string(c.meter.name) + " " + std::to_string(c.from) + ".." + std::to_string(c.to);
-}
+using ValuesOf = std::vector<int> (TScoreRhythm::*)(int, int) const;
 
-void expectNoteValues(const std::vector<SpanCase>& cases)
+// Each case's span as noteValues or restValues writes it.
+void expectValues(ValuesOf valuesOf, const std::vector<SpanCase>& cases)
 {
     for (const SpanCase& c : cases) {
-        SCOPED_TRACE(traceOf(c));
-        EXPECT_EQ(TScoreRhythm(c.meter.measureLength, c.meter.beat).noteValues(c.from, c.to), c.values);
-    }
-}
-
-void expectRestValues(const std::vector<SpanCase>& cases)
-{
-    for (const SpanCase& c : cases) {
-        SCOPED_TRACE(traceOf(c));
-        EXPECT_EQ(TScoreRhythm(c.meter.measureLength, c.meter.beat).restValues(c.from, c.to), c.values);
+        SCOPED_TRACE(std::string(c.meter.name) + " " + std::to_string(c.from) + ".." + std::to_string(c.to));
+        const TScoreRhythm rhythm(c.meter.measureLength, c.meter.beat);
+        EXPECT_EQ((rhythm.*valuesOf)(c.from, c.to), c.values);
     }
 }
 
@@ -141,32 +132,32 @@ TEST(ScoreRhythm, NamesTheOneNoteValueOfEachWritableLength)
 // the next beat and is one value, are written as that one value.
 TEST(ScoreRhythm, WritesANoteAsOneValueWhereTheBeatsAllowIt)
 {
-    expectNoteValues({
+    expectValues(&TScoreRhythm::noteValues, {
         {k24, 0, 240, {240}},     // half
         {k24, 0, 180, {180}},     // dotted quarter from the first beat
-        {k24, 120, 240, {120}},   //
+        {k24, 120, 240, {120}},
         {k24, 0, 90, {90}},       // dotted eighth - 16th
-        {k24, 90, 120, {30}},     //
+        {k24, 90, 120, {30}},
         {k24, 30, 90, {60}},      // 16th - eighth - 16th
         {k24, 30, 120, {90}},     // 16th - dotted eighth
         {k24, 180, 240, {60}},    // a one-eighth pickup
         {k34, 0, 360, {360}},     // dotted half
         {k34, 0, 240, {240}},     // half - quarter
         {k34, 120, 360, {240}},   // quarter - half
-        {k34, 0, 180, {180}},     //
+        {k34, 0, 180, {180}},
         {k34, 120, 300, {180}},   // dotted quarter from the second beat
-        {k34, 240, 330, {90}},    //
+        {k34, 240, 330, {90}},
         {k38, 0, 180, {180}},     // dotted quarter
         {k38, 0, 120, {120}},     // quarter - eighth
         {k38, 60, 180, {120}},    // eighth - quarter
         {k38, 0, 90, {90}},       // dotted eighth - 16th - eighth
         {k38, 15, 45, {30}},      // inside the first beat
-        {k38, 15, 60, {45}},      //
-        {k38, 0, 45, {45}},       //
+        {k38, 15, 60, {45}},
+        {k38, 0, 45, {45}},
         {k28, 0, 120, {120}},     // quarter
-        {k28, 60, 120, {60}},     //
-        {k28, 0, 90, {90}},       //
-        {k28, 75, 120, {45}},     //
+        {k28, 60, 120, {60}},
+        {k28, 0, 90, {90}},
+        {k28, 75, 120, {45}},
     });
 }
 
@@ -174,20 +165,20 @@ TEST(ScoreRhythm, WritesANoteAsOneValueWhereTheBeatsAllowIt)
 // written by the same rules: the beat shows.
 TEST(ScoreRhythm, SplitsANoteOffTheBeatAtTheBeatItCrosses)
 {
-    expectNoteValues({
+    expectValues(&TScoreRhythm::noteValues, {
         {k24, 60, 180, {60, 60}},    // an eighth-long offbeat note
-        {k24, 60, 240, {60, 120}},   //
-        {k24, 90, 150, {30, 30}},    //
-        {k24, 30, 180, {90, 60}},    //
-        {k34, 60, 360, {60, 240}},   //
+        {k24, 60, 240, {60, 120}},
+        {k24, 90, 150, {30, 30}},
+        {k24, 30, 180, {90, 60}},
+        {k34, 60, 360, {60, 240}},
         {k34, 180, 360, {60, 120}},  // split at the third beat, not the second
-        {k34, 90, 300, {30, 180}},   //
+        {k34, 90, 300, {30, 180}},
         {k38, 30, 180, {30, 120}},   // 16th tied to quarter
-        {k38, 90, 180, {30, 60}},    //
-        {k38, 45, 75, {15, 15}},     //
-        {k38, 30, 90, {30, 30}},     //
-        {k28, 30, 120, {30, 60}},    //
-        {k28, 15, 75, {45, 15}},     //
+        {k38, 90, 180, {30, 60}},
+        {k38, 45, 75, {15, 15}},
+        {k38, 30, 90, {30, 30}},
+        {k28, 30, 120, {30, 60}},
+        {k28, 15, 75, {45, 15}},
     });
 }
 
@@ -195,63 +186,63 @@ TEST(ScoreRhythm, SplitsANoteOffTheBeatAtTheBeatItCrosses)
 // then the rest; inside a beat the same one level finer (half beat, quarter beat...).
 TEST(ScoreRhythm, WritesALengthWithoutOneValueAsTheLongestValueToABeatAndTheRest)
 {
-    expectNoteValues({
-        {k24, 0, 210, {120, 90}},      //
-        {k24, 0, 150, {120, 30}},      //
+    expectValues(&TScoreRhythm::noteValues, {
+        {k24, 0, 210, {120, 90}},
+        {k24, 0, 150, {120, 30}},
         {k24, 120, 225, {60, 45}},     // inside the second beat, by half beats
-        {k24, 0, 225, {120, 60, 45}},  //
+        {k24, 0, 225, {120, 60, 45}},
         {k24, 0, 75, {60, 15}},        // eighth tied to 32nd
         {k24, 30, 105, {30, 45}},      // 16th tied to dotted 16th: split at the half beat
-        {k24, 15, 120, {45, 60}},      //
+        {k24, 15, 120, {45, 60}},
         {k34, 0, 330, {240, 90}},      // half tied to dotted eighth
         {k34, 0, 210, {120, 90}},      // quarter tied to dotted eighth
         {k34, 0, 150, {120, 30}},      // quarter tied to 16th
-        {k34, 0, 300, {240, 60}},      //
-        {k34, 120, 330, {120, 90}},    //
-        {k38, 0, 150, {120, 30}},      //
-        {k38, 0, 165, {120, 45}},      //
-        {k38, 0, 105, {60, 45}},       //
-        {k38, 0, 75, {60, 15}},        //
-        {k38, 60, 135, {60, 15}},      //
-        {k28, 0, 105, {60, 45}},       //
-        {k28, 0, 75, {60, 15}},        //
+        {k34, 0, 300, {240, 60}},
+        {k34, 120, 330, {120, 90}},
+        {k38, 0, 150, {120, 30}},
+        {k38, 0, 165, {120, 45}},
+        {k38, 0, 105, {60, 45}},
+        {k38, 0, 75, {60, 15}},
+        {k38, 60, 135, {60, 15}},
+        {k28, 0, 105, {60, 45}},
+        {k28, 0, 75, {60, 15}},
     });
 }
 
 // A rest never spans a beat: split at every beat, a beat-long rest from beat to beat.
 TEST(ScoreRhythm, SplitsARestAtEveryBeat)
 {
-    expectRestValues({
+    expectValues(&TScoreRhythm::restValues, {
         {k24, 0, 180, {120, 60}},        // never a dotted quarter
-        {k24, 0, 240, {120, 120}},       //
-        {k24, 60, 240, {60, 120}},       //
+        {k24, 0, 240, {120, 120}},
+        {k24, 60, 240, {60, 120}},
         {k24, 180, 240, {60}},           // a one-eighth pickup's rest
-        {k24, 90, 180, {30, 60}},        //
-        {k34, 0, 360, {120, 120, 120}},  //
+        {k24, 90, 180, {30, 60}},
+        {k34, 0, 360, {120, 120, 120}},
         {k34, 120, 360, {120, 120}},     // never a half
-        {k34, 60, 300, {60, 120, 60}},   //
-        {k34, 0, 150, {120, 30}},        //
-        {k38, 0, 180, {60, 60, 60}},     //
-        {k38, 30, 180, {30, 60, 60}},    //
+        {k34, 60, 300, {60, 120, 60}},
+        {k34, 0, 150, {120, 30}},
+        {k38, 0, 180, {60, 60, 60}},
+        {k38, 30, 180, {30, 60, 60}},
         {k38, 0, 120, {60, 60}},         // never a quarter
         {k38, 0, 90, {60, 30}},          // never a dotted eighth
-        {k28, 0, 120, {60, 60}},         //
-        {k28, 90, 120, {30}},            //
+        {k28, 0, 120, {60, 60}},
+        {k28, 90, 120, {30}},
     });
 }
 
 // Inside one beat a rest is written as a note there would be.
 TEST(ScoreRhythm, WritesARestInsideABeatByTheNotesRules)
 {
-    expectRestValues({
-        {k24, 0, 90, {90}},        //
-        {k24, 30, 120, {90}},      //
-        {k24, 0, 75, {60, 15}},    //
-        {k24, 30, 105, {30, 45}},  //
-        {k34, 240, 285, {45}},     //
-        {k38, 0, 45, {45}},        //
-        {k38, 15, 60, {45}},       //
-        {k28, 60, 105, {45}},      //
+    expectValues(&TScoreRhythm::restValues, {
+        {k24, 0, 90, {90}},
+        {k24, 30, 120, {90}},
+        {k24, 0, 75, {60, 15}},
+        {k24, 30, 105, {30, 45}},
+        {k34, 240, 285, {45}},
+        {k38, 0, 45, {45}},
+        {k38, 15, 60, {45}},
+        {k28, 60, 105, {45}},
     });
 }
 
