@@ -114,10 +114,20 @@ std::vector<int> TScoreRhythm::restValues(int from, int to) const
 {
     checkSpan(from, to);
     std::vector<int> values;
+    // Beat by beat; inside a beat plain values, each on a place of its own length
+    // from the beat, so that the rests show where the half beats fall.
     for (int start = from; start < to;) {
-        const int end = std::min(to, start - start % m_beat + m_beat);
-        appendValues(start, end, m_beat, values);
-        start = end;
+        const int beat = start - start % m_beat;
+        const int end = std::min(to, beat + m_beat);
+        while (start < end) {
+            for (const TNoteValue& value : kNoteValues) {
+                if (value.dots == 0 && value.ticks <= end - start && (start - beat) % value.ticks == 0) {
+                    values.push_back(value.ticks);
+                    start += value.ticks;
+                    break;
+                }
+            }
+        }
     }
     return values;
 }

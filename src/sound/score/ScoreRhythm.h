@@ -39,13 +39,16 @@ public:
     // The lengths a note sounding from `from` to `to` (metric ticks, 0 <= from < to <=
     // measureLength) is written as, in time order, each tied to the next.
     std::vector<int> noteValues(int from, int to) const;
-    // The same for a rest, never across a beat (never a measure rest: the caller
-    // writes a whole measure's rest itself).
+    // The same for a rest: never across a beat, and inside a beat in plain values
+    // on their own places (never a measure rest: the caller writes a whole
+    // measure's rest itself).
     std::vector<int> restValues(int from, int to) const;
     // The beams of each value of one voice in one measure (values in time order). A run
     // of two or more notes with beams, one after the other inside one beam group, is
     // beamed; a value reaching over a group's end is beamed with neither group.
     std::vector<TBeams> beamsOf(const std::vector<TRhythmValue>& values) const;
+
+    int measureLength() const { return m_measureLength; }
 
 private:
     void checkSpan(int from, int to) const;

@@ -300,23 +300,26 @@ TEST(MusicXmlExport, WritesMeasureRestsOnlyInFullMeasuresAndOtherRestsByTheBeats
         const char* name;
         TMeasure meter;
         short zatakt;
+        int motives;
         std::vector<TNote> notes;
         std::vector<Rest> rests;
     };
     const Case cases[] = {
-        {"2/4: before a note on the last eighth", TMeasure(2, 120), 0, {TNote(180, 22, 60)},
+        {"2/4: before a note on the last eighth", TMeasure(2, 120), 0, 1, {TNote(180, 22, 60)},
          {{0, 0, 120, "quarter"}, {0, 120, 60, "eighth"}}},
-        {"3/4: after a sixteenth", TMeasure(3, 120), 0, {TNote(0, 22, 30)},
+        {"3/4: after a sixteenth", TMeasure(3, 120), 0, 1, {TNote(0, 22, 30)},
          {{0, 30, 30, "16th"}, {0, 60, 60, "eighth"}, {0, 120, 120, "quarter"}, {0, 240, 120, "quarter"}}},
-        {"2/4 with a one-eighth anacrusis, silent", TMeasure(2, 120), 60, {},
+        {"2/4 with a one-eighth anacrusis, silent", TMeasure(2, 120), 60, 2, {},
          {{0, 0, 60, "eighth"}, {1, 0, 240, ""}, {2, 0, 120, "quarter"}, {2, 120, 60, "eighth"}}},
-        {"3/8, silent", TMeasure(3, 60), 0, {}, {{0, 0, 180, ""}}},
-        {"3/8: before the last eighth", TMeasure(3, 60), 0, {TNote(120, 22, 60)},
+        {"2/4: a sixteenth off the beat", TMeasure(2, 120), 0, 1, {TNote(0, 22, 30), TNote(90, 22, 30), TNote(120, 22, 120)},
+         {{0, 30, 30, "16th"}, {0, 60, 30, "16th"}}},
+        {"3/8, silent", TMeasure(3, 60), 0, 1, {}, {{0, 0, 180, ""}}},
+        {"3/8: before the last eighth", TMeasure(3, 60), 0, 1, {TNote(120, 22, 60)},
          {{0, 0, 60, "eighth"}, {0, 60, 60, "eighth"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TPeriodData piece = emptyPiece(TKey(0, false), c.meter, c.zatakt, {{"A"}}, 1);
+        TPeriodData piece = emptyPiece(TKey(0, false), c.meter, c.zatakt, {{"A"}}, c.motives);
         motivesOf(piece).front()->notes.assign(c.notes.begin(), c.notes.end());
         const Score score(scoreOf(piece));
         std::vector<Rest> written;

@@ -231,18 +231,20 @@ TEST(ScoreRhythm, SplitsARestAtEveryBeat)
     });
 }
 
-// Inside one beat a rest is written as a note there would be.
-TEST(ScoreRhythm, WritesARestInsideABeatByTheNotesRules)
+// Inside one beat a rest is written in plain values, each where a value of its
+// length falls from the beat: never dotted, so that the half beats show.
+TEST(ScoreRhythm, WritesARestInsideABeatInPlainValuesOnTheirPlaces)
 {
     expectValues(&TScoreRhythm::restValues, {
-        {k24, 0, 90, {90}},
-        {k24, 30, 120, {90}},
+        {k24, 0, 90, {60, 30}},
+        {k24, 30, 120, {30, 60}},
         {k24, 0, 75, {60, 15}},
-        {k24, 30, 105, {30, 45}},
-        {k34, 240, 285, {45}},
-        {k38, 0, 45, {45}},
-        {k38, 15, 60, {45}},
-        {k28, 60, 105, {45}},
+        {k24, 30, 105, {30, 30, 15}},
+        {k24, 15, 120, {15, 30, 60}},
+        {k34, 240, 285, {30, 15}},
+        {k38, 0, 45, {30, 15}},
+        {k38, 15, 60, {15, 30}},
+        {k28, 60, 105, {30, 15}},
     });
 }
 
