@@ -8,6 +8,7 @@
 #include "model/MessageBundle.h"
 #include "model/Utilities.h"
 #include "sound/InstrumentConf.h"
+#include "sound/score/MusicXmlExport.h"
 
 #include "support/MessageRecorder.h"
 #include "support/SmfReader.h"
@@ -473,6 +474,56 @@ TEST(MidiFileExport, WritesTheFileAndReportsAFailedWriteWithoutLeavingAFile)
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"piece.mid", "taken.mid"})) << "no temporary stays behind";
+}
+
+// A piece with nothing to play, or a tempo the player does not play, is no file:
+// both exports refuse it with the same reason and write nothing (a tempo of 200 once
+// gave a MIDI tempo of 00 00 00, a file that cannot be played).
+TEST(MidiFileExport, RefusesWhatTheScoreRefusesWithTheSameReason)
+{
+    const TEngMessageBundle bundle;
+    const fs::path folder = fs::path(programFolder()) / "refused";
+    fs::create_directories(folder);
+    struct Case {
+        const char* name;
+        int tempo;
+        bool withMotives;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"the tempo's quarter lasts no time", 200, true, "(the tempo is beyond what the player plays)"},
+        {"a tempo beyond it", 230, true, "(the tempo is beyond what the player plays)"},
+        {"a quarter too long for the file's three bytes", -2000, true, "(the tempo is beyond what the player plays)"},
+        {"no motive", 100, false, "(the piece has no motive)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPeriodData piece = makePiece(TKey(0, false), TMeasure(2, 120), 0, c.tempo);
+        if (!c.withMotives)
+            piece.sentences.clear();
+        const std::vector<const TMotive*> motives = periodMotives(piece);
+        const std::string midi = (folder / "refused.mid").string();
+        const std::string score = (folder / "refused.musicxml").string();
+        const TFileResult midiResult = exportMidiFile(midi, piece, motives, TInstrumentConf(), bundle);
+        const TFileResult scoreResult = exportMusicXmlFile(score, piece, TInstrumentConf(), bundle);
+        EXPECT_NE(midiResult.message.find("The piece cannot be written as a MIDI file " + std::string(c.why)),
+                  std::string::npos)
+            << midiResult.message;
+        EXPECT_NE(scoreResult.message.find("The piece cannot be written as a MusicXML score " + std::string(c.why)),
+                  std::string::npos)
+            << scoreResult.message;
+        EXPECT_FALSE(fs::exists(midi));
+        EXPECT_FALSE(fs::exists(score));
+    }
+    // The slowest and the fastest tempo the file holds are written as they are.
+    const struct {
+        int tempo;
+        std::string meta;  // the set-tempo event's bytes
+    } edges[] = {{-1897, std::string("\xFF\x51\x03\xFF\xFB\x40", 6)}, {199, std::string("\xFF\x51\x03\x00\x1F\x40", 6)}};
+    for (const auto& edge : edges) {
+        const TPeriodData piece = makePiece(TKey(0, false), TMeasure(2, 120), 0, edge.tempo);
+        EXPECT_NE(buildMidiFile(piece, TInstrumentConf()).find(edge.meta), std::string::npos) << edge.tempo;
+    }
 }
 
 TEST(MidiFileExport, TempoInMicrosecondsPerQuarter)

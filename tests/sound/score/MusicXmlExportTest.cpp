@@ -8,6 +8,7 @@
 #include "model/MessageBundle.h"
 #include "model/Motives.h"
 #include "model/ProgramFolders.h"
+#include "model/XmlWriting.h"
 #include "platform/SafeFile.h"
 #include "sound/InstrumentCatalogue.h"
 #include "sound/InstrumentConf.h"
@@ -17,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -610,18 +614,25 @@ TEST(MusicXmlExport, TiesAChordTheNextMotiveHoldsOn)
         EXPECT_NE(std::find(sounding.begin(), sounding.end(), anacrusis), sounding.end()) << anacrusis.midi;
 }
 
-// The tempo as the player plays it: a quarter lasts 8 x (200 - tempo) ms.
-TEST(MusicXmlExport, WritesTheTempoInQuartersPerMinute)
+// The tempo as the player plays it (a quarter lasts 8 x (200 - tempo) ms), marked
+// in the meter's beat; the sound's tempo counts quarters, as MusicXML's does.
+TEST(MusicXmlExport, WritesTheTempoInTheMetersBeat)
 {
     struct Case {
         int tempo;
+        TMeasure meter;
+        const char* beatUnit;
         const char* perMinute;
         const char* soundTempo;
     };
-    const Case cases[] = {{100, "75", "75.00"}, {50, "50", "50.00"}, {150, "150", "150.00"}, {110, "83", "83.33"}};
+    const Case cases[] = {
+        {100, TMeasure(2, 120), "quarter", "75", "75.00"}, {50, TMeasure(3, 120), "quarter", "50", "50.00"},
+        {150, TMeasure(2, 120), "quarter", "150", "150.00"}, {110, TMeasure(2, 120), "quarter", "83", "83.33"},
+        {100, TMeasure(3, 60), "eighth", "150", "75.00"},  {110, TMeasure(2, 60), "eighth", "167", "83.33"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tempo);
-        const TPeriodData piece = emptyPiece(TKey(0, false), TMeasure(2, 120), 0, {{"A"}}, 1, c.tempo);
+        SCOPED_TRACE(std::to_string(c.tempo) + " in beats of " + std::to_string(c.meter.getBeatValue()));
+        const TPeriodData piece = emptyPiece(TKey(0, false), c.meter, 0, {{"A"}}, 1, c.tempo);
         const Score score(scoreOf(piece));
         XmlNode direction;
         for (const XmlNode& candidate : children(children(children(score.root, "part")[0], "measure")[0], "direction"))
@@ -629,9 +640,262 @@ TEST(MusicXmlExport, WritesTheTempoInQuartersPerMinute)
                 direction = candidate;
         ASSERT_FALSE(direction.isNull());
         const XmlNode metronome = child(child(direction, "direction-type"), "metronome");
-        EXPECT_EQ(text(metronome, "beat-unit"), "quarter");
+        EXPECT_EQ(text(metronome, "beat-unit"), c.beatUnit);
         EXPECT_EQ(text(metronome, "per-minute"), c.perMinute);
         EXPECT_EQ(child(direction, "sound").attributeValue("tempo"), c.soundTempo);
+    }
+}
+
+// Accidentals by notation's rule, per staff: an accidental holds for its letter in
+// its octave up to the bar line, so the same altered note in another octave takes its
+// own, a repeat in the same octave none, the next measure takes it again; a tied
+// continuation carries none, and a note after it in the new measure takes it again.
+TEST(MusicXmlExport, WritesAccidentalsAsNotationReadsThem)
+{
+    const TKey key(0, true);  // A minor: G sharp, the raised seventh, is no note of the signature
+    TPeriodData piece = emptyPiece(key, TMeasure(2, 120), 0, {{"A"}}, 2);
+    const std::vector<TMotive*> motives = motivesOf(piece);
+    motives[0]->notes = {TNote(0, 24, 60), TNote(60, 17, 60), TNote(120, 24, 60), TNote(180, 24, 120)};
+    motives[1]->notes = {TNote(60, 24, 60), TNote(120, 24, 60), TNote(180, 17, 60)};
+    updateNoteSigns(motives[0]->notes, key);
+    updateNoteSigns(motives[1]->notes, key);
+    // G sharp 4 in soprano and alto (one notehead), G sharp 3 and G sharp 2 below.
+    motives[0]->chords = {voicedChord(createDominantThreeChord(), {24, 24, 17, 10})};
+    const Score score(scoreOf(piece));
+
+    struct Written {
+        int measure;
+        int octave;
+        const char* accidental;
+    };
+    const Written melody[] = {{0, 4, "sharp"}, {0, 3, "sharp"}, {0, 4, ""}, {0, 4, ""},
+                              {1, 4, ""},      {1, 4, "sharp"}, {1, 4, ""}, {1, 3, "sharp"}};
+    std::vector<Written> written;
+    for (std::size_t m = 0; m < 2; ++m)
+        for (const ScoreNote& note : score.part(0).measures.at(m).notes)
+            if (!note.rest) {
+                EXPECT_EQ(note.step, "G");
+                EXPECT_EQ(note.alter, 1);
+                written.push_back({static_cast<int>(m), note.octave, nullptr});
+                if (written.size() <= std::size(melody)) {
+                    EXPECT_EQ(note.accidental, melody[written.size() - 1].accidental) << written.size() - 1;
+                }
+            }
+    ASSERT_EQ(written.size(), std::size(melody));
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(written[i].measure, melody[i].measure) << i;
+        EXPECT_EQ(written[i].octave, melody[i].octave) << i;
+    }
+
+    // Staff by staff: the alto's G sharp 4 is the soprano's; tenor and bass each take one.
+    const std::vector<ScoreNote>& chord = score.part(1).measures.at(0).notes;
+    ASSERT_EQ(chord.size(), 4u);
+    const char* chordSigns[] = {"sharp", "", "sharp", "sharp"};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(chord[i].accidental, chordSigns[i]) << i;
+}
+
+// Eighths and shorter are beamed by the meter's beat groups: the beat in 2/4 and
+// 3/4, the whole measure in 3/8; a rest breaks a beam; a lone eighth keeps its flag.
+TEST(MusicXmlExport, BeamsByTheMetersBeatGroups)
+{
+    struct Case {
+        const char* name;
+        TMeasure meter;
+        std::vector<TNote> notes;
+        std::vector<std::string> beams;  // of each note, levels joined by "/"
+    };
+    const Case cases[] = {
+        {"eighths in 2/4", TMeasure(2, 120), {TNote(0, 22, 60), TNote(60, 23, 60), TNote(120, 24, 60), TNote(180, 25, 60)},
+         {"begin", "end", "begin", "end"}},
+        {"sixteenths and an eighth", TMeasure(2, 120), {TNote(0, 22, 30), TNote(30, 23, 30), TNote(60, 24, 60), TNote(120, 25, 120)},
+         {"begin/begin", "continue/end", "end", ""}},
+        {"a dotted eighth and a sixteenth", TMeasure(2, 120), {TNote(0, 22, 90), TNote(90, 23, 30), TNote(120, 24, 120)},
+         {"begin", "end/backward hook", ""}},
+        {"three eighths of 3/8", TMeasure(3, 60), {TNote(0, 22, 60), TNote(60, 23, 60), TNote(120, 24, 60)},
+         {"begin", "continue", "end"}},
+        {"an eighth after a rest", TMeasure(2, 120), {TNote(60, 22, 60), TNote(120, 23, 120)}, {"", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPeriodData piece = emptyPiece(TKey(0, false), c.meter, 0, {{"A"}}, 1);
+        motivesOf(piece).front()->notes.assign(c.notes.begin(), c.notes.end());
+        const Score score(scoreOf(piece));
+        std::vector<std::string> beams;
+        for (const ScoreNote& note : score.part(0).measures.at(0).notes) {
+            if (note.rest) {
+                EXPECT_TRUE(note.beams.empty());
+                continue;
+            }
+            std::string joined;
+            for (const std::string& beam : note.beams)
+                joined += (joined.empty() ? "" : "/") + beam;
+            beams.push_back(joined);
+        }
+        EXPECT_EQ(beams, c.beams);
+    }
+}
+
+// One chord symbol where the harmony changes, over the upper staff: not again for a
+// chord held over into the next motive, nor for the same function voiced anew; again
+// after a silence, and for a new inversion; still above when the upper voices rest.
+TEST(MusicXmlExport, WritesOneChordSymbolWhereTheHarmonyChanges)
+{
+    const TChord tonic = voicedChord(createTonicThreeChord(), {27, 24, 22, 13});
+    const TChord tonicAgain = voicedChord(createTonicThreeChord(), {29, 24, 20, 13});
+    const TChord dominant = voicedChord(createDominantThreeChord(), {26, 23, 21, 11});
+    TChord tonicSixth = voicedChord(TChord(1, 3, 1), {27, 24, 22, 15});
+    TChord lowTonic = voicedChord(createTonicThreeChord(), {-1, -1, 22, 13});
+    struct Symbol {
+        int tick;  // from the score's start
+        const char* root;
+        const char* bass;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<TChord>> motives;
+        std::vector<Symbol> symbols;
+    };
+    // 2/4 with a one-eighth anacrusis: a motive's first chord fills its anacrusis, its
+    // last chord the bar after; motive n starts at n x 240 in the score.
+    const Case cases[] = {
+        {"held over", {{dominant, tonic}, {tonic, dominant}}, {{0, "G", ""}, {60, "C", ""}, {300, "G", ""}}},
+        {"voiced anew", {{dominant, tonic}, {tonicAgain, dominant}}, {{0, "G", ""}, {60, "C", ""}, {300, "G", ""}}},
+        {"after a silence", {{dominant, tonic}, {}, {tonic, dominant}}, {{0, "G", ""}, {60, "C", ""}, {480, "C", ""}, {540, "G", ""}}},
+        {"a new inversion", {{tonic, tonicSixth}}, {{0, "C", ""}, {60, "C", "E"}}},
+        {"upper voices resting", {{dominant, lowTonic}}, {{0, "G", ""}, {60, "C", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPeriodData piece = emptyPiece(TKey(0, false), TMeasure(2, 120), 60, {{"A"}}, static_cast<int>(c.motives.size()));
+        const std::vector<TMotive*> motives = motivesOf(piece);
+        for (std::size_t i = 0; i < motives.size(); ++i)
+            motives[i]->chords.assign(c.motives[i].begin(), c.motives[i].end());
+        const Score score(scoreOf(piece));
+        std::vector<Symbol> written;
+        int measureStart = 0;
+        for (const ScoreMeasure& measure : score.part(1).measures) {
+            for (const ScoreHarmony& harmony : measure.harmonies) {
+                EXPECT_EQ(harmony.staff, 1);
+                written.push_back({measureStart + harmony.start, nullptr, nullptr});
+                if (written.size() <= c.symbols.size()) {
+                    EXPECT_EQ(harmony.rootStep, c.symbols[written.size() - 1].root) << written.size() - 1;
+                    EXPECT_EQ(harmony.bassStep, c.symbols[written.size() - 1].bass) << written.size() - 1;
+                }
+            }
+            measureStart += measure.length;
+        }
+        EXPECT_TRUE(std::all_of(score.part(0).measures.begin(), score.part(0).measures.end(),
+                                [](const ScoreMeasure& measure) { return measure.harmonies.empty(); }));
+        ASSERT_EQ(written.size(), c.symbols.size());
+        for (std::size_t i = 0; i < written.size(); ++i)
+            EXPECT_EQ(written[i].tick, c.symbols[i].tick) << i;
+    }
+}
+
+// Semitones above the root that a chord symbol names, as MusicXML defines its kinds
+// and degrees: an added degree counts from a dominant chord, an altered one from the
+// degree the kind already has.
+std::set<int> namedIntervals(const ScoreHarmony& harmony)
+{
+    static const std::map<std::string, std::set<int>> kKinds = {
+        {"major", {0, 4, 7}},          {"minor", {0, 3, 7}},           {"augmented", {0, 4, 8}},
+        {"diminished", {0, 3, 6}},     {"dominant", {0, 4, 7, 10}},    {"major-seventh", {0, 4, 7, 11}},
+        {"minor-seventh", {0, 3, 7, 10}}, {"diminished-seventh", {0, 3, 6, 9}}, {"augmented-seventh", {0, 4, 8, 10}},
+        {"half-diminished", {0, 3, 6, 10}}, {"major-minor", {0, 3, 7, 11}},
+    };
+    const auto kind = kKinds.find(harmony.kind);
+    if (kind == kKinds.end())
+        return {};
+    std::set<int> intervals = kind->second;
+    if (!harmony.degree.empty()) {
+        std::istringstream fields(harmony.degree);
+        std::string value, alter, type;
+        std::getline(fields, value, '/');
+        std::getline(fields, alter, '/');
+        std::getline(fields, type);
+        static const std::map<int, std::set<int>> kDegrees = {{3, {3, 4}}, {5, {6, 7, 8}}, {7, {9, 10, 11}}};
+        static const std::map<int, int> kDominant = {{3, 4}, {5, 7}, {7, 10}};
+        const int degree = std::stoi(value);
+        int present = -1;
+        for (const int interval : kDegrees.at(degree))
+            if (intervals.count(interval))
+                present = interval;
+        if (type == "add") {
+            intervals.insert(kDominant.at(degree) + std::stoi(alter));
+        } else if (present >= 0) {
+            intervals.erase(present);
+            if (type == "alter")
+                intervals.insert(present + std::stoi(alter));
+        }
+    }
+    return intervals;
+}
+
+// Every chord symbol of every key and mode names the notes under it: the kind and its
+// degrees, read as MusicXML defines them, are the pitch classes the chord sounds, and
+// the bass its lowest note (an augmented triad with a major seventh was once written
+// as "augmented" with an added seventh, which is a minor one).
+TEST(MusicXmlExport, EveryChordSymbolNamesTheNotesUnderIt)
+{
+    static constexpr int kNatural[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    for (int signature = -7; signature <= 7; ++signature) {
+        for (const bool minor : {false, true}) {
+            const TKey key(signature, minor);
+            for (int degree = 1; degree <= 7; ++degree) {
+                for (const int toneCount : {3, 4}) {
+                    SCOPED_TRACE(std::to_string(signature) + (minor ? " minor, " : " major, ") + std::to_string(degree)
+                                 + "/" + std::to_string(toneCount));
+                    int root = 7;
+                    while (key.degreeOf(root) != degree)
+                        ++root;
+                    const int upper = toneCount == 4 ? root + 13 : root + 14;  // the seventh, or the root
+                    TPeriodData piece = emptyPiece(key, TMeasure(2, 120), 0, {{"A"}}, 1);
+                    motivesOf(piece).front()->chords = {
+                        voicedChord(TChord(degree, toneCount, 0), {upper, root + 9, root + 4, root})};
+                    const Score score(scoreOf(piece));
+                    const ScoreMeasure& measure = score.part(1).measures.at(0);
+                    ASSERT_EQ(measure.harmonies.size(), 1u);
+                    const ScoreHarmony& harmony = measure.harmonies[0];
+                    const int rootClass = kNatural[harmony.rootStep.at(0) - 'A'] + harmony.rootAlter;
+                    std::set<int> named;
+                    for (const int interval : namedIntervals(harmony))
+                        named.insert(((rootClass + interval) % 12 + 12) % 12);
+                    std::set<int> sounding;
+                    for (const ScoreNote& note : measure.notes)
+                        sounding.insert(midiOf(note) % 12);
+                    EXPECT_EQ(named, sounding) << harmony.kind << " " << harmony.degree;
+                    EXPECT_TRUE(harmony.bassStep.empty());
+                }
+            }
+        }
+    }
+}
+
+// The title is the piece's file name without its folder and extension, in characters
+// XML takes: a control character or bytes that are no UTF-8 in the name cannot make
+// the score unreadable.
+TEST(MusicXmlExport, TitlesTheScoreByTheFilesNameInCharactersXmlTakes)
+{
+    struct Case {
+        std::string name;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"/home/user/Motivo/mvos/Sonatina in G.mvo", "Sonatina in G"},
+        {"Étude & <Lied>.mvo", "Étude & <Lied>"},
+        {std::string("a\x01" "b\x1F\tc.mvo"), "ab\tc"},
+        {std::string("bad \xC3( bytes \xFF.mvo"), "bad \xEF\xBF\xBD( bytes \xEF\xBF\xBD"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        TPeriodData piece = emptyPiece(TKey(0, false), TMeasure(2, 120), 0, {{"A"}}, 1);
+        piece.name = c.name;
+        const std::string xml = scoreOf(piece);
+        const Score score(xml);
+        EXPECT_EQ(text(child(score.root, "work"), "work-title"), c.title);
+        EXPECT_EQ(xmlCharacters(xml), xml) << "the whole file is characters XML takes";
     }
 }
 
