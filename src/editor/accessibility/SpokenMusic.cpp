@@ -122,7 +122,8 @@ std::string chord(const TKey& key, const TChord& value)
     const TChordKind kind = chordKindOf(key, value.degree, value.toneCount);
     if (kind.value.empty())
         return name;
-    return name + " " + kindWords(kind.value) + (kind.addedMajorSeventh ? " major seventh" : "");
+    // The raised fifth of a major seventh chord makes it the augmented one.
+    return name + (kind.fifthAlter > 0 ? " augmented " : " ") + kindWords(kind.value);
 }
 
 std::string motiveContent(const TMotive& motive)

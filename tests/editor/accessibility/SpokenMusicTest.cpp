@@ -74,6 +74,8 @@ TEST(SpokenMusic, ChordsByRootAndKind)
     EXPECT_EQ(spoken::chord(fMajor, TChord(4, 3, 0)), "B flat major");
     EXPECT_EQ(spoken::chord(gMinor, TChord(1, 3, 0)), "G minor");
     EXPECT_EQ(spoken::chord(gMinor, TChord(7, 4, 0)), "F sharp diminished seventh");
+    EXPECT_EQ(spoken::chord(gMinor, TChord(3, 3, 0)), "B flat augmented");
+    EXPECT_EQ(spoken::chord(gMinor, TChord(3, 4, 0)), "B flat augmented major seventh");
     EXPECT_EQ(spoken::chord(fMajor, TChord()), "no chord");
 }
 
