@@ -2,8 +2,9 @@
 // How the staff writes the piece's notes: the letter, octave and alteration of a
 // diatonic position in the key, the sign shown beside a note (only the first altered
 // note of a measure shows one), and the written values a duration is drawn as. The
-// staff's painter and the MusicXML export both ask here, so what a notation program
-// reads is what the staff shows.
+// MusicXML export spells its pitches here too, so a notation program reads the notes
+// the staff shows; its signs and values follow notation's own rules
+// (sound/score/ScoreAccidentals.h, ScoreRhythm.h).
 
 #include "model/InstanceCounter.h"
 #include "model/Key.h"
