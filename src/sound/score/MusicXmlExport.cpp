@@ -162,6 +162,8 @@ public:
                     writeEndTag(m_out, 3, "backup");
                 }
                 std::size_t harmony = 0;
+                // Where both voices of a staff rest alike, one rest stands for both.
+                const std::vector<TWrittenValue>* upperVoice = voice % 2 == 1 ? &voices[voice - 1] : nullptr;
                 for (const TWrittenValue& value : voices[voice]) {
                     // The chord symbols stand over the upper staff, before the soprano's value at their place.
                     while (voice == 0 && harmony < m_score.harmonies.size()
@@ -170,7 +172,7 @@ public:
                             writeHarmony(*m_score.harmonies[harmony].chord);
                         ++harmony;
                     }
-                    writeValue(value, kChordVoicePlaces[voice]);
+                    writeValue(value, kChordVoicePlaces[voice], !(upperVoice && restsAlike(*upperVoice, value)));
                 }
             }
             endMeasure(measure);
@@ -320,9 +322,16 @@ private:
             note->accidental = accidentals.next(m_spelling.spell(note->event->position), note->tieStop);
     }
 
-    void writeValue(const TWrittenValue& value, const TVoicePlace& place)
+    static bool restsAlike(const std::vector<TWrittenValue>& voice, const TWrittenValue& rest)
     {
-        writeStartTag(m_out, 3, "note");
+        return rest.rest() && std::any_of(voice.begin(), voice.end(), [&](const TWrittenValue& other) {
+                   return other.rest() && other.start == rest.start && other.ticks == rest.ticks;
+               });
+    }
+
+    void writeValue(const TWrittenValue& value, const TVoicePlace& place, bool shown = true)
+    {
+        writeStartTag(m_out, 3, "note", shown ? TXmlAttributes{} : TXmlAttributes{{"print-object", "no"}});
         if (value.rest()) {
             writeEmptyElement(m_out, 4, "rest", value.measureRest ? TXmlAttributes{{"measure", "yes"}} : TXmlAttributes{});
         } else {

@@ -273,7 +273,8 @@ TEST(MusicXmlExport, FillsTheGapsWithRests)
     EXPECT_TRUE(melody[1].rest && melody[2].rest);
     EXPECT_FALSE(melody[3].rest);
     EXPECT_EQ(melody[3].start, 180);
-    // The four voices of the chords rest the whole measure: a measure rest each.
+    // The four voices of the chords rest the whole measure: a measure rest each, the
+    // lower voice's hidden under the upper one's, as one rest stands for both.
     const std::vector<ScoreNote>& chords = score.part(1).measures.at(0).notes;
     ASSERT_EQ(chords.size(), 4u);
     const int staffs[] = {1, 1, 2, 2};
@@ -284,9 +285,17 @@ TEST(MusicXmlExport, FillsTheGapsWithRests)
         EXPECT_TRUE(rest.measureRest);
         EXPECT_EQ(rest.staff, staffs[i]);
         EXPECT_EQ(rest.voice, voices[i]);
+        EXPECT_EQ(rest.printed, i % 2 == 0);
         EXPECT_EQ(rest.start, 0);
         EXPECT_EQ(rest.duration, 240);
     }
+    // An alto that rests under a soprano that sounds shows its rest.
+    motivesOf(piece).front()->chords = {voicedChord(createTonicThreeChord(), {27, -1, 22, 13})};
+    const std::vector<ScoreNote> voiced = Score(scoreOf(piece)).part(1).measures.at(0).notes;
+    ASSERT_EQ(voiced.size(), 4u);
+    EXPECT_FALSE(voiced[0].rest);
+    EXPECT_TRUE(voiced[1].rest && voiced[1].measureRest && voiced[1].printed);
+    EXPECT_EQ(voiced[1].voice, 2);
 }
 
 // Rests as a copyist writes them: a measure rest only where a full measure is

@@ -67,6 +67,7 @@ struct ScoreNote {
     bool tiedStop = false;
     int staff = 0;
     int voice = 0;
+    bool printed = true;
     std::string stem;
     std::string instrument;          // the id of the instrument it plays on, if it names one
     std::vector<std::string> beams;  // by level from 1: "begin", "continue", "end", hooks; "" none
@@ -189,6 +190,7 @@ private:
                     }
                     note.staff = text(item, "staff").empty() ? 0 : std::stoi(text(item, "staff"));
                     note.voice = text(item, "voice").empty() ? 0 : std::stoi(text(item, "voice"));
+                    note.printed = item.attributeValue("print-object").value_or("yes") != "no";
                     note.stem = text(item, "stem");
                     note.instrument = child(item, "instrument").attributeValue("id").value_or("");
                     for (const XmlNode& beam : children(item, "beam")) {
