@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <iomanip>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -264,26 +263,26 @@ private:
         writeEndTag(m_out, 4, "clef");
     }
 
-    // The metronome mark in the meter's beat; the sound's tempo is in quarters, as
-    // MusicXML counts it.
+    // The metronome mark in the meter's beat; the sound's tempo in quarters, as
+    // MusicXML counts it, whole like the mark: a reader may take no fraction there
+    // (LilyPond's converter writes it into its MIDI tempo, which takes none), and a
+    // third of a beat a minute is not heard.
     void writeTempo()
     {
         const double quartersPerMinute = 60000000.0 / midiTempoOf(m_piece.getTempo());
         const int beat = m_piece.measure.getBeatValue();
-        const TNoteValue* beatValue = noteValueOf(beat);
-        std::ostringstream exact;
-        exact << std::fixed << std::setprecision(2) << quartersPerMinute;
         writeStartTag(m_out, 3, "direction", {{"placement", "above"}});
         writeStartTag(m_out, 4, "direction-type");
         writeStartTag(m_out, 5, "metronome");
-        writeTextElement(m_out, 6, "beat-unit", beatValue->type);
-        writeTextElement(m_out, 6, "per-minute",
-                         number(static_cast<int>(std::lround(quartersPerMinute * kMusicXmlDivisions / beat))));
+        writeTextElement(m_out, 6, "beat-unit", noteValueOf(beat)->type);
+        writeTextElement(m_out, 6, "per-minute", number(wholeAtLeastOne(quartersPerMinute * kMusicXmlDivisions / beat)));
         writeEndTag(m_out, 5, "metronome");
         writeEndTag(m_out, 4, "direction-type");
-        writeEmptyElement(m_out, 4, "sound", {{"tempo", exact.str()}});
+        writeEmptyElement(m_out, 4, "sound", {{"tempo", number(wholeAtLeastOne(quartersPerMinute))}});
         writeEndTag(m_out, 3, "direction");
     }
+
+    static int wholeAtLeastOne(double value) { return std::max(1, static_cast<int>(std::lround(value))); }
 
     void writeMark(const std::string& text)
     {

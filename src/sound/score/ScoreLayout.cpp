@@ -40,6 +40,9 @@ TScore TScoreLayout::build()
     }
     if (index == 0)
         throw std::runtime_error("the piece has no motive");
+    keepApart(m_score.melody);
+    for (TVoiceEvents& voice : m_score.chordVoices)
+        keepApart(voice);
     addMeasures(index * m_length, sentenceEnds);
     return std::move(m_score);
 }
@@ -115,15 +118,22 @@ void TScoreLayout::addHarmony(const TChord& chord, int start, int end)
 
 void TScoreLayout::addEvent(TVoiceEvents& voice, TScoreEvent event)
 {
-    if (event.duration <= 0)
-        return;
-    if (!voice.empty() && voice.back().end() > event.start) {
-        voice.back().duration = event.start - voice.back().start;
-        voice.back().tiedToNext = false;
-        if (voice.back().duration <= 0)
-            voice.pop_back();
+    if (event.duration > 0)
+        voice.push_back(event);
+}
+
+void TScoreLayout::keepApart(TVoiceEvents& voice)
+{
+    std::stable_sort(voice.begin(), voice.end(),
+                     [](const TScoreEvent& a, const TScoreEvent& b) { return a.start < b.start; });
+    for (std::size_t i = 0; i + 1 < voice.size(); ++i) {
+        if (voice[i].end() > voice[i + 1].start) {
+            voice[i].duration = voice[i + 1].start - voice[i].start;
+            voice[i].tiedToNext = false;
+            voice[i + 1].tiedFromPrevious = false;
+        }
     }
-    voice.push_back(event);
+    std::erase_if(voice, [](const TScoreEvent& event) { return event.duration <= 0; });
 }
 
 void TScoreLayout::addMeasures(int total, const std::vector<int>& sentenceEnds)

@@ -67,9 +67,10 @@ private:
     // chord that names no function; after a gap the harmony is named again.
     void addHarmony(const TChord& chord, int start, int end);
 
-    // Keeps a voice's events apart: one that would begin inside the one before
-    // cuts that one short.
     static void addEvent(TVoiceEvents& voice, TScoreEvent event);
+    // Puts a voice's events in time order and keeps them apart, whatever a motive
+    // holds: one that begins inside the one before cuts that one short.
+    static void keepApart(TVoiceEvents& voice);
 
     // Bar lines every measure after the anacrusis; a sentence that ends inside a
     // bar ends its measure there with the double bar, and the next sentence's

@@ -298,6 +298,30 @@ TEST(MusicXmlExport, FillsTheGapsWithRests)
     EXPECT_EQ(voiced[1].voice, 2);
 }
 
+// Whatever a motive holds (a document may hold notes out of order, or one that runs
+// into the next motive), each voice stays one line: a note that sounds on past the
+// next one's start is cut there, and every measure holds exactly its length.
+TEST(MusicXmlExport, KeepsEachVoiceOneLineWhateverTheMotivesHold)
+{
+    TPeriodData piece = emptyPiece(TKey(0, false), TMeasure(2, 120), 0, {{"A"}}, 2);
+    const std::vector<TMotive*> motives = motivesOf(piece);
+    motives[0]->notes = {TNote(120, 24, 60), TNote(0, 22, 60), TNote(180, 23, 300)};  // the last runs into motive 2
+    motives[1]->notes = {TNote(60, 25, 60)};
+    const Score score(scoreOf(piece));
+    for (const ScoreMeasure& measure : score.part(0).measures) {
+        int filled = 0;
+        for (const ScoreNote& note : measure.notes)
+            filled += note.duration;
+        EXPECT_EQ(filled, 240) << measure.number;
+    }
+    const std::vector<SoundingNote> sounding = soundingNotes(score.part(0));
+    const TKey key(0, false);
+    const auto midi = [&](int position) { return key.getPitchTable()[static_cast<std::size_t>(position)]; };
+    const std::vector<SoundingNote> expected = {
+        {midi(22), 0, 60}, {midi(24), 120, 60}, {midi(23), 180, 120}, {midi(25), 300, 60}};
+    EXPECT_EQ(sounding, expected);
+}
+
 // Rests as a copyist writes them: a measure rest only where a full measure is
 // silent; any other rest split by the beats (never a dotted rest over a beat), also
 // in the anacrusis and in the short last measure.
@@ -624,7 +648,8 @@ TEST(MusicXmlExport, TiesAChordTheNextMotiveHoldsOn)
 }
 
 // The tempo as the player plays it (a quarter lasts 8 x (200 - tempo) ms), marked
-// in the meter's beat; the sound's tempo counts quarters, as MusicXML's does.
+// in the meter's beat; the sound's tempo counts quarters, as MusicXML's does, in
+// whole numbers as a reader takes them.
 TEST(MusicXmlExport, WritesTheTempoInTheMetersBeat)
 {
     struct Case {
@@ -635,9 +660,10 @@ TEST(MusicXmlExport, WritesTheTempoInTheMetersBeat)
         const char* soundTempo;
     };
     const Case cases[] = {
-        {100, TMeasure(2, 120), "quarter", "75", "75.00"}, {50, TMeasure(3, 120), "quarter", "50", "50.00"},
-        {150, TMeasure(2, 120), "quarter", "150", "150.00"}, {110, TMeasure(2, 120), "quarter", "83", "83.33"},
-        {100, TMeasure(3, 60), "eighth", "150", "75.00"},  {110, TMeasure(2, 60), "eighth", "167", "83.33"},
+        {100, TMeasure(2, 120), "quarter", "75", "75"}, {50, TMeasure(3, 120), "quarter", "50", "50"},
+        {150, TMeasure(2, 120), "quarter", "150", "150"}, {110, TMeasure(2, 120), "quarter", "83", "83"},
+        {100, TMeasure(3, 60), "eighth", "150", "75"},  {110, TMeasure(2, 60), "eighth", "167", "83"},
+        {-1897, TMeasure(2, 120), "quarter", "4", "4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tempo) + " in beats of " + std::to_string(c.meter.getBeatValue()));
