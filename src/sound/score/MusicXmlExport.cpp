@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -55,20 +57,22 @@ std::string number(int value)
 }
 
 // Where a voice stands in its part: its staff (0 in a part of one staff), its voice
-// number, the way its stems go (none: as the notation program likes) and the
-// instrument it plays on when the part has more than one.
+// number and the way its stems go (none: as the notation program likes).
 struct TVoicePlace {
     int staff = 0;
     int voice = 1;
     const char* stem = nullptr;
-    const char* instrument = nullptr;
 };
 
-// The chords' four voices as four-part writing places them on the grand staff.
-constexpr TVoicePlace kChordVoicePlaces[4] = {
-    {1, 1, "up", "P2-I1"}, {1, 2, "down", "P2-I1"}, {2, 5, "up", "P2-I1"}, {2, 6, "down", "P2-I2"}};
+// A voice of a part with the places where its rests are cut, so that what stands
+// before a value there (a rehearsal mark, a chord symbol) has one to stand before.
+struct TPartVoice {
+    const TVoiceEvents& events;
+    TVoicePlace place;
+    std::vector<int> breaks;
+};
 
-// A part's instruments: its name, MIDI channel and program of the set.
+// A part's instrument: its name, MIDI channel and program of the set.
 struct TPartInstrument {
     std::string name;
     int channel = 0;
@@ -99,84 +103,65 @@ public:
         writeEndTag(m_out, 1, "identification");
     }
 
-    // The melody's part, and the chords' part whose bass plays on an instrument of
-    // its own, as the player plays it.
+    // The parts of the melody, the chords and the bass, each on its instrument of the
+    // set as the player plays them.
     void writePartList(const TPartInstrument& melody, const TPartInstrument& chords, const TPartInstrument& bass)
     {
         writeStartTag(m_out, 1, "part-list");
-        writeScorePart("P1", melody.name, {melody});
-        writeScorePart("P2", chords.name, {chords, bass});
+        writeScorePart("P1", melody);
+        writeScorePart("P2", chords);
+        writeScorePart("P3", bass);
         writeEndTag(m_out, 1, "part-list");
     }
 
+    // The melody with the tempo and the phrases' letters above it.
     void writeMelodyPart()
     {
-        writeStartTag(m_out, 1, "part", {{"id", "P1"}});
         bool lowMelody = !m_score.melody.empty();
         for (const TScoreEvent& event : m_score.melody)
             lowMelody = lowMelody && event.position < kMiddleC;
-        for (std::size_t i = 0; i < m_score.measures.size(); ++i) {
-            const TScoreMeasure& measure = m_score.measures[i];
-            startMeasure(i);
-            if (i == 0) {
+        std::vector<int> markTicks;
+        for (const TScoreMark& mark : m_score.marks)
+            markTicks.push_back(mark.tick);
+        writePart(
+            "P1", {{m_score.melody, {}, markTicks}},
+            [&] {
                 writeAttributes(0, lowMelody ? "F" : "G");
                 writeTempo();
-            }
-            std::vector<int> markTicks;
-            for (const TScoreMark& mark : m_score.marks)
-                markTicks.push_back(mark.tick);
-            std::vector<TWrittenValue> values = valuesOf(m_score.melody, measure, markTicks);
-            markAccidentals({&values});
-            for (const TWrittenValue& value : values) {
+            },
+            [&](std::size_t, const TWrittenValue& value) {
                 for (const TScoreMark& mark : m_score.marks)
                     if (mark.tick == value.start)
                         writeMark(mark.text);
-                writeValue(value, {});
-            }
-            endMeasure(measure);
-        }
-        writeEndTag(m_out, 1, "part");
+            });
     }
 
+    // Soprano (stems up) and alto (stems down) on the treble staff, the tenor on the
+    // bass staff, the chord symbols over the treble staff.
     void writeChordPart()
     {
-        writeStartTag(m_out, 1, "part", {{"id", "P2"}});
         std::vector<int> harmonyTicks;
         for (const TScoreHarmony& harmony : m_score.harmonies)
             harmonyTicks.push_back(harmony.tick);
-        for (std::size_t i = 0; i < m_score.measures.size(); ++i) {
-            const TScoreMeasure& measure = m_score.measures[i];
-            startMeasure(i);
-            if (i == 0)
-                writeAttributes(2, nullptr);
-            std::array<std::vector<TWrittenValue>, 4> voices;
-            for (std::size_t voice = 0; voice < voices.size(); ++voice)
-                voices[voice] = valuesOf(m_score.chordVoices[voice], measure, voice == 0 ? harmonyTicks : std::vector<int>{});
-            markAccidentals({&voices[SOPRANO], &voices[ALT]});
-            markAccidentals({&voices[TENOR], &voices[BASS]});
-            for (std::size_t voice = 0; voice < voices.size(); ++voice) {
-                if (voice > 0) {
-                    writeStartTag(m_out, 3, "backup");
-                    writeTextElement(m_out, 4, "duration", number(measure.end - measure.start));
-                    writeEndTag(m_out, 3, "backup");
-                }
-                std::size_t harmony = 0;
-                // Where both voices of a staff rest alike, one rest stands for both.
-                const std::vector<TWrittenValue>* upperVoice = voice % 2 == 1 ? &voices[voice - 1] : nullptr;
-                for (const TWrittenValue& value : voices[voice]) {
-                    // The chord symbols stand over the upper staff, before the soprano's value at their place.
-                    while (voice == 0 && harmony < m_score.harmonies.size()
-                           && m_score.harmonies[harmony].tick < value.start + value.ticks) {
-                        if (m_score.harmonies[harmony].tick >= value.start)
-                            writeHarmony(*m_score.harmonies[harmony].chord);
-                        ++harmony;
-                    }
-                    writeValue(value, kChordVoicePlaces[voice], !(upperVoice && restsAlike(*upperVoice, value)));
-                }
-            }
-            endMeasure(measure);
-        }
-        writeEndTag(m_out, 1, "part");
+        writePart(
+            "P2",
+            {{m_score.chordVoices[SOPRANO], {1, 1, "up"}, harmonyTicks},
+             {m_score.chordVoices[ALT], {1, 2, "down"}, {}},
+             {m_score.chordVoices[TENOR], {2, 5, nullptr}, {}}},
+            [&] { writeAttributes(2, nullptr); },
+            [&](std::size_t voice, const TWrittenValue& value) {
+                if (voice != 0)
+                    return;
+                for (const TScoreHarmony& harmony : m_score.harmonies)
+                    if (harmony.tick >= value.start && harmony.tick < value.start + value.ticks)
+                        writeHarmony(*harmony.chord);
+            });
+    }
+
+    void writeBassPart()
+    {
+        writePart("P3", {{m_score.chordVoices[BASS], {}, {}}}, [&] { writeAttributes(0, "F"); },
+                  [](std::size_t, const TWrittenValue&) {});
     }
 
     void writeFooter() { writeEndTag(m_out, 0, "score-partwise"); }
@@ -184,28 +169,54 @@ public:
 private:
     static constexpr int kMiddleC = 20;  // the position of middle C
 
-    void writeScorePart(const char* id, const std::string& name, const std::vector<TPartInstrument>& instruments)
+    // A part's measures: its attributes in the first, then voice after voice, each
+    // through the whole measure (a backup between them), `before` called before each
+    // written value for what stands there.
+    void writePart(const char* id, const std::vector<TPartVoice>& voices, const std::function<void()>& attributes,
+                   const std::function<void(std::size_t, const TWrittenValue&)>& before)
     {
-        writeStartTag(m_out, 2, "score-part", {{"id", id}});
-        writeTextElement(m_out, 3, "part-name", name);
-        for (std::size_t i = 0; i < instruments.size(); ++i) {
-            writeStartTag(m_out, 3, "score-instrument", {{"id", instrumentId(id, i)}});
-            writeTextElement(m_out, 4, "instrument-name", instruments[i].name);
-            writeEndTag(m_out, 3, "score-instrument");
+        writeStartTag(m_out, 1, "part", {{"id", id}});
+        for (std::size_t i = 0; i < m_score.measures.size(); ++i) {
+            const TScoreMeasure& measure = m_score.measures[i];
+            startMeasure(i);
+            if (i == 0)
+                attributes();
+            std::vector<std::vector<TWrittenValue>> values;
+            for (const TPartVoice& voice : voices)
+                values.push_back(writtenValues(voice.events, measure, phaseOf(measure), m_rhythm, voice.breaks));
+            markAccidentals(voices, values);
+            for (std::size_t voice = 0; voice < voices.size(); ++voice) {
+                if (voice > 0) {
+                    writeStartTag(m_out, 3, "backup");
+                    writeTextElement(m_out, 4, "duration", number(measure.end - measure.start));
+                    writeEndTag(m_out, 3, "backup");
+                }
+                // Where both voices of a staff rest alike, the upper one's rest stands for both.
+                const bool lower = voice > 0 && voices[voice - 1].place.staff == voices[voice].place.staff;
+                for (const TWrittenValue& value : values[voice]) {
+                    before(voice, value);
+                    writeValue(value, voices[voice].place, !(lower && restsAlike(values[voice - 1], value)));
+                }
+            }
+            endMeasure(measure);
         }
-        for (std::size_t i = 0; i < instruments.size(); ++i) {
-            writeStartTag(m_out, 3, "midi-instrument", {{"id", instrumentId(id, i)}});
-            // Both numbered from 1 in the score.
-            writeTextElement(m_out, 4, "midi-channel", number(instruments[i].channel + 1));
-            writeTextElement(m_out, 4, "midi-program", number(std::clamp(instruments[i].program, 0, 127) + 1));
-            writeEndTag(m_out, 3, "midi-instrument");
-        }
-        writeEndTag(m_out, 2, "score-part");
+        writeEndTag(m_out, 1, "part");
     }
 
-    static std::string instrumentId(const char* part, std::size_t index)
+    void writeScorePart(const char* id, const TPartInstrument& instrument)
     {
-        return std::string(part) + "-I" + number(static_cast<int>(index) + 1);
+        const std::string instrumentId = std::string(id) + "-I1";
+        writeStartTag(m_out, 2, "score-part", {{"id", id}});
+        writeTextElement(m_out, 3, "part-name", instrument.name);
+        writeStartTag(m_out, 3, "score-instrument", {{"id", instrumentId}});
+        writeTextElement(m_out, 4, "instrument-name", instrument.name);
+        writeEndTag(m_out, 3, "score-instrument");
+        writeStartTag(m_out, 3, "midi-instrument", {{"id", instrumentId}});
+        // Both numbered from 1 in the score.
+        writeTextElement(m_out, 4, "midi-channel", number(instrument.channel + 1));
+        writeTextElement(m_out, 4, "midi-program", number(std::clamp(instrument.program, 0, 127) + 1));
+        writeEndTag(m_out, 3, "midi-instrument");
+        writeEndTag(m_out, 2, "score-part");
     }
 
     void startMeasure(std::size_t index)
@@ -300,25 +311,21 @@ private:
         return ((measure.start - m_piece.zatakt) % length + length) % length;
     }
 
-    std::vector<TWrittenValue> valuesOf(const TVoiceEvents& events, const TScoreMeasure& measure,
-                                        const std::vector<int>& breaks) const
+    // The accidentals of each staff's voices in the measure, their notes taken in time order.
+    void markAccidentals(const std::vector<TPartVoice>& voices, std::vector<std::vector<TWrittenValue>>& values) const
     {
-        return writtenValues(events, measure, phaseOf(measure), m_rhythm, breaks);
-    }
-
-    // The accidentals of one staff's voices in the measure, their notes taken in time order.
-    void markAccidentals(const std::vector<std::vector<TWrittenValue>*>& voices) const
-    {
-        std::vector<TWrittenValue*> notes;
-        for (std::vector<TWrittenValue>* voice : voices)
-            for (TWrittenValue& value : *voice)
+        std::map<int, std::vector<TWrittenValue*>> staves;
+        for (std::size_t voice = 0; voice < voices.size(); ++voice)
+            for (TWrittenValue& value : values[voice])
                 if (!value.rest())
-                    notes.push_back(&value);
-        std::stable_sort(notes.begin(), notes.end(),
-                         [](const TWrittenValue* a, const TWrittenValue* b) { return a->start < b->start; });
-        TScoreAccidentals accidentals(m_piece.key.getSignature());
-        for (TWrittenValue* note : notes)
-            note->accidental = accidentals.next(m_spelling.spell(note->event->position), note->tieStop);
+                    staves[voices[voice].place.staff].push_back(&value);
+        for (auto& [staff, notes] : staves) {
+            std::stable_sort(notes.begin(), notes.end(),
+                             [](const TWrittenValue* a, const TWrittenValue* b) { return a->start < b->start; });
+            TScoreAccidentals accidentals(m_piece.key.getSignature());
+            for (TWrittenValue* note : notes)
+                note->accidental = accidentals.next(m_spelling.spell(note->event->position), note->tieStop);
+        }
     }
 
     static bool restsAlike(const std::vector<TWrittenValue>& voice, const TWrittenValue& rest)
@@ -347,8 +354,6 @@ private:
             writeEmptyElement(m_out, 4, "tie", {{"type", "stop"}});
         if (value.tieStart)
             writeEmptyElement(m_out, 4, "tie", {{"type", "start"}});
-        if (place.instrument && !value.rest())
-            writeEmptyElement(m_out, 4, "instrument", {{"id", place.instrument}});
         writeTextElement(m_out, 4, "voice", number(place.voice));
         if (!value.measureRest) {
             const TNoteValue* type = noteValueOf(value.ticks);
@@ -441,6 +446,7 @@ std::string buildMusicXml(const TPeriodData& piece, const TInstrumentConf& instr
                          partInstrument(catalogue, instruments, BASS_VOICE, BASS_CHANNEL, "Bass"));
     writer.writeMelodyPart();
     writer.writeChordPart();
+    writer.writeBassPart();
     writer.writeFooter();
     return out.str();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The piece as an uncompressed MusicXML 4.0 partwise score, for printing and for
-// going on in a notation program: a part for the melody and a part for the chords
-// in four-part writing on a grand staff (soprano, stems up, and alto, stems down, in
-// the treble clef; tenor and bass likewise in the bass clef), each voice a line of
-// its own; each part named after its instrument of the set with its General MIDI
-// program, the bass on the set's bass instrument. The key, the meter, the tempo in
+// going on in a notation program: a part for the melody, a part for the chords'
+// upper voices on a grand staff (soprano, stems up, and alto, stems down, in the
+// treble clef, the tenor in the bass clef), each voice a line of its own, and a part
+// for their bass; each part named after its instrument of the set with its General
+// MIDI program, as the player plays them (a notation program that is given two
+// instruments in one part writes an instrument change at every note). The key, the meter, the tempo in
 // the meter's beat and the anacrusis as an implicit first measure; every note
 // spelled as the staff spells it (model/StaffSpelling.h) and written as a copyist
 // writes it: values by the meter's beats, tied over bar lines, beamed by beat groups,

@@ -273,26 +273,29 @@ TEST(MusicXmlExport, FillsTheGapsWithRests)
     EXPECT_TRUE(melody[1].rest && melody[2].rest);
     EXPECT_FALSE(melody[3].rest);
     EXPECT_EQ(melody[3].start, 180);
-    // The four voices of the chords rest the whole measure: a measure rest each, the
-    // lower voice's hidden under the upper one's, as one rest stands for both.
+    // The chords' voices and the bass rest the whole measure: a measure rest each,
+    // the alto's hidden under the soprano's, as one rest stands for both.
     const std::vector<ScoreNote>& chords = score.part(1).measures.at(0).notes;
-    ASSERT_EQ(chords.size(), 4u);
-    const int staffs[] = {1, 1, 2, 2};
-    const int voices[] = {1, 2, 5, 6};
-    for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(chords.size(), 3u);
+    const int staffs[] = {1, 1, 2};
+    const int voices[] = {1, 2, 5};
+    for (std::size_t i = 0; i < 3; ++i) {
         const ScoreNote& rest = chords[i];
         EXPECT_TRUE(rest.rest);
         EXPECT_TRUE(rest.measureRest);
         EXPECT_EQ(rest.staff, staffs[i]);
         EXPECT_EQ(rest.voice, voices[i]);
-        EXPECT_EQ(rest.printed, i % 2 == 0);
+        EXPECT_EQ(rest.printed, i != 1);
         EXPECT_EQ(rest.start, 0);
         EXPECT_EQ(rest.duration, 240);
     }
+    const std::vector<ScoreNote>& bass = score.part(2).measures.at(0).notes;
+    ASSERT_EQ(bass.size(), 1u);
+    EXPECT_TRUE(bass[0].measureRest && bass[0].printed);
     // An alto that rests under a soprano that sounds shows its rest.
     motivesOf(piece).front()->chords = {voicedChord(createTonicThreeChord(), {27, -1, 22, 13})};
     const std::vector<ScoreNote> voiced = Score(scoreOf(piece)).part(1).measures.at(0).notes;
-    ASSERT_EQ(voiced.size(), 4u);
+    ASSERT_EQ(voiced.size(), 3u);
     EXPECT_FALSE(voiced[0].rest);
     EXPECT_TRUE(voiced[1].rest && voiced[1].measureRest && voiced[1].printed);
     EXPECT_EQ(voiced[1].voice, 2);
@@ -418,6 +421,7 @@ TEST(MusicXmlExport, MarksThePhrasesSentencesAndTheEnd)
             EXPECT_EQ(measure.implicit, c.measures[i].implicit);
             EXPECT_EQ(measure.barStyle, c.measures[i].barStyle);
             EXPECT_EQ(score.part(1).measures[i].barStyle, c.measures[i].barStyle);
+            EXPECT_EQ(score.part(2).measures[i].barStyle, c.measures[i].barStyle);
             if (*c.measures[i].mark == '\0') {
                 EXPECT_TRUE(measure.marks.empty());
             } else {
@@ -495,12 +499,12 @@ TEST(MusicXmlExport, NamesTheChordsFunctionsAsChordSymbols)
     EXPECT_TRUE(Score(scoreOf(piece)).part(1).measures.at(0).harmonies.empty());
 }
 
-// Two parts named after the set's instruments (the name as text, whatever it holds),
-// their General MIDI programs and channels numbered from 1: the melody on one staff,
-// the chords on a grand staff as four-part writing is written, soprano (stems up) and
-// alto (stems down) above, tenor (up) and bass (down) below, each voice a line of its
-// own; the bass plays on the set's bass instrument, as the player plays it.
-TEST(MusicXmlExport, WritesTheMelodyAndTheChordsInFourVoicesOnTheSetsInstruments)
+// Three parts named after the set's instruments (the name as text, whatever it
+// holds), their General MIDI programs and channels numbered from 1, as the player
+// plays them: the melody on one staff; the chords' upper voices on a grand staff,
+// soprano (stems up) and alto (stems down) above, each a line of its own so that a
+// unison is two notes, the tenor below; the bass on a staff of its own.
+TEST(MusicXmlExport, WritesTheMelodyChordsAndBassAsPartsOfTheSetsInstruments)
 {
     TInstrumentSet catalogue;
     TPitchCategory strings;
@@ -530,68 +534,58 @@ TEST(MusicXmlExport, WritesTheMelodyAndTheChordsInFourVoicesOnTheSetsInstruments
 
     const XmlNode partList = child(score.root, "part-list");
     const std::vector<XmlNode> parts = children(partList, "score-part");
-    ASSERT_EQ(parts.size(), 2u);
-    struct Instrument {
+    ASSERT_EQ(parts.size(), 3u);
+    struct Part {
         const char* id;
         const char* name;
         const char* channel;
         const char* program;
     };
-    struct Part {
-        const char* id;
-        const char* name;
-        std::vector<Instrument> instruments;
-    };
-    const Part expected[] = {
-        {"P1", "Violin & <Viola>", {{"P1-I1", "Violin & <Viola>", "1", "41"}}},
-        {"P2", "Acoustic Grand Piano", {{"P2-I1", "Acoustic Grand Piano", "2", "1"}, {"P2-I2", "Acoustic Bass", "3", "33"}}},
-    };
-    for (std::size_t i = 0; i < 2; ++i) {
+    const Part expected[] = {{"P1", "Violin & <Viola>", "1", "41"},
+                             {"P2", "Acoustic Grand Piano", "2", "1"},
+                             {"P3", "Acoustic Bass", "3", "33"}};
+    for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(expected[i].id);
         EXPECT_EQ(parts[i].attributeValue("id"), expected[i].id);
         EXPECT_EQ(text(parts[i], "part-name"), expected[i].name);
-        const std::vector<XmlNode> named = children(parts[i], "score-instrument");
-        const std::vector<XmlNode> midi = children(parts[i], "midi-instrument");
-        ASSERT_EQ(named.size(), expected[i].instruments.size());
-        ASSERT_EQ(midi.size(), expected[i].instruments.size());
-        for (std::size_t n = 0; n < named.size(); ++n) {
-            const Instrument& instrument = expected[i].instruments[n];
-            EXPECT_EQ(named[n].attributeValue("id"), instrument.id);
-            EXPECT_EQ(text(named[n], "instrument-name"), instrument.name);
-            EXPECT_EQ(midi[n].attributeValue("id"), instrument.id);
-            EXPECT_EQ(text(midi[n], "midi-channel"), instrument.channel);
-            EXPECT_EQ(text(midi[n], "midi-program"), instrument.program);
-        }
+        EXPECT_EQ(text(child(parts[i], "score-instrument"), "instrument-name"), expected[i].name);
+        const XmlNode midi = child(parts[i], "midi-instrument");
+        EXPECT_EQ(midi.attributeValue("id"), child(parts[i], "score-instrument").attributeValue("id"));
+        EXPECT_EQ(text(midi, "midi-channel"), expected[i].channel);
+        EXPECT_EQ(text(midi, "midi-program"), expected[i].program);
         EXPECT_EQ(score.part(i).id, expected[i].id);
     }
 
-    const XmlNode melodyClef = child(score.part(0).measures[0].attributes, "clef");
-    EXPECT_EQ(text(melodyClef, "sign"), "G");
-    EXPECT_EQ(text(melodyClef, "line"), "2");
-    const XmlNode chordAttributes = score.part(1).measures[0].attributes;
-    EXPECT_EQ(text(chordAttributes, "staves"), "2");
-    const std::vector<XmlNode> clefs = children(chordAttributes, "clef");
-    ASSERT_EQ(clefs.size(), 2u);
-    EXPECT_EQ(clefs[0].attributeValue("number"), "1");
-    EXPECT_EQ(text(clefs[0], "sign"), "G");
-    EXPECT_EQ(text(clefs[0], "line"), "2");
-    EXPECT_EQ(clefs[1].attributeValue("number"), "2");
-    EXPECT_EQ(text(clefs[1], "sign"), "F");
-    EXPECT_EQ(text(clefs[1], "line"), "4");
+    struct Clef {
+        std::size_t part;
+        const char* number;
+        const char* sign;
+        const char* line;
+    };
+    const Clef expectedClefs[] = {{0, "", "G", "2"}, {1, "1", "G", "2"}, {1, "2", "F", "4"}, {2, "", "F", "4"}};
+    std::vector<XmlNode> clefs;
+    for (std::size_t part = 0; part < 3; ++part)
+        for (const XmlNode& clef : children(score.part(part).measures[0].attributes, "clef"))
+            clefs.push_back(clef);
+    ASSERT_EQ(clefs.size(), std::size(expectedClefs));
+    for (std::size_t i = 0; i < clefs.size(); ++i) {
+        EXPECT_EQ(clefs[i].attributeValue("number").value_or(""), expectedClefs[i].number) << i;
+        EXPECT_EQ(text(clefs[i], "sign"), expectedClefs[i].sign) << i;
+        EXPECT_EQ(text(clefs[i], "line"), expectedClefs[i].line) << i;
+    }
+    EXPECT_EQ(text(score.part(1).measures[0].attributes, "staves"), "2");
 
     struct Note {
+        std::size_t part;
         int staff;
         int voice;
         const char* stem;
         const char* step;
         int octave;
-        const char* instrument;
     };
-    const Note voices[] = {{1, 1, "up", "E", 5, "P2-I1"},
-                           {1, 2, "down", "E", 5, "P2-I1"},
-                           {2, 5, "up", "B", 3, "P2-I1"},
-                           {2, 6, "down", "E", 2, "P2-I2"}};
-    const std::vector<ScoreNote>& notes = score.part(1).measures[0].notes;
+    const Note voices[] = {{1, 1, 1, "up", "E", 5}, {1, 1, 2, "down", "E", 5}, {1, 2, 5, "", "B", 3}, {2, 0, 1, "", "E", 2}};
+    std::vector<ScoreNote> notes = score.part(1).measures[0].notes;
+    notes.push_back(score.part(2).measures[0].notes.at(0));
     ASSERT_EQ(notes.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -602,7 +596,6 @@ TEST(MusicXmlExport, WritesTheMelodyAndTheChordsInFourVoicesOnTheSetsInstruments
         EXPECT_EQ(notes[i].step, voices[i].step);
         EXPECT_EQ(notes[i].alter, 0);
         EXPECT_EQ(notes[i].octave, voices[i].octave);
-        EXPECT_EQ(notes[i].instrument, voices[i].instrument);
         EXPECT_EQ(notes[i].start, 0);
         EXPECT_EQ(notes[i].duration, 240);
         EXPECT_EQ(notes[i].type, "half");
@@ -614,8 +607,9 @@ TEST(MusicXmlExport, WritesTheMelodyAndTheChordsInFourVoicesOnTheSetsInstruments
     instruments.setBassVoice(91);
     const Score unnamed(buildMusicXml(piece, instruments, catalogue));
     const std::vector<XmlNode> unnamedParts = children(child(unnamed.root, "part-list"), "score-part");
-    EXPECT_EQ(text(unnamedParts.at(0), "part-name"), "Melody");
-    EXPECT_EQ(text(children(unnamedParts.at(1), "score-instrument").at(1), "instrument-name"), "Bass");
+    ASSERT_EQ(unnamedParts.size(), 3u);
+    EXPECT_EQ(text(unnamedParts[0], "part-name"), "Melody");
+    EXPECT_EQ(text(unnamedParts[2], "part-name"), "Bass");
 }
 
 // With an anacrusis the player holds a chord whose voicing goes on over the bar
@@ -629,7 +623,9 @@ TEST(MusicXmlExport, TiesAChordTheNextMotiveHoldsOn)
     motives[0]->chords = {dominant, tonic};
     motives[1]->chords = {tonic, dominant};
     const Score score(scoreOf(piece));
-    const std::vector<SoundingNote> sounding = soundingNotes(score.part(1));
+    std::vector<SoundingNote> sounding = soundingNotes(score.part(1));
+    for (const SoundingNote& bass : soundingNotes(score.part(2)))
+        sounding.push_back(bass);
     // Per voice: the dominant's anacrusis, the tonic held from 60 to 300, the dominant.
     std::vector<SoundingNote> expected;
     for (const int position : {26, 23, 21, 11}) {
@@ -722,8 +718,10 @@ TEST(MusicXmlExport, WritesAccidentalsAsNotationReadsThem)
         EXPECT_EQ(written[i].octave, melody[i].octave) << i;
     }
 
-    // Staff by staff: the alto's G sharp 4 is the soprano's; tenor and bass each take one.
-    const std::vector<ScoreNote>& chord = score.part(1).measures.at(0).notes;
+    // Staff by staff: the alto's G sharp 4 is the soprano's; the tenor's staff and
+    // the bass's each take one.
+    std::vector<ScoreNote> chord = score.part(1).measures.at(0).notes;
+    chord.push_back(score.part(2).measures.at(0).notes.at(0));
     ASSERT_EQ(chord.size(), 4u);
     const char* chordSigns[] = {"sharp", "", "sharp", "sharp"};
     for (std::size_t i = 0; i < 4; ++i)
@@ -897,8 +895,9 @@ TEST(MusicXmlExport, EveryChordSymbolNamesTheNotesUnderIt)
                     for (const int interval : namedIntervals(harmony))
                         named.insert(((rootClass + interval) % 12 + 12) % 12);
                     std::set<int> sounding;
-                    for (const ScoreNote& note : measure.notes)
-                        sounding.insert(midiOf(note) % 12);
+                    for (const std::size_t part : {1u, 2u})
+                        for (const ScoreNote& note : score.part(part).measures.at(0).notes)
+                            sounding.insert(midiOf(note) % 12);
                     EXPECT_EQ(named, sounding) << harmony.kind << " " << harmony.degree;
                     EXPECT_TRUE(harmony.bassStep.empty());
                 }
