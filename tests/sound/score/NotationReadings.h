@@ -1,0 +1,59 @@
+#pragma once
+// What the notation readers made of an exported score: the notes of a MIDI file,
+// and from MuseScore's .mscx and musicxml2ly's .ly the chord symbols, voices, beams
+// and measure rests a musician sees.
+
+#include "model/Composition.h"
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace musicxml_test {
+
+// A note as it sounds: pitch, start and end in ticks of 120 to the quarter.
+struct Sounding {
+    int pitch = 0;
+    int on = 0;
+    int off = 0;
+    auto operator<=>(const Sounding&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Sounding& s);
+
+// The notes of a standard MIDI file, every track and channel together, times scaled
+// to 120 to the quarter (rounded: a reader may end a note a tick early) and moved
+// `shift` ticks earlier, ascending.
+std::vector<Sounding> soundingOf(const std::string& bytes, int shift = 0);
+
+// Compares a reader's notes with Motivo's MIDI export of the piece. The player
+// starts a bar before the pickup and plays the first chord from that bar line,
+// where the score has it only in the pickup: the player's notes that start before
+// the score's start must be exactly the first chord's voices, one (measure less
+// anacrusis) earlier; moved to the start, everything must be equal.
+void expectNotesAsPlayed(const std::vector<Sounding>& read, const std::string& motivoMidi, const TPeriodData& piece);
+
+// Two notes of the melody, eighths or shorter, one after the other in one beat
+// group (a quarter in 2/4 and 3/4, the measure in 2/8 and 3/8): a copyist beams them.
+bool hasBeamableNotes(const TPeriodData& piece);
+
+struct MscxReading {
+    int chordSymbols = 0;                 // <Harmony> elements
+    bool beams = false;                   // a <Beam> or a beam mode that begins one
+    std::vector<int> voicesPerStaff;      // the most <voice>s with a chord in one measure, per staff
+    bool measureRestInShortMeasure = false;  // a measure rest in a measure with a len of its own
+};
+
+MscxReading readMscx(const std::string& path);
+
+struct LyReading {
+    int chordSymbols = 0;                 // chords in the \chordmode blocks
+    std::set<std::string> voices;         // "PartPTwoVoiceFive" and so on
+    bool beamsInMelody = false;           // a [ in the melody's voice
+    bool measureRestInPickup = false;     // an R between \partial and the first bar check
+};
+
+LyReading readLy(const std::string& text);
+
+}  // namespace musicxml_test
