@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +168,8 @@ TEST_F(MusicXmlReadersTest, MuseScoreReadsBackTheNotesKeyMeterAndNotationMotivoW
 
         const MscxReading reading = readMscx(folder + piece.name + ".mscx");
         EXPECT_EQ(reading.chordSymbols, chordSymbolChanges(data));
+        // Over the chords' upper staff, also where its voices rest.
+        EXPECT_EQ(reading.chordSymbolStaves, (std::set<int>{2}));
         EXPECT_EQ(reading.beams, hasBeamableNotes(data));
         // The melody's staff (no notes in the start-up piece), then the chords' upper
         // and lower staff with two voices each.
@@ -256,10 +259,20 @@ TEST_F(MusicXmlReadersTest, DISABLED_RendersForTheEye)
     const std::string log = folder + "renders.log";
     EXPECT_EQ(runMuseScore(folder, shown, {".musescore.png"}, log), 0) << readFile(log);
     EXPECT_EQ(runLilyPond(folder, shown, true, log), 0) << readFile(log);
+    // MuseScore writes <name>.musescore-<page>.png, LilyPond <name>.png (or -page<n>.png).
     fs::create_directories(renders);
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".png" || entry.path().extension() == ".musicxml")
-            fs::copy_file(entry.path(), fs::path(renders) / entry.path().filename(), fs::copy_options::overwrite_existing);
+    for (const Piece& piece : shown) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            const std::string file = entry.path().filename().string();
+            if (!file.starts_with(piece.name + ".") && !file.starts_with(piece.name + "-"))
+                continue;
+            const std::string rest = file.substr(piece.name.size());
+            if (file.ends_with(".png") && !rest.starts_with(".musescore"))
+                fs::copy_file(entry.path(), fs::path(renders) / (piece.name + ".lilypond" + rest), fs::copy_options::overwrite_existing);
+            else if (file.ends_with(".png") || rest == ".musicxml")
+                fs::copy_file(entry.path(), fs::path(renders) / file, fs::copy_options::overwrite_existing);
+        }
+    }
 }
 
 }  // namespace

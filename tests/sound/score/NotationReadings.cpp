@@ -89,30 +89,32 @@ MscxReading readMscx(const std::string& path)
     EXPECT_TRUE(document) << error;
     if (!document)
         return reading;
+    const std::function<bool(const XmlNode&)> measureRest = [&](const XmlNode& node) {
+        for (int i = 0; i < node.childCount(); ++i)
+            if ((node.child(i).name() == "durationType" && text(node.child(i)) == "measure") || measureRest(node.child(i)))
+                return true;
+        return false;
+    };
+    int staffNumber = 0;
     const std::function<void(const XmlNode&)> visit = [&](const XmlNode& node) {
         for (int i = 0; i < node.childCount(); ++i) {
             const XmlNode item = node.child(i);
             const std::string name = item.name();
-            if (name == "Harmony")
+            if (name == "Harmony") {
                 ++reading.chordSymbols;
-            else if (name == "Beam" || (name == "BeamMode" && text(item) == "begin"))
+                reading.chordSymbolStaves.insert(staffNumber);
+            } else if (name == "Beam" || (name == "BeamMode" && text(item) == "begin")) {
                 reading.beams = true;
-            if (name == "Measure" && item.attributeValue("len")) {
-                const std::function<bool(const XmlNode&)> measureRest = [&](const XmlNode& inner) {
-                    for (int j = 0; j < inner.childCount(); ++j)
-                        if ((inner.child(j).name() == "durationType" && text(inner.child(j)) == "measure")
-                            || measureRest(inner.child(j)))
-                            return true;
-                    return false;
-                };
+            } else if (name == "Measure" && item.attributeValue("len")) {
                 reading.measureRestInShortMeasure = reading.measureRestInShortMeasure || measureRest(item);
             }
             visit(item);
         }
     };
     const XmlNode score = child(document->documentElement(), "Score");
-    visit(score);
     for (const XmlNode& staff : children(score, "Staff")) {
+        ++staffNumber;
+        visit(staff);
         int most = 0;
         for (const XmlNode& measure : children(staff, "Measure")) {
             int voices = 0;

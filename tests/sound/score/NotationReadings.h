@@ -40,6 +40,7 @@ bool hasBeamableNotes(const TPeriodData& piece);
 
 struct MscxReading {
     int chordSymbols = 0;                 // <Harmony> elements
+    std::set<int> chordSymbolStaves;      // the staves (1 the first) that carry them
     bool beams = false;                   // a <Beam> or a beam mode that begins one
     std::vector<int> voicesPerStaff;      // the most <voice>s with a chord in one measure, per staff
     bool measureRestInShortMeasure = false;  // a measure rest in a measure with a len of its own

@@ -54,14 +54,14 @@ const TChord& dominant()
     return chord;
 }
 
-// Dominant and tonic in turn, a chord per measure of every motive.
-void fillChords(TPeriodData& piece)
+// A chord per measure of every motive, from `order` in turn.
+void setChords(TPeriodData& piece, const std::vector<TChord>& order)
 {
-    int index = 0;
+    std::size_t n = 0;
     for (TMotive* motive : motivesOf(piece)) {
         motive->chords.clear();
         for (int measure = 0; measure < motive->getMeasureCount(); ++measure) {
-            TChord chord = index++ % 2 == 0 ? dominant() : tonic();
+            TChord chord = order[n++ % order.size()];
             chord.time = measure * motive->measure.getLength();
             motive->chords.push_back(chord);
         }
@@ -73,7 +73,7 @@ Piece filledPiece(const std::string& name, TKey key, TMeasure measure, short zat
 {
     Piece piece{name, emptyPiece(key, measure, zatakt, kTwoSentences, motives, tempo)};
     fillMelody(piece.data, lengths);
-    fillChords(piece.data);
+    setChords(piece.data, {dominant(), tonic()});
     return piece;
 }
 
@@ -117,14 +117,18 @@ Piece densePiece()
 
 Piece voicingsPiece()
 {
-    Piece piece = filledPiece("voicings", TKey(-1, false), TMeasure(3, 120), 0, 2, 80, kPlainLengths);
+    Piece piece = filledPiece("voicings", TKey(-1, false), TMeasure(3, 120), 120, 2, 80, kPlainLengths);
     const TChord sopranoOnAlto = voicedChord(createTonicThreeChord(), {24, 24, 22, 13});
     const TChord tenorOnBass = voicedChord(createDominantThreeChord(), {26, 23, 11, 11});
-    const TChord order[] = {sopranoOnAlto, sopranoOnAlto, tenorOnBass, tonic(),
-                            sopranoOnAlto, dominant(), dominant(), tonic()};
-    int n = 0;
-    for (TMotive* motive : motivesOf(piece.data))
-        motive->chords = {order[n++ % 8]};
+    const TChord upperVoicesRest = voicedChord(createTonicThreeChord(), {-1, -1, 22, 13});
+    // Two chords a motive; a motive's last voicing again first in the next one is held
+    // over the bar line into its anacrusis.
+    setChords(piece.data, {sopranoOnAlto, tenorOnBass, tenorOnBass, tonic(), tonic(), sopranoOnAlto, dominant(),
+                           tenorOnBass, tonic(), tonic(), tenorOnBass, tenorOnBass, sopranoOnAlto, upperVoicesRest,
+                           dominant(), tonic()});
+    // The melody rests through the pickup.
+    TMotive& first = *motivesOf(piece.data).front();
+    first.notes.remove_if([&](const TNote& note) { return note.time < first.measure.getLength(); });
     return piece;
 }
 

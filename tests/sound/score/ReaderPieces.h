@@ -24,8 +24,10 @@ Piece longestPiece();
 // Sixteenths, thirty-seconds and dotted values in 2/4 with a pickup of a dotted
 // eighth, notes across beats and bar lines, rests among them.
 Piece densePiece();
-// Soprano on the alto's pitch, tenor on the bass's, a chord held into the next
-// motive, the same symbol again in another voicing.
+// In 3/4 with an anacrusis of a quarter: soprano on the alto's pitch, tenor on the
+// bass's, chords held over the bar line into the next motive's anacrusis, the same
+// symbol again in another voicing, a chord whose upper voices rest; the melody
+// rests through the pickup.
 Piece voicingsPiece();
 
 // How many chord symbols a score shows when it writes one where the harmony
