@@ -129,7 +129,8 @@ int runMuseScore(const std::string& folder, const std::vector<Piece>& pieces, co
 // to MIDI alone (PNG as well when `typeset`). musicxml2ly's own --midi block copies
 // the score's tempo, fractions and all, which LilyPond does not parse: the score's
 // \layout gives way to a \midi of its own (its tempo comes from the music's \tempo),
-// in which the chord names stay silent, as symbols on a page do.
+// in which the chord names stay silent, as symbols on a page do, and each voice
+// has a channel of its own, so that a unison of two voices sounds twice.
 int runLilyPond(const std::string& folder, const std::vector<Piece>& pieces, bool typeset, const std::string& log)
 {
     std::string names;
@@ -146,7 +147,9 @@ int runLilyPond(const std::string& folder, const std::vector<Piece>& pieces, boo
         const std::size_t at = ly.rfind(layout);
         if (at == std::string::npos)
             return -1;
-        const std::string midi = "\\midi { \\context { \\ChordNames \\remove \"Note_performer\" } }";
+        const std::string midi = "\\midi { \\context { \\ChordNames \\remove \"Note_performer\" }"
+                                 " \\context { \\Staff \\remove \"Staff_performer\" }"
+                                 " \\context { \\Voice \\consists \"Staff_performer\" } }";
         ly.replace(at, layout.size(), typeset ? layout + " " + midi : midi);
         writeFile(path, ly);
     }
@@ -164,13 +167,16 @@ TEST_F(MusicXmlReadersTest, MuseScoreReadsBackTheNotesKeyMeterAndNotationMotivoW
         SCOPED_TRACE(piece.name);
         const TPeriodData& data = piece.data;
         ASSERT_TRUE(fs::exists(folder + piece.name + ".musescore.mid")) << readFile(log);
-        expectNotesAsPlayed(soundingOf(readFile(folder + piece.name + ".musescore.mid")), motivoMidi(piece), data);
-
+        const std::vector<Sounding> played = playedAsScored(motivoMidi(piece), data);
+        // Its MIDI sounds a unison of the chord instrument once; its notation keeps both.
+        EXPECT_EQ(distinct(soundingOf(readFile(folder + piece.name + ".musescore.mid"))), distinct(played));
         const MscxReading reading = readMscx(folder + piece.name + ".mscx");
+        EXPECT_EQ(reading.noteOnsets, static_cast<int>(played.size()));
+
         EXPECT_EQ(reading.chordSymbols, chordSymbolChanges(data));
         // Over the chords' upper staff, also where its voices rest.
         EXPECT_EQ(reading.chordSymbolStaves, (std::set<int>{2}));
-        EXPECT_EQ(reading.beams, hasBeamableNotes(data));
+        expectBeams(reading.beamsInMelody, melodyBeams(data));
         // The melody's staff (no notes in the start-up piece), then the chords' upper
         // and lower staff with two voices each.
         ASSERT_EQ(reading.voicesPerStaff.size(), 3u);
@@ -218,11 +224,11 @@ TEST_F(MusicXmlReadersTest, LilyPondReadsBackTheNotesAndNotationMotivoWrites)
         SCOPED_TRACE(piece.name);
         const TPeriodData& data = piece.data;
         ASSERT_TRUE(fs::exists(folder + piece.name + ".midi")) << readFile(log);
-        expectNotesAsPlayed(soundingOf(readFile(folder + piece.name + ".midi")), motivoMidi(piece), data);
+        EXPECT_EQ(soundingOf(readFile(folder + piece.name + ".midi")), playedAsScored(motivoMidi(piece), data));
 
         const LyReading reading = readLy(readFile(folder + piece.name + ".ly"));
         EXPECT_EQ(reading.chordSymbols, chordSymbolChanges(data));
-        EXPECT_EQ(reading.beamsInMelody, hasBeamableNotes(data));
+        expectBeams(reading.beamsInMelody, melodyBeams(data));
         EXPECT_EQ(reading.voices, (std::set<std::string>{"PartPOneVoiceOne", "PartPTwoVoiceOne", "PartPTwoVoiceTwo",
                                                           "PartPTwoVoiceFive", "PartPTwoVoiceSix"}));
         EXPECT_FALSE(reading.measureRestInPickup);

@@ -44,11 +44,11 @@ std::vector<Sounding> soundingOf(const std::string& bytes, int shift)
     return notes;
 }
 
-void expectNotesAsPlayed(const std::vector<Sounding>& read, const std::string& motivoMidi, const TPeriodData& piece)
+std::vector<Sounding> playedAsScored(const std::string& motivoMidi, const TPeriodData& piece)
 {
     const int shift = piece.zatakt != 0 ? piece.measure.getLength() - piece.zatakt : 0;
     std::vector<Sounding> played = soundingOf(motivoMidi, shift);
-    ASSERT_FALSE(played.empty());
+    EXPECT_FALSE(played.empty());
     std::vector<int> early;
     for (Sounding& note : played) {
         if (note.on >= 0)
@@ -60,25 +60,45 @@ void expectNotesAsPlayed(const std::vector<Sounding>& read, const std::string& m
     std::sort(early.begin(), early.end());
     EXPECT_EQ(early, shift != 0 ? firstChordPitches(piece) : std::vector<int>{});
     std::sort(played.begin(), played.end());
-    EXPECT_EQ(read, played);
+    return played;
 }
 
-bool hasBeamableNotes(const TPeriodData& piece)
+BeamExpectation melodyBeams(const TPeriodData& piece)
 {
     TPeriodData copy = piece;
+    BeamExpectation expected;
     for (const TMotive* motive : motivesOf(copy)) {
-        const int group = motive->measure.getBeatValue() == 120 ? 120 : motive->measure.getLength();
-        for (auto next = motive->notes.begin(); next != motive->notes.end() && std::next(next) != motive->notes.end();
-             ++next) {
-            const TNote& a = *next;
-            const TNote& b = *std::next(next);
-            if (a.isRest() || b.isRest() || a.duration > 90 || b.duration > 90 || a.time + a.duration != b.time)
+        const int beat = motive->measure.getBeatValue();
+        const TNote* before = nullptr;
+        for (const TNote& note : motive->notes) {
+            if (note.isRest())
                 continue;
-            if (a.time / group == (b.time + b.duration - 1) / group)
-                return true;
+            const bool flagged = note.duration < 120;
+            expected.possible = expected.possible || flagged;
+            if (before && flagged && before->duration < 120 && before->time + before->duration == note.time
+                && before->time / beat == (note.time + note.duration - 1) / beat)
+                expected.required = true;
+            before = &note;
         }
     }
-    return false;
+    return expected;
+}
+
+void expectBeams(bool beamed, const BeamExpectation& expected)
+{
+    if (expected.required) {
+        EXPECT_TRUE(beamed) << "two notes shorter than a quarter in one beat, unbeamed";
+    }
+    if (!expected.possible) {
+        EXPECT_FALSE(beamed) << "a beam without a note shorter than a quarter";
+    }
+}
+
+std::vector<Sounding> distinct(std::vector<Sounding> notes)
+{
+    std::sort(notes.begin(), notes.end());
+    notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
+    return notes;
 }
 
 MscxReading readMscx(const std::string& path)
@@ -100,11 +120,16 @@ MscxReading readMscx(const std::string& path)
         for (int i = 0; i < node.childCount(); ++i) {
             const XmlNode item = node.child(i);
             const std::string name = item.name();
-            if (name == "Harmony") {
+            if (name == "Note") {
+                bool continued = false;
+                for (const XmlNode& spanner : children(item, "Spanner"))
+                    continued = continued || (spanner.attributeValue("type") == "Tie" && !child(spanner, "prev").isNull());
+                reading.noteOnsets += continued ? 0 : 1;
+            } else if (name == "Harmony") {
                 ++reading.chordSymbols;
                 reading.chordSymbolStaves.insert(staffNumber);
             } else if (name == "Beam" || (name == "BeamMode" && text(item) == "begin")) {
-                reading.beams = true;
+                reading.beamsInMelody = reading.beamsInMelody || staffNumber == 1;
             } else if (name == "Measure" && item.attributeValue("len")) {
                 reading.measureRestInShortMeasure = reading.measureRestInShortMeasure || measureRest(item);
             }

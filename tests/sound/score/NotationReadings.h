@@ -27,21 +27,34 @@ std::ostream& operator<<(std::ostream& out, const Sounding& s);
 // `shift` ticks earlier, ascending.
 std::vector<Sounding> soundingOf(const std::string& bytes, int shift = 0);
 
-// Compares a reader's notes with Motivo's MIDI export of the piece. The player
+// The notes of Motivo's MIDI export of the piece as the score has them. The player
 // starts a bar before the pickup and plays the first chord from that bar line,
 // where the score has it only in the pickup: the player's notes that start before
 // the score's start must be exactly the first chord's voices, one (measure less
-// anacrusis) earlier; moved to the start, everything must be equal.
-void expectNotesAsPlayed(const std::vector<Sounding>& read, const std::string& motivoMidi, const TPeriodData& piece);
+// anacrusis) earlier; they are moved to the start, everything else stays.
+std::vector<Sounding> playedAsScored(const std::string& motivoMidi, const TPeriodData& piece);
 
-// Two notes of the melody, eighths or shorter, one after the other in one beat
-// group (a quarter in 2/4 and 3/4, the measure in 2/8 and 3/8): a copyist beams them.
-bool hasBeamableNotes(const TPeriodData& piece);
+// What a copyist beams in the melody: two notes shorter than a quarter, one after
+// the other in one beat, must be beamed; a melody with no note shorter than a
+// quarter has no beam; between the two, beam groups of more than a beat may or
+// may not join notes.
+struct BeamExpectation {
+    bool required = false;
+    bool possible = false;
+};
+
+BeamExpectation melodyBeams(const TPeriodData& piece);
+void expectBeams(bool beamed, const BeamExpectation& expected);
+
+// A reader's MIDI sounds one key of a channel once: notes of two voices in unison
+// there come out as one. The notes, each once.
+std::vector<Sounding> distinct(std::vector<Sounding> notes);
 
 struct MscxReading {
     int chordSymbols = 0;                 // <Harmony> elements
     std::set<int> chordSymbolStaves;      // the staves (1 the first) that carry them
-    bool beams = false;                   // a <Beam> or a beam mode that begins one
+    int noteOnsets = 0;                   // <Note>s that no tie continues
+    bool beamsInMelody = false;           // a <Beam> or a beam mode that begins one on the first staff
     std::vector<int> voicesPerStaff;      // the most <voice>s with a chord in one measure, per staff
     bool measureRestInShortMeasure = false;  // a measure rest in a measure with a len of its own
 };
