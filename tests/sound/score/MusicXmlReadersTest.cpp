@@ -232,6 +232,8 @@ TEST_F(MusicXmlReadersTest, LilyPondReadsBackTheNotesAndNotationMotivoWrites)
         EXPECT_EQ(reading.voices, (std::set<std::string>{"PartPOneVoiceOne", "PartPTwoVoiceOne", "PartPTwoVoiceTwo",
                                                           "PartPTwoVoiceFive", "PartPTwoVoiceSix"}));
         EXPECT_FALSE(reading.measureRestInPickup);
+        // The tempo in the meter's beat: quarters in 2/4 and 3/4, eighths in 2/8 and 3/8.
+        EXPECT_EQ(reading.tempoUnit, std::to_string(480 / data.measure.getBeatValue()));
     }
 }
 

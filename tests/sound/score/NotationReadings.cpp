@@ -194,8 +194,12 @@ LyReading readLy(const std::string& text)
             continue;
         }
         reading.voices.insert(voice);
-        if (voice == "PartPOneVoiceOne")
+        if (voice == "PartPOneVoiceOne") {
             reading.beamsInMelody = music.find('[') != std::string::npos;
+            std::smatch tempo;
+            if (std::regex_search(music, tempo, std::regex("\\\\tempo ([0-9]+\\.*) *=")))
+                reading.tempoUnit = tempo[1];
+        }
         const std::size_t partial = music.find("\\partial");
         if (partial != std::string::npos) {
             const std::string pickup = music.substr(partial, music.find('|', partial) - partial);

@@ -66,6 +66,7 @@ struct LyReading {
     std::set<std::string> voices;         // "PartPTwoVoiceFive" and so on
     bool beamsInMelody = false;           // a [ in the melody's voice
     bool measureRestInPickup = false;     // an R between \partial and the first bar check
+    std::string tempoUnit;                // "8" of the melody's first "\tempo 8=63"
 };
 
 LyReading readLy(const std::string& text);
