@@ -170,6 +170,8 @@ TEST_F(MusicXmlReadersTest, MuseScoreReadsBackTheNotesKeyMeterAndNotationMotivoW
         const std::vector<Sounding> played = playedAsScored(motivoMidi(piece), data);
         // Its MIDI sounds a unison of the chord instrument once; its notation keeps both.
         EXPECT_EQ(distinct(soundingOf(readFile(folder + piece.name + ".musescore.mid"))), distinct(played));
+        // Each line on the instrument the player plays it on: the bass on the set's bass.
+        EXPECT_EQ(pitchesByProgram(readFile(folder + piece.name + ".musescore.mid")), pitchesByProgram(motivoMidi(piece)));
         const MscxReading reading = readMscx(folder + piece.name + ".mscx");
         EXPECT_EQ(reading.noteOnsets, static_cast<int>(played.size()));
 
@@ -177,12 +179,13 @@ TEST_F(MusicXmlReadersTest, MuseScoreReadsBackTheNotesKeyMeterAndNotationMotivoW
         // Over the chords' upper staff, also where its voices rest.
         EXPECT_EQ(reading.chordSymbolStaves, (std::set<int>{2}));
         expectBeams(reading.beamsInMelody, melodyBeams(data));
-        // The melody's staff (no notes in the start-up piece), then the chords' upper
-        // and lower staff with two voices each.
-        ASSERT_EQ(reading.voicesPerStaff.size(), 3u);
+        // The melody's staff (no notes in the start-up piece), the chords' upper staff
+        // with soprano and alto, their lower staff with the tenor, the bass's staff.
+        ASSERT_EQ(reading.voicesPerStaff.size(), 4u);
         EXPECT_LE(reading.voicesPerStaff[0], 1);
         EXPECT_EQ(reading.voicesPerStaff[1], 2);
-        EXPECT_EQ(reading.voicesPerStaff[2], 2);
+        EXPECT_EQ(reading.voicesPerStaff[2], 1);
+        EXPECT_EQ(reading.voicesPerStaff[3], 1);
         EXPECT_FALSE(reading.measureRestInShortMeasure);
 
         std::string error;
@@ -230,7 +233,7 @@ TEST_F(MusicXmlReadersTest, LilyPondReadsBackTheNotesAndNotationMotivoWrites)
         EXPECT_EQ(reading.chordSymbols, chordSymbolChanges(data));
         expectBeams(reading.beamsInMelody, melodyBeams(data));
         EXPECT_EQ(reading.voices, (std::set<std::string>{"PartPOneVoiceOne", "PartPTwoVoiceOne", "PartPTwoVoiceTwo",
-                                                          "PartPTwoVoiceFive", "PartPTwoVoiceSix"}));
+                                                          "PartPTwoVoiceFive", "PartPThreeVoiceOne"}));
         EXPECT_FALSE(reading.measureRestInPickup);
         // The tempo in the meter's beat: quarters in 2/4 and 3/4, eighths in 2/8 and 3/8.
         EXPECT_EQ(reading.tempoUnit, std::to_string(480 / data.measure.getBeatValue()));

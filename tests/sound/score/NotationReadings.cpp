@@ -44,6 +44,24 @@ std::vector<Sounding> soundingOf(const std::string& bytes, int shift)
     return notes;
 }
 
+std::map<int, std::set<int>> pitchesByProgram(const std::string& bytes)
+{
+    const testing_support::SmfFile file = testing_support::SmfReader(bytes).read();
+    std::map<int, std::set<int>> pitches;
+    std::map<int, int> programs;  // channel: its program
+    for (const auto& track : file.tracks) {
+        for (const auto& event : track.events) {
+            const int kind = event.status & 0xF0;
+            const int channel = event.status & 0x0F;
+            if (kind == 0xC0)
+                programs[channel] = event.data[0];
+            else if (kind == 0x90 && event.data[1] > 0)
+                pitches[programs[channel]].insert(event.data[0]);
+        }
+    }
+    return pitches;
+}
+
 std::vector<Sounding> playedAsScored(const std::string& motivoMidi, const TPeriodData& piece)
 {
     const int shift = piece.zatakt != 0 ? piece.measure.getLength() - piece.zatakt : 0;

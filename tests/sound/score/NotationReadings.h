@@ -5,6 +5,7 @@
 
 #include "model/Composition.h"
 
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -26,6 +27,10 @@ std::ostream& operator<<(std::ostream& out, const Sounding& s);
 // to 120 to the quarter (rounded: a reader may end a note a tick early) and moved
 // `shift` ticks earlier, ascending.
 std::vector<Sounding> soundingOf(const std::string& bytes, int shift = 0);
+
+// The pitches each General MIDI program plays in a standard MIDI file (by the
+// program its channel was last given): the instrument each line sounds on.
+std::map<int, std::set<int>> pitchesByProgram(const std::string& bytes);
 
 // The notes of Motivo's MIDI export of the piece as the score has them. The player
 // starts a bar before the pickup and plays the first chord from that bar line,
