@@ -24,6 +24,8 @@ void TPlayer::open(int deviceId)
     m_lastOpenError.clear();
     if (m_failureListener)
         device->whenFailed(m_failureListener);
+    if (m_streamHolds > 0)
+        device->holdStream(true);
     m_device = std::move(device);
     m_deviceId = static_cast<short>(deviceId);
 }
@@ -86,6 +88,18 @@ void TPlayer::setSteady(bool steady)
 {
     if (m_deviceId != -1)
         m_device->setSteady(steady);
+}
+
+void TPlayer::holdStream()
+{
+    if (++m_streamHolds == 1 && m_device)
+        m_device->holdStream(true);
+}
+
+void TPlayer::releaseStream()
+{
+    if (m_streamHolds > 0 && --m_streamHolds == 0 && m_device)
+        m_device->holdStream(false);
 }
 
 void TPlayer::sendGmReset()

@@ -51,6 +51,12 @@ public:
     // Notes start or stop being played in time (MidiOutPort::setSteady).
     void setSteady(bool steady);
 
+    // While any hold lives (an editor stands), the device keeps its sound stream open
+    // (MidiOutPort::holdStream), a device opened meanwhile too. Each hold is given
+    // back once.
+    void holdStream();
+    void releaseStream();
+
     // -1 while no device is open.
     short getDeviceId() const { return m_deviceId; }
     const std::string& getLastOpenError() const { return m_lastOpenError; }
@@ -64,5 +70,6 @@ private:
     short m_deviceId = -1;
     std::string m_lastOpenError;
     std::function<void()> m_failureListener;
+    int m_streamHolds = 0;
     [[no_unique_address]] TInstanceCounter<"TPlayer"> m_instances;
 };

@@ -123,6 +123,7 @@ struct BackgroundMidiPort::State {
     std::optional<std::string> failure;   // once it did not open
     std::function<void()> failed;         // told of the failure
     bool steady = false;                  // handed on once open
+    bool streamHeld = false;              // handed on once open
     std::atomic<bool> abandoned = false;  // the port has gone; also read under holdMutex
 };
 
@@ -182,6 +183,8 @@ void BackgroundMidiPort::open(const std::shared_ptr<State>& state, const Opener&
     }
     if (state->steady)
         device->setSteady(true);
+    if (state->streamHeld)
+        device->holdStream(true);
     for (const WaitingMessage& message : withoutEndedNotes(std::move(state->waiting)))
         deliver(*device, message);
     state->waiting.clear();
@@ -214,6 +217,14 @@ void BackgroundMidiPort::setSteady(bool steady)
     m_state->steady = steady;
     if (m_state->device)
         m_state->device->setSteady(steady);
+}
+
+void BackgroundMidiPort::holdStream(bool held)
+{
+    const std::lock_guard lock(m_state->mutex);
+    m_state->streamHeld = held;
+    if (m_state->device)
+        m_state->device->holdStream(held);
 }
 
 void BackgroundMidiPort::whenFailed(std::function<void()> failed)

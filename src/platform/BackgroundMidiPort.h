@@ -32,6 +32,8 @@ public:
     bool sendLong(const std::uint8_t* bytes, std::size_t size) override;
     // Told to the device at once, or once it is open.
     void setSteady(bool steady) override;
+    // Told to the device at once, or once it is open.
+    void holdStream(bool held) override;
     // `failed` runs under the port's lock, so that the port cannot go meanwhile: it
     // may only hand the news on (to the user-interface thread), never call the port.
     void whenFailed(std::function<void()> failed) override;

@@ -195,6 +195,13 @@ bool GmSynthSource::dispatch(const std::uint8_t* bytes, std::size_t size)
     return std::exchange(m_paused, false);
 }
 
+bool GmSynthSource::hold(bool held)
+{
+    std::lock_guard lock(m_mutex);
+    m_held = held;
+    return held && std::exchange(m_paused, false);
+}
+
 void GmSynthSource::play(const Message& message)
 {
     if (message.exclusive.empty())
@@ -285,7 +292,7 @@ bool GmSynthSource::render(float* interleaved, int frames)
         && std::all_of(begin, end, [](float sample) { return std::abs(sample) < kSilentLevel; });
     std::lock_guard lock(m_mutex);
     m_silentFrames = silent && m_waiting.empty() ? std::min(m_silentFrames + frames, kQuietFrames) : 0;
-    if (m_silentFrames < kQuietFrames)
+    if (m_silentFrames < kQuietFrames || m_held)
         return true;
     m_paused = true;
     m_running = false;

@@ -62,7 +62,8 @@ private:
 // as the user picks it) has no time to keep but the user's: it plays at the start of
 // the next block, after what came before it. Rendering tells the
 // output to pause once every voice has ended and the effects' tails have been silent
-// for a moment; the next message tells the caller to resume it. A message either
+// for a moment, unless a hold keeps it running; the next message, or a hold, tells
+// the caller to resume it. A message either
 // arrives before the block that would pause the output, which then keeps running, or
 // finds it paused.
 class GmSynthSource : public AudioSource {
@@ -75,6 +76,11 @@ public:
     // Takes one message to play. True when the output was paused (or has not started
     // yet): the caller resumes it. Never waits for a block being rendered.
     bool dispatch(const std::uint8_t* bytes, std::size_t size);
+    // Whether the output keeps running while quiet (MidiOutPort::holdStream). True
+    // when a hold found the output paused (or not started yet): the caller resumes it.
+    // Once the hold goes, the output pauses after the usual quiet spell, counted from
+    // the last sound, not from the release.
+    bool hold(bool held);
     // Whether the messages from now on are played in time (MidiOutPort::setSteady).
     void setInTime(bool inTime) { m_inTime.store(inTime, std::memory_order_relaxed); }
     bool render(float* interleaved, int frames) override;
@@ -110,7 +116,8 @@ private:
     Now m_now;
     std::atomic<bool> m_inTime{false};  // set by the sending thread
 
-    std::mutex m_mutex;               // guards the three below
+    std::mutex m_mutex;               // guards the four below
+    bool m_held = false;              // the output keeps running while quiet
     std::vector<Message> m_waiting;   // arrived since the last block began
     int m_silentFrames = 0;           // silent frames rendered since the last sound or message
     bool m_paused = true;             // the output was told to pause and no message came since

@@ -48,6 +48,12 @@ void GmSynthPort::setSteady(bool steady)
     m_output->setSteady(steady);
 }
 
+void GmSynthPort::holdStream(bool held)
+{
+    if (m_source->hold(held))
+        m_output->resume();
+}
+
 void GmSynthPort::play(const std::uint8_t* bytes, std::size_t size)
 {
     deliver(*m_source, *m_output, bytes, size);

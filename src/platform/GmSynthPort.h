@@ -28,6 +28,9 @@ public:
     // Notes played in time keep their distances in the source, and the output may
     // buffer more meanwhile.
     void setSteady(bool steady) override;
+    // The output runs from the hold on, quiet or not, and pauses after the quiet
+    // spell once it goes.
+    void holdStream(bool held) override;
 
 private:
     void play(const std::uint8_t* bytes, std::size_t size);

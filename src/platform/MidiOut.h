@@ -25,6 +25,11 @@ public:
     // Told when notes start and stop being played in time (AudioOutput::setSteady): a
     // device that buffers its sound may then buffer more.
     virtual void setSteady(bool steady) { static_cast<void>(steady); }
+    // Told while a place where the user picks what to hear stands (an editor): a
+    // device that opens its sound stream only while it sounds keeps it open meanwhile,
+    // so that the first pick is not kept waiting for a new stream; told false once
+    // none stands, the stream then closes when nothing sounds.
+    virtual void holdStream(bool held) { static_cast<void>(held); }
     // A device that opens in the background (BackgroundMidiPort) calls `failed` once,
     // on its opening thread, should it turn out not to open; at once, on the calling
     // thread, when it already has. A device that was open from the start never does.

@@ -181,4 +181,42 @@ TEST(TPlayer, ADeviceReplacedWhileItOpensIsClosedWhenItOpensAndItsFailureToldToN
     }
 }
 
+// The device keeps its stream open from the first hold until the last goes: told on
+// those two edges only, and a device opened while a hold lives is told at its open.
+TEST(TPlayer, HoldsTheDevicesStreamFromTheFirstHoldToTheLastRelease)
+{
+    using testing_support::StreamHoldChange;
+    ScopedRecordingDriver recording;
+    TPlayer player;
+    player.open(0);
+    player.holdStream();
+    player.holdStream();
+    player.releaseStream();
+    EXPECT_EQ(recording.streamHolds(), (std::vector<StreamHoldChange>{{0, true}})) << "released while a hold lives";
+    player.releaseStream();
+    player.releaseStream();  // one too many: nothing to give back
+    EXPECT_EQ(recording.streamHolds(), (std::vector<StreamHoldChange>{{0, true}, {0, false}}));
+
+    player.holdStream();
+    player.open(1);
+    EXPECT_EQ(recording.streamHolds(), (std::vector<StreamHoldChange>{{0, true}, {0, false}, {0, true}, {1, true}}))
+        << "the device opened while held was not told";
+    player.releaseStream();
+    EXPECT_EQ(recording.streamHolds().back(), (StreamHoldChange{1, false}));
+    player.open(0);
+    EXPECT_EQ(recording.streamHolds().size(), 5u) << "a device opened with no hold is told nothing";
+}
+
+// Closed, the player holds nothing and tells nothing, yet keeps the count for the next open.
+TEST(TPlayer, AHoldWhileClosedReachesTheNextDevice)
+{
+    using testing_support::StreamHoldChange;
+    ScopedRecordingDriver recording;
+    TPlayer player;
+    player.holdStream();
+    EXPECT_TRUE(recording.streamHolds().empty());
+    player.open(1);
+    EXPECT_EQ(recording.streamHolds(), (std::vector<StreamHoldChange>{{1, true}}));
+}
+
 }  // namespace

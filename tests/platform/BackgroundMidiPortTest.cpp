@@ -98,6 +98,32 @@ TEST(BackgroundMidiPort, PlayingInTimeToldWhileOpeningReachesTheDeviceBeforeItsN
     }
 }
 
+// A stream hold told while the device opens reaches it once open, the last word
+// only; once open it is told at once.
+TEST(BackgroundMidiPort, AStreamHoldToldWhileOpeningReachesTheDeviceOnceOpen)
+{
+    using testing_support::StreamHoldChange;
+    for (const bool lastWord : {true, false}) {
+        SCOPED_TRACE(lastWord ? "held" : "let go");
+        ScopedRecordingDriver recording(1);
+        auto port = backgroundDevice(recording);
+        port->holdStream(!lastWord);
+        port->holdStream(lastWord);
+        EXPECT_TRUE(recording.streamHolds().empty()) << "told to a device that is not open yet";
+
+        recording.finishOpens();
+        send(*port, {0xB0, 0x7B, 0x00});
+        ASSERT_TRUE(recording.waitForMessages(1));
+        const std::vector<StreamHoldChange> expected =
+            lastWord ? std::vector<StreamHoldChange>{{0, true}} : std::vector<StreamHoldChange>{};
+        EXPECT_EQ(recording.streamHolds(), expected);
+
+        port->holdStream(!lastWord);
+        ASSERT_FALSE(recording.streamHolds().empty());
+        EXPECT_EQ(recording.streamHolds().back(), (StreamHoldChange{0, !lastWord}));
+    }
+}
+
 // Once open, the device stands where it would had it been open all along: a note
 // that started and ended meanwhile never sounds, one still held sounds now, and
 // nothing is left hanging.

@@ -248,6 +248,52 @@ TEST_F(GmSynthSourceTest, TheFirstBlockAfterAResumeHoldsTheNotesAttack)
     EXPECT_LT(difference, 0.02f * peak);
 }
 
+// A hold starts the output with nothing sent and keeps it running through any
+// quiet; once it goes, the output pauses after the quiet spell counted from the last
+// sound: at once when the quiet was longer, a whole spell after a note's tail.
+TEST_F(GmSynthSourceTest, AHeldOutputRunsThroughTheQuietAndPausesOnceLetGo)
+{
+    constexpr int kQuiet = platform::GmSynthSource::kQuietFrames;
+    EXPECT_TRUE(source->hold(true)) << "a hold found the output paused and did not ask for it";
+    output->resume();
+    EXPECT_FALSE(source->hold(true)) << "a running output needs no resume";
+    EXPECT_FALSE(runUntilPause(3 * kQuiet).paused) << "paused while held, in silence";
+
+    send({0x90, 60, 100});
+    EXPECT_EQ(output->hurries, 1) << "a pick while held is heard ahead, the stream being open";
+    runUntilPause(4410);
+    send({0x80, 60, 0});
+    const Run tail = runUntilPause(3 * kQuiet + 20 * 44100);
+    EXPECT_FALSE(tail.paused) << "paused after the note while held";
+    ASSERT_GE(tail.lastLoud, 0);
+    ASSERT_LT(tail.lastLoud + kQuiet + kBlock, tail.frames) << "the quiet after the note was not a whole spell";
+
+    EXPECT_FALSE(source->hold(false));
+    EXPECT_TRUE(output->running());
+    EXPECT_EQ(runUntilPause(20 * 44100).frames, kBlock) << "the quiet had lasted: the next block pauses";
+
+    // Let go while a note's tail rings: the spell counts from its last sound.
+    EXPECT_TRUE(source->hold(true));
+    output->resume();
+    send({0x90, 64, 100});
+    runUntilPause(4410);
+    send({0x80, 64, 0});
+    source->hold(false);
+    const Run ringing = runUntilPause(20 * 44100);
+    ASSERT_TRUE(ringing.paused);
+    ASSERT_GE(ringing.lastLoud, 0);
+    EXPECT_GE(ringing.frames, ringing.lastLoud + kQuiet);
+    EXPECT_GE(ringing.frames, ringing.voicesEnd + kQuiet);
+    EXPECT_LE(ringing.frames, std::max(ringing.lastLoud, ringing.voicesEnd) + kQuiet + 2 * kBlock);
+}
+
+// Letting go of a hold never starts the output.
+TEST_F(GmSynthSourceTest, LettingGoOfNoHoldStartsNothing)
+{
+    EXPECT_FALSE(source->hold(false));
+    EXPECT_TRUE(output->pull().empty());
+}
+
 // A clock the test moves by hand.
 struct ManualClock {
     platform::GmSynthSource::Clock::time_point now{};
@@ -400,6 +446,30 @@ TEST(GmSynthPortTest, PassesTheSteadyStateToItsSourceAndItsOutput)
         clock.advance(1000.0 * kBlock / 44100 - 4.0);
         EXPECT_NEAR(onsetOf(output.pull()) - attack, row.expectedFrame, row.spread);
     }
+}
+
+// Device 0's stream hold runs its output without a message and lets it pause once gone.
+TEST(GmSynthPortTest, AStreamHoldRunsTheOutputUntilItGoesAndTheQuietEnds)
+{
+    if (!std::filesystem::exists(platform::kGmSoundFontPath))
+        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
+    std::string reason;
+    auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
+    ASSERT_NE(synth, nullptr) << reason;
+    auto source = std::make_unique<platform::GmSynthSource>(std::move(synth));
+    auto ownedOutput = std::make_unique<FakeOutput>(*source);
+    FakeOutput& output = *ownedOutput;
+    platform::GmSynthPort port(std::move(source), std::move(ownedOutput));
+
+    port.holdStream(true);
+    EXPECT_TRUE(output.running()) << "the hold did not start the output";
+    std::vector<float> block;
+    for (int frames = 0; frames < 2 * platform::GmSynthSource::kQuietFrames; frames += kBlock)
+        block = output.pull();
+    EXPECT_TRUE(output.running()) << "paused while held";
+    port.holdStream(false);
+    output.pull();
+    EXPECT_FALSE(output.running()) << "still running once let go, after a long quiet";
 }
 
 // After a pause the first message starts the output's first block, and every message

@@ -33,11 +33,24 @@ std::vector<SteadyChange> MidiRecording::steadyChanges() const
     return m_steadyChanges;
 }
 
+void MidiRecording::addStreamHold(int device, bool held)
+{
+    std::lock_guard lock(m_mutex);
+    m_streamHolds.push_back({device, held});
+}
+
+std::vector<StreamHoldChange> MidiRecording::streamHolds() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_streamHolds;
+}
+
 void MidiRecording::clear()
 {
     std::lock_guard lock(m_mutex);
     m_messages.clear();
     m_steadyChanges.clear();
+    m_streamHolds.clear();
 }
 
 bool MidiRecording::waitForCount(std::size_t count) const
@@ -76,6 +89,7 @@ public:
     ~RecordingPort() override { --*m_openCount; }
 
     void setSteady(bool steady) override { m_recording->addSteady(m_device, steady); }
+    void holdStream(bool held) override { m_recording->addStreamHold(m_device, held); }
 
     void sendShort(std::uint32_t packed) override
     {

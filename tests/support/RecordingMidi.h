@@ -31,13 +31,22 @@ struct SteadyChange {
     bool operator==(const SteadyChange&) const = default;
 };
 
+// A device told to hold its sound stream open, or to let it go.
+struct StreamHoldChange {
+    int device = 0;
+    bool held = false;
+    bool operator==(const StreamHoldChange&) const = default;
+};
+
 // The shared log of all recording devices.
 class MidiRecording {
 public:
     void add(int device, std::vector<std::uint8_t> bytes);
     void addSteady(int device, bool steady);
+    void addStreamHold(int device, bool held);
     std::vector<RecordedMessage> messages() const;
     std::vector<SteadyChange> steadyChanges() const;
+    std::vector<StreamHoldChange> streamHolds() const;
     void clear();
     // Waits until at least `count` messages are in the log; false when they do not
     // come within a generous while (a loaded machine, a sanitized build).
@@ -48,6 +57,7 @@ private:
     mutable std::condition_variable m_added;
     std::vector<RecordedMessage> m_messages;
     std::vector<SteadyChange> m_steadyChanges;
+    std::vector<StreamHoldChange> m_streamHolds;
 };
 
 // What the background opens of a recording driver wait for.
@@ -73,6 +83,7 @@ public:
 
     std::vector<RecordedMessage> messages() const { return m_recording->messages(); }
     std::vector<SteadyChange> steadyChanges() const { return m_recording->steadyChanges(); }
+    std::vector<StreamHoldChange> streamHolds() const { return m_recording->streamHolds(); }
     void clear() { m_recording->clear(); }
     bool waitForMessages(std::size_t count) const { return m_recording->waitForCount(count); }
     // Devices currently open.

@@ -5,6 +5,7 @@
 #include "editor/variantview/VariantView.h"
 #include "editor/widgets/CaptionStrip.h"
 #include "model/MessageBundle.h"
+#include "model/Player.h"
 #include "platform/qt/AboveOwner.h"
 #include "platform/qt/QtColor.h"
 #include "platform/qt/WindowPlacement.h"
@@ -15,6 +16,8 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -48,7 +51,25 @@ TWMotiveEditor::TWMotiveEditor(QWidget* parent, TBaseActionInterface* actions, T
     followProgram();
 }
 
-TWMotiveEditor::~TWMotiveEditor() = default;
+TWMotiveEditor::~TWMotiveEditor()
+{
+    releaseStream();
+}
+
+void TWMotiveEditor::holdStream()
+{
+    if (streamHolder)
+        return;
+    streamHolder = baseService->getPlayer();
+    if (streamHolder)
+        streamHolder->holdStream();
+}
+
+void TWMotiveEditor::releaseStream()
+{
+    if (streamHolder)
+        std::exchange(streamHolder, nullptr)->releaseStream();
+}
 
 void TWMotiveEditor::createCaptionStrip()
 {
@@ -121,12 +142,14 @@ void TWMotiveEditor::hideEvent(QHideEvent* event)
 {
     // A hidden window must not keep the pointer confined to where it was.
     view->releasePointer();
+    releaseStream();
     QWidget::hideEvent(event);
 }
 
 void TWMotiveEditor::showEvent(QShowEvent* event)
 {
     steppedAside = false;
+    holdStream();
     QWidget::showEvent(event);
 }
 

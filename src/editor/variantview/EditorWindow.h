@@ -32,6 +32,7 @@ class AboveOwner;
 }
 class TBaseActionInterface;
 class TBaseService;
+class TPlayer;
 class TVariantView;
 
 class TWMotiveEditor : public QWidget {
@@ -98,6 +99,10 @@ private:
     bool ownerPresent() const;
     void stepAside();
     void comeBack();
+    // While the editor shows, the player's device keeps its sound stream open: a
+    // press shows it, and the first candidate picked then finds the stream running.
+    void holdStream();
+    void releaseStream();
 
     QPointer<QWidget> owner;         // not owned
     std::unique_ptr<platform::AboveOwner> aboveOwner;
@@ -109,6 +114,7 @@ private:
     TFlatButton* modeButton = nullptr;
     TFlatButton* closeButton = nullptr;
     TFlatButton* helpButton = nullptr;
+    TPlayer* streamHolder = nullptr;  // the player holding its stream for the editor; not owned
     TFlatGroup flatGroup;
     bool steppedAside = false;  // hidden while the owner or the program was away, or it was covered
     bool programAway = false;   // the program lost the activation it had
