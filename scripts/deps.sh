@@ -6,10 +6,11 @@ set -euo pipefail
 
 # Wayland: Qt's platform plugin, its private headers (the surfaces the pointer is
 # held on), the client library and the protocols' descriptions with their scanner.
+# RealtimeKit, which schedules the synthesizer's render thread, is asked over D-Bus.
 # X11: the X protocol's client library (the motive editor keeps its place in the stack).
 run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpugixml-dev
               libfluidsynth-dev timgm6mb-soundfont librtmidi-dev libasound2-dev
-              libpulse-dev fonts-dejavu-core
+              libpulse-dev libdbus-1-dev fonts-dejavu-core
               qt6-wayland qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
               libxcb1-dev)
 # The Debian package: its dependencies computed from the program's libraries.

@@ -1,6 +1,9 @@
 #include "platform/PulseAudioOutput.h"
 
+#include "platform/RealtimeKit.h"
+
 #include <pulse/pulseaudio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +53,15 @@ std::unique_ptr<PulseAudioOutput> PulseAudioOutput::open(AudioSource& source, co
         new PulseAudioOutput(source, streamName, sampleRate, narrowAfterUs, ringOutUs));
     if (!output->connect(reason))
         return nullptr;
+    // Blocks are rendered in the loop's callbacks: on a busy machine a thread of
+    // ordinary priority runs the server dry. Without RealtimeKit it stays as it is.
+    long loopThread = 0;
+    {
+        const LoopLock lock(output->m_loop);
+        loopThread = output->m_loopThread;
+    }
+    if (loopThread != 0)
+        makeThreadRealtime(loopThread, kRenderThreadPriority);
     return output;
 }
 
@@ -483,6 +495,8 @@ void PulseAudioOutput::askLatency()
 void PulseAudioOutput::onContextState(pa_context* context, void* self)
 {
     auto* output = static_cast<PulseAudioOutput*>(self);
+    if (pa_threaded_mainloop_in_thread(output->m_loop))
+        output->m_loopThread = gettid();
     const pa_context_state_t state = pa_context_get_state(context);
     if (output->m_wanted && state == PA_CONTEXT_READY)
         output->openStream();

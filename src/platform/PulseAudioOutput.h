@@ -160,6 +160,7 @@ private:
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     // Under the loop's lock from here on.
+    long m_loopThread = 0;          // the loop's thread, which renders; once it ran a callback
     pa_stream* m_stream = nullptr;  // none while quiet
     bool m_wanted = false;          // a stream waits for the connection
     int m_streamsMade = 0;

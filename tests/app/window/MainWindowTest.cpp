@@ -105,6 +105,34 @@ TEST_F(MainWindowTest, TheMotiveEditorIsMadeOnceTheWindowIsPainted)
     TMainWindowProbe::setStepTrace(nullptr);
 }
 
+// The main window alone holds no sound stream open, its editor made and hidden; the
+// editor's show holds the device's stream, and the window's teardown lets it go.
+TEST_F(MainWindowTest, OnlyAShownEditorHoldsTheSoundStream)
+{
+    using testing_support::StreamHoldChange;
+    writeFile(configPath(), configText(1, "", 5));
+    g_steps.clear();
+    TMainWindowProbe::setStepTrace([](const char* step) { g_steps.push_back(step); });
+    {
+        TMainWindow window;
+        window.show();
+        ASSERT_TRUE(testing_support::waitFor(
+            [] { return std::count(g_steps.begin(), g_steps.end(), "editor") == 1; }));
+        QWidget* editor = window.getEditorView()->window();
+        ASSERT_FALSE(editor->isVisible());
+        EXPECT_TRUE(midi.streamHolds().empty()) << "the main window alone held the stream";
+
+        editor->show();
+        EXPECT_EQ(midi.streamHolds(), (std::vector<StreamHoldChange>{{1, true}}));
+        editor->hide();
+        EXPECT_EQ(midi.streamHolds(), (std::vector<StreamHoldChange>{{1, true}, {1, false}}));
+        editor->show();
+    }
+    TMainWindowProbe::setStepTrace(nullptr);
+    EXPECT_EQ(midi.streamHolds(), (std::vector<StreamHoldChange>{{1, true}, {1, false}, {1, true}, {1, false}}))
+        << "the teardown left the stream held";
+}
+
 TEST_F(MainWindowTest, TeardownWhilePlayingTellsNoListenerAndEndsSilent)
 {
     struct Listener : TMotivePlayerListener {

@@ -118,6 +118,41 @@ TEST_F(EditorWindowTest, TheCaptionStripShowsEveryHintInFull)
     }
 }
 
+// The player's device keeps its sound stream open while the editor shows: from the
+// press that shows it, while it stands, until it closes; told once each way.
+TEST_F(EditorWindowTest, TheDeviceHoldsItsStreamWhileTheEditorShows)
+{
+    using testing_support::StreamHoldChange;
+    EXPECT_TRUE(midi.streamHolds().empty()) << "held before the editor showed";
+    view().showPopup(&fake.service.scheme, fake.newNoteModel(), 300, 600);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(midi.streamHolds(), (std::vector<StreamHoldChange>{{0, true}})) << "not held from the press on";
+    view().hidePopup();
+    ASSERT_TRUE(editor->isVisible()) << "the editor was to stand";
+    EXPECT_EQ(midi.streamHolds().size(), 1u) << "the standing editor let the stream go";
+
+    editor->formClose();
+    ASSERT_FALSE(editor->isVisible());
+    EXPECT_EQ(midi.streamHolds(), (std::vector<StreamHoldChange>{{0, true}, {0, false}}));
+
+    view().showStanding(&fake.service.scheme, fake.newNoteModel(), 300, 600);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(midi.streamHolds().back(), (StreamHoldChange{0, true})) << "a second show holds again";
+}
+
+// The hold goes with the editor when it goes while shown.
+TEST_F(EditorWindowTest, AnEditorGoneWhileShownLetsTheStreamGo)
+{
+    using testing_support::StreamHoldChange;
+    openStanding(fake.newNoteModel());
+    ASSERT_TRUE(editor->isVisible());
+    editor->getView()->stopViewTimer();
+    editor->getView()->releaseModel();
+    editor.reset();
+    EXPECT_EQ(midi.streamHolds(), (std::vector<StreamHoldChange>{{0, true}, {0, false}}));
+    editor = std::make_unique<TWMotiveEditor>(nullptr, &fake.actions, &fake.service);
+}
+
 // A standing editor opened for the keys takes the keyboard; its keys work also
 // where one of its buttons has the focus: F1 opens the manual's page on the
 // keys, Escape closes as the Close button does.
