@@ -449,14 +449,8 @@ TEST(GmSynthPortTest, PassesTheSteadyStateToItsSourceAndItsOutput)
 }
 
 // Device 0's stream hold runs its output without a message and lets it pause once gone.
-TEST(GmSynthPortTest, AStreamHoldRunsTheOutputUntilItGoesAndTheQuietEnds)
+TEST_F(GmSynthSourceTest, Device0sStreamHoldRunsTheOutputUntilItGoesAndTheQuietEnds)
 {
-    if (!std::filesystem::exists(platform::kGmSoundFontPath))
-        GTEST_SKIP() << "sound font " << platform::kGmSoundFontPath << " is not installed";
-    std::string reason;
-    auto synth = platform::GmSynth::create(platform::kGmSoundFontPath, reason);
-    ASSERT_NE(synth, nullptr) << reason;
-    auto source = std::make_unique<platform::GmSynthSource>(std::move(synth));
     auto ownedOutput = std::make_unique<FakeOutput>(*source);
     FakeOutput& output = *ownedOutput;
     platform::GmSynthPort port(std::move(source), std::move(ownedOutput));
