@@ -15,7 +15,9 @@ dpkg-deb -x "$deb" "$work/root"
 share=$work/root/usr/share
 export XDG_DATA_DIRS=$share XDG_DATA_HOME=$work/home-data XDG_CONFIG_HOME=$work/home-config HOME=$work
 export XDG_CURRENT_DESKTOP=X-Generic
-# What dpkg's triggers do on install: the type database and the entries' cache.
+# What dpkg's triggers do on install: the type database, with the system's types
+# beside ours, and the entries' cache.
+cp /usr/share/mime/packages/freedesktop.org.xml "$share/mime/packages/"
 update-mime-database "$share/mime" >/dev/null || fail "the type database was not built"
 update-desktop-database "$share/applications" || fail "the menu entries' cache was not built"
 # A piece the program wrote: a demonstration's, as the package ships it.
