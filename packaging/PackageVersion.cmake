@@ -2,14 +2,16 @@
 # that installing a rebuilt package replaces the program. The project's version,
 # then the time (UTC) of the commit the sources are at, then that commit:
 # 1.0+git20261213204410.4f35e82c19. The date, as a Debian changelog writes it, is
-# that commit's. Outside a git checkout: the project's version and the time now.
+# that commit's, and so is the day (2026-12-13, as AppStream's releases write it).
+# Outside a git checkout: the project's version and the time now.
 # Also run as a script by the package's tests (tests/package/version.sh):
 #   cmake -DSOURCE=<folder> -DPROJECT_VERSION=<version> -P PackageVersion.cmake
-# prints the version and the date on two lines.
+# prints the version, the date and the day on three lines.
 
-function(motivo_package_version source project_version out_version out_date)
+function(motivo_package_version source project_version out_version out_date out_day)
   set(version ${project_version})
   string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  string(TIMESTAMP day "%Y-%m-%d" UTC)
   find_package(Git QUIET)
   if(GIT_FOUND)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC LC_ALL=C ${GIT_EXECUTABLE} log -1 --abbrev=10
@@ -23,10 +25,12 @@ function(motivo_package_version source project_version out_version out_date)
     if(status EQUAL 0 AND commit MATCHES "^[0-9]+\\.[0-9a-f]+$")
       set(version ${project_version}+git${commit})
       set(date ${commit_date})
+      string(REGEX REPLACE "^([0-9][0-9][0-9][0-9])([0-9][0-9])([0-9][0-9]).*" "\\1-\\2-\\3" day ${commit})
     endif()
   endif()
   set(${out_version} ${version} PARENT_SCOPE)
   set(${out_date} ${date} PARENT_SCOPE)
+  set(${out_day} ${day} PARENT_SCOPE)
 endfunction()
 
 # The file git appends to at every commit, pull and checkout; empty outside a checkout.
@@ -45,6 +49,6 @@ function(motivo_git_head_log source out_path)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  motivo_package_version(${SOURCE} ${PROJECT_VERSION} version date)
-  message(NOTICE "${version}\n${date}")
+  motivo_package_version(${SOURCE} ${PROJECT_VERSION} version date day)
+  message(NOTICE "${version}\n${date}\n${day}")
 endif()

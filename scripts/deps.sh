@@ -13,10 +13,12 @@ run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpugixml-dev
               libpulse-dev libdbus-1-dev fonts-dejavu-core
               qt6-wayland qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols
               libxcb1-dev)
-# The Debian package: its dependencies computed from the program's libraries.
-package_packages=(dpkg-dev)
+# The Debian package: its dependencies computed from the program's libraries; the
+# hardening of its program checked by devscripts' hardening-check.
+package_packages=(dpkg-dev devscripts)
 # The package's checks (its validators, the type of a piece as xdg-mime reads it from
-# the shared type database through mimetype, and a run of the unpacked package driven by
+# the shared type database through mimetype and as GIO reads it (gio, from
+# libglib2.0-bin), and a run of the unpacked package driven by
 # xdotool under Xvfb with a private sound server) and the window managers the
 # note-entry tests run under (mutter on a session bus of its own; xprop tells when a
 # manager has taken the screen), and those the motive editor's manners run under as
@@ -33,7 +35,7 @@ package_packages=(dpkg-dev)
 # checked by xmllint against the MusicXML 4.0 schema kept in tests/sound/score and
 # rendered by Verovio (from npm, see below).
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev libxkbcommon-dev xvfb xauth
-               "${package_packages[@]}" lintian desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl
+               "${package_packages[@]}" lintian desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl libglib2.0-bin
                shared-mime-info man-db xdotool x11-utils
                pulseaudio pulseaudio-utils openbox mutter kwin-x11 kwin-style-breeze icewm fvwm
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi sway grim

@@ -17,6 +17,7 @@
 #include "model/ProgramFolders.h"
 #include "model/Utilities.h"
 #include "platform/BackgroundMidiPort.h"
+#include "platform/BuildTree.h"
 #include "platform/HomeFolder.h"
 #include "platform/SystemMidiDriver.h"
 #include "platform/qt/PointerConfinement.h"
@@ -66,8 +67,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(windowSystem.platform));
     {
         std::error_code error;
-        const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-        fixProgramFolders(platform::homeFolder(), executable.string(), MOTIVO_BUILD_ASSETS_DIR);
+        const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
+        const auto buildTree = platform::buildTreePlaces(executable);
+        fixProgramFolders(platform::homeFolder(), executable, buildTree ? buildTree->assets : std::string());
     }
     // Every picture of the window is cut from the glyph sheet: read while the
     // application starts up.

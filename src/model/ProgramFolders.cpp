@@ -59,7 +59,7 @@ std::string dataFolderBeside(const std::string& executable, const std::string& f
     namespace fs = std::filesystem;
     const fs::path installed = fs::path(executable).parent_path().parent_path() / "share" / "motivo";
     std::error_code error;
-    if (fs::is_regular_file(installed / kGlyphSheetFile, error))
+    if (fallback.empty() || fs::is_regular_file(installed / kGlyphSheetFile, error))
         return asFolder(installed.lexically_normal().string());
     return asFolder(fallback);
 }

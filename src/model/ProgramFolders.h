@@ -21,8 +21,9 @@ void setProgramFolders(const std::string& user, const std::string& data);
 
 // Where the program's roots are: the user's folder in the home folder; the data
 // folder <prefix>/share/motivo/ beside <prefix>/bin/<executable> when it holds the
-// glyph sheet (an installed or unpacked package, whatever its prefix), otherwise
-// the fallback (the build tree's assets).
+// glyph sheet (an installed or unpacked package, whatever its prefix) or when there
+// is no fallback (a missing sheet is then told with that folder), otherwise the
+// fallback (the build tree's assets).
 std::string userFolderIn(const std::string& home);
 std::string dataFolderBeside(const std::string& executable, const std::string& fallback);
 

@@ -1,10 +1,12 @@
 #include "platform/GmSynthModule.h"
 
+#include "platform/BuildTree.h"
 #include "platform/MidiOut.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace platform {
@@ -22,9 +24,9 @@ std::string gmSynthModuleBeside(const std::string& executable, const std::string
 {
     namespace fs = std::filesystem;
     const fs::path installed = fs::path(executable).parent_path().parent_path() / MOTIVO_MODULE_DIR
-        / fs::path(buildTreeModule).filename();
+        / MOTIVO_GM_SYNTH_MODULE_FILE;
     std::error_code error;
-    if (fs::is_regular_file(installed, error))
+    if (buildTreeModule.empty() || fs::is_regular_file(installed, error))
         return installed.lexically_normal().string();
     return buildTreeModule;
 }
@@ -32,8 +34,9 @@ std::string gmSynthModuleBeside(const std::string& executable, const std::string
 std::string ownGmSynthModule()
 {
     std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return gmSynthModuleBeside(executable.string(), MOTIVO_BUILD_GM_SYNTH_MODULE);
+    const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    const std::optional<BuildTreePlaces> buildTree = buildTreePlaces(executable);
+    return gmSynthModuleBeside(executable, buildTree ? buildTree->gmSynthModule : std::string());
 }
 
 GmSynthOpen loadGmSynthModule(const std::string& path, std::string& reason)

@@ -4,7 +4,7 @@
 // first open of device 0 loads on its opening thread. The program itself links
 // none of the libraries the synthesizer pulls in, nor pays for loading them at its
 // start. The module lies in <prefix>/MOTIVO_MODULE_DIR (lib/motivo/modules) when
-// installed, in the build tree otherwise.
+// installed, where the build tree names it otherwise.
 
 #include <memory>
 #include <string>
@@ -19,10 +19,12 @@ using GmSynthOpen = MidiOutPort* (*)(std::string& reason);
 inline constexpr const char* kGmSynthOpenSymbol = "motivo_open_gm_synth";
 
 // <prefix>/MOTIVO_MODULE_DIR/<the module's file> beside <prefix>/bin/<executable> when it is
-// there (an installed or unpacked package, whatever its prefix), otherwise the
+// there (an installed or unpacked package, whatever its prefix) or when no build
+// tree's module is given (then its absence is told with that path), otherwise the
 // build tree's module.
 std::string gmSynthModuleBeside(const std::string& executable, const std::string& buildTreeModule);
-// The running program's module: beside /proc/self/exe, else the one this build made.
+// The running program's module: beside /proc/self/exe, else the one its build tree
+// names (BuildTree.h).
 std::string ownGmSynthModule();
 
 // The module's entry, the module loaded (it stays loaded); nullptr with `reason`

@@ -18,7 +18,8 @@ TEST(ProgramFolders, TheUsersFolderIsMotivoInTheHomeFolder)
 
 // An unpacked or installed package under any prefix: <prefix>/bin/motivo finds
 // <prefix>/share/motivo when that folder holds the glyph sheet; otherwise the
-// build tree's folder.
+// build tree's folder; without a build tree, the installed folder (whose missing
+// glyph sheet is then told).
 class DataFolderBesideTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,6 +47,11 @@ TEST_F(DataFolderBesideTest, WithoutAnInstalledGlyphSheetTheBuildTreesFolderIsRe
 {
     EXPECT_EQ(dataFolderBeside(executable, buildTree), buildTree + "/");
     EXPECT_EQ(dataFolderBeside((prefix / "src" / "app" / "motivo").string(), buildTree + "/"), buildTree + "/");
+}
+
+TEST_F(DataFolderBesideTest, WithNeitherTheInstalledFolderIsNamed)
+{
+    EXPECT_EQ(dataFolderBeside(executable, ""), (prefix / "share" / "motivo").string() + "/");
 }
 
 TEST(ProgramFolders, BothRootsAreSetTogetherAndEndInASlash)

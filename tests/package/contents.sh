@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The package's file list holds what an installed program needs and nothing of
-# the build tree; its control fields declare the sound font and the libraries.
+# the build tree, and no file in it names the folders it was built from (so two
+# builds of one commit in different folders give the same program); its control
+# fields declare the sound font and the libraries.
 # Usage: tests/package/contents.sh motivo.deb
 set -euo pipefail
 deb="$1"
@@ -38,6 +40,16 @@ done < <(cd "$(dirname "$0")/../.." && find assets -type f -not -path 'assets/to
 # Nothing of the build tree, the sources or the generators; nothing outside /usr.
 unwanted=$(grep -E '(CMakeFiles|CMakeCache|\.o$|\.a$|\.cpp$|\.h$|\.py$|/tools/|/build/|\.log$)|^/(home|tmp|work|root|opt|etc)' <<<"$files" || true)
 [[ -z $unwanted ]] || { echo "unwanted: $unwanted"; status=1; }
+# The repository's and the build's folders, which a build-tree run reads through
+# the build folder's motivo-build-tree.txt, are written into no file.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+build=$(cd "$(dirname "$deb")/.." && pwd)
+for folder in "$(cd "$(dirname "$0")/../.." && pwd)/assets" "$build"; do
+    naming=$(grep -rlF "$folder" "$unpacked" | sed "s|^$unpacked||" || true)
+    [[ -z $naming ]] || { echo "files naming $folder: $naming"; status=1; }
+done
 # The sound font is a dependency, not a copy.
 grep -qi 'sf2' <<<"$files" && { echo "the package carries a sound font"; status=1; }
 

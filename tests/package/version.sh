@@ -45,6 +45,7 @@ commit_at "2026-12-31T22:00:00Z"
 second=$(version_of "$sources" | head -n1)
 [[ ${first[0]} == "$project_version+git20261231215959."* ]] || fail "the first commit's version ${first[0]} is not in UTC"
 [[ ${first[1]} == "Thu, 31 Dec 2026 21:59:59 +0000" ]] || fail "the first commit's date is ${first[1]}"
+[[ ${first[2]} == 2026-12-31 ]] || fail "the first commit's day is ${first[2]}"
 dpkg --compare-versions "$second-1" gt "${first[0]}-1" || fail "$second-1 is not newer than ${first[0]}-1"
 dpkg --compare-versions "${first[0]}-1" gt "$outside-1" || fail "${first[0]}-1 is not newer than $outside-1"
 [[ $status == 0 ]] && echo "package $packaged; later commits order after it"

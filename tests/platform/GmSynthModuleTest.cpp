@@ -40,6 +40,9 @@ TEST(GmSynthModule, IsFoundBesideAnInstalledProgramElseInTheBuildTree)
     EXPECT_EQ(platform::gmSynthModuleBeside((installed / "bin" / "motivo").string(), buildTree),
               (installed / "lib" / "motivo" / "modules" / "libmotivo_gm_synth.so").string());
     EXPECT_EQ(platform::gmSynthModuleBeside((bare / "bin" / "motivo").string(), buildTree), buildTree);
+    // Neither: the installed place, which the failure to load then names.
+    EXPECT_EQ(platform::gmSynthModuleBeside((bare / "bin" / "motivo").string(), ""),
+              (bare / "lib" / "motivo" / "modules" / "libmotivo_gm_synth.so").string());
 }
 
 TEST(GmSynthModule, TheBuildTreesModuleIsThereWithItsEntry)

@@ -49,8 +49,11 @@ bool sendAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-// Reads exactly `size` bytes unless `wait` passes first.
-bool receiveAll(int fd, char* data, std::size_t size, std::chrono::milliseconds wait)
+// Reads exactly `size` bytes unless `wait` passes first. (The access attribute
+// tells the fortified recv that `data` holds `size` bytes: it checks every read
+// against what is left of them.)
+[[gnu::access(write_only, 2, 3)]] bool receiveAll(int fd, char* data, std::size_t size,
+                                                   std::chrono::milliseconds wait)
 {
     while (size > 0) {
         pollfd ready{fd, POLLIN, 0};
