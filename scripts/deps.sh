@@ -2,7 +2,10 @@
 # Installs the Debian packages Motivo needs, but only those that are missing.
 # Usage: scripts/deps.sh run|package|test|bench
 # (test and bench also install the npm packages of the MusicXML checks into build/node.)
-set -euo pipefail
+# What cannot be installed (a mirror or npm's registry out of reach) is named and the
+# rest goes on; the status is then 1, and each check that needs what is missing fails
+# by itself saying so. It says what it installs as it goes.
+set -uo pipefail
 
 # Wayland: Qt's platform plugin, its private headers (the surfaces the pointer is
 # held on), the client library and the protocols' descriptions with their scanner.
@@ -52,27 +55,52 @@ case "${1:-run}" in
     bench) packages+=("${test_packages[@]}" "${bench_packages[@]}"); with_node=true ;;
 esac
 
+is_installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep "ok installed" >/dev/null
+}
+
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep "ok installed" >/dev/null; then
-        missing+=("$package")
-    fi
+    is_installed "$package" || missing+=("$package")
 done
 # Node and npm from Debian unless some node with its npm is there already.
 if $with_node && ! { command -v node && command -v npm; } >/dev/null 2>&1; then
     missing+=(nodejs npm)
 fi
 
+# apt_install PACKAGE...: installs them, printing each package as apt downloads and
+# sets it up (a fresh machine takes a quarter of an hour).
+apt_install() {
+    "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "$@" 2>&1 | while IFS= read -r line; do
+        case $line in
+            *" newly installed"*) echo "Installing: $line" ;;
+            Get:*) read -r _ _ _ _ name _ <<<"$line"; echo "Installing: downloading $name" ;;
+            "Setting up "*) echo "Installing: ${line%% (*}" ;;
+            E:*) echo "Installing: $line" ;;
+        esac
+    done
+    return "${PIPESTATUS[0]}"
+}
+
+not_installed=()
 if [[ ${#missing[@]} -gt 0 ]]; then
     echo "Installing: ${missing[*]}"
     sudo_cmd=()
     [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    "${sudo_cmd[@]}" apt-get update -qq || echo "Installing: the package lists could not be updated"
+    # One package apt cannot get stops its whole batch: then each on its own.
+    if ! apt_install "${missing[@]}"; then
+        for package in "${missing[@]}"; do
+            is_installed "$package" || apt_install "$package"
+        done
+    fi
+    for package in "${missing[@]}"; do
+        is_installed "$package" || not_installed+=("$package")
+    done
 fi
 
-if $with_node; then
+if $with_node && command -v npm >/dev/null 2>&1; then
     node_folder="$(cd "$(dirname "$0")/.." && pwd)/build/node"
     node_missing=()
     for package in "${node_packages[@]}"; do
@@ -84,6 +112,14 @@ if $with_node; then
     if [[ ${#node_missing[@]} -gt 0 ]]; then
         echo "Installing from npm: ${node_missing[*]}"
         mkdir -p "$node_folder"
-        npm install --prefix "$node_folder" --no-audit --no-fund "${node_missing[@]}" >/dev/null
+        npm install --prefix "$node_folder" --no-audit --no-fund "${node_missing[@]}" >"$node_folder/npm.log" 2>&1 \
+            || { not_installed+=("${node_missing[@]}"); tail -n 5 "$node_folder/npm.log"; }
     fi
+elif $with_node; then
+    not_installed+=("${node_packages[@]}")
+fi
+
+if [[ ${#not_installed[@]} -gt 0 ]]; then
+    echo "Could not install: ${not_installed[*]} (the checks that need them fail saying so)"
+    exit 1
 fi
