@@ -17,8 +17,8 @@ run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpugixml-dev
               libxcb1-dev)
 # The Debian package: its dependencies computed from the program's libraries.
 package_packages=(dpkg-dev)
-# The package's checks (its validators, the type of a piece as xdg-mime reads it from
-# the shared type database through mimetype, and a run of the unpacked package driven by
+# The package's checks (its validators, the type of a piece as xdg-mime reads it on
+# GNOME, through gio from the shared type database, and a run of the unpacked package driven by
 # xdotool under Xvfb with a private sound server) and the window managers the
 # note-entry tests run under (mutter on a session bus of its own; xprop tells when a
 # manager has taken the screen), and those the motive editor's manners run under as
@@ -35,7 +35,7 @@ package_packages=(dpkg-dev)
 # checked by xmllint against the MusicXML 4.0 schema kept in tests/sound/score and
 # rendered by Verovio (from npm, see below).
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev libxkbcommon-dev xvfb xauth
-               "${package_packages[@]}" lintian desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl
+               "${package_packages[@]}" lintian desktop-file-utils appstream xdg-utils libglib2.0-bin
                shared-mime-info man-db xdotool x11-utils
                pulseaudio pulseaudio-utils openbox mutter kwin-x11 kwin-style-breeze icewm fvwm
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi sway grim
