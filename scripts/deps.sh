@@ -68,17 +68,26 @@ if $with_node && ! { command -v node && command -v npm; } >/dev/null 2>&1; then
     missing+=(nodejs npm)
 fi
 
-# apt_install PACKAGE...: installs them, printing each package as apt downloads and
-# sets it up (a fresh machine takes a quarter of an hour).
+# apt_install PACKAGE...: installs them, saying how many packages apt has downloaded
+# and set up, one line every 5 percent with the last one's name (a fresh machine
+# takes a quarter of an hour over some 1500 packages).
 apt_install() {
-    "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "$@" 2>&1 | while IFS= read -r line; do
-        case $line in
-            *" newly installed"*) echo "Installing: $line" ;;
-            Get:*) read -r _ _ _ _ name _ <<<"$line"; echo "Installing: downloading $name" ;;
-            "Setting up "*) echo "Installing: ${line%% (*}" ;;
-            E:*) echo "Installing: $line" ;;
-        esac
-    done
+    "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "$@" 2>&1 | {
+        local line name total=0 fetched=0 set_up=0
+        # shown COUNT WHAT: the line for the COUNTth package of WHAT when it starts 5 percent more.
+        shown() {
+            ((total > 0 && 20 * $1 / total != 20 * ($1 - 1) / total || $1 == total)) \
+                && echo "Installing: $2 $1 of $total packages ($name)"
+        }
+        while IFS= read -r line; do
+            case $line in
+                *" newly installed"*) total=${line#*upgraded, }; total=${total%% *}; echo "Installing: $line" ;;
+                Get:*) read -r _ _ _ _ name _ <<<"$line"; fetched=$((fetched + 1)); shown $fetched downloaded ;;
+                "Setting up "*) name=${line#Setting up }; name=${name%% *}; set_up=$((set_up + 1)); shown $set_up "set up" ;;
+                E:*) echo "Installing: $line" ;;
+            esac
+        done
+    }
     return "${PIPESTATUS[0]}"
 }
 
