@@ -2,7 +2,10 @@
 # Installs the Debian packages Motivo needs, but only those that are missing.
 # Usage: scripts/deps.sh run|package|test|bench
 # (test and bench also install the npm packages of the MusicXML checks into build/node.)
-set -euo pipefail
+# What cannot be installed (a mirror or npm's registry out of reach) is named and the
+# rest goes on; the status is then 1, and each check that needs what is missing fails
+# by itself saying so. It says what it installs as it goes.
+set -uo pipefail
 
 # Wayland: Qt's platform plugin, its private headers (the surfaces the pointer is
 # held on), the client library and the protocols' descriptions with their scanner.
@@ -16,9 +19,9 @@ run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libpugixml-dev
 # The Debian package: its dependencies computed from the program's libraries; the
 # hardening of its program checked by devscripts' hardening-check.
 package_packages=(dpkg-dev devscripts)
-# The package's checks (its validators, the type of a piece as xdg-mime reads it from
-# the shared type database through mimetype and as GIO reads it (gio, from
-# libglib2.0-bin), and a run of the unpacked package driven by
+# The package's checks (its validators, the type of a piece as GIO reads it and as
+# xdg-mime reads it on GNOME, through gio (libglib2.0-bin) from the shared type
+# database, and a run of the unpacked package driven by
 # xdotool under Xvfb with a private sound server) and the window managers the
 # note-entry tests run under (mutter on a session bus of its own; xprop tells when a
 # manager has taken the screen), and those the motive editor's manners run under as
@@ -35,7 +38,7 @@ package_packages=(dpkg-dev devscripts)
 # checked by xmllint against the MusicXML 4.0 schema kept in tests/sound/score and
 # rendered by Verovio (from npm, see below).
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev libxkbcommon-dev xvfb xauth
-               "${package_packages[@]}" lintian desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl libglib2.0-bin
+               "${package_packages[@]}" lintian desktop-file-utils appstream xdg-utils libglib2.0-bin
                shared-mime-info man-db xdotool x11-utils
                pulseaudio pulseaudio-utils openbox mutter kwin-x11 kwin-style-breeze icewm fvwm
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi sway grim
@@ -55,27 +58,61 @@ case "${1:-run}" in
     bench) packages+=("${test_packages[@]}" "${bench_packages[@]}"); with_node=true ;;
 esac
 
+is_installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep "ok installed" >/dev/null
+}
+
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep "ok installed" >/dev/null; then
-        missing+=("$package")
-    fi
+    is_installed "$package" || missing+=("$package")
 done
 # Node and npm from Debian unless some node with its npm is there already.
 if $with_node && ! { command -v node && command -v npm; } >/dev/null 2>&1; then
     missing+=(nodejs npm)
 fi
 
+# apt_install PACKAGE...: installs them, saying how many packages apt has downloaded
+# and set up, one line every 5 percent with the last one's name (a fresh machine
+# takes a quarter of an hour over some 1500 packages).
+apt_install() {
+    "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "$@" 2>&1 | {
+        local line name total=0 fetched=0 set_up=0
+        # shown COUNT WHAT: the line for the COUNTth package of WHAT when it starts 5 percent more.
+        shown() {
+            ((total > 0 && 20 * $1 / total != 20 * ($1 - 1) / total || $1 == total)) \
+                && echo "Installing: $2 $1 of $total packages ($name)"
+        }
+        while IFS= read -r line; do
+            case $line in
+                *" newly installed"*) total=${line#*upgraded, }; total=${total%% *}; echo "Installing: $line" ;;
+                Get:*) read -r _ _ _ _ name _ <<<"$line"; fetched=$((fetched + 1)); shown $fetched downloaded ;;
+                "Setting up "*) name=${line#Setting up }; name=${name%% *}; set_up=$((set_up + 1)); shown $set_up "set up" ;;
+                E:*) echo "Installing: $line" ;;
+            esac
+        done
+    }
+    return "${PIPESTATUS[0]}"
+}
+
+not_installed=()
 if [[ ${#missing[@]} -gt 0 ]]; then
     echo "Installing: ${missing[*]}"
     sudo_cmd=()
     [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    "${sudo_cmd[@]}" apt-get update -qq || echo "Installing: the package lists could not be updated"
+    # One package apt cannot get stops its whole batch: then each on its own.
+    if ! apt_install "${missing[@]}"; then
+        for package in "${missing[@]}"; do
+            is_installed "$package" || apt_install "$package"
+        done
+    fi
+    for package in "${missing[@]}"; do
+        is_installed "$package" || not_installed+=("$package")
+    done
 fi
 
-if $with_node; then
+if $with_node && command -v npm >/dev/null 2>&1; then
     node_folder="$(cd "$(dirname "$0")/.." && pwd)/build/node"
     node_missing=()
     for package in "${node_packages[@]}"; do
@@ -87,6 +124,14 @@ if $with_node; then
     if [[ ${#node_missing[@]} -gt 0 ]]; then
         echo "Installing from npm: ${node_missing[*]}"
         mkdir -p "$node_folder"
-        npm install --prefix "$node_folder" --no-audit --no-fund "${node_missing[@]}" >/dev/null
+        npm install --prefix "$node_folder" --no-audit --no-fund "${node_missing[@]}" >"$node_folder/npm.log" 2>&1 \
+            || { not_installed+=("${node_missing[@]}"); tail -n 5 "$node_folder/npm.log"; }
     fi
+elif $with_node; then
+    not_installed+=("${node_packages[@]}")
+fi
+
+if [[ ${#not_installed[@]} -gt 0 ]]; then
+    echo "Could not install: ${not_installed[*]} (the checks that need them fail saying so)"
+    exit 1
 fi

@@ -14,7 +14,9 @@ trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work/root"
 share=$work/root/usr/share
 export XDG_DATA_DIRS=$share XDG_DATA_HOME=$work/home-data XDG_CONFIG_HOME=$work/home-config HOME=$work
-export XDG_CURRENT_DESKTOP=X-Generic
+# The type as GNOME reads it (gio, over the shared type database): with no desktop
+# named, xdg-mime asks mimetype or else file(1), which knows nothing of that database.
+export XDG_CURRENT_DESKTOP=GNOME
 # What dpkg's triggers do on install: the type database, with the system's types
 # beside ours, and the entries' cache.
 cp /usr/share/mime/packages/freedesktop.org.xml "$share/mime/packages/"

@@ -42,11 +42,26 @@ const std::string kNodeModules = std::string(MOTIVO_SOURCE_DIR) + "/build/node/n
 // The MusicXML 4.0 schema, which imports its neighbours by relative path.
 const std::string kSchema = std::string(MOTIVO_SOURCE_DIR) + "/tests/sound/score/musicxml-4.0/musicxml.xsd";
 
-// Runs a command line through the shell; its output goes to `log`.
-int run(const std::string& command, const std::string& log)
+// Runs a command line through the shell in `folder`, with the temporary files of
+// what it starts in the folder's tmp/ (MuseScore leaves its single-instance lock
+// behind); its output goes to `log`.
+int run(const std::string& folder, const std::string& command, const std::string& log)
 {
-    const int status = std::system((command + " >" + log + " 2>&1").c_str());
+    fs::create_directories(folder + "tmp");
+    const std::string line = "cd " + folder + " && export TMPDIR=" + folder + "tmp && " + command;
+    const int status = std::system((line + " >" + log + " 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The names of the entries of `folder` that begin with `prefix`.
+std::set<std::string> entriesNamed(const std::string& folder, const std::string& prefix)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string().starts_with(prefix))
+            names.insert(entry.path().filename().string());
+    return names;
 }
 
 bool installed(const std::string& program)
@@ -119,7 +134,7 @@ int runMuseScore(const std::string& folder, const std::vector<Piece>& pieces, co
     }
     job << "]\n";
     writeFile(folder + "job.json", job.str());
-    return run("cd " + folder + " && HOME=" + home + " XDG_CONFIG_HOME=" + home + "config XDG_DATA_HOME=" + home
+    return run(folder, "HOME=" + home + " XDG_CONFIG_HOME=" + home + "config XDG_DATA_HOME=" + home
                    + "data XDG_CACHE_HOME=" + home + "cache XDG_RUNTIME_DIR=" + home
                    + "run QT_QPA_PLATFORM=offscreen mscore3 -j " + folder + "job.json",
                log);
@@ -137,7 +152,7 @@ int runLilyPond(const std::string& folder, const std::vector<Piece>& pieces, boo
     for (const Piece& piece : pieces)
         names += " " + piece.name;
     const int converted =
-        run("cd " + folder + " && printf '%s\\n'" + names + " | xargs -P 2 -I% musicxml2ly -o %.ly %.musicxml", log);
+        run(folder, "printf '%s\\n'" + names + " | xargs -P 2 -I% musicxml2ly -o %.ly %.musicxml", log);
     if (converted != 0)
         return converted;
     for (const Piece& piece : pieces) {
@@ -153,7 +168,7 @@ int runLilyPond(const std::string& folder, const std::vector<Piece>& pieces, boo
         ly.replace(at, layout.size(), typeset ? layout + " " + midi : midi);
         writeFile(path, ly);
     }
-    return run("cd " + folder + " && lilypond -s" + std::string(typeset ? " --png" : "") + names, log);
+    return run(folder, "lilypond -s" + std::string(typeset ? " --png" : "") + names, log);
 }
 
 TEST_F(MusicXmlReadersTest, MuseScoreReadsBackTheNotesKeyMeterAndNotationMotivoWrites)
@@ -161,7 +176,12 @@ TEST_F(MusicXmlReadersTest, MuseScoreReadsBackTheNotesKeyMeterAndNotationMotivoW
     if (!installed("mscore3"))
         GTEST_SKIP() << "MuseScore 3 (mscore3, Debian's musescore3) is not installed: scripts/deps.sh test installs it";
     const std::string log = folder + "musescore.log";
+    const std::set<std::string> systemLocksBefore = entriesNamed("/tmp", "qtsingleapp-mscore");
     ASSERT_EQ(runMuseScore(folder, pieces, {".musescore.mid", ".mscx"}, log), 0) << readFile(log);
+    // Its single-instance lock stays in the test's folder, none is left in /tmp.
+    EXPECT_FALSE(entriesNamed(folder + "tmp", "qtsingleapp-mscore").empty());
+    for (const std::string& lock : entriesNamed("/tmp", "qtsingleapp-mscore"))
+        EXPECT_TRUE(systemLocksBefore.contains(lock)) << lock << " left in /tmp";
 
     for (const Piece& piece : pieces) {
         SCOPED_TRACE(piece.name);
@@ -245,13 +265,12 @@ TEST_F(MusicXmlReadersTest, FollowsTheSchemaAndVerovioRendersIt)
     ASSERT_TRUE(fs::exists(kNodeModules + "verovio/package.json"))
         << "Verovio comes with scripts/deps.sh test (an npm package under build/node)";
     const std::string schemaLog = folder + "xmllint.log";
-    EXPECT_EQ(run("xmllint --noout --nonet --schema " + kSchema + scores(), schemaLog), 0) << readFile(schemaLog);
+    EXPECT_EQ(run(folder, "xmllint --noout --nonet --schema " + kSchema + scores(), schemaLog), 0)
+        << readFile(schemaLog);
 
     const std::string renderLog = folder + "verovio.log";
-    EXPECT_EQ(run("node " + std::string(MOTIVO_SOURCE_DIR) + "/tests/sound/score/render_with_verovio.mjs " + kNodeModules
-                      + "verovio" + scores(),
-                  renderLog),
-              0)
+    const std::string renderer = std::string(MOTIVO_SOURCE_DIR) + "/tests/sound/score/render_with_verovio.mjs";
+    EXPECT_EQ(run(folder, "node " + renderer + " " + kNodeModules + "verovio" + scores(), renderLog), 0)
         << readFile(renderLog);
 }
 
