@@ -39,8 +39,11 @@ using app_test::writeFile;
 
 // Verovio's toolkit, an npm package that scripts/deps.sh test installs.
 const std::string kNodeModules = std::string(MOTIVO_SOURCE_DIR) + "/build/node/node_modules/";
-// The MusicXML 4.0 schema, which imports its neighbours by relative path.
-const std::string kSchema = std::string(MOTIVO_SOURCE_DIR) + "/tests/sound/score/musicxml-4.0/musicxml.xsd";
+// The official W3C XML Schema of MusicXML 4.0 (musicxml.xsd with the xml.xsd and
+// xlink.xsd it imports by relative path, from the W3C Music Notation Community
+// Group's musicxml repository at tag v4.0), its files whole with their notice and
+// README, packed; a test unpacks it into its own folder.
+const std::string kSchemaArchive = std::string(MOTIVO_SOURCE_DIR) + "/tests/sound/score/musicxml-4.0.tar.gz";
 
 // Runs a command line through the shell in `folder`, with the temporary files of
 // what it starts in the folder's tmp/ (MuseScore leaves its single-instance lock
@@ -265,7 +268,8 @@ TEST_F(MusicXmlReadersTest, FollowsTheSchemaAndVerovioRendersIt)
     ASSERT_TRUE(fs::exists(kNodeModules + "verovio/package.json"))
         << "Verovio comes with scripts/deps.sh test (an npm package under build/node)";
     const std::string schemaLog = folder + "xmllint.log";
-    EXPECT_EQ(run(folder, "xmllint --noout --nonet --schema " + kSchema + scores(), schemaLog), 0)
+    ASSERT_EQ(run(folder, "tar -xzf " + kSchemaArchive, schemaLog), 0) << readFile(schemaLog);
+    EXPECT_EQ(run(folder, "xmllint --noout --nonet --schema musicxml-4.0/musicxml.xsd" + scores(), schemaLog), 0)
         << readFile(schemaLog);
 
     const std::string renderLog = folder + "verovio.log";
