@@ -47,6 +47,10 @@ public:
     QPointF lastPositionF() const { return m_last; }
     int deliveries() const { return m_deliveries; }
     QWindow* over() const { return m_over; }
+    // How often the window system moved the keyboard between windows or
+    // (de)activated one of ours so far: each stops Qt's wait for a hint, as any
+    // act of the user's would.
+    int focusChanges() const { return m_focusChanges; }
 
     // Pushes of `step` pixels each along x until `done` holds, each waited for
     // until Qt delivers something or `done` holds; how many it took, -1 when
@@ -92,6 +96,12 @@ protected:
             if (m_over == watched)
                 m_over = nullptr;
             break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            ++m_focusChanges;
+            break;
         default:
             break;
         }
@@ -104,6 +114,7 @@ protected:
 private:
     QPointF m_last;
     int m_deliveries = 0;
+    int m_focusChanges = 0;
     QPointer<QWindow> m_over;
 };
 

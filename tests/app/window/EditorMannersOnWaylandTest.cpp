@@ -63,7 +63,7 @@ TEST_P(EditorMannersOnWayland, EveryButtonOfTheStandingEditorShowsItsHint)
     for (const Case& c : cases) {
         ASSERT_NE(c.control, nullptr) << c.name;
         ASSERT_TRUE(hand->moveTo(centreOf(*c.control))) << c.name;
-        EXPECT_TRUE(waitFor([&] { return QToolTip::isVisible() && QToolTip::text() == QString(c.hint); }, 5000))
+        EXPECT_TRUE(hintShowsAtRest(centreOf(*c.control), c.hint))
             << c.name << ": the hint \"" << c.hint << "\" did not show (shown: \"" << QToolTip::text().toStdString()
             << "\")";
     }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QToolTip>
 #include <QWindow>
 
 #include <memory>
@@ -187,6 +188,32 @@ protected:
             if (d.sameRowOnly)
                 return (TClipMaker::kPassLevel - d.start + d.step - 1) / d.step;
         return -1;
+    }
+
+    // Whether the hint shows while the hand, just brought to `at`, rests there. A
+    // rest the window system interrupts (the keyboard moved between windows, a
+    // window activated late: Qt then waits for the hand's next move, as it should)
+    // is taken again, 1 pixel aside and back, once the program is in front.
+    bool hintShowsAtRest(QPoint at, const QString& hint)
+    {
+        using testing_support::waitFor;
+        const auto shown = [&] { return QToolTip::isVisible() && QToolTip::text() == hint; };
+        for (int rest = 0; rest < 4; ++rest) {
+            if (rest > 0) {
+                if (!waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; })
+                    || !hand->moveTo(at + QPoint(1, 0)) || !hand->moveTo(at))
+                    return false;
+            }
+            const int before = hand->focusChanges();
+            if (waitFor([&] { return shown() || hand->focusChanges() != before; }, 5000) && shown())
+                return true;
+            if (hand->focusChanges() == before)
+                return false;  // a rest nothing interrupted, and no hint
+            testing_support::pump(100);
+            if (shown())
+                return true;
+        }
+        return false;
     }
 
     // The compositor's answer to the hold of the press: granted, or refused.

@@ -187,7 +187,14 @@ TEST_P(LockTakenBackOnWayland, ShowsTheRealPointerAtOnce)
     ASSERT_TRUE(sway.has_value()) << "no SWAYSOCK";
     ASSERT_TRUE(sway->runCommand("seat - pointer_constraint escape"));
     ASSERT_TRUE(waitFor([this] { return waylandHold().state() == platform::PointerHold::State::Revoked; }));
-    EXPECT_TRUE(device().isHolding()) << "the press goes on";
+    // The press goes on while the program keeps the keyboard. Escaping, sway may
+    // also take the keyboard from it (a leave it sends at once or a moment later,
+    // by how its popup grab stands): then the press has ended as its release would,
+    // as a press another program interrupts does (EditorManners' own tests).
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+        EXPECT_TRUE(device().isHolding()) << "the press ended with the program still in front";
+    else
+        EXPECT_FALSE(view().isPressing()) << "the program lost the keyboard and the press goes on";
     EXPECT_FALSE(realPointerHidden());
     EXPECT_FALSE(device().drawnPointer().isShown());
 
