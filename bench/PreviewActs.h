@@ -4,7 +4,7 @@
 //            quiet: the act's sound starts from silence and opens the stream;
 //   running  its stream present, playing for a while already (its latency is then
 //            the steady one) and lasting through the act, the monitor quiet before it.
-// The state is read from the sound server's log (ProgramUnderTest) before the act,
+// The state is read from the program's stream events (ProgramUnderTest) before the act,
 // and for the running state after it too: the same stream must have lasted through.
 // An act whose state was not the one asked for, that sounded nothing, or that
 // another sound came before, is flagged with why and left out of the figures.

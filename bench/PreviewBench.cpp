@@ -126,12 +126,12 @@ const char* stateName(StreamState state)
     return state == StreamState::Closed ? "closed" : "running";
 }
 
-PreviewBench::PreviewBench(std::string program, std::string folder, std::string log, std::string serverLog,
+PreviewBench::PreviewBench(std::string program, std::string folder, std::string log, std::string streamEvents,
                            int acts)
     : m_programPath(std::move(program)),
       m_folder(std::move(folder)),
       m_log(std::move(log)),
-      m_serverLog(std::move(serverLog)),
+      m_streamEvents(std::move(streamEvents)),
       m_acts(acts)
 {
 }
@@ -170,7 +170,7 @@ std::vector<Series> PreviewBench::floor()
 Series PreviewBench::withProgram(const char* name, Gesture gesture, StreamState state)
 {
     Series series{name, state, {}, {}, false};
-    ProgramUnderTest program(m_serverLog);
+    ProgramUnderTest program(m_streamEvents);
     if (!writeSet(state)) {
         series.failure = "the bench's instrument set could not be written";
         return series;

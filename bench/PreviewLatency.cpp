@@ -5,14 +5,17 @@
 // playback stream closed and running before the act (PreviewActs.h), beside the
 // sound path's own floor (PlaybackClicks.h); the runs are PreviewBench.h's. Printed:
 // the median and p95 of each gesture and state against the goal.
-// bench/preview-latency.sh runs it under a private Xvfb and PulseAudio.
+// bench/preview-latency.sh runs it under a private Xvfb and sound server (PulseAudio
+// or PipeWire's pipewire-pulse).
 //
 // Usage:
 //   motivo_preview_latency piece <file> <motives>
 //       writes a piece of that many motives (PieceOfMotives.h) with the model's writer
-//   motivo_preview_latency measure <program> <folder> <log> [acts per state (20)]
+//   motivo_preview_latency measure <program> <folder> <log> <stream events> [acts per state (20)]
 //       starts the program in the folder (its output into the log) once per gesture
-//       and state, with HOME's user folder holding the bench's instrument set
+//       and state, with HOME's user folder holding the bench's instrument set; its
+//       streams are read from the events StreamEvents.cpp writes, preloaded into it
+//       (LD_PRELOAD and MOTIVO_STREAM_EVENTS in this program's environment)
 
 #include "PieceOfMotives.h"
 #include "PreviewBench.h"
@@ -141,7 +144,7 @@ int main(int argc, char** argv)
         return measure(argc, argv);
     std::fprintf(stderr,
                  "usage: %s piece <file> <motives> | "
-                 "measure <program> <folder> <log> <sound server's log> [acts per state]\n",
+                 "measure <program> <folder> <log> <stream events> [acts per state]\n",
                  argv[0]);
     return 2;
 }
