@@ -112,7 +112,7 @@ start_pipewire()
     server=$!
     pids+=($server)
     server_pids+=($server)
-    sound_server_name="a private PipeWire $(pipewire --version | awk '/libpipewire/ { print $NF }') (pipewire-pulse, WirePlumber)"
+    sound_server_name="a private PipeWire $(pipewire --version | awk '/Linked with/ { print $NF }') (pipewire-pulse, WirePlumber)"
     wait_for "pactl info" || { echo "pipewire-pulse did not start" >&2; cat "$work/pipewire-pulse.log" >&2; exit 1; }
     pactl load-module module-null-sink sink_name=bench_null >/dev/null
     pactl set-default-sink bench_null
