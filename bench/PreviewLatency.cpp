@@ -1,8 +1,8 @@
 // How soon Motivo's candidate previews are heard, end to end: from a hand's act on
 // the X server (XTest, stamped with the steady clock once sent) to the first sound
 // of that act on the monitor of the sound server's sink (MonitorRecorder.h, 1 ms
-// fragments), for three gestures of the motive editor, each with the program's
-// playback stream closed and running before the act (PreviewActs.h), beside the
+// fragments), for three gestures of the motive editor, each after quiet and with the
+// program's playback stream running before the act (PreviewActs.h), beside the
 // sound path's own floor (PlaybackClicks.h); the runs are PreviewBench.h's. Printed:
 // the median and p95 of each gesture and state against the goal.
 // bench/preview-latency.sh runs it under a private Xvfb and sound server (PulseAudio
@@ -73,8 +73,10 @@ bool report(const std::vector<Series>& all)
     std::vector<std::string> notes;
     for (const Series& series : all) {
         std::vector<double> ms;
+        int held = 0;
         for (std::size_t i = 0; i < series.results.size(); ++i) {
             const ActResult& result = series.results[i];
+            held += result.ms && result.streamOpen;
             if (result.ms)
                 ms.push_back(*result.ms);
             else
@@ -104,6 +106,8 @@ bool report(const std::vector<Series>& all)
             met = met && ok;
         std::printf("%-46s %-8s %6s %8.1f %8.1f   %s\n", act, state, heard.c_str(), mid, p95,
                     floor ? "(the path itself)" : ok ? "met" : "NOT met");
+        if (!floor && series.state == StreamState::Quiet)
+            std::printf("%-46s %-8s %6s   of these, the stream held open before the act: %d\n", "", "", "", held);
     }
     for (const std::string& note : notes)
         std::printf("  flagged, left out: %s\n", note.c_str());
@@ -122,13 +126,15 @@ int measure(int argc, char** argv)
         return 1;
     }
     std::printf("%d acts per gesture and state. Onsets: a sample above -30 dBFS after 2 ms of quiet on the\n"
-                "monitor, recorded in %.0f ms fragments and placed on the clock by their arrival. Stream closed:\n"
-                "the program had no playback stream and the monitor was quiet before the act; running: its\n"
-                "stream had played for %.1f s or more and lasted through the act, the monitor quiet before it.\n"
+                "monitor, recorded in %.0f ms fragments and placed on the clock by their arrival. Quiet: nothing\n"
+                "sounded for %.1f s before the act, longer than the program's stream stays open in silence unless\n"
+                "an editor holds it (the acts that found it held are counted); running: its stream had played\n"
+                "for %.1f s or more and lasted through the act, the monitor quiet before it.\n"
                 "The program's instrument set is the bench's: percussive previews (a woodblock) whose onsets\n"
                 "stand out of silence; for the running state the preview chords are a sustained pad below the\n"
                 "onset level that keeps the stream running while the editor is open, as the default set's pads do.\n\n",
-                acts, PreviewBench::kFragmentMs, std::chrono::duration<double>(PreviewActs::kSteadyAfter).count());
+                acts, PreviewBench::kFragmentMs, std::chrono::duration<double>(PreviewActs::kQuietBefore).count(),
+                std::chrono::duration<double>(PreviewActs::kSteadyAfter).count());
     std::fflush(stdout);
     return report(bench.run()) ? 0 : 1;
 }
