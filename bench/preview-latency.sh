@@ -210,7 +210,12 @@ for _ in $(seq "$(nproc)"); do
     busy+=($!)
     pids+=($!)
 done
+busy_from=$EPOCHREALTIME
 play_piece "with every core busy ($(nproc) busy loops)"
+busy_ticks=0
+for pid in "${busy[@]}"; do busy_ticks=$((busy_ticks + $(cpu_ticks "$pid"))); done
+echo "    the busy loops took $(awk -v t="$busy_ticks" -v h="$ticks_per_s" -v a="$busy_from" -v b="$EPOCHREALTIME" \
+    'BEGIN { printf "%.1f", t / h / (b - a) }') cores meanwhile"
 kill "${busy[@]}"
 wait "${busy[@]}" 2>/dev/null || true
 [[ $latency_status == 0 && $underruns == 0 && $(verdict "$idle_total" 1) == met ]]
