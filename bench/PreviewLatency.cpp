@@ -4,7 +4,8 @@
 // fragments), for three gestures of the motive editor, each after quiet and with the
 // program's playback stream running before the act (PreviewActs.h), beside the
 // sound path's own floor (PlaybackClicks.h); the runs are PreviewBench.h's. Printed:
-// the median and p95 of each gesture and state against the goal.
+// the median and p95 of each gesture and state against the goal, which stands on the
+// server's own floor for a running stream (PipeWire's is some 20 ms, PulseAudio's 1).
 // bench/preview-latency.sh runs it under a private Xvfb and sound server (PulseAudio
 // or PipeWire's pipewire-pulse).
 //
@@ -35,7 +36,8 @@ namespace {
 
 using namespace bench_support;
 
-// The goal: every preview heard this soon after its act.
+// The goal: every preview heard this much later than a click into a running stream
+// of the path itself (the floor's median), at most.
 constexpr double kGoalMedianMs = 10;
 constexpr double kGoalP95Ms = 20;
 
@@ -64,26 +66,51 @@ double median(const std::vector<double>& sorted)
     return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
 }
 
+// The acts heard, sorted.
+std::vector<double> heardMs(const Series& series)
+{
+    std::vector<double> ms;
+    for (const ActResult& result : series.results)
+        if (result.ms)
+            ms.push_back(*result.ms);
+    std::sort(ms.begin(), ms.end());
+    return ms;
+}
+
+// The median of the running stream's floor, 0 when it was not heard.
+double runningFloorMs(const std::vector<Series>& all)
+{
+    for (const Series& series : all) {
+        if (series.floor && series.state == StreamState::Running) {
+            const std::vector<double> ms = heardMs(series);
+            return ms.empty() ? 0 : median(ms);
+        }
+    }
+    return 0;
+}
+
 // The table, the flagged acts and the goal; whether every preview met it.
 bool report(const std::vector<Series>& all)
 {
     bool met = true;
+    const double floorMs = runningFloorMs(all);
+    const double goalMedian = floorMs + kGoalMedianMs;
+    const double goalP95 = floorMs + kGoalP95Ms;
+    char goal[96];
+    std::snprintf(goal, sizeof goal, "goal: median <= %.1f ms, p95 <= %.1f ms", goalMedian, goalP95);
     std::printf("%-46s %-8s %6s %8s %8s   %s\n", "act (ms from the act to its first sound)", "stream", "heard",
-                "median", "p95", "goal: median <= 10 ms, p95 <= 20 ms");
+                "median", "p95", goal);
     std::vector<std::string> notes;
     for (const Series& series : all) {
-        std::vector<double> ms;
+        const std::vector<double> ms = heardMs(series);
         int held = 0;
         for (std::size_t i = 0; i < series.results.size(); ++i) {
             const ActResult& result = series.results[i];
             held += result.ms && result.streamOpen;
-            if (result.ms)
-                ms.push_back(*result.ms);
-            else
+            if (!result.ms)
                 notes.push_back(series.act + ", " + stateName(series.state) + ", act " + std::to_string(i + 1) + ": "
                                 + result.flaw);
         }
-        std::sort(ms.begin(), ms.end());
         const bool floor = series.floor;
         const char* act = series.act.c_str();
         const char* state = stateName(series.state);
@@ -101,7 +128,7 @@ bool report(const std::vector<Series>& all)
         }
         const double mid = median(ms);
         const double p95 = percentile(ms, 0.95);
-        const bool ok = mid <= kGoalMedianMs && p95 <= kGoalP95Ms;
+        const bool ok = mid <= goalMedian && p95 <= goalP95;
         if (!floor)
             met = met && ok;
         std::printf("%-46s %-8s %6s %8.1f %8.1f   %s\n", act, state, heard.c_str(), mid, p95,
@@ -111,8 +138,9 @@ bool report(const std::vector<Series>& all)
     }
     for (const std::string& note : notes)
         std::printf("  flagged, left out: %s\n", note.c_str());
-    std::printf("every preview within %.0f ms of its act at the median and %.0f ms at p95: %s\n", kGoalMedianMs,
-                kGoalP95Ms, met ? "met" : "NOT met");
+    std::printf("every preview within %.0f ms beyond the running stream's floor (%.1f ms) at the median and %.0f ms"
+                " at p95: %s\n",
+                kGoalMedianMs, floorMs, kGoalP95Ms, met ? "met" : "NOT met");
     return met;
 }
 
