@@ -84,8 +84,8 @@ start_pulseaudio()
         -L "module-native-protocol-unix auth-anonymous=1 socket=$PULSE_RUNTIME_PATH/native" \
         --log-target=file:"$work/pulse.log" "$@" &
     server=$!
-    pids+=($server)
-    server_pids=($server)
+    pids+=("$server")
+    server_pids=("$server")
     sound_server_name="a private PulseAudio"
     wait_for "pactl info" || { echo "PulseAudio did not start" >&2; cat "$work/pulse.log" >&2; exit 1; }
 }
@@ -98,8 +98,9 @@ start_pipewire()
     local bus
     bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) \
         || { echo "no session bus for PipeWire" >&2; exit 1; }
-    pids+=($(sed -n 2p <<<"$bus"))
-    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    pids+=("$(sed -n 2p <<<"$bus")")
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    export DBUS_SESSION_BUS_ADDRESS
     HOME=$work/server-home pipewire >"$work/pipewire.log" 2>&1 &
     pids+=($!)
     server_pids=($!)
@@ -110,8 +111,8 @@ start_pipewire()
     server_pids+=($!)
     HOME=$work/server-home pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
     server=$!
-    pids+=($server)
-    server_pids+=($server)
+    pids+=("$server")
+    server_pids+=("$server")
     sound_server_name="a private PipeWire $(pipewire --version | awk '/Linked with/ { print $NF }') (pipewire-pulse, WirePlumber)"
     wait_for "pactl info" || { echo "pipewire-pulse did not start" >&2; cat "$work/pipewire-pulse.log" >&2; exit 1; }
     pactl load-module module-null-sink sink_name=bench_null >/dev/null
