@@ -12,8 +12,6 @@ using namespace std::chrono_literals;
 
 // The sound before a running act has gone quiet this long.
 constexpr auto kQuietBeforeRunningAct = 30ms;
-// Before an act from silence, quiet this long besides the stream being gone.
-constexpr auto kQuietBeforeClosedAct = 200ms;
 // Recorded beyond an onset before it counts: the onset is then final.
 constexpr auto kAfterOnset = 20ms;
 // An act not heard within this is taken as silent.
@@ -78,17 +76,17 @@ ActResult PreviewActs::perform(const Act& act) const
 
 ActResult PreviewActs::measure(StreamState state, const Act& act)
 {
-    return state == StreamState::Closed ? closed(act) : running(act);
+    return state == StreamState::Quiet ? quiet(act) : running(act);
 }
 
-ActResult PreviewActs::closed(const Act& act)
+ActResult PreviewActs::quiet(const Act& act)
 {
-    if (!m_program.waitForNoStream(10s))
-        return {std::nullopt, "its stream never closed"};
-    waitForQuiet(kQuietBeforeClosedAct, 3s);
-    if (!streams().empty())
-        return {std::nullopt, "its stream was open before the act"};
-    return perform(act);
+    if (!waitForQuiet(kQuietBefore, 5s))
+        return {std::nullopt, "the monitor never went quiet before the act"};
+    const bool held = !streams().empty();
+    ActResult result = perform(act);
+    result.streamOpen = held;
+    return result;
 }
 
 ActResult PreviewActs::running(const Act& act)

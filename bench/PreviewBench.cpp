@@ -123,15 +123,15 @@ std::vector<ActResult> heardClicks(const std::vector<std::optional<double>>& ons
 
 const char* stateName(StreamState state)
 {
-    return state == StreamState::Closed ? "closed" : "running";
+    return state == StreamState::Quiet ? "quiet" : "running";
 }
 
-PreviewBench::PreviewBench(std::string program, std::string folder, std::string log, std::string serverLog,
+PreviewBench::PreviewBench(std::string program, std::string folder, std::string log, std::string streamEvents,
                            int acts)
     : m_programPath(std::move(program)),
       m_folder(std::move(folder)),
       m_log(std::move(log)),
-      m_serverLog(std::move(serverLog)),
+      m_streamEvents(std::move(streamEvents)),
       m_acts(acts)
 {
 }
@@ -152,7 +152,7 @@ std::vector<Series> PreviewBench::run()
           std::pair{"Ctrl move onto a row of the held editor", &PreviewBench::ctrlMoves},
           std::pair{"Up/Down key onto a row of the standing editor (keys)", &PreviewBench::keyRows},
           std::pair{"pass through the middle edge (held editor)", &PreviewBench::passes}})
-        for (const StreamState state : {StreamState::Closed, StreamState::Running})
+        for (const StreamState state : {StreamState::Quiet, StreamState::Running})
             all.push_back(withProgram(name, gesture, state));
     return all;
 }
@@ -161,7 +161,7 @@ std::vector<Series> PreviewBench::floor()
 {
     PlaybackClicks clicks(m_recorder);
     Series running{"floor: click into a running ~1 ms stream", StreamState::Running, {}, {}, true};
-    Series opened{"floor: click into a stream opened then", StreamState::Closed, {}, {}, true};
+    Series opened{"floor: click into a stream opened then", StreamState::Quiet, {}, {}, true};
     running.results = heardClicks(clicks.intoRunningStream(m_acts, running.failure));
     opened.results = heardClicks(clicks.intoNewStreams(m_acts, opened.failure));
     return {running, opened};
@@ -170,7 +170,7 @@ std::vector<Series> PreviewBench::floor()
 Series PreviewBench::withProgram(const char* name, Gesture gesture, StreamState state)
 {
     Series series{name, state, {}, {}, false};
-    ProgramUnderTest program(m_serverLog);
+    ProgramUnderTest program(m_streamEvents);
     if (!writeSet(state)) {
         series.failure = "the bench's instrument set could not be written";
         return series;

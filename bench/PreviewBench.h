@@ -38,7 +38,7 @@ const char* stateName(StreamState state);
 class PreviewBench {
 public:
     // The program to start, the folder to start it in, the file its output goes to.
-    PreviewBench(std::string program, std::string folder, std::string log, std::string serverLog, int acts);
+    PreviewBench(std::string program, std::string folder, std::string log, std::string streamEvents, int acts);
 
     // Takes the X display and starts recording the monitor; false with `reason` set.
     bool start(std::string& reason);
@@ -62,7 +62,7 @@ private:
     std::string m_programPath;
     std::string m_folder;
     std::string m_log;
-    std::string m_serverLog;  // the sound server's, where the program's streams are seen
+    std::string m_streamEvents;  // where the program's streams are written down (StreamEvents.cpp)
     int m_acts;
 };
 

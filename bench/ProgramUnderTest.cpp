@@ -6,11 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <string_view>
-#include <utility>
+#include <sstream>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -70,31 +69,30 @@ void ProgramUnderTest::stop()
     m_pid = -1;
 }
 
-// The server logs "Created input <index> "<name>" on ..." and "Freeing input <index>
-// "<name>"" for each stream; the program's are named after its synthesizer, which
-// only it plays through. The log is read whole each time: a run's log is small.
+// Lines "<time> <pid> open|close <serial> <name>"; the program's streams are those of
+// its process named after its synthesizer. The file is read whole each time: a run's
+// is small.
 std::set<int> ProgramUnderTest::streams() const
 {
-    std::ifstream log(m_serverLog);
-    const std::string name = " \"" + std::string(kStreamName) + "\"";
-    std::set<int> indices;
-    for (std::string line; std::getline(log, line);) {
-        for (const auto& [what, open] : {std::pair{"Created input ", true}, std::pair{"Freeing input ", false}}) {
-            const std::size_t at = line.find(what);
-            if (at == std::string::npos)
-                continue;
-            const std::size_t number = at + std::string_view(what).size();
-            const std::size_t end = line.find(' ', number);
-            if (end == std::string::npos || line.compare(end, name.size(), name) != 0)
-                continue;
-            const int index = std::atoi(line.c_str() + number);
-            if (open)
-                indices.insert(index);
-            else
-                indices.erase(index);
+    std::ifstream events(m_streamEvents);
+    std::set<int> serials;
+    for (std::string line; std::getline(events, line);) {
+        std::istringstream fields(line);
+        double time = 0;
+        pid_t pid = 0;
+        std::string event;
+        int serial = 0;
+        std::string name;
+        fields >> time >> pid >> event >> serial >> std::ws;
+        std::getline(fields, name);
+        if (!fields.fail() && pid == m_pid && name == kStreamName) {
+            if (event == "open")
+                serials.insert(serial);
+            else if (event == "close")
+                serials.erase(serial);
         }
     }
-    return indices;
+    return serials;
 }
 
 bool ProgramUnderTest::waitForNoStream(std::chrono::milliseconds limit) const

@@ -1,10 +1,11 @@
 #pragma once
 // The program a benchmark acts on, started as a user starts it (from a folder of no
 // importance, with the environment it was given) and stopped at the end; and its
-// playback streams as the sound server's log tells of them. Asking the server (a
-// client such as pactl) would make its main thread, which also passes the program's
-// audio on, set up a memory pool of its own for each question: often enough, that
-// runs the program's small buffers dry.
+// playback streams as it opened and closed them, written down by the stream events
+// preloaded into it (StreamEvents.cpp). Asking the server instead (a client such as
+// pactl) would make its main thread, which also passes the program's audio on, set
+// up a memory pool of its own for each question: often enough, that runs the
+// program's small buffers dry.
 
 #include "XcbHand.h"
 
@@ -19,8 +20,8 @@ namespace bench_support {
 
 class ProgramUnderTest {
 public:
-    // `serverLog`: the sound server's log, written at the info level or above.
-    explicit ProgramUnderTest(std::string serverLog) : m_serverLog(std::move(serverLog)) {}
+    // `streamEvents`: the file the program's preloaded stream events go to.
+    explicit ProgramUnderTest(std::string streamEvents) : m_streamEvents(std::move(streamEvents)) {}
     ~ProgramUnderTest();
     ProgramUnderTest(const ProgramUnderTest&) = delete;
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
@@ -35,14 +36,14 @@ public:
     // Where the main window stands on the screen.
     const ScreenRect& mainWindow() const { return m_mainWindow; }
 
-    // The indices of the program's playback streams on the server now (the server's
-    // log is written as it goes).
+    // The serials of the program's playback streams open now (the events are written
+    // as they come).
     std::set<int> streams() const;
     // Waits until the program has no stream; false after `limit`.
     bool waitForNoStream(std::chrono::milliseconds limit) const;
 
 private:
-    std::string m_serverLog;
+    std::string m_streamEvents;
     pid_t m_pid = -1;
     ScreenRect m_mainWindow;
 };

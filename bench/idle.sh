@@ -5,20 +5,26 @@
 # the worst of several tries, and how far that first note lies from the next: as a
 # candidate heard as it is picked, and as the first note of a piece played in time.
 #
-# Usage: bench/idle.sh [path/to/motivo] [silence before a first note, s (60)] [tries (5)]
+# Usage: [SOUND_SERVER=pulseaudio|pipewire|both] bench/idle.sh [path/to/motivo]
+#            [silence before a first note, s (60)] [tries (5)]
+#   Runs on each sound server in turn by default (both); SOUND_SERVER picks one.
 #   The program defaults to build/release/src/app/motivo (built here first); the
 #   first-note program is built in build/bench (or taken from $MOTIVO_LATENCY_BENCH).
 #
-# As bench/startup.sh, under a private Xvfb and a private PulseAudio with a null
-# sink in a runtime folder of its own. CPU shares are the processes' user and system
-# time from /proc over each window, as per cent of one core:
+# Under a private Xvfb and a private sound server with a null sink in a runtime
+# folder of its own (bench/session.sh: PulseAudio, or PipeWire with WirePlumber and
+# pipewire-pulse as a desktop runs them). CPU shares are the processes' user and
+# system time from /proc over each window, as per cent of one core:
 #   idle            10 s with the main window open and nothing playing
 #   editor open     10 s with the mouse held on the first card's note row (the
 #                   editor opens while the button is down and its previews sound)
 #   playing         the whole default piece, started with the toolbar's green
 #                   arrow, from the click until its play bar goes, three times over
 #   bare FluidSynth 10 s of the fluidsynth program idling on the same server
-# The server's share is the whole PulseAudio process: alone it idles at 0.
+# The server's share is the whole PulseAudio process, or PipeWire's three (pipewire,
+# wireplumber, pipewire-pulse) together. The first note after Play is the sound's
+# start on the sink's monitor after the green arrow's click (the click's own way
+# through the X server included).
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
@@ -46,8 +52,12 @@ if [[ -z $latency_bench ]]; then
     latency_bench=$source_dir/build/bench/bench/motivo_first_note_latency
 fi
 
-# Xvfb, PulseAudio and the program folder, stopped and removed on exit.
 source bench/session.sh
+if [[ ${SOUND_SERVER:-both} == both ]]; then
+    MOTIVO_LATENCY_BENCH=$latency_bench each_sound_server "$source_dir/bench/idle.sh" "$motivo" "$silence_s" "$rounds"
+    exit
+fi
+# Xvfb, the sound server and the program folder, stopped and removed on exit.
 start_session idle
 
 ticks_per_s=$(getconf CLK_TCK)
@@ -59,10 +69,10 @@ measure()
 {
     local pid=$1 seconds=$2 p0 s0
     p0=$(cpu_ticks "$pid")
-    s0=$(cpu_ticks "$server")
+    s0=$(server_ticks)
     sleep "$seconds"
     share_program=$(percent $(($(cpu_ticks "$pid") - p0)) "$seconds")
-    share_server=$(percent $(($(cpu_ticks "$server") - s0)) "$seconds")
+    share_server=$(percent $(($(server_ticks) - s0)) "$seconds")
 }
 sum() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a + b }'; }
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "met" : "NOT met") }'; }
@@ -70,7 +80,7 @@ row() { printf '%-34s %9s %9s %9s   %s\n' "$@"; }
 streams_of() { pactl list sink-inputs 2>/dev/null | grep -c "application.process.id = \"$1\"" || true; }
 
 echo "Program: $motivo"
-echo "Display $DISPLAY (Xvfb), sound through a private PulseAudio null sink"
+echo "Display $DISPLAY (Xvfb), sound through $sound_server_name, null sink"
 echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
@@ -162,11 +172,11 @@ played_program=0 played_server=0 played_s=0
 for _ in 1 2 3; do
     at 123 32
     p0=$(cpu_ticks "$program")
-    s0=$(cpu_ticks "$server")
+    s0=$(server_ticks)
     xdotool click 1
     sleep "$play_s"
     played_program=$((played_program + $(cpu_ticks "$program") - p0))
-    played_server=$((played_server + $(cpu_ticks "$server") - s0))
+    played_server=$((played_server + $(server_ticks) - s0))
     played_s=$(awk -v a="$played_s" -v b="$play_s" 'BEGIN { print a + b }')
     sleep 2
 done
@@ -205,6 +215,8 @@ if [[ $idle_streams == 0 ]]; then
 else
     echo "Motivo's streams on the server while idle: $idle_streams"
 fi
+echo "First note after Play: $(awk -v s="$sound_start" 'BEGIN { printf "%.0f", s * 1000 }') ms from the green" \
+    "arrow's click to the first sound on the monitor"
 echo "Sound on the monitor while playing: from ${sound_start} s to ${sound_end} s after the click, RMS $sound_rms" \
     "(of full scale); loudest sample while idle before it: $idle_peak"
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -47,8 +47,11 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev libx
 node_packages=(verovio@6.3.0)
 # The start-up and idle comparisons: window events and pixels (the first-paint stamper
 # reads the X server's damage reports), a private sound server with a null sink
-# (parec records its monitor), and a bare FluidSynth to compare with.
-bench_packages=(x11-utils xdotool imagemagick libxcb-damage0-dev pulseaudio pulseaudio-utils fluidsynth)
+# (parec records its monitor), and a bare FluidSynth to compare with. The previews
+# and idle benches run on PulseAudio and on PipeWire as desktops run it (pipewire,
+# wireplumber and pipewire-pulse on a session bus of their own: dbus-daemon).
+bench_packages=(x11-utils xdotool imagemagick libxcb-damage0-dev pulseaudio pulseaudio-utils fluidsynth
+                pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon)
 
 packages=("${run_packages[@]}")
 with_node=false
