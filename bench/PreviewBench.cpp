@@ -30,6 +30,11 @@ constexpr int kPadBelowOnsetVolume = 10;
 constexpr int kMiddlePitch = 24;
 // Where the held editor's pointer rests in its strip: clear of both its edges.
 constexpr int kInsideStrip = 10;
+// The main window's toolbar: its green arrow (as bench/idle.sh presses it) and red
+// square.
+constexpr int kToolbarY = 32;
+constexpr int kPlayX = 123;
+constexpr int kStopX = 151;
 
 // The bench's set, in place of the shipped one of the same name.
 bool writeSet(StreamState state)
@@ -154,6 +159,9 @@ std::vector<Series> PreviewBench::run()
           std::pair{"pass through the middle edge (held editor)", &PreviewBench::passes}})
         for (const StreamState state : {StreamState::Quiet, StreamState::Running})
             all.push_back(withProgram(name, gesture, state));
+    Series play = withProgram("Play: the piece's first note (toolbar)", &PreviewBench::plays, StreamState::Quiet);
+    play.limitMs = kFirstNoteAfterPlayMs;
+    all.push_back(play);
     return all;
 }
 
@@ -283,13 +291,35 @@ void PreviewBench::passes(EditorHand& editor, PreviewActs& acts, StreamState sta
     }
 }
 
-// The toolbar's red square, beside the green arrow bench/idle.sh presses.
-void PreviewBench::stopPlaying(const ProgramUnderTest& program)
+// The toolbar's green arrow plays the start-up piece from its start after quiet, its
+// stream closed, as a user's Play after a pause meets it; its red square stops it.
+void PreviewBench::plays(EditorHand& editor, PreviewActs& acts, StreamState state, Series& series)
 {
-    m_hand.moveTo(program.mainWindow().x + 151, program.mainWindow().y + 32);
+    for (int i = 0; i < m_acts; ++i) {
+        series.results.push_back(acts.measure(
+            state, [this, &editor](std::string&) { return std::optional(clickOnToolbar(editor.program(), kPlayX)); }));
+        if (i == 0)
+            screenshot(shotName("play", state));
+        stopPlaying(editor.program());
+    }
+}
+
+MonitorRecorder::Clock::time_point PreviewBench::clickOnToolbar(const ProgramUnderTest& program, int x)
+{
+    m_hand.moveTo(program.mainWindow().x + x, program.mainWindow().y + kToolbarY);
+    m_hand.sync();
+    std::this_thread::sleep_for(30ms);
     m_hand.button(true);
+    m_hand.sync();
+    std::this_thread::sleep_for(30ms);
     m_hand.button(false);
     m_hand.sync();
+    return MonitorRecorder::Clock::now();
+}
+
+void PreviewBench::stopPlaying(const ProgramUnderTest& program)
+{
+    clickOnToolbar(program, kStopX);
     std::this_thread::sleep_for(300ms);
 }
 

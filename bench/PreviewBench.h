@@ -31,6 +31,9 @@ struct Series {
     std::vector<ActResult> results;
     std::string failure;  // the gesture could not be made at all
     bool floor = false;   // the path's own, not a preview of the program
+    // Judged against this time from the act (median and p95) instead of the
+    // previews' goal: the first note of a piece played in time.
+    double limitMs = 0;
 };
 
 const char* stateName(StreamState state);
@@ -45,6 +48,9 @@ public:
     std::vector<Series> run();
 
     static constexpr double kFragmentMs = 1;
+    // How soon a piece's first note may come after Play: its notes are played in
+    // time, with a steadier latency than the previews'.
+    static constexpr double kFirstNoteAfterPlayMs = 100;
 
 private:
     using Gesture = void (PreviewBench::*)(EditorHand&, PreviewActs&, StreamState, Series&);
@@ -55,6 +61,10 @@ private:
     void ctrlMoves(EditorHand& editor, PreviewActs& acts, StreamState state, Series& series);
     void keyRows(EditorHand& editor, PreviewActs& acts, StreamState state, Series& series);
     void passes(EditorHand& editor, PreviewActs& acts, StreamState state, Series& series);
+    void plays(EditorHand& editor, PreviewActs& acts, StreamState state, Series& series);
+    // A click on the main window's toolbar at `x`: the moment of its release, when a
+    // button acts.
+    MonitorRecorder::Clock::time_point clickOnToolbar(const ProgramUnderTest& program, int x);
     void stopPlaying(const ProgramUnderTest& program);
 
     XcbHand m_hand;

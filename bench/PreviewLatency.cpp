@@ -2,7 +2,8 @@
 // the X server (XTest, stamped with the steady clock once sent) to the first sound
 // of that act on the monitor of the sound server's sink (MonitorRecorder.h, 1 ms
 // fragments), for three gestures of the motive editor, each after quiet and with the
-// program's playback stream running before the act (PreviewActs.h), beside the
+// program's playback stream running before the act (PreviewActs.h), and the first
+// note of the start-up piece after the toolbar's Play, beside the
 // sound path's own floor (PlaybackClicks.h); the runs are PreviewBench.h's. Printed:
 // the median and p95 of each gesture and state against the goal, which stands on the
 // server's own floor for a running stream (PipeWire's is some 20 ms, PulseAudio's 1).
@@ -128,19 +129,23 @@ bool report(const std::vector<Series>& all)
         }
         const double mid = median(ms);
         const double p95 = percentile(ms, 0.95);
-        const bool ok = mid <= goalMedian && p95 <= goalP95;
+        const bool ok = series.limitMs > 0 ? mid <= series.limitMs && p95 <= series.limitMs
+                                           : mid <= goalMedian && p95 <= goalP95;
         if (!floor)
             met = met && ok;
-        std::printf("%-46s %-8s %6s %8.1f %8.1f   %s\n", act, state, heard.c_str(), mid, p95,
-                    floor ? "(the path itself)" : ok ? "met" : "NOT met");
-        if (!floor && series.state == StreamState::Quiet)
+        char limit[48] = "";
+        if (series.limitMs > 0)
+            std::snprintf(limit, sizeof limit, " (goal: both <= %.0f ms)", series.limitMs);
+        std::printf("%-46s %-8s %6s %8.1f %8.1f   %s%s\n", act, state, heard.c_str(), mid, p95,
+                    floor ? "(the path itself)" : ok ? "met" : "NOT met", limit);
+        if (!floor && series.state == StreamState::Quiet && series.limitMs == 0)
             std::printf("%-46s %-8s %6s   of these, the stream held open before the act: %d\n", "", "", "", held);
     }
     for (const std::string& note : notes)
         std::printf("  flagged, left out: %s\n", note.c_str());
     std::printf("every preview within %.0f ms beyond the running stream's floor (%.1f ms) at the median and %.0f ms"
-                " at p95: %s\n",
-                kGoalMedianMs, floorMs, kGoalP95Ms, met ? "met" : "NOT met");
+                " at p95, a piece's first note within %.0f ms of Play: %s\n",
+                kGoalMedianMs, floorMs, kGoalP95Ms, PreviewBench::kFirstNoteAfterPlayMs, met ? "met" : "NOT met");
     return met;
 }
 
