@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <utility>
 
 namespace platform {
@@ -30,15 +31,15 @@ private:
 };
 
 // The whole way to the sink is `latencyUs`: the server shares it between the sink's
-// buffer and ours, and asks for a quarter of it at a time, so that a message waits
-// for its block no longer than that.
-pa_buffer_attr latencyAttributes(unsigned latencyUs, const pa_sample_spec& spec)
+// buffer and ours, and asks for `requestUs` at a time, so that a message waits for
+// its block no longer than that.
+pa_buffer_attr latencyAttributes(unsigned latencyUs, unsigned requestUs, const pa_sample_spec& spec)
 {
     pa_buffer_attr attributes;
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(latencyUs, &spec));
     attributes.prebuf = static_cast<std::uint32_t>(-1);
-    attributes.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(latencyUs / 4, &spec));
+    attributes.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(requestUs, &spec));
     attributes.fragsize = static_cast<std::uint32_t>(-1);
     return attributes;
 }
@@ -195,9 +196,10 @@ void PulseAudioOutput::openStream()
     m_silentFrames = 0;
     m_renderedFrames = 0;
     m_writtenFrames = 0;
+    m_streamUnderruns = 0;
     m_streamSteady = m_steady;
     m_askedUs = wantedLatencyUs();
-    const pa_buffer_attr attributes = latencyAttributes(m_askedUs, spec);
+    const pa_buffer_attr attributes = latencyAttributes(m_askedUs, requestUs(m_askedUs, m_streamSteady), spec);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
         lose();
 }
@@ -218,6 +220,9 @@ void PulseAudioOutput::closeStream()
     pa_stream_disconnect(m_stream);
     pa_stream_unref(m_stream);
     m_stream = nullptr;
+    // Once a stream, not while idle: what a user can tell of dropouts, and a bench reads.
+    std::cerr << "sound stream closed: " << m_streamUnderruns << " underruns, latency " << m_askedUs / 1000.0
+              << " ms" << std::endl;
     // Nothing is left to ring out: the program wakes for it no more.
     if (m_ringOutEnd)
         pa_threaded_mainloop_get_api(m_loop)->time_restart(m_ringOutEnd, nullptr);
@@ -396,10 +401,12 @@ void PulseAudioOutput::onTimingForCut(pa_stream* stream, int success, void* self
 void PulseAudioOutput::widenLatency()
 {
     ++m_underruns;
+    ++m_streamUnderruns;
     m_cleanFrames = 0;
-    if (m_settingLatency || m_askedUs >= kMostLatencyUs)
+    const unsigned most = m_streamSteady ? kMostSteadyLatencyUs : kMostLatencyUs;
+    if (m_settingLatency || m_askedUs >= most)
         return;
-    (m_streamSteady ? m_steadyLatencyUs : m_latencyUs) = std::min(m_askedUs + kLatencyStepUs, kMostLatencyUs);
+    (m_streamSteady ? m_steadyLatencyUs : m_latencyUs) = std::min(m_askedUs + kLatencyStepUs, most);
     askLatency();
 }
 
@@ -416,6 +423,17 @@ void PulseAudioOutput::narrowLatency(std::size_t framesWritten)
     m_cleanFrames = 0;
     m_latencyUs -= kLatencyStepUs;
     askLatency();
+}
+
+// PulseAudio keeps half the latency less two requests in the sink, the rest in the
+// stream's queue, and asks again once a request's worth of the queue is played: the
+// server runs dry half the latency after it asks, whatever the request. The sink's
+// part is what a cut cannot reach for sure (a null sink mixes a whole block of it
+// ahead), so a steady stream asks for as much at a time as leaves the sink its
+// share of the steady latency at its least.
+unsigned PulseAudioOutput::requestUs(unsigned latencyUs, bool steady)
+{
+    return steady ? std::max(latencyUs / 4, latencyUs / 2 - kSteadySinkUs) : latencyUs / 4;
 }
 
 unsigned PulseAudioOutput::wantedLatencyUs() const
@@ -484,7 +502,8 @@ void PulseAudioOutput::followWantedLatency()
 void PulseAudioOutput::askLatency()
 {
     m_askedUs = wantedLatencyUs();
-    const pa_buffer_attr attributes = latencyAttributes(m_askedUs, *pa_stream_get_sample_spec(m_stream));
+    const pa_buffer_attr attributes =
+        latencyAttributes(m_askedUs, requestUs(m_askedUs, m_streamSteady), *pa_stream_get_sample_spec(m_stream));
     if (pa_operation* operation = pa_stream_set_buffer_attr(m_stream, &attributes, onLatencySet, this)) {
         m_settingLatency = true;
         pa_operation_unref(operation);

@@ -595,6 +595,80 @@ TEST_F(PulseAudioOutputTest, AnUnderrunWhilePlayingInTimeWidensOnlyTheSteadyLate
     EXPECT_GE(output->state().latencyUs, rungOut.latencyUs) << "the steady latency forgot its steps";
 }
 
+// Notes played in time keep at least 60 ms queued, which a render thread of ordinary
+// priority answers in time with every core busy: the server holds that much of the
+// stream, and asks for it a quarter at a time.
+TEST_F(PulseAudioOutputTest, NotesPlayedInTimeKeepAtLeastSixtyMillisecondsQueued)
+{
+    constexpr long long kSteadyFloorUs = 60000;
+    FakeSource source;
+    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    ASSERT_NE(output, nullptr);
+    output->setSteady(true);
+    const auto state = output->state();
+    EXPECT_GE(state.latencyUs, kSteadyFloorUs);
+    // The server's figure lies within its request of the latency asked.
+    EXPECT_TRUE(eventually([&] {
+        const auto streams = server->streams();
+        return streams.size() == 1 && server->streamLatencyUs(streams.front()) >= kSteadyFloorUs * 3 / 4;
+    })) << "the server holds less than the steady latency's three quarters";
+}
+
+// Underruns while notes play in time widen the steady latency up to its own most,
+// past the previews' most; a piece played at it still starts within 100 ms of its
+// first message: the first request's silence and the stream's start together are
+// the latency.
+TEST_F(PulseAudioOutputTest, UnderrunsWidenTheSteadyLatencyUpToItsMostWithinAFirstNoteOf100Ms)
+{
+    constexpr unsigned kFirstNoteUs = 100000;
+    FakeSource source;
+    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    ASSERT_NE(output, nullptr);
+    output->setSteady(true);
+    constexpr unsigned kSteps = (PulseAudioOutput::kMostSteadyLatencyUs - PulseAudioOutput::kSteadyLatencyUs)
+                                / PulseAudioOutput::kLatencyStepUs;
+    for (unsigned i = 0; i <= kSteps + 1; ++i) {
+        // Longer than the widest steady latency, so that every stall runs the stream dry.
+        ASSERT_TRUE(starve(*output, source, 200)) << "stall " << i;
+        ASSERT_TRUE(playing(*output, 2205));
+    }
+    EXPECT_EQ(output->state().latencyUs, PulseAudioOutput::kMostSteadyLatencyUs);
+    EXPECT_GT(PulseAudioOutput::kMostSteadyLatencyUs, PulseAudioOutput::kMostLatencyUs);
+
+    source.quiet = true;
+    ASSERT_TRUE(gone(*output));
+    source.quiet = false;
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    const auto next = output->state();
+    EXPECT_EQ(next.latencyUs, PulseAudioOutput::kMostSteadyLatencyUs) << "the next piece forgot the steps";
+    EXPECT_GT(next.silentFrames, 0) << "the first block did not wait for the latency";
+    EXPECT_LE(next.silentFrames, static_cast<long long>(kFirstNoteUs * kRate / 1e6))
+        << "the first note comes later than 100 ms after its message";
+}
+
+// Each stream says in the program's log, once it closes, how often it ran dry and at
+// what latency it ended.
+TEST_F(PulseAudioOutputTest, AClosingStreamLogsItsUnderrunsAndLatency)
+{
+    FakeSource source;
+    auto output = playingLoud(source);
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(starve(*output, source, 100)) << "the stall was not an underrun";
+    ASSERT_TRUE(playing(*output));
+    ::testing::internal::CaptureStderr();
+    source.quiet = true;
+    const bool closed = gone(*output);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(closed);
+    const auto state = output->state();
+    // The output's first stream: all its underruns are this stream's.
+    const std::string expected = "sound stream closed: " + std::to_string(state.underruns) + " underruns";
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+    EXPECT_NE(log.find(" ms\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sound stream closed", log.find(expected) + 1), std::string::npos) << "logged twice: " << log;
+}
+
 // Underruns never widen the latency past the most.
 TEST_F(PulseAudioOutputTest, UnderrunsStopWideningAtTheMost)
 {
