@@ -162,6 +162,19 @@ protected:
         return eventually([&] { return output.state().underruns > before; });
     }
 
+    // Starves the stream once for every step from `fromUs` to `mostUs`, and once more;
+    // false when a stall was no underrun or the stream did not play on.
+    bool starveStepByStep(PulseAudioOutput& output, FakeSource& source, unsigned fromUs, unsigned mostUs, int ms)
+    {
+        for (unsigned i = 0; i <= (mostUs - fromUs) / PulseAudioOutput::kLatencyStepUs + 1; ++i) {
+            if (!starve(output, source, ms) || !playing(output, 2205)) {
+                ADD_FAILURE() << "stall " << i;
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Until the stream runs and the source has rendered `frames` more.
     bool playing(const PulseAudioOutput& output, long long frames = 4410)
     {
@@ -625,13 +638,9 @@ TEST_F(PulseAudioOutputTest, UnderrunsWidenTheSteadyLatencyUpToItsMostWithinAFir
     auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
     ASSERT_NE(output, nullptr);
     output->setSteady(true);
-    constexpr unsigned kSteps = (PulseAudioOutput::kMostSteadyLatencyUs - PulseAudioOutput::kSteadyLatencyUs)
-                                / PulseAudioOutput::kLatencyStepUs;
-    for (unsigned i = 0; i <= kSteps + 1; ++i) {
-        // Longer than the widest steady latency, so that every stall runs the stream dry.
-        ASSERT_TRUE(starve(*output, source, 200)) << "stall " << i;
-        ASSERT_TRUE(playing(*output, 2205));
-    }
+    // Longer than the widest steady latency, so that every stall runs the stream dry.
+    ASSERT_TRUE(starveStepByStep(*output, source, PulseAudioOutput::kSteadyLatencyUs,
+                                 PulseAudioOutput::kMostSteadyLatencyUs, 200));
     EXPECT_EQ(output->state().latencyUs, PulseAudioOutput::kMostSteadyLatencyUs);
     EXPECT_GT(PulseAudioOutput::kMostSteadyLatencyUs, PulseAudioOutput::kMostLatencyUs);
 
@@ -675,13 +684,8 @@ TEST_F(PulseAudioOutputTest, UnderrunsStopWideningAtTheMost)
     FakeSource source;
     auto output = playingLoud(source);
     ASSERT_NE(output, nullptr);
-    constexpr unsigned kSteps =
-        (PulseAudioOutput::kMostLatencyUs - PulseAudioOutput::kLatencyUs) / PulseAudioOutput::kLatencyStepUs;
-    for (unsigned i = 0; i <= kSteps + 1; ++i) {
-        // Longer than the widest latency, so that every stall runs the stream dry.
-        ASSERT_TRUE(starve(*output, source, 150)) << "stall " << i;
-        ASSERT_TRUE(playing(*output, 2205));
-    }
+    // Longer than the widest latency, so that every stall runs the stream dry.
+    ASSERT_TRUE(starveStepByStep(*output, source, PulseAudioOutput::kLatencyUs, PulseAudioOutput::kMostLatencyUs, 150));
     EXPECT_EQ(output->state().latencyUs, PulseAudioOutput::kMostLatencyUs);
 }
 
