@@ -165,7 +165,7 @@ PulseAudioOutput::State PulseAudioOutput::state() const
 {
     const LoopLock lock(m_loop);
     return {m_stream != nullptr || m_wanted, m_streamsMade, m_stream ? m_askedUs : 0, m_streamSteady, m_silentFrames,
-            m_renderedFrames, m_underruns, m_cuts, m_cutFrames};
+            m_renderedFrames, m_underruns, m_earlyWidenings, m_cuts, m_cutFrames};
 }
 
 // No stream, and none coming: the source takes in what it was sent, and the next
@@ -197,6 +197,8 @@ void PulseAudioOutput::openStream()
     m_renderedFrames = 0;
     m_writtenFrames = 0;
     m_streamUnderruns = 0;
+    m_streamEarlyWidenings = 0;
+    m_lastFill = {};
     m_streamSteady = m_steady;
     m_askedUs = wantedLatencyUs();
     const pa_buffer_attr attributes = latencyAttributes(m_askedUs, requestUs(m_askedUs, m_streamSteady), spec);
@@ -221,8 +223,8 @@ void PulseAudioOutput::closeStream()
     pa_stream_unref(m_stream);
     m_stream = nullptr;
     // Once a stream, not while idle: what a user can tell of dropouts, and a bench reads.
-    std::cerr << "sound stream closed: " << m_streamUnderruns << " underruns, latency " << m_askedUs / 1000.0
-              << " ms" << std::endl;
+    std::cerr << "sound stream closed: " << m_streamUnderruns << " underruns, " << m_streamEarlyWidenings
+              << " widenings before one, latency " << m_askedUs / 1000.0 << " ms" << std::endl;
     // Nothing is left to ring out: the program wakes for it no more.
     if (m_ringOutEnd)
         pa_threaded_mainloop_get_api(m_loop)->time_restart(m_ringOutEnd, nullptr);
@@ -247,8 +249,39 @@ void PulseAudioOutput::fill(std::size_t bytes)
             return;
         bytes = first.renderedFrames * kFrameBytes;
     }
-    if (bytes > 0 && write(bytes, Frames::Rendered))
+    if (bytes > 0 && write(bytes, Frames::Rendered)) {
         narrowLatency(bytes / kFrameBytes);
+        watchFill();
+    }
+}
+
+// On the loop's thread, after a steady stream's write. The write before it filled
+// the queue as far as the server asked, and it has played since: what this write
+// found left is the server's buffer less that while. A thread that answered so late
+// that less than half the time between the server's request and its running dry
+// was left takes a step more before the next such delay runs the server dry.
+void PulseAudioOutput::watchFill()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto last = std::exchange(m_lastFill, now);
+    if (!m_streamSteady || last == std::chrono::steady_clock::time_point{} || m_settingLatency)
+        return;
+    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(m_stream);
+    if (!granted)
+        return;
+    const pa_sample_spec* spec = pa_stream_get_sample_spec(m_stream);
+    const double sinceUs = std::chrono::duration<double, std::micro>(now - last).count();
+    if (!runsLow(sinceUs, static_cast<double>(pa_bytes_to_usec(granted->tlength, spec)),
+                 static_cast<double>(pa_bytes_to_usec(granted->minreq, spec))))
+        return;
+    ++m_earlyWidenings;
+    ++m_streamEarlyWidenings;
+    stepWider();
+}
+
+bool PulseAudioOutput::runsLow(double sinceLastFillUs, double bufferUs, double requestUs)
+{
+    return bufferUs - sinceLastFillUs < (bufferUs - requestUs) / 2;
 }
 
 PulseAudioOutput::FirstRequest PulseAudioOutput::firstRequest(std::size_t frames, unsigned latencyUs,
@@ -402,6 +435,11 @@ void PulseAudioOutput::widenLatency()
 {
     ++m_underruns;
     ++m_streamUnderruns;
+    stepWider();
+}
+
+void PulseAudioOutput::stepWider()
+{
     m_cleanFrames = 0;
     const unsigned most = m_streamSteady ? kMostSteadyLatencyUs : kMostLatencyUs;
     if (m_settingLatency || m_askedUs >= most)
@@ -482,6 +520,7 @@ void PulseAudioOutput::ringOutEnded()
 void PulseAudioOutput::takeStreamSteady(bool steady)
 {
     m_streamSteady = steady;
+    m_lastFill = {};
     m_cleanFrames = 0;
     followWantedLatency();
 }

@@ -58,6 +58,7 @@ public:
         long long silentFrames = 0;  // of this stream, written as silence before its first block
         long long renderedFrames = 0;  // of this stream, rendered by the source
         int underruns = 0;           // since the output opened
+        int earlyWidenings = 0;      // steps taken before an underrun, since the output opened
         int cuts = 0;                // since the output opened
         long long cutFrames = 0;     // of the stream's queue the last cut replaced
     };
@@ -71,6 +72,11 @@ public:
         std::size_t renderedFrames = 0;
     };
     static FirstRequest firstRequest(std::size_t frames, unsigned latencyUs, double waitedUs, unsigned sampleRate);
+
+    // Whether a steady stream's write finds its queue low: `sinceLastFillUs` after the
+    // write before it, of a server buffer of `bufferUs` that asks for `requestUs` at a
+    // time, less than half of the time between a request and running dry is left.
+    static bool runsLow(double sinceLastFillUs, double bufferUs, double requestUs);
 
     // How much of `queuedFrames` (written and not yet heard) a hurry writes again:
     // all but the lead, as far back as the frames written are kept; none when that
@@ -146,6 +152,8 @@ private:
     void forKeptRuns(int count, Copy copy) const;
     void cut();
     void widenLatency();
+    void watchFill();
+    void stepWider();
     void narrowLatency(std::size_t framesWritten);
     unsigned wantedLatencyUs() const;
     void askLatency();
@@ -188,6 +196,9 @@ private:
     unsigned m_askedUs = 0;         // of the stream that is made
     int m_underruns = 0;
     int m_streamUnderruns = 0;      // of the stream that is made
+    int m_earlyWidenings = 0;
+    int m_streamEarlyWidenings = 0;
+    std::chrono::steady_clock::time_point m_lastFill;  // of the steady stream; none before its first
     bool m_settingLatency = false;        // the server has not yet taken the new latency
     long long m_cleanFrames = 0;    // written since the last underrun or step back
     long long m_writtenFrames = 0;  // the stream's write index

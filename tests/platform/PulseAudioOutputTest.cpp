@@ -239,6 +239,33 @@ TEST(PulseAudioOutputFirstRequest, SilenceShortensByTheStartAndTheRequestIsNotEx
     }
 }
 
+// A steady stream's write finds its queue low when less than half the time between
+// the server's request and its running dry is left: of the server's buffer, what
+// played since the last write filled it up.
+TEST(PulseAudioOutputFill, RunsLowWhenLessThanHalfTheTimeToRunningDryIsLeft)
+{
+    const struct {
+        const char* what;
+        double sinceUs;
+        double bufferUs;
+        double requestUs;
+        bool low;  // buffer - since < (buffer - request) / 2
+    } rows[] = {
+        // PulseAudio's grant for 60 ms: 52.5 ms queued, requests of 22.5 ms; low past 37.5 ms.
+        {"answered as the request came", 22500, 52500, 22500, false},
+        {"late by less than half the 30 ms", 37000, 52500, 22500, false},
+        {"late by more than half the 30 ms", 38000, 52500, 22500, true},
+        {"later than the queue lasts", 60000, 52500, 22500, true},
+        // pipewire-pulse's grant for 6 ms: 16 ms queued, requests of 5.3 ms; low past 10.65 ms.
+        {"a narrow grant answered in time", 10000, 16000, 5300, false},
+        {"a narrow grant answered late", 11000, 16000, 5300, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(PulseAudioOutput::runsLow(row.sinceUs, row.bufferUs, row.requestUs), row.low);
+    }
+}
+
 // A hurry writes again what the stream holds beyond the lead (3 ms, 132 frames), as
 // far back as the frames written are kept, and nothing when that would be hardly
 // more than the guard and the fade (128 and 64 frames): nothing would be heard sooner.
@@ -654,6 +681,48 @@ TEST_F(PulseAudioOutputTest, UnderrunsWidenTheSteadyLatencyUpToItsMostWithinAFir
     EXPECT_GT(next.silentFrames, 0) << "the first block did not wait for the latency";
     EXPECT_LE(next.silentFrames, static_cast<long long>(kFirstNoteUs * kRate / 1e6))
         << "the first note comes later than 100 ms after its message";
+}
+
+// A render thread that answers a steady stream so late that its queue runs low
+// widens the steady latency a step before the server runs dry: stalls of 25 ms,
+// less than the 30 ms the server leaves between its request and running dry, and
+// more than half of it once the wait for the request is added.
+TEST_F(PulseAudioOutputTest, AStreamAnsweredLateWidensBeforeItRunsDry)
+{
+    FakeSource source;
+    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    ASSERT_NE(output, nullptr);
+    output->setSteady(true);
+    ASSERT_TRUE(serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4));
+    const auto before = output->state();
+    const bool widened = eventually([&] {
+        if (source.stallMs == 0)
+            source.stallMs = 25;
+        return output->state().earlyWidenings > before.earlyWidenings;
+    });
+    source.stallMs = 0;
+    ASSERT_TRUE(widened) << "late answers never widened the stream";
+    ASSERT_TRUE(playing(*output));
+    const auto after = output->state();
+    EXPECT_GE(after.latencyUs, before.latencyUs + PulseAudioOutput::kLatencyStepUs);
+    EXPECT_LE(after.latencyUs, PulseAudioOutput::kMostSteadyLatencyUs);
+    EXPECT_TRUE(after.steady);
+}
+
+// A stream of previews is not watched: its small latency widens only by underruns.
+TEST_F(PulseAudioOutputTest, PreviewsAnsweredLateDoNotWidenBeforeAnUnderrun)
+{
+    FakeSource source;
+    auto output = playingLoud(source);
+    ASSERT_NE(output, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        source.stallMs = 4;
+        ASSERT_TRUE(eventually([&] { return source.stallMs == 0; }));
+        ASSERT_TRUE(playing(*output, 441));
+    }
+    const auto state = output->state();
+    EXPECT_EQ(state.earlyWidenings, 0);
+    expectTheSmallLatency(state);
 }
 
 // Each stream says in the program's log, once it closes, how often it ran dry and at
