@@ -55,14 +55,15 @@ std::unique_ptr<PulseAudioOutput> PulseAudioOutput::open(AudioSource& source, co
     if (!output->connect(reason))
         return nullptr;
     // Blocks are rendered in the loop's callbacks: on a busy machine a thread of
-    // ordinary priority runs the server dry. Without RealtimeKit it stays as it is.
+    // ordinary priority runs the server dry. Without RealtimeKit the process asks
+    // for itself, and where it may not the thread stays as it is.
     long loopThread = 0;
     {
         const LoopLock lock(output->m_loop);
         loopThread = output->m_loopThread;
     }
-    if (loopThread != 0)
-        makeThreadRealtime(loopThread, kRenderThreadPriority);
+    if (loopThread != 0 && !makeThreadRealtime(loopThread, kRenderThreadPriority))
+        makeThreadRealtimeItself(loopThread, kRenderThreadPriority);
     return output;
 }
 

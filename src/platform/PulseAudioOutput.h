@@ -90,7 +90,7 @@ public:
     // is heard this soon after it came. The server asks for a quarter of it at a time.
     static constexpr unsigned kLatencyUs = 6000;
     // Asked while notes play in time: the server asks for more half of it before its
-    // queue runs out, time enough for a render thread of ordinary priority on a
+    // queue would run out, time enough for a render thread of ordinary priority on a
     // machine with every core busy (at 30 ms it ran dry some 20 times in two
     // minutes). A piece's first note is heard this soon after its first message.
     static constexpr unsigned kSteadyLatencyUs = 60000;

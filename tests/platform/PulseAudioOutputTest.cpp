@@ -7,6 +7,7 @@
 #include "platform/PulseAudioOutput.h"
 
 #include "support/PrivateSoundServer.h"
+#include "support/RealtimeThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,22 @@ TEST(PulseAudioOutputCut, FadesTheNewFramesInOverTheOld)
     PulseAudioOutput::fadeIn(same.data(), before.data(), 2);
     for (std::size_t i = 0; i < same.size(); ++i)
         EXPECT_FLOAT_EQ(same[i], before[i]) << i;
+}
+
+// The thread that renders runs real-time from the output's opening: asked of
+// RealtimeKit, or, with none on the system bus (as here), by the process itself
+// where it may; where neither grants it, it stays ordinary.
+TEST_F(PulseAudioOutputTest, ItsRenderThreadRunsRealTimeWhereTheProcessMay)
+{
+    const auto before = testing_support::roundRobinThreads();
+    FakeSource source;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    const auto after = testing_support::roundRobinThreads();
+    if (testing_support::mayScheduleRealtime(1))
+        EXPECT_EQ(after.size(), before.size() + 1) << "no thread of the output runs real-time";
+    else
+        EXPECT_EQ(after.size(), before.size());
 }
 
 TEST_F(PulseAudioOutputTest, MakesItsStreamAtTheFirstResumeAndWritesSilenceOnlyBeforeItsFirstBlock)
