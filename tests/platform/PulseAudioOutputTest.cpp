@@ -154,6 +154,11 @@ protected:
         return output;
     }
 
+    // An output whose stream plays the source's steady level as notes played in
+    // time, at the steady latency the server took, its ring-out never ending while a
+    // test looks.
+    std::unique_ptr<PulseAudioOutput> playingSteady(FakeSource& source);
+
     // Holds the source's next block back for `ms`, until the server reports the
     // underrun; false when it never does.
     static bool starve(PulseAudioOutput& output, FakeSource& source, int ms)
@@ -483,6 +488,17 @@ bool serverTakesTheLatency(testing_support::PrivateSoundServer& server, const Pu
     });
 }
 
+std::unique_ptr<PulseAudioOutput> PulseAudioOutputTest::playingSteady(FakeSource& source)
+{
+    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    if (!output)
+        return nullptr;
+    output->setSteady(true);
+    EXPECT_TRUE(serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4))
+        << "the server never took the steady latency";
+    return output;
+}
+
 // Notes played in time take the steady latency on the running stream, and the
 // server holds that much. Once they end, what still sounds rings out at it on the
 // same stream (the small latency there runs the server dry); the next stream is the
@@ -618,10 +634,8 @@ TEST_F(PulseAudioOutputTest, NotesPlayedInTimeAreNotCut)
 TEST_F(PulseAudioOutputTest, AnUnderrunWhilePlayingInTimeWidensOnlyTheSteadyLatency)
 {
     FakeSource source;
-    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    auto output = playingSteady(source);
     ASSERT_NE(output, nullptr);
-    output->setSteady(true);
-    ASSERT_TRUE(serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4));
     const auto before = output->state();
 
     ASSERT_TRUE(starve(*output, source, 300)) << "the stall was not an underrun";
@@ -679,9 +693,8 @@ TEST_F(PulseAudioOutputTest, UnderrunsWidenTheSteadyLatencyUpToItsMostWithinAFir
 {
     constexpr unsigned kFirstNoteUs = 100000;
     FakeSource source;
-    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    auto output = playingSteady(source);
     ASSERT_NE(output, nullptr);
-    output->setSteady(true);
     // Longer than the widest steady latency, so that every stall runs the stream dry.
     ASSERT_TRUE(starveStepByStep(*output, source, PulseAudioOutput::kSteadyLatencyUs,
                                  PulseAudioOutput::kMostSteadyLatencyUs, 200));
@@ -707,10 +720,8 @@ TEST_F(PulseAudioOutputTest, UnderrunsWidenTheSteadyLatencyUpToItsMostWithinAFir
 TEST_F(PulseAudioOutputTest, AStreamAnsweredLateWidensBeforeItRunsDry)
 {
     FakeSource source;
-    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    auto output = playingSteady(source);
     ASSERT_NE(output, nullptr);
-    output->setSteady(true);
-    ASSERT_TRUE(serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4));
     const auto before = output->state();
     const bool widened = eventually([&] {
         if (source.stallMs == 0)
