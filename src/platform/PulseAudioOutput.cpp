@@ -390,6 +390,11 @@ long long PulseAudioOutput::framesToCut(long long queuedFrames, unsigned sampleR
 // whatever else the source was given meanwhile (the other notes of a chord).
 void PulseAudioOutput::hurry()
 {
+    // Notes played in time are never cut, and their messages do not take the loop's
+    // lock: a sender preempted while holding it would keep a real-time render
+    // thread waiting on a busy machine.
+    if (m_inTime.load(std::memory_order_relaxed))
+        return;
     const LoopLock lock(m_loop);
     if (m_steady || m_cutTiming || !m_stream || !m_started || pa_stream_get_state(m_stream) != PA_STREAM_READY)
         return;
@@ -489,6 +494,7 @@ void PulseAudioOutput::setSteady(bool steady)
 {
     const LoopLock lock(m_loop);
     m_steady = steady;
+    m_inTime.store(steady, std::memory_order_relaxed);
     if (steady || !m_stream) {
         takeStreamSteady(steady);
     } else if (m_streamSteady) {

@@ -8,6 +8,7 @@
 
 #include "platform/AudioOutput.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -177,6 +178,7 @@ private:
     unsigned m_ringOutUs = 0;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
+    std::atomic<bool> m_inTime{false};  // m_steady, read without the loop's lock
     // Under the loop's lock from here on.
     long m_loopThread = 0;          // the loop's thread, which renders; once it ran a callback
     pa_stream* m_stream = nullptr;  // none while quiet

@@ -56,6 +56,12 @@ public:
     {
         if (const auto stall = std::chrono::milliseconds(stallMs.exchange(0)); stall.count() > 0)
             std::this_thread::sleep_for(stall);
+        if (held) {
+            holding = true;
+            while (held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            holding = false;
+        }
         const float level = loud ? 0.25f : 0.0f;
         std::fill(interleaved, interleaved + 2 * frames, level);
         rendered += frames;
@@ -66,6 +72,8 @@ public:
     std::atomic<bool> loud{false};
     std::atomic<bool> quiet{false};
     std::atomic<int> stallMs{0};
+    std::atomic<bool> held{false};     // the next block waits until it is let go
+    std::atomic<bool> holding{false};  // a block waits
     std::atomic<long long> rendered{0};
     std::atomic<int> stops{0};
 };
@@ -711,6 +719,27 @@ TEST_F(PulseAudioOutputTest, UnderrunsWidenTheSteadyLatencyUpToItsMostWithinAFir
     EXPECT_GT(next.silentFrames, 0) << "the first block did not wait for the latency";
     EXPECT_LE(next.silentFrames, static_cast<long long>(kFirstNoteUs * kRate / 1e6))
         << "the first note comes later than 100 ms after its message";
+}
+
+// A message played in time does not wait for the render thread (which renders
+// under the loop's lock): a hurry then returns at once, even while a block is held.
+TEST_F(PulseAudioOutputTest, AHurryOfNotesPlayedInTimeDoesNotWaitForTheRenderThread)
+{
+    FakeSource source;
+    auto output = playingSteady(source);
+    ASSERT_NE(output, nullptr);
+    source.held = true;
+    ASSERT_TRUE(eventually([&] { return source.holding.load(); })) << "no block came";
+    std::atomic<bool> hurried{false};
+    std::thread sender([&] {
+        output->hurry();
+        hurried = true;
+    });
+    const bool returned = eventually([&] { return hurried.load(); });
+    source.held = false;
+    sender.join();
+    EXPECT_TRUE(returned) << "the hurry waited for the block";
+    EXPECT_EQ(output->state().cuts, 0);
 }
 
 // A render thread that answers a steady stream so late that its queue runs low
