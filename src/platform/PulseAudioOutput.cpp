@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <utility>
 
 namespace platform {
@@ -30,15 +31,15 @@ private:
 };
 
 // The whole way to the sink is `latencyUs`: the server shares it between the sink's
-// buffer and ours, and asks for a quarter of it at a time, so that a message waits
-// for its block no longer than that.
-pa_buffer_attr latencyAttributes(unsigned latencyUs, const pa_sample_spec& spec)
+// buffer and ours, and asks for `requestUs` at a time, so that a message waits for
+// its block no longer than that.
+pa_buffer_attr latencyAttributes(unsigned latencyUs, unsigned requestUs, const pa_sample_spec& spec)
 {
     pa_buffer_attr attributes;
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(latencyUs, &spec));
     attributes.prebuf = static_cast<std::uint32_t>(-1);
-    attributes.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(latencyUs / 4, &spec));
+    attributes.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(requestUs, &spec));
     attributes.fragsize = static_cast<std::uint32_t>(-1);
     return attributes;
 }
@@ -54,14 +55,15 @@ std::unique_ptr<PulseAudioOutput> PulseAudioOutput::open(AudioSource& source, co
     if (!output->connect(reason))
         return nullptr;
     // Blocks are rendered in the loop's callbacks: on a busy machine a thread of
-    // ordinary priority runs the server dry. Without RealtimeKit it stays as it is.
+    // ordinary priority runs the server dry. Without RealtimeKit the process asks
+    // for itself, and where it may not the thread stays as it is.
     long loopThread = 0;
     {
         const LoopLock lock(output->m_loop);
         loopThread = output->m_loopThread;
     }
-    if (loopThread != 0)
-        makeThreadRealtime(loopThread, kRenderThreadPriority);
+    if (loopThread != 0 && !makeThreadRealtime(loopThread, kRenderThreadPriority))
+        makeThreadRealtimeItself(loopThread, kRenderThreadPriority);
     return output;
 }
 
@@ -164,7 +166,7 @@ PulseAudioOutput::State PulseAudioOutput::state() const
 {
     const LoopLock lock(m_loop);
     return {m_stream != nullptr || m_wanted, m_streamsMade, m_stream ? m_askedUs : 0, m_streamSteady, m_silentFrames,
-            m_renderedFrames, m_underruns, m_cuts, m_cutFrames};
+            m_renderedFrames, m_underruns, m_earlyWidenings, m_cuts, m_cutFrames};
 }
 
 // No stream, and none coming: the source takes in what it was sent, and the next
@@ -195,9 +197,12 @@ void PulseAudioOutput::openStream()
     m_silentFrames = 0;
     m_renderedFrames = 0;
     m_writtenFrames = 0;
+    m_streamUnderruns = 0;
+    m_streamEarlyWidenings = 0;
+    m_lastFill = {};
     m_streamSteady = m_steady;
     m_askedUs = wantedLatencyUs();
-    const pa_buffer_attr attributes = latencyAttributes(m_askedUs, spec);
+    const pa_buffer_attr attributes = latencyAttributes(m_askedUs, requestUs(m_askedUs, m_streamSteady), spec);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
         lose();
 }
@@ -218,6 +223,9 @@ void PulseAudioOutput::closeStream()
     pa_stream_disconnect(m_stream);
     pa_stream_unref(m_stream);
     m_stream = nullptr;
+    // Once a stream, not while idle: what a user can tell of dropouts, and a bench reads.
+    std::cerr << "sound stream closed: " << m_streamUnderruns << " underruns, " << m_streamEarlyWidenings
+              << " widenings before one, latency " << m_askedUs / 1000.0 << " ms" << std::endl;
     // Nothing is left to ring out: the program wakes for it no more.
     if (m_ringOutEnd)
         pa_threaded_mainloop_get_api(m_loop)->time_restart(m_ringOutEnd, nullptr);
@@ -242,8 +250,39 @@ void PulseAudioOutput::fill(std::size_t bytes)
             return;
         bytes = first.renderedFrames * kFrameBytes;
     }
-    if (bytes > 0 && write(bytes, Frames::Rendered))
+    if (bytes > 0 && write(bytes, Frames::Rendered)) {
         narrowLatency(bytes / kFrameBytes);
+        watchFill();
+    }
+}
+
+// On the loop's thread, after a steady stream's write. The write before it filled
+// the queue as far as the server asked, and it has played since: what this write
+// found left is the server's buffer less that while. A thread that answered so late
+// that less than half the time between the server's request and its running dry
+// was left takes a step more before the next such delay runs the server dry.
+void PulseAudioOutput::watchFill()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto last = std::exchange(m_lastFill, now);
+    if (!m_streamSteady || last == std::chrono::steady_clock::time_point{} || m_settingLatency)
+        return;
+    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(m_stream);
+    if (!granted)
+        return;
+    const pa_sample_spec* spec = pa_stream_get_sample_spec(m_stream);
+    const double sinceUs = std::chrono::duration<double, std::micro>(now - last).count();
+    if (!runsLow(sinceUs, static_cast<double>(pa_bytes_to_usec(granted->tlength, spec)),
+                 static_cast<double>(pa_bytes_to_usec(granted->minreq, spec))))
+        return;
+    ++m_earlyWidenings;
+    ++m_streamEarlyWidenings;
+    stepWider();
+}
+
+bool PulseAudioOutput::runsLow(double sinceLastFillUs, double bufferUs, double requestUs)
+{
+    return bufferUs - sinceLastFillUs < (bufferUs - requestUs) / 2;
 }
 
 PulseAudioOutput::FirstRequest PulseAudioOutput::firstRequest(std::size_t frames, unsigned latencyUs,
@@ -351,6 +390,11 @@ long long PulseAudioOutput::framesToCut(long long queuedFrames, unsigned sampleR
 // whatever else the source was given meanwhile (the other notes of a chord).
 void PulseAudioOutput::hurry()
 {
+    // Notes played in time are never cut, and their messages do not take the loop's
+    // lock: a sender preempted while holding it would keep a real-time render
+    // thread waiting on a busy machine.
+    if (m_inTime.load(std::memory_order_relaxed))
+        return;
     const LoopLock lock(m_loop);
     if (m_steady || m_cutTiming || !m_stream || !m_started || pa_stream_get_state(m_stream) != PA_STREAM_READY)
         return;
@@ -396,10 +440,17 @@ void PulseAudioOutput::onTimingForCut(pa_stream* stream, int success, void* self
 void PulseAudioOutput::widenLatency()
 {
     ++m_underruns;
+    ++m_streamUnderruns;
+    stepWider();
+}
+
+void PulseAudioOutput::stepWider()
+{
     m_cleanFrames = 0;
-    if (m_settingLatency || m_askedUs >= kMostLatencyUs)
+    const unsigned most = m_streamSteady ? kMostSteadyLatencyUs : kMostLatencyUs;
+    if (m_settingLatency || m_askedUs >= most)
         return;
-    (m_streamSteady ? m_steadyLatencyUs : m_latencyUs) = std::min(m_askedUs + kLatencyStepUs, kMostLatencyUs);
+    (m_streamSteady ? m_steadyLatencyUs : m_latencyUs) = std::min(m_askedUs + kLatencyStepUs, most);
     askLatency();
 }
 
@@ -418,6 +469,17 @@ void PulseAudioOutput::narrowLatency(std::size_t framesWritten)
     askLatency();
 }
 
+// PulseAudio keeps half the latency less two requests in the sink, the rest in the
+// stream's queue, and asks again once a request's worth of the queue is played: the
+// server runs dry half the latency after it asks, whatever the request. The sink's
+// part is what a cut cannot reach for sure (a null sink mixes a whole block of it
+// ahead), so a steady stream asks for as much at a time as leaves the sink its
+// share of the steady latency at its least.
+unsigned PulseAudioOutput::requestUs(unsigned latencyUs, bool steady)
+{
+    return steady ? std::max(latencyUs / 4, latencyUs / 2 - kSteadySinkUs) : latencyUs / 4;
+}
+
 unsigned PulseAudioOutput::wantedLatencyUs() const
 {
     return m_streamSteady ? std::max(m_steadyLatencyUs, m_latencyUs) : m_latencyUs;
@@ -432,6 +494,7 @@ void PulseAudioOutput::setSteady(bool steady)
 {
     const LoopLock lock(m_loop);
     m_steady = steady;
+    m_inTime.store(steady, std::memory_order_relaxed);
     if (steady || !m_stream) {
         takeStreamSteady(steady);
     } else if (m_streamSteady) {
@@ -464,6 +527,7 @@ void PulseAudioOutput::ringOutEnded()
 void PulseAudioOutput::takeStreamSteady(bool steady)
 {
     m_streamSteady = steady;
+    m_lastFill = {};
     m_cleanFrames = 0;
     followWantedLatency();
 }
@@ -484,7 +548,8 @@ void PulseAudioOutput::followWantedLatency()
 void PulseAudioOutput::askLatency()
 {
     m_askedUs = wantedLatencyUs();
-    const pa_buffer_attr attributes = latencyAttributes(m_askedUs, *pa_stream_get_sample_spec(m_stream));
+    const pa_buffer_attr attributes =
+        latencyAttributes(m_askedUs, requestUs(m_askedUs, m_streamSteady), *pa_stream_get_sample_spec(m_stream));
     if (pa_operation* operation = pa_stream_set_buffer_attr(m_stream, &attributes, onLatencySet, this)) {
         m_settingLatency = true;
         pa_operation_unref(operation);

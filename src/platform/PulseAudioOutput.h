@@ -8,6 +8,7 @@
 
 #include "platform/AudioOutput.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -58,6 +59,7 @@ public:
         long long silentFrames = 0;  // of this stream, written as silence before its first block
         long long renderedFrames = 0;  // of this stream, rendered by the source
         int underruns = 0;           // since the output opened
+        int earlyWidenings = 0;      // steps taken before an underrun, since the output opened
         int cuts = 0;                // since the output opened
         long long cutFrames = 0;     // of the stream's queue the last cut replaced
     };
@@ -72,6 +74,11 @@ public:
     };
     static FirstRequest firstRequest(std::size_t frames, unsigned latencyUs, double waitedUs, unsigned sampleRate);
 
+    // Whether a steady stream's write finds its queue low: `sinceLastFillUs` after the
+    // write before it, of a server buffer of `bufferUs` that asks for `requestUs` at a
+    // time, less than half of the time between a request and running dry is left.
+    static bool runsLow(double sinceLastFillUs, double bufferUs, double requestUs);
+
     // How much of `queuedFrames` (written and not yet heard) a hurry writes again:
     // all but the lead, as far back as the frames written are kept; none when that
     // is hardly more than the guard and the fade, so that nothing would be heard
@@ -83,13 +90,23 @@ public:
     // The latency asked for (the server's buffer and the sink's together): a message
     // is heard this soon after it came. The server asks for a quarter of it at a time.
     static constexpr unsigned kLatencyUs = 6000;
-    // Asked while notes play in time: the sound server keeps up with it on a busy
-    // machine, and a piece's first note is heard this soon after its start.
-    static constexpr unsigned kSteadyLatencyUs = 30000;
+    // Asked while notes play in time: the server asks for more half of it before its
+    // queue would run out, time enough for a render thread of ordinary priority on a
+    // machine with every core busy (at 30 ms it ran dry some 20 times in two
+    // minutes). A piece's first note is heard this soon after its first message.
+    static constexpr unsigned kSteadyLatencyUs = 60000;
     // Each underrun widens the latency in use by a step, up to the most; each while
     // of previews' audio without one narrows theirs a step, down to the small latency.
     static constexpr unsigned kLatencyStepUs = 2000;
     static constexpr unsigned kMostLatencyUs = 60000;
+    // The sink's part of a steady latency: what the server kept there at 30 ms.
+    static constexpr unsigned kSteadySinkUs = 7500;
+    // What the server is asked for at a time: a quarter of the latency, or for a
+    // steady stream as much as leaves the sink kSteadySinkUs.
+    static unsigned requestUs(unsigned latencyUs, bool steady);
+    // The steady latency's most: a piece's first note still within 100 ms of its
+    // message, less the time the stream takes to start.
+    static constexpr unsigned kMostSteadyLatencyUs = 80000;
     static constexpr unsigned kNarrowAfterUs = 30000000;
     // How long what still sounds after notes played in time rings out at the steady
     // latency: past a last chord's release and the quiet that closes the stream, for
@@ -105,7 +122,7 @@ public:
     // after them is heard whole.
     static constexpr long long kGuardFrames = 128;
     // The frames written last, by their place in the stream: more than the widest
-    // latency, so that any part of the queue can be cut.
+    // latency (3528 frames at 44.1 kHz), so that any part of the queue can be cut.
     static constexpr long long kKeptFrames = 4096;
     static constexpr int kFadeFrames = 64;
     // A cut's first frames go to the server before the rest is rendered.
@@ -136,6 +153,8 @@ private:
     void forKeptRuns(int count, Copy copy) const;
     void cut();
     void widenLatency();
+    void watchFill();
+    void stepWider();
     void narrowLatency(std::size_t framesWritten);
     unsigned wantedLatencyUs() const;
     void askLatency();
@@ -159,6 +178,7 @@ private:
     unsigned m_ringOutUs = 0;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
+    std::atomic<bool> m_inTime{false};  // m_steady, read without the loop's lock
     // Under the loop's lock from here on.
     long m_loopThread = 0;          // the loop's thread, which renders; once it ran a callback
     pa_stream* m_stream = nullptr;  // none while quiet
@@ -177,6 +197,10 @@ private:
     pa_time_event* m_ringOutEnd = nullptr;  // made at the first ring-out, then restarted
     unsigned m_askedUs = 0;         // of the stream that is made
     int m_underruns = 0;
+    int m_streamUnderruns = 0;      // of the stream that is made
+    int m_earlyWidenings = 0;
+    int m_streamEarlyWidenings = 0;
+    std::chrono::steady_clock::time_point m_lastFill;  // of the steady stream; none before its first
     bool m_settingLatency = false;        // the server has not yet taken the new latency
     long long m_cleanFrames = 0;    // written since the last underrun or step back
     long long m_writtenFrames = 0;  // the stream's write index

@@ -1,7 +1,9 @@
 #include "platform/RealtimeKit.h"
 
 #include <dbus/dbus.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -124,6 +126,19 @@ bool makeThreadRealtime(long threadId, int priority, const std::string& busAddre
                              DBUS_TYPE_INVALID);
     const Message reply = call(connection.get(), std::move(request));
     return reply && dbus_message_get_type(reply.get()) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
+}
+
+// As RealtimeKit schedules it: round robin, and a child of the thread starts at the
+// ordinary priority.
+bool makeThreadRealtimeItself(long threadId, int priority)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur > 0)
+        priority = std::min(priority, static_cast<int>(limit.rlim_cur));
+    sched_param parameters{};
+    parameters.sched_priority = std::max(1, priority);
+    // Linux takes a thread's id where a process's is asked.
+    return sched_setscheduler(static_cast<pid_t>(threadId), SCHED_RR | SCHED_RESET_ON_FORK, &parameters) == 0;
 }
 
 }  // namespace platform

@@ -18,4 +18,10 @@ inline constexpr int kRenderThreadPriority = 10;
 // requires. False, quietly, when there is no service or it refuses.
 bool makeThreadRealtime(long threadId, int priority, const std::string& busAddress = {});
 
+// Without RealtimeKit (a session of its own, a desktop that refuses): thread
+// `threadId` of this process made real-time by the process itself, where its limits
+// let it (CAP_SYS_NICE, or an RLIMIT_RTPRIO such as an audio group's), at `priority`
+// or at the most that limit allows. False, quietly, where they do not.
+bool makeThreadRealtimeItself(long threadId, int priority);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/PulseAudioOutput.h"
 
 #include "support/PrivateSoundServer.h"
+#include "support/RealtimeThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,12 @@ public:
     {
         if (const auto stall = std::chrono::milliseconds(stallMs.exchange(0)); stall.count() > 0)
             std::this_thread::sleep_for(stall);
+        if (held) {
+            holding = true;
+            while (held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            holding = false;
+        }
         const float level = loud ? 0.25f : 0.0f;
         std::fill(interleaved, interleaved + 2 * frames, level);
         rendered += frames;
@@ -65,6 +72,8 @@ public:
     std::atomic<bool> loud{false};
     std::atomic<bool> quiet{false};
     std::atomic<int> stallMs{0};
+    std::atomic<bool> held{false};     // the next block waits until it is let go
+    std::atomic<bool> holding{false};  // a block waits
     std::atomic<long long> rendered{0};
     std::atomic<int> stops{0};
 };
@@ -153,6 +162,11 @@ protected:
         return output;
     }
 
+    // An output whose stream plays the source's steady level as notes played in
+    // time, at the steady latency the server took, its ring-out never ending while a
+    // test looks.
+    std::unique_ptr<PulseAudioOutput> playingSteady(FakeSource& source);
+
     // Holds the source's next block back for `ms`, until the server reports the
     // underrun; false when it never does.
     static bool starve(PulseAudioOutput& output, FakeSource& source, int ms)
@@ -160,6 +174,19 @@ protected:
         const int before = output.state().underruns;
         source.stallMs = ms;
         return eventually([&] { return output.state().underruns > before; });
+    }
+
+    // Starves the stream once for every step from `fromUs` to `mostUs`, and once more;
+    // false when a stall was no underrun or the stream did not play on.
+    bool starveStepByStep(PulseAudioOutput& output, FakeSource& source, unsigned fromUs, unsigned mostUs, int ms)
+    {
+        for (unsigned i = 0; i <= (mostUs - fromUs) / PulseAudioOutput::kLatencyStepUs + 1; ++i) {
+            if (!starve(output, source, ms) || !playing(output, 2205)) {
+                ADD_FAILURE() << "stall " << i;
+                return false;
+            }
+        }
+        return true;
     }
 
     // Until the stream runs and the source has rendered `frames` more.
@@ -226,6 +253,33 @@ TEST(PulseAudioOutputFirstRequest, SilenceShortensByTheStartAndTheRequestIsNotEx
     }
 }
 
+// A steady stream's write finds its queue low when less than half the time between
+// the server's request and its running dry is left: of the server's buffer, what
+// played since the last write filled it up.
+TEST(PulseAudioOutputFill, RunsLowWhenLessThanHalfTheTimeToRunningDryIsLeft)
+{
+    const struct {
+        const char* what;
+        double sinceUs;
+        double bufferUs;
+        double requestUs;
+        bool low;  // buffer - since < (buffer - request) / 2
+    } rows[] = {
+        // PulseAudio's grant for 60 ms: 52.5 ms queued, requests of 22.5 ms; low past 37.5 ms.
+        {"answered as the request came", 22500, 52500, 22500, false},
+        {"late by less than half the 30 ms", 37000, 52500, 22500, false},
+        {"late by more than half the 30 ms", 38000, 52500, 22500, true},
+        {"later than the queue lasts", 60000, 52500, 22500, true},
+        // pipewire-pulse's grant for 6 ms: 16 ms queued, requests of 5.3 ms; low past 10.65 ms.
+        {"a narrow grant answered in time", 10000, 16000, 5300, false},
+        {"a narrow grant answered late", 11000, 16000, 5300, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(PulseAudioOutput::runsLow(row.sinceUs, row.bufferUs, row.requestUs), row.low);
+    }
+}
+
 // A hurry writes again what the stream holds beyond the lead (3 ms, 132 frames), as
 // far back as the frames written are kept, and nothing when that would be hardly
 // more than the guard and the fade (128 and 64 frames): nothing would be heard sooner.
@@ -265,6 +319,22 @@ TEST(PulseAudioOutputCut, FadesTheNewFramesInOverTheOld)
     PulseAudioOutput::fadeIn(same.data(), before.data(), 2);
     for (std::size_t i = 0; i < same.size(); ++i)
         EXPECT_FLOAT_EQ(same[i], before[i]) << i;
+}
+
+// The thread that renders runs real-time from the output's opening: asked of
+// RealtimeKit, or, with none on the system bus (as here), by the process itself
+// where it may; where neither grants it, it stays ordinary.
+TEST_F(PulseAudioOutputTest, ItsRenderThreadRunsRealTimeWhereTheProcessMay)
+{
+    const auto before = testing_support::roundRobinThreads();
+    FakeSource source;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    const auto after = testing_support::roundRobinThreads();
+    if (testing_support::mayScheduleRealtime(1))
+        EXPECT_EQ(after.size(), before.size() + 1) << "no thread of the output runs real-time";
+    else
+        EXPECT_EQ(after.size(), before.size());
 }
 
 TEST_F(PulseAudioOutputTest, MakesItsStreamAtTheFirstResumeAndWritesSilenceOnlyBeforeItsFirstBlock)
@@ -426,6 +496,17 @@ bool serverTakesTheLatency(testing_support::PrivateSoundServer& server, const Pu
     });
 }
 
+std::unique_ptr<PulseAudioOutput> PulseAudioOutputTest::playingSteady(FakeSource& source)
+{
+    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    if (!output)
+        return nullptr;
+    output->setSteady(true);
+    EXPECT_TRUE(serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4))
+        << "the server never took the steady latency";
+    return output;
+}
+
 // Notes played in time take the steady latency on the running stream, and the
 // server holds that much. Once they end, what still sounds rings out at it on the
 // same stream (the small latency there runs the server dry); the next stream is the
@@ -561,10 +642,8 @@ TEST_F(PulseAudioOutputTest, NotesPlayedInTimeAreNotCut)
 TEST_F(PulseAudioOutputTest, AnUnderrunWhilePlayingInTimeWidensOnlyTheSteadyLatency)
 {
     FakeSource source;
-    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    auto output = playingSteady(source);
     ASSERT_NE(output, nullptr);
-    output->setSteady(true);
-    ASSERT_TRUE(serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4));
     const auto before = output->state();
 
     ASSERT_TRUE(starve(*output, source, 300)) << "the stall was not an underrun";
@@ -595,19 +674,144 @@ TEST_F(PulseAudioOutputTest, AnUnderrunWhilePlayingInTimeWidensOnlyTheSteadyLate
     EXPECT_GE(output->state().latencyUs, rungOut.latencyUs) << "the steady latency forgot its steps";
 }
 
+// Notes played in time keep at least 60 ms queued, which a render thread of ordinary
+// priority answers in time with every core busy: the server holds that much of the
+// stream, and asks for it a quarter at a time.
+TEST_F(PulseAudioOutputTest, NotesPlayedInTimeKeepAtLeastSixtyMillisecondsQueued)
+{
+    constexpr long long kSteadyFloorUs = 60000;
+    FakeSource source;
+    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    ASSERT_NE(output, nullptr);
+    output->setSteady(true);
+    const auto state = output->state();
+    EXPECT_GE(state.latencyUs, kSteadyFloorUs);
+    // The server's figure lies within its request of the latency asked.
+    EXPECT_TRUE(eventually([&] {
+        const auto streams = server->streams();
+        return streams.size() == 1 && server->streamLatencyUs(streams.front()) >= kSteadyFloorUs * 3 / 4;
+    })) << "the server holds less than the steady latency's three quarters";
+}
+
+// Underruns while notes play in time widen the steady latency up to its own most,
+// past the previews' most; a piece played at it still starts within 100 ms of its
+// first message: the first request's silence and the stream's start together are
+// the latency.
+TEST_F(PulseAudioOutputTest, UnderrunsWidenTheSteadyLatencyUpToItsMostWithinAFirstNoteOf100Ms)
+{
+    constexpr unsigned kFirstNoteUs = 100000;
+    FakeSource source;
+    auto output = playingSteady(source);
+    ASSERT_NE(output, nullptr);
+    // Longer than the widest steady latency, so that every stall runs the stream dry.
+    ASSERT_TRUE(starveStepByStep(*output, source, PulseAudioOutput::kSteadyLatencyUs,
+                                 PulseAudioOutput::kMostSteadyLatencyUs, 200));
+    EXPECT_EQ(output->state().latencyUs, PulseAudioOutput::kMostSteadyLatencyUs);
+    EXPECT_GT(PulseAudioOutput::kMostSteadyLatencyUs, PulseAudioOutput::kMostLatencyUs);
+
+    source.quiet = true;
+    ASSERT_TRUE(gone(*output));
+    source.quiet = false;
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    const auto next = output->state();
+    EXPECT_EQ(next.latencyUs, PulseAudioOutput::kMostSteadyLatencyUs) << "the next piece forgot the steps";
+    EXPECT_GT(next.silentFrames, 0) << "the first block did not wait for the latency";
+    EXPECT_LE(next.silentFrames, static_cast<long long>(kFirstNoteUs * kRate / 1e6))
+        << "the first note comes later than 100 ms after its message";
+}
+
+// A message played in time does not wait for the render thread (which renders
+// under the loop's lock): a hurry then returns at once, even while a block is held.
+TEST_F(PulseAudioOutputTest, AHurryOfNotesPlayedInTimeDoesNotWaitForTheRenderThread)
+{
+    FakeSource source;
+    auto output = playingSteady(source);
+    ASSERT_NE(output, nullptr);
+    source.held = true;
+    ASSERT_TRUE(eventually([&] { return source.holding.load(); })) << "no block came";
+    std::atomic<bool> hurried{false};
+    std::thread sender([&] {
+        output->hurry();
+        hurried = true;
+    });
+    const bool returned = eventually([&] { return hurried.load(); });
+    source.held = false;
+    sender.join();
+    EXPECT_TRUE(returned) << "the hurry waited for the block";
+    EXPECT_EQ(output->state().cuts, 0);
+}
+
+// A render thread that answers a steady stream so late that its queue runs low
+// widens the steady latency a step before the server runs dry: stalls of 25 ms,
+// less than the 30 ms the server leaves between its request and running dry, and
+// more than half of it once the wait for the request is added.
+TEST_F(PulseAudioOutputTest, AStreamAnsweredLateWidensBeforeItRunsDry)
+{
+    FakeSource source;
+    auto output = playingSteady(source);
+    ASSERT_NE(output, nullptr);
+    const auto before = output->state();
+    const bool widened = eventually([&] {
+        if (source.stallMs == 0)
+            source.stallMs = 25;
+        return output->state().earlyWidenings > before.earlyWidenings;
+    });
+    source.stallMs = 0;
+    ASSERT_TRUE(widened) << "late answers never widened the stream";
+    ASSERT_TRUE(playing(*output));
+    const auto after = output->state();
+    EXPECT_GE(after.latencyUs, before.latencyUs + PulseAudioOutput::kLatencyStepUs);
+    EXPECT_LE(after.latencyUs, PulseAudioOutput::kMostSteadyLatencyUs);
+    EXPECT_TRUE(after.steady);
+}
+
+// A stream of previews is not watched: its small latency widens only by underruns.
+TEST_F(PulseAudioOutputTest, PreviewsAnsweredLateDoNotWidenBeforeAnUnderrun)
+{
+    FakeSource source;
+    auto output = playingLoud(source);
+    ASSERT_NE(output, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        source.stallMs = 4;
+        ASSERT_TRUE(eventually([&] { return source.stallMs == 0; }));
+        ASSERT_TRUE(playing(*output, 441));
+    }
+    const auto state = output->state();
+    EXPECT_EQ(state.earlyWidenings, 0);
+    expectTheSmallLatency(state);
+}
+
+// Each stream says in the program's log, once it closes, how often it ran dry and at
+// what latency it ended.
+TEST_F(PulseAudioOutputTest, AClosingStreamLogsItsUnderrunsAndLatency)
+{
+    FakeSource source;
+    auto output = playingLoud(source);
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(starve(*output, source, 100)) << "the stall was not an underrun";
+    ASSERT_TRUE(playing(*output));
+    ::testing::internal::CaptureStderr();
+    source.quiet = true;
+    const bool closed = gone(*output);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(closed);
+    const auto state = output->state();
+    // The output's first stream: all its underruns are this stream's.
+    const std::string expected = "sound stream closed: " + std::to_string(state.underruns) + " underruns";
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+    EXPECT_NE(log.find(" ms\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sound stream closed", log.find(expected) + 1), std::string::npos) << "logged twice: " << log;
+}
+
 // Underruns never widen the latency past the most.
 TEST_F(PulseAudioOutputTest, UnderrunsStopWideningAtTheMost)
 {
     FakeSource source;
     auto output = playingLoud(source);
     ASSERT_NE(output, nullptr);
-    constexpr unsigned kSteps =
-        (PulseAudioOutput::kMostLatencyUs - PulseAudioOutput::kLatencyUs) / PulseAudioOutput::kLatencyStepUs;
-    for (unsigned i = 0; i <= kSteps + 1; ++i) {
-        // Longer than the widest latency, so that every stall runs the stream dry.
-        ASSERT_TRUE(starve(*output, source, 150)) << "stall " << i;
-        ASSERT_TRUE(playing(*output, 2205));
-    }
+    // Longer than the widest latency, so that every stall runs the stream dry.
+    ASSERT_TRUE(starveStepByStep(*output, source, PulseAudioOutput::kLatencyUs, PulseAudioOutput::kMostLatencyUs, 150));
     EXPECT_EQ(output->state().latencyUs, PulseAudioOutput::kMostLatencyUs);
 }
 

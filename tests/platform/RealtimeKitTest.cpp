@@ -4,14 +4,18 @@
 
 #include "platform/RealtimeKit.h"
 
+#include "support/RealtimeThreads.h"
+
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -226,6 +230,48 @@ TEST(RealtimeKit, NoServiceOnTheBusIsAQuietFalse)
     ASSERT_FALSE(bus.address().empty());
     EXPECT_FALSE(platform::makeThreadRealtime(4242, 3, bus.address()));
     EXPECT_FALSE(platform::makeThreadRealtime(4242, 3, "unix:path=/nonexistent/motivo-no-bus"));
+}
+
+// Without RealtimeKit the process schedules its render thread itself where it may,
+// round robin at the priority asked, and children of that thread start ordinary; a
+// thread that is not there, or a process that may not, is a quiet false.
+TEST(RealtimeKit, WithoutTheServiceTheProcessSchedulesTheThreadItselfWhereItMay)
+{
+    constexpr int kPriority = 3;
+    std::mutex mutex;
+    std::condition_variable changed;
+    long id = 0;
+    bool done = false;
+    std::thread waiting([&] {
+        std::unique_lock lock(mutex);
+        id = gettid();
+        changed.notify_all();
+        changed.wait(lock, [&] { return done; });
+    });
+    long thread = 0;
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return id != 0; });
+        thread = id;
+    }
+    const bool may = testing_support::mayScheduleRealtime(kPriority);
+    EXPECT_EQ(platform::makeThreadRealtimeItself(thread, kPriority), may);
+    const int policy = sched_getscheduler(static_cast<pid_t>(thread));
+    sched_param parameters{};
+    ASSERT_EQ(sched_getparam(static_cast<pid_t>(thread), &parameters), 0);
+    if (may) {
+        EXPECT_EQ(policy, SCHED_RR | SCHED_RESET_ON_FORK);
+        EXPECT_EQ(parameters.sched_priority, kPriority);
+    } else {
+        EXPECT_EQ(policy, SCHED_OTHER);
+    }
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    changed.notify_all();
+    waiting.join();
+    EXPECT_FALSE(platform::makeThreadRealtimeItself(0x7ffffff0, kPriority)) << "a thread that is not there";
 }
 
 }  // namespace
