@@ -82,7 +82,7 @@ public:
         }
     }
 
-    unsigned start(unsigned periodMs, Tick tick) override
+    unsigned start(unsigned periodMs, FirstCall first, Tick tick) override
     {
         reapFinished();
         auto run = std::make_shared<Run>();
@@ -93,8 +93,9 @@ public:
         try {
             // The thread shares its Run, so a thread released from inside its own
             // tick (and detached) still finds it when the tick returns.
-            run->thread = std::thread([run, origin, period, tick = std::move(tick)] {
-                for (auto deadline = origin + period; run->sleepUntil(deadline); deadline += period)
+            const std::chrono::nanoseconds firstDeadline = first == FirstCall::AtOnce ? origin : origin + period;
+            run->thread = std::thread([run, firstDeadline, period, tick = std::move(tick)] {
+                for (auto deadline = firstDeadline; run->sleepUntil(deadline); deadline += period)
                     tick();
                 run->finished = true;
             });

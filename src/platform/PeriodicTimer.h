@@ -7,13 +7,18 @@
 
 namespace platform {
 
+// When a timer's first call comes: a period after its start, or at once (a schedule
+// whose first events are due at its start).
+enum class FirstCall { AfterAPeriod, AtOnce };
+
 class TimerService {
 public:
     using Tick = std::function<void()>;
     virtual ~TimerService() = default;
     // Calls `tick` every `periodMs` milliseconds on deadlines counted from the start,
-    // so calls never drift; returns the timer's id, or 0 when no timer can start.
-    virtual unsigned start(unsigned periodMs, Tick tick) = 0;
+    // so calls never drift, the first as `first` says; returns the timer's id, or 0
+    // when no timer can start.
+    virtual unsigned start(unsigned periodMs, FirstCall first, Tick tick) = 0;
     // Ends the calls without waiting for one under way.
     virtual void kill(unsigned id) = 0;
     // Waits until a killed timer's call under way has returned and releases the

@@ -323,7 +323,9 @@ void TMotivePlayer::playMotive(const TMotive& motive, TMotivePlayerListener* lis
         m_currentTick = 0;
         setPlaying(true);
         try {
-            m_timer->startTimer();
+            // The schedule's first units are due now: a first call a period away
+            // would hold the piece's first note back by that much.
+            m_timer->startTimer(platform::FirstCall::AtOnce);
         } catch (...) {
             setPlaying(false);  // stays queued; the next queueing starts it all again
             throw;

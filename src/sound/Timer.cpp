@@ -25,16 +25,18 @@ TRealTimer::~TRealTimer()
         platform::timerService().release(id);
 }
 
-void TRealTimer::startTimer()
+void TRealTimer::startTimer(platform::FirstCall first)
 {
     stopTimer();
     auto& service = platform::timerService();
     std::erase_if(m_started, [&service](unsigned id) { return !service.holds(id); });
     // A late call of a timer stopped meanwhile finds another id running and does nothing.
+    // A first call at once may come before the id is known here: it waits for it.
     auto ownId = std::make_shared<std::atomic<std::uint32_t>>(0);
-    const unsigned id = service.start(m_interval, [this, ownId, handler = m_handler] {
+    const unsigned id = service.start(m_interval, first, [this, ownId, handler = m_handler] {
+        ownId->wait(0);
         const std::uint32_t own = ownId->load();
-        if (own != 0 && m_timerId.load() == own && handler) {
+        if (m_timerId.load() == own && handler) {
             callingId = own;
             handler(this);
             callingId = 0;
@@ -42,9 +44,10 @@ void TRealTimer::startTimer()
     });
     if (id == 0)
         throw platform::Exception("Unable to start Multimedia Timer");
-    *ownId = id;
     m_started.push_back(id);
     m_timerId = id;
+    ownId->store(id);
+    ownId->notify_all();
 }
 
 void TRealTimer::stopTimer()

@@ -3,6 +3,7 @@
 // playback clock of the motive player and the pulse of the variant view.
 
 #include "model/InstanceCounter.h"
+#include "platform/PeriodicTimer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -29,9 +30,10 @@ public:
     void setResolution(std::uint32_t ms) { m_resolution = ms; }
     std::uint32_t getResolution() const { return m_resolution; }
 
-    // Stops, then starts calling the handler every interval. Raises
-    // platform::Exception "Unable to start Multimedia Timer" when no timer starts.
-    void startTimer();
+    // Stops, then starts calling the handler every interval, the first call an
+    // interval from now or at once. Raises platform::Exception "Unable to start
+    // Multimedia Timer" when no timer starts.
+    void startTimer(platform::FirstCall first = platform::FirstCall::AfterAPeriod);
     // Ends the calls without waiting for one under way; harmless when not running.
     void stopTimer();
     // The id of the running timer, 0 while stopped; any thread may ask.

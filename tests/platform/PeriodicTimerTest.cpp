@@ -58,7 +58,7 @@ TEST(PeriodicTimer, StopEndsTheWaitWheneverItComes)
     const bool ended = endsWithin(kLost, [] {
         auto& service = platform::timerService();
         for (int round = 0; round < 300; ++round) {
-            const unsigned id = service.start(kHourMs, [] {});
+            const unsigned id = service.start(kHourMs, platform::FirstCall::AfterAPeriod, [] {});
             ASSERT_NE(id, 0u);
             if (round % 3 == 1)
                 std::this_thread::yield();
@@ -72,6 +72,19 @@ TEST(PeriodicTimer, StopEndsTheWaitWheneverItComes)
     EXPECT_TRUE(ended) << "a stop was lost";
 }
 
+// A timer asked to call at once calls before its first period passes: with an
+// hour's period, only then.
+TEST(PeriodicTimer, AFirstCallAtOnceWaitsNoPeriod)
+{
+    std::atomic<int> calls{0};
+    auto& service = platform::timerService();
+    const unsigned id = service.start(kHourMs, platform::FirstCall::AtOnce, [&] { ++calls; });
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(eventually([&] { return calls.load() == 1; })) << "the first call waited for its period";
+    service.kill(id);
+    service.release(id);
+}
+
 // Deadline n is start + n periods: no call comes before it, and a call that overruns
 // is followed at once by those whose deadlines passed meanwhile, not a period later.
 TEST(PeriodicTimer, CallsKeepToDeadlinesCountedFromTheStart)
@@ -83,7 +96,7 @@ TEST(PeriodicTimer, CallsKeepToDeadlinesCountedFromTheStart)
     Clock::time_point firstCallEnd;
     auto& service = platform::timerService();
     const Clock::time_point before = Clock::now();
-    const unsigned id = service.start(static_cast<unsigned>(period.count()), [&] {
+    const unsigned id = service.start(static_cast<unsigned>(period.count()), platform::FirstCall::AfterAPeriod, [&] {
         std::unique_lock lock(mutex);
         calls.push_back(Clock::now());
         if (calls.size() == 1) {
@@ -116,7 +129,7 @@ TEST(PeriodicTimer, ReleaseFromInsideItsOwnCallReturnsAtOnce)
     std::atomic<unsigned> id{0};
     std::atomic<int> calls{0};
     std::atomic<bool> released{false};
-    const unsigned started = service.start(1, [&] {
+    const unsigned started = service.start(1, platform::FirstCall::AfterAPeriod, [&] {
         ++calls;
         while (id == 0)
             std::this_thread::yield();
@@ -137,7 +150,7 @@ TEST(PeriodicTimer, AKillAloneEndsTheCallsAndTheEndedTimerIsDropped)
 {
     auto& service = platform::timerService();
     std::atomic<int> calls{0};
-    const unsigned id = service.start(1, [&] { ++calls; });
+    const unsigned id = service.start(1, platform::FirstCall::AfterAPeriod, [&] { ++calls; });
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(eventually([&] { return calls >= 3; }));
     service.kill(id);
@@ -147,7 +160,7 @@ TEST(PeriodicTimer, AKillAloneEndsTheCallsAndTheEndedTimerIsDropped)
     // ends at once.
     const bool dropped = eventually(
         [&] {
-            const unsigned other = service.start(kHourMs, [] {});
+            const unsigned other = service.start(kHourMs, platform::FirstCall::AfterAPeriod, [] {});
             const bool held = service.holds(id);
             service.release(other);
             return other != 0 && !held;
@@ -165,11 +178,11 @@ TEST(PeriodicTimer, ARunningTimerIsKeptWhenAnotherStarts)
 {
     auto& service = platform::timerService();
     std::atomic<int> calls{0};
-    const unsigned id = service.start(1, [&] { ++calls; });
+    const unsigned id = service.start(1, platform::FirstCall::AfterAPeriod, [&] { ++calls; });
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(eventually([&] { return calls >= 2; }));
     for (int i = 0; i < 5; ++i) {
-        const unsigned other = service.start(kHourMs, [] {});
+        const unsigned other = service.start(kHourMs, platform::FirstCall::AfterAPeriod, [] {});
         ASSERT_NE(other, 0u);
         service.release(other);
     }

@@ -167,6 +167,14 @@ TEST_F(MotivePlayerTest, TempoSetsThePeriod)
     EXPECT_EQ(timers.service().lastPeriod(), 50u);
 }
 
+// The schedule's first units are due at its start: the timer's first call comes at
+// once, not a period later (at tempo 100, 100 ms before the first note).
+TEST_F(MotivePlayerTest, PlaybackStartsAtOnceNotAPeriodLater)
+{
+    player.playMotive(twoQuarters());
+    EXPECT_EQ(timers.service().lastFirstCall(), platform::FirstCall::AtOnce);
+}
+
 TEST_F(MotivePlayerTest, NoteOffBeforeNoteOnRestrikesARepeatedKey)
 {
     TMotive motive = twoQuarters();

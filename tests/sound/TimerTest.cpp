@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -118,6 +119,45 @@ TEST(TRealTimer, DestructionWaitsForTheHandlerUnderWay)
     EXPECT_TRUE(handlerDone);
 }
 
+// Makes its timer's first call on a thread of its own that starts at once, the
+// call under way before the start returns the id, as a busy machine may order it.
+struct EagerTimerService : platform::TimerService {
+    ~EagerTimerService() override
+    {
+        if (caller.joinable())
+            caller.join();
+    }
+    unsigned start(unsigned, platform::FirstCall, Tick tick) override
+    {
+        caller = std::thread(std::move(tick));
+        std::this_thread::sleep_for(20ms);
+        return 1;
+    }
+    void kill(unsigned) override {}
+    void release(unsigned) override {}
+    bool holds(unsigned) override { return true; }
+    std::thread caller;
+};
+
+// A first call at once may come before the start has learnt its timer's id: it is
+// made all the same, as that timer's.
+TEST(TRealTimer, AFirstCallBeforeTheStartReturnedIsTheStartedTimers)
+{
+    auto service = std::make_unique<EagerTimerService>();
+    EagerTimerService& eager = *service;
+    auto previous = platform::replaceTimerService(std::move(service));
+    std::atomic<std::uint32_t> calledAs{0};
+    {
+        TRealTimer timer;
+        timer.setHandler([&](TRealTimer*) { calledAs = TRealTimer::callingTimerId(); });
+        timer.startTimer(platform::FirstCall::AtOnce);
+        eager.caller.join();
+        EXPECT_EQ(calledAs.load(), 1u) << "the first call was dropped";
+        timer.stopTimer();
+    }
+    platform::replaceTimerService(std::move(previous));
+}
+
 TEST(TRealTimer, IntervalIsReadAtTheNextStart)
 {
     testing_support::ScopedManualTimers timers;
@@ -154,7 +194,7 @@ TEST(TRealTimer, RefusedStartRaisesAndStaysStopped)
 
 // Hands out the tick of the timer it starts, as a call already on its way would hold it.
 struct GrabbingTimerService : platform::TimerService {
-    unsigned start(unsigned, Tick tick) override
+    unsigned start(unsigned, platform::FirstCall, Tick tick) override
     {
         grabbed = std::move(tick);
         return 1;

@@ -4,12 +4,13 @@
 
 namespace testing_support {
 
-unsigned ManualTimerService::start(unsigned periodMs, Tick tick)
+unsigned ManualTimerService::start(unsigned periodMs, platform::FirstCall first, Tick tick)
 {
     std::lock_guard lock(m_mutex);
     if (refuseStarts)
         return 0;
     m_lastPeriod = periodMs;
+    m_lastFirstCall = first;
     const unsigned id = m_nextId++;
     m_timers[id] = Timer{std::move(tick)};
     return id;

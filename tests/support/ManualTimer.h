@@ -12,7 +12,8 @@ namespace testing_support {
 
 class ManualTimerService : public platform::TimerService {
 public:
-    unsigned start(unsigned periodMs, Tick tick) override;
+    // A timer's calls come only from fire(), however its first is asked for (kept).
+    unsigned start(unsigned periodMs, platform::FirstCall first, Tick tick) override;
     void kill(unsigned id) override;
     void release(unsigned id) override;
     bool holds(unsigned id) override;
@@ -21,6 +22,7 @@ public:
     int fire();
     int runningCount() const;
     unsigned lastPeriod() const { return m_lastPeriod; }
+    platform::FirstCall lastFirstCall() const { return m_lastFirstCall; }
     // While set, start refuses like a system without timers.
     bool refuseStarts = false;
 
@@ -33,6 +35,7 @@ private:
     std::map<unsigned, Timer> m_timers;
     unsigned m_nextId = 1;
     unsigned m_lastPeriod = 0;
+    platform::FirstCall m_lastFirstCall = platform::FirstCall::AfterAPeriod;
 };
 
 // Puts a manual service in place for its lifetime.
