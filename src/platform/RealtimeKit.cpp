@@ -128,10 +128,13 @@ bool makeThreadRealtime(long threadId, int priority, const std::string& busAddre
     return reply && dbus_message_get_type(reply.get()) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
 }
 
-// As RealtimeKit schedules it: round robin, and a child of the thread starts at the
-// ordinary priority.
+// As RealtimeKit schedules it: round robin, a child of the thread starts at the
+// ordinary priority, and real-time CPU without a sleep is bounded as the service's
+// default bounds it, so that a thread that never sleeps cannot freeze its core.
 bool makeThreadRealtimeItself(long threadId, int priority)
 {
+    constexpr long long kRealtimeCpuMostUs = 200'000;
+    limitRealtimeCpu(kRealtimeCpuMostUs);
     rlimit limit{};
     if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur > 0)
         priority = std::min(priority, static_cast<int>(limit.rlim_cur));

@@ -262,6 +262,10 @@ TEST(RealtimeKit, WithoutTheServiceTheProcessSchedulesTheThreadItselfWhereItMay)
     if (may) {
         EXPECT_EQ(policy, SCHED_RR | SCHED_RESET_ON_FORK);
         EXPECT_EQ(parameters.sched_priority, kPriority);
+        // Bounded as the service bounds the threads it makes real-time.
+        rlimit cpu{};
+        ASSERT_EQ(getrlimit(RLIMIT_RTTIME, &cpu), 0);
+        EXPECT_LE(cpu.rlim_max, 200'000u) << "a real-time thread whose CPU nothing bounds";
     } else {
         EXPECT_EQ(policy, SCHED_OTHER);
     }
