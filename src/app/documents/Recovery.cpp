@@ -74,7 +74,9 @@ std::string offerText(const TLeftPiece& left, const TKeptPiece& kept, const TPer
         const std::filesystem::path file(kept.name);
         text += file.filename().string() + " (in " + file.parent_path().string() + ")";
     }
-    text += "\n" + pieceSummary(piece);
+    // Appended piece by piece: "\n" + a temporary string trips GCC 12's -Wrestrict.
+    text += '\n';
+    text += pieceSummary(piece);
     text += "\nLast changed " + left.changed.toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
     if (!kept.changed)
         text += "\n" + std::string(kUnchangedNote);
@@ -82,7 +84,7 @@ std::string offerText(const TLeftPiece& left, const TKeptPiece& kept, const TPer
     if (waiting == 1)
         text += "\nOne more unsaved piece waits after this one.";
     else if (waiting > 1)
-        text += "\n" + std::to_string(waiting) + " more unsaved pieces wait after this one.";
+        text += '\n' + std::to_string(waiting) + " more unsaved pieces wait after this one.";
     return text;
 }
 

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -99,7 +100,8 @@ TEST_P(VariantViewSelfTestOnX11, TheMenuItemReplaysItsScriptOnTheRealViewAndPass
     // Midway a picture of the screen, for a person to look at (MOTIVO_SHOT=path).
     if (const char* shot = std::getenv("MOTIVO_SHOT")) {
         waitFor([] { return false; }, 1500);
-        std::system(("import -window root '" + std::string(shot) + "' 2>/dev/null").c_str());
+        if (std::system(("import -window root '" + std::string(shot) + "' 2>/dev/null").c_str()) != 0)
+            std::fprintf(stderr, "no picture taken into %s\n", shot);
     }
     ASSERT_TRUE(waitForRunEnd(*test, 240000));
 
