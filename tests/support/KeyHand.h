@@ -77,6 +77,20 @@ public:
         return delivered;
     }
     bool type(const TKeyName& key) { return type(std::vector<TKeyName>{key}); }
+    // A key whose press closes the window that has the keys (Return accepting a
+    // dialog): its release goes wherever the keyboard is by then, without a window
+    // manager perhaps to no window of ours, so only the press is waited for.
+    bool typeClosing(const TKeyName& key)
+    {
+        const int wanted = m_presses + 1;
+        m_press(key, true);
+        m_press(key, false);
+        const bool delivered = waitFor([&] { return m_presses >= wanted; });
+        if (!delivered)
+            ADD_FAILURE() << "the press of " << key.name << " never came to our windows";
+        pump(10);
+        return delivered;
+    }
     // Lower-case letters one after another.
     bool typeText(const std::string& text)
     {
@@ -101,12 +115,15 @@ protected:
         // The window system's events come to the windows first; widgets get copies.
         if (watched->isWindowType() && event->type() == QEvent::KeyRelease)
             ++m_releases;
+        if (watched->isWindowType() && event->type() == QEvent::KeyPress)
+            ++m_presses;
         return false;
     }
 
 private:
     Press m_press;
     int m_releases = 0;
+    int m_presses = 0;
 };
 
 }  // namespace testing_support

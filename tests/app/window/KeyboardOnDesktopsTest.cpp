@@ -226,7 +226,7 @@ protected:
             if (dialog->isActiveWindow()) {
                 typed = true;
                 typist->typeText(name);
-                typist->type(keys::kReturn);
+                typist->typeClosing(keys::kReturn);
             } else if (clock.elapsed() > 10000) {
                 ADD_FAILURE() << "the file dialog never got the keys";
                 dialog->reject();
