@@ -454,18 +454,21 @@ void PulseAudioOutput::stepWider()
     askLatency();
 }
 
-// After a while of audio without an underrun (in this stream or the ones before it),
-// a step back: a passing load on the machine does not slow every later preview. A
-// narrower buffer only makes the server ask for less until it is down to it.
+// After a while of audio without an underrun (in this stream or the ones before it)
+// or an early step, a step back of the latency in use: a passing load on the machine
+// does not slow every later preview, nor a late answer that never ran the server dry
+// delay every later piece's first note. A steady stream steps back its own latency
+// only, for it tells nothing of how the previews' fares. A narrower buffer only makes
+// the server ask for less until it is down to it.
 void PulseAudioOutput::narrowLatency(std::size_t framesWritten)
 {
-    if (m_streamSteady)
-        return;  // a steady stream tells nothing of how the previews' latency fares
     m_cleanFrames += static_cast<long long>(framesWritten);
-    if (m_latencyUs <= kLatencyUs || m_settingLatency || m_cleanFrames < m_narrowAfterFrames)
+    unsigned& latencyUs = m_streamSteady ? m_steadyLatencyUs : m_latencyUs;
+    const unsigned leastUs = m_streamSteady ? kSteadyLatencyUs : kLatencyUs;
+    if (latencyUs <= leastUs || m_settingLatency || m_cleanFrames < m_narrowAfterFrames)
         return;
     m_cleanFrames = 0;
-    m_latencyUs -= kLatencyStepUs;
+    latencyUs -= kLatencyStepUs;
     askLatency();
 }
 

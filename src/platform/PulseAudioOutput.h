@@ -96,7 +96,7 @@ public:
     // minutes). A piece's first note is heard this soon after its first message.
     static constexpr unsigned kSteadyLatencyUs = 60000;
     // Each underrun widens the latency in use by a step, up to the most; each while
-    // of previews' audio without one narrows theirs a step, down to the small latency.
+    // of audio without one narrows the latency in use a step, down to its least.
     static constexpr unsigned kLatencyStepUs = 2000;
     static constexpr unsigned kMostLatencyUs = 60000;
     // The sink's part of a steady latency: what the server kept there at 30 ms.

@@ -165,7 +165,8 @@ protected:
     // An output whose stream plays the source's steady level as notes played in
     // time, at the steady latency the server took, its ring-out never ending while a
     // test looks.
-    std::unique_ptr<PulseAudioOutput> playingSteady(FakeSource& source);
+    std::unique_ptr<PulseAudioOutput> playingSteady(FakeSource& source,
+                                                    unsigned narrowAfterUs = PulseAudioOutput::kNarrowAfterUs);
 
     // Holds the source's next block back for `ms`, until the server reports the
     // underrun; false when it never does.
@@ -447,38 +448,46 @@ TEST_F(PulseAudioOutputTest, AnUnderrunWidensTheLatencyByAStepForThisStreamAndTh
     EXPECT_GE(output->state().latencyUs, widened.latencyUs) << "the next stream forgot the step";
 }
 
-// After a while of audio without an underrun the latency steps back, on the running
-// stream, and not sooner.
+// After a while of audio without an underrun the latency in use steps back, on the
+// running stream, and not sooner: the previews' small one, and the steady one of
+// notes played in time (an early step that was a false alarm must not delay every
+// later piece's first note).
 TEST_F(PulseAudioOutputTest, AWhileWithoutUnderrunsNarrowsTheLatencyAStep)
 {
     constexpr unsigned kWhileUs = 2000000;
-    FakeSource source;
-    auto output = playingLoud(source, kWhileUs);
-    ASSERT_NE(output, nullptr);
-    ASSERT_TRUE(starve(*output, source, 100)) << "the stall was not an underrun";
-    ASSERT_TRUE(eventually([&] { return output->state().latencyUs > PulseAudioOutput::kLatencyUs; }));
+    for (const bool steady : {false, true}) {
+        SCOPED_TRACE(steady ? "notes played in time" : "previews");
+        FakeSource source;
+        auto output = steady ? playingSteady(source, kWhileUs) : playingLoud(source, kWhileUs);
+        ASSERT_NE(output, nullptr);
+        const unsigned least = steady ? PulseAudioOutput::kSteadyLatencyUs : PulseAudioOutput::kLatencyUs;
+        ASSERT_TRUE(starve(*output, source, 150)) << "the stall was not an underrun";
+        ASSERT_TRUE(eventually([&] { return output->state().latencyUs > least; }));
 
-    // From the last underrun on (a busy machine may add its own), until a step back.
-    PulseAudioOutput::State last = output->state();
-    long long cleanFrom = last.renderedFrames;
-    const bool narrowed = eventually(
-        [&] {
-            const auto now = output->state();
-            if (now.underruns != last.underruns)
-                cleanFrom = now.renderedFrames;
-            const bool stepped = now.latencyUs < last.latencyUs;
-            if (stepped) {
-                EXPECT_EQ(now.latencyUs, last.latencyUs - PulseAudioOutput::kLatencyStepUs);
-                EXPECT_GE(now.renderedFrames - cleanFrom,
-                          static_cast<long long>(kWhileUs * kRate / 1e6) - 4410)
-                    << "stepped back before a while without underruns";
-            }
-            last = now;
-            return stepped;
-        },
-        30s);
-    EXPECT_TRUE(narrowed) << "never stepped back from " << last.latencyUs << " us";
-    EXPECT_EQ(output->state().streamsMade, 1) << "narrowed by a new stream, not on the running one";
+        // From the last underrun on (a busy machine may add its own), until a step back.
+        PulseAudioOutput::State last = output->state();
+        long long cleanFrom = last.renderedFrames;
+        const bool narrowed = eventually(
+            [&] {
+                const auto now = output->state();
+                if (now.underruns != last.underruns || now.earlyWidenings != last.earlyWidenings)
+                    cleanFrom = now.renderedFrames;
+                const bool stepped = now.latencyUs < last.latencyUs;
+                if (stepped) {
+                    EXPECT_EQ(now.latencyUs, last.latencyUs - PulseAudioOutput::kLatencyStepUs);
+                    EXPECT_GE(now.latencyUs, least);
+                    EXPECT_GE(now.renderedFrames - cleanFrom,
+                              static_cast<long long>(kWhileUs * kRate / 1e6) - 4410)
+                        << "stepped back before a while without underruns";
+                }
+                last = now;
+                return stepped;
+            },
+            30s);
+        EXPECT_TRUE(narrowed) << "never stepped back from " << last.latencyUs << " us";
+        EXPECT_EQ(output->state().streamsMade, 1) << "narrowed by a new stream, not on the running one";
+        EXPECT_EQ(output->state().steady, steady);
+    }
 }
 
 // A ring-out after notes played in time that never ends while a test looks.
@@ -496,9 +505,9 @@ bool serverTakesTheLatency(testing_support::PrivateSoundServer& server, const Pu
     });
 }
 
-std::unique_ptr<PulseAudioOutput> PulseAudioOutputTest::playingSteady(FakeSource& source)
+std::unique_ptr<PulseAudioOutput> PulseAudioOutputTest::playingSteady(FakeSource& source, unsigned narrowAfterUs)
 {
-    auto output = playingLoud(source, PulseAudioOutput::kNarrowAfterUs, kLongRingOut);
+    auto output = playingLoud(source, narrowAfterUs, kLongRingOut);
     if (!output)
         return nullptr;
     output->setSteady(true);
