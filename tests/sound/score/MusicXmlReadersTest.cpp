@@ -239,14 +239,30 @@ TEST_F(MusicXmlReadersTest, MuseScoreReadsBackTheNotesKeyMeterAndNotationMotivoW
     }
 }
 
-TEST_F(MusicXmlReadersTest, LilyPondReadsBackTheNotesAndNotationMotivoWrites)
+// musicxml2ly takes a second a score: every other piece in each half, so that the
+// two halves run side by side.
+constexpr int kLilyPondHalves = 2;
+
+class LilyPondReaderTest : public MusicXmlReadersTest, public ::testing::WithParamInterface<int> {
+protected:
+    std::vector<Piece> half() const
+    {
+        std::vector<Piece> mine;
+        for (std::size_t i = static_cast<std::size_t>(GetParam()); i < pieces.size(); i += kLilyPondHalves)
+            mine.push_back(pieces[i]);
+        return mine;
+    }
+};
+
+TEST_P(LilyPondReaderTest, ReadsBackTheNotesAndNotationMotivoWrites)
 {
     if (!installed("musicxml2ly") || !installed("lilypond"))
         GTEST_SKIP() << "LilyPond (musicxml2ly, Debian's lilypond) is not installed: scripts/deps.sh test installs it";
     const std::string log = folder + "lilypond.log";
-    ASSERT_EQ(runLilyPond(folder, pieces, false, log), 0) << readFile(log);
+    const std::vector<Piece> read = half();
+    ASSERT_EQ(runLilyPond(folder, read, false, log), 0) << readFile(log);
 
-    for (const Piece& piece : pieces) {
+    for (const Piece& piece : read) {
         SCOPED_TRACE(piece.name);
         const TPeriodData& data = piece.data;
         ASSERT_TRUE(fs::exists(folder + piece.name + ".midi")) << readFile(log);
@@ -262,6 +278,11 @@ TEST_F(MusicXmlReadersTest, LilyPondReadsBackTheNotesAndNotationMotivoWrites)
         EXPECT_EQ(reading.tempoUnit, std::to_string(480 / data.measure.getBeatValue()));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Halves, LilyPondReaderTest, ::testing::Range(0, kLilyPondHalves),
+                         [](const ::testing::TestParamInfo<int>& half) {
+                             return half.param == 0 ? std::string("FirstHalf") : std::string("SecondHalf");
+                         });
 
 TEST_F(MusicXmlReadersTest, FollowsTheSchemaAndVerovioRendersIt)
 {
