@@ -293,10 +293,11 @@ PulseAudioOutput::FirstRequest PulseAudioOutput::firstRequest(std::size_t frames
     return {silent, frames - silent};
 }
 
-bool PulseAudioOutput::write(std::size_t bytes, Frames what, std::size_t replacedBytes, bool fadedIn)
+bool PulseAudioOutput::write(std::size_t bytes, Frames what, std::size_t replacedBytes, long long guardFrames)
 {
     m_writtenFrames -= static_cast<long long>(replacedBytes / kFrameBytes);
     auto offset = -static_cast<std::int64_t>(replacedBytes);
+    bool fadePending = guardFrames > 0;
     while (bytes > 0) {
         void* data = nullptr;
         std::size_t size = bytes;
@@ -310,27 +311,27 @@ bool PulseAudioOutput::write(std::size_t bytes, Frames what, std::size_t replace
         }
         auto* frames = static_cast<float*>(data);
         const int count = static_cast<int>(size / kFrameBytes);
+        const int guard = static_cast<int>(std::min<long long>(count, guardFrames));
+        readKept(frames, guard);
+        keep(frames, guard);
+        guardFrames -= guard;
+        float* own = frames + 2 * guard;
+        const int ownCount = count - guard;
         bool more = true;
-        switch (what) {
-        case Frames::Rendered:
-            more = m_source.render(frames, count);
-            m_renderedFrames += count;
-            break;
-        case Frames::Silent:
-            std::fill(frames, frames + 2 * count, 0.0f);
-            m_silentFrames += count;
-            break;
-        case Frames::Kept:
-            readKept(frames, count);
-            break;
+        if (ownCount > 0 && what == Frames::Rendered) {
+            more = m_source.render(own, ownCount);
+            m_renderedFrames += ownCount;
+        } else if (ownCount > 0) {
+            std::fill(own, own + 2 * ownCount, 0.0f);
+            m_silentFrames += ownCount;
         }
-        if (std::exchange(fadedIn, false)) {
+        if (ownCount > 0 && std::exchange(fadePending, false)) {
             float old[2 * kFadeFrames];
-            const int fade = std::min(count, kFadeFrames);
+            const int fade = std::min(ownCount, kFadeFrames);
             readKept(old, fade);
-            fadeIn(frames, old, fade);
+            fadeIn(own, old, fade);
         }
-        keep(frames, count);
+        keep(own, ownCount);
         pa_stream_write(m_stream, data, size, nullptr, std::exchange(offset, 0), PA_SEEK_RELATIVE);
         if (!more) {
             closeStream();
@@ -419,8 +420,9 @@ void PulseAudioOutput::cut()
     m_cutFrames = frames;
     const long long fresh = frames - kGuardFrames;
     const long long first = std::min(fresh, kFirstCutFrames);
-    if (write(kGuardFrames * kFrameBytes, Frames::Kept, static_cast<std::size_t>(frames) * kFrameBytes)
-        && write(static_cast<std::size_t>(first) * kFrameBytes, Frames::Rendered, 0, true) && fresh > first)
+    if (write(static_cast<std::size_t>(kGuardFrames + first) * kFrameBytes, Frames::Rendered,
+              static_cast<std::size_t>(frames) * kFrameBytes, kGuardFrames)
+        && fresh > first)
         write(static_cast<std::size_t>(fresh - first) * kFrameBytes, Frames::Rendered);
 }
 

@@ -138,13 +138,15 @@ private:
     void closeStream();
     void lose();
     void fill(std::size_t bytes);
-    // What a write writes: the source's frames, silence, or the frames written
-    // before at the same place (a cut's guard).
-    enum class Frames { Rendered, Silent, Kept };
+    // What a write writes after its guard: the source's frames, or silence.
+    enum class Frames { Rendered, Silent };
     // Writes `bytes` of frames after what is written, or over the last
-    // `replacedBytes` of it; false when the stream is gone. Faded in: the first
-    // frames fade in over those they replace.
-    bool write(std::size_t bytes, Frames what, std::size_t replacedBytes = 0, bool fadedIn = false);
+    // `replacedBytes` of it; false when the stream is gone. A cut's write begins
+    // with `guardFrames` of the frames written before at the same place, and the
+    // source's fade in over the old ones after them: guard and new frames go to
+    // the server together, so that its queue never ends short of where it ended
+    // (it would run dry while the new frames were rendered).
+    bool write(std::size_t bytes, Frames what, std::size_t replacedBytes = 0, long long guardFrames = 0);
     // Copies `count` frames into the kept ones from the write index on, or out of
     // them, in the one or two runs they lie in.
     void keep(const float* frames, int count);
