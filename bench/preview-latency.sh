@@ -54,12 +54,13 @@ if [[ -z ${MOTIVO_BENCH_BUILT:-} ]]; then
         motivo=build/release/src/app/motivo
     fi
     cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOTIVO_TESTS=ON >/dev/null
-    cmake --build build/bench -j4 --target motivo_preview_latency motivo_stream_events >/dev/null
+    cmake --build build/bench -j4 --target motivo_preview_latency motivo_stream_events motivo_wake_latency >/dev/null
 fi
 [[ -x $motivo ]] || { echo "no program at $motivo" >&2; exit 1; }
 motivo=$(realpath "$motivo")
 bench=$source_dir/build/bench/bench/motivo_preview_latency
 stream_events_shim=$source_dir/build/bench/bench/libmotivo_stream_events.so
+wake_latency=$source_dir/build/bench/bench/motivo_wake_latency
 
 source bench/session.sh
 if [[ ${SOUND_SERVER:-both} == both ]]; then
@@ -85,6 +86,9 @@ LD_PRELOAD=$stream_events_shim MOTIVO_STREAM_EVENTS=$events \
 preview_underruns=$(grep -c " underflow [0-9]* $stream_name\$" "$events" || true)
 echo "Underruns of the program's stream during the previews: $preview_underruns" \
     "(each widened the latency of its start of the program, the figures above include them)"
+# What the machine itself allows: a thread that wakes milliseconds late (a virtual
+# machine's host taking the core) runs a small latency dry, on either side of it.
+echo "The machine's floor under underruns: $("$wake_latency" 10)"
 echo
 
 # A fresh home folder with the default instrument set and the piece.
