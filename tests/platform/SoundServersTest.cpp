@@ -1,0 +1,278 @@
+// What a user hears of the PulseAudio output on each sound server a desktop runs:
+// PulseAudio, and PipeWire with WirePlumber and pipewire-pulse (most desktops), each
+// private to the test with a null sink whose monitor is recorded. Where PipeWire
+// keeps another rule than PulseAudio, the test says which and why.
+
+#include "platform/PulseAudioOutput.h"
+
+#include "support/FakeSource.h"
+#include "support/PrivateSoundServer.h"
+#include "support/SoundOutputChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::PulseAudioOutput;
+using testing_support::CountingSource;
+using testing_support::eventually;
+using testing_support::FakeSource;
+using testing_support::kLongRingOut;
+using testing_support::MonitorRecorder;
+using testing_support::playing;
+using testing_support::SoundServerKind;
+
+constexpr double kRate = 44100;
+constexpr double kHeard = FakeSource::kLoudLevel / 2;
+
+class SoundServersTest : public ::testing::TestWithParam<SoundServerKind> {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = testing_support::PrivateSoundServer::missingTools(GetParam());
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
+        server = std::make_unique<testing_support::PrivateSoundServer>(GetParam());
+        ASSERT_EQ(server->failure(), "");
+    }
+
+    bool onPipeWire() const { return GetParam() == SoundServerKind::PipeWire; }
+
+    std::unique_ptr<PulseAudioOutput> open(platform::AudioSource& source, unsigned ringOutUs = PulseAudioOutput::kRingOutUs)
+    {
+        std::string reason;
+        auto output = PulseAudioOutput::open(source, "Motivo test", kRate, reason, PulseAudioOutput::kNarrowAfterUs,
+                                             ringOutUs);
+        EXPECT_NE(output, nullptr) << reason;
+        return output;
+    }
+
+    bool gone(const PulseAudioOutput& output) { return testing_support::streamGone(output, *server); }
+
+    // Until the monitor holds the source's level from `from` on.
+    static bool heard(const MonitorRecorder& monitor, long long from)
+    {
+        return eventually([&] { return monitor.peakFrom(from) > kHeard; });
+    }
+
+    // Until the monitor has been silent for a tenth of a second.
+    static bool silent(const MonitorRecorder& monitor)
+    {
+        return eventually([&] {
+            const long long now = monitor.samples();
+            return now > 4410 && monitor.peakFrom(now - 4410) < kHeard / 10;
+        });
+    }
+
+    std::unique_ptr<testing_support::PrivateSoundServer> server;
+};
+
+// A note is heard on the sink as soon as the stream plays it, behind no silence; once
+// the source is quiet the stream closes, nothing more is rendered or heard, and the
+// server keeps no stream while idle.
+TEST_P(SoundServersTest, ANoteIsHeardAtResumeAndNothingStaysOnceTheSourceIsQuiet)
+{
+    FakeSource source;
+    source.loud = true;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    MonitorRecorder monitor;
+    ASSERT_TRUE(monitor.start());
+    EXPECT_TRUE(server->streams().empty()) << "a stream before anything was to be played";
+
+    output->resume();
+    ASSERT_TRUE(heard(monitor, 0)) << "the note was not heard";
+    ASSERT_TRUE(playing(*output));
+    testing_support::expectAFreshStart(*output);
+    EXPECT_EQ(server->streams().size(), 1u);
+
+    source.quiet = true;
+    ASSERT_TRUE(gone(*output)) << "the stream stayed after the source said it was quiet";
+    ASSERT_TRUE(silent(monitor)) << "the sink went on sounding";
+    const long long rendered = source.rendered;
+    const long long quietFrom = monitor.samples();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(source.rendered, rendered) << "rendered after the stream closed";
+    EXPECT_LT(monitor.peakFrom(quietFrom), kHeard / 10) << "heard after the stream closed";
+    EXPECT_TRUE(server->streams().empty());
+    EXPECT_EQ(source.stops, 0) << "a close the source asked for is no lost stream";
+}
+
+// A candidate picked while notes ring out at the steady latency is heard ahead of
+// what the server's buffers hold: the monitor skips the frames cut, less the guard
+// played before the new ones.
+TEST_P(SoundServersTest, AHurryInTheRingOutIsHeardAheadOfTheSteadyBuffers)
+{
+    CountingSource source;
+    auto output = open(source, kLongRingOut);
+    ASSERT_NE(output, nullptr);
+    MonitorRecorder monitor;
+    ASSERT_TRUE(monitor.start());
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    output->setSteady(true);
+    ASSERT_TRUE(testing_support::serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4));
+    output->setSteady(false);
+    ASSERT_TRUE(playing(*output));
+
+    // The monitor hears the sink's audio as it is mixed, ahead of its playing: the
+    // cut is looked for from a tenth of a second before the hurry.
+    const long long before = monitor.samples() - 4410;
+    ASSERT_GT(before, 0);
+    output->hurry();
+    ASSERT_TRUE(eventually([&] { return output->state().cuts == 1; })) << "no cut";
+    const long long cut = output->state().cutFrames;
+    EXPECT_GT(cut, static_cast<long long>(PulseAudioOutput::kLatencyUs * kRate / 1e6))
+        << "the cut left more than the small latency queued";
+    ASSERT_TRUE(eventually([&] { return monitor.samples() > before + 13230; }));
+
+    // PipeWire's sink runs at 48 kHz: the stream is resampled there and back for the
+    // monitor, which smooths every jump of the count over some 20 samples each side.
+    // What was skipped stays exact; the fade is no longer told from the smoothing.
+    constexpr long long kResamplerSmear = 48;
+    const auto skip = CountingSource::skipIn(monitor.samplesFrom(before), onPipeWire() ? kResamplerSmear : 0);
+    EXPECT_EQ(skip.frames, cut - PulseAudioOutput::kGuardFrames) << "the monitor did not skip what was cut";
+    if (onPipeWire()) {
+        EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames + 2 * kResamplerSmear) << "the cut is not one splice";
+    } else {
+        EXPECT_GT(skip.spread, 0) << "the new frames came in at once, not faded in";
+        EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames) << "the cut is not one faded splice";
+    }
+    EXPECT_TRUE(output->state().steady) << "the cut ended the ring-out";
+}
+
+// Notes played in time take the steady latency, which the server holds, and keep
+// their distances: a hurry while they play cuts nothing and the monitor hears every
+// frame; the ring-out after them is cut.
+TEST_P(SoundServersTest, NotesPlayedInTimeKeepTheSteadyLatencyAndAreNotCut)
+{
+    CountingSource source;
+    auto output = open(source, kLongRingOut);
+    ASSERT_NE(output, nullptr);
+    MonitorRecorder monitor;
+    ASSERT_TRUE(monitor.start());
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    output->setSteady(true);
+    EXPECT_GE(output->state().latencyUs, PulseAudioOutput::kSteadyLatencyUs);
+    ASSERT_TRUE(testing_support::serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4))
+        << "the server never took the steady latency";
+
+    const long long before = monitor.samples();
+    output->hurry();
+    ASSERT_TRUE(playing(*output, 13230));
+    ASSERT_TRUE(eventually([&] { return monitor.samples() > before + 13230; }));
+    EXPECT_EQ(output->state().cuts, 0);
+    EXPECT_EQ(CountingSource::skipIn(monitor.samplesFrom(before), onPipeWire() ? 48 : 0).frames, 0)
+        << "the monitor skipped frames of notes played in time";
+
+    output->setSteady(false);
+    output->hurry();
+    EXPECT_TRUE(eventually([&] { return output->state().cuts == 1; })) << "the ring-out after them was not cut";
+}
+
+// A stream the server kills is let go, the source told, and the next resume makes
+// another, heard at the output's small latency.
+TEST_P(SoundServersTest, AStreamTheServerKillsIsMadeAgainAtTheNextResume)
+{
+    FakeSource source;
+    source.loud = true;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    const auto streams = server->streams();
+    ASSERT_EQ(streams.size(), 1u);
+    ASSERT_TRUE(server->killStream(streams.front()));
+    ASSERT_TRUE(eventually([&] { return source.stops == 1; })) << "the source was not told";
+    EXPECT_FALSE(output->state().streaming);
+
+    MonitorRecorder monitor;
+    ASSERT_TRUE(monitor.start());
+    ASSERT_TRUE(silent(monitor));
+    const long long from = monitor.samples();
+    output->resume();
+    ASSERT_TRUE(heard(monitor, from)) << "nothing heard after the kill";
+    ASSERT_TRUE(playing(*output)) << "no new stream";
+    EXPECT_EQ(output->state().streamsMade, 2);
+    testing_support::expectAFreshStart(*output);
+    EXPECT_EQ(source.stops, 1);
+}
+
+// After the server restarts, one of the next resumes finds it back and plays.
+TEST_P(SoundServersTest, AfterTheServerRestartsTheNextResumeConnectsAgain)
+{
+    FakeSource source;
+    source.loud = true;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    ASSERT_TRUE(server->restart()) << server->failure();
+    ASSERT_TRUE(eventually([&] { return source.stops >= 1; })) << "the source was not told";
+
+    MonitorRecorder monitor;
+    ASSERT_TRUE(monitor.start());
+    // Each message resumes the output; one of them finds the server back.
+    ASSERT_TRUE(eventually([&] {
+        const auto state = output->state();
+        if (!state.streaming)
+            output->resume();
+        return state.streamsMade == 2 && state.streaming && state.renderedFrames > 4410;
+    })) << "never connected again";
+    EXPECT_TRUE(heard(monitor, 0)) << "the new stream is not heard";
+    testing_support::expectAFreshStart(*output);
+    EXPECT_EQ(server->streams().size(), 1u);
+}
+
+// The sink goes and comes back. PulseAudio drops the stream with its sink and takes
+// no other while none is there; PipeWire as shipped moves it to a sink of its own
+// (auto_null) and plays on, so that no note is lost. Either way, once the sink is
+// back the next stream is heard on it.
+TEST_P(SoundServersTest, TheSinkGoingAndComingBack)
+{
+    FakeSource source;
+    source.loud = true;
+    auto output = open(source);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    ASSERT_TRUE(server->unloadSink());
+
+    if (onPipeWire()) {
+        ASSERT_TRUE(playing(*output, 22050)) << "the stream did not play on without its sink";
+        EXPECT_EQ(source.stops, 0) << "the stream was lost";
+        EXPECT_EQ(server->streams().size(), 1u);
+        EXPECT_EQ(output->state().streamsMade, 1);
+    } else {
+        ASSERT_TRUE(eventually([&] { return source.stops == 1; })) << "the source was not told";
+        // No sink to play on: the stream fails and the source is told again.
+        output->resume();
+        ASSERT_TRUE(eventually([&] { return source.stops == 2; })) << "a stream without a sink was not given up";
+        EXPECT_FALSE(output->state().streaming);
+    }
+
+    source.quiet = true;
+    ASSERT_TRUE(gone(*output));
+    source.quiet = false;
+    ASSERT_TRUE(server->loadSink());
+    MonitorRecorder monitor;
+    ASSERT_TRUE(monitor.start());
+    output->resume();
+    ASSERT_TRUE(heard(monitor, 0)) << "nothing heard on the sink that came back";
+    ASSERT_TRUE(playing(*output));
+    testing_support::expectAFreshStart(*output);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SoundServersTest, ::testing::Values(SoundServerKind::PulseAudio, SoundServerKind::PipeWire),
+                         [](const ::testing::TestParamInfo<SoundServerKind>& info) {
+                             return info.param == SoundServerKind::PipeWire ? "PipeWire" : "PulseAudio";
+                         });
+
+}  // namespace
