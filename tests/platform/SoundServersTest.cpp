@@ -44,6 +44,10 @@ protected:
 
     bool onPipeWire() const { return GetParam() == SoundServerKind::PipeWire; }
 
+    // PipeWire's sink runs at 48 kHz: the stream is resampled there and back for the
+    // monitor, which smooths every jump of the count over some 20 samples each side.
+    long long smear() const { return onPipeWire() ? 48 : 0; }
+
     std::unique_ptr<PulseAudioOutput> open(platform::AudioSource& source, unsigned ringOutUs = PulseAudioOutput::kRingOutUs)
     {
         std::string reason;
@@ -54,6 +58,16 @@ protected:
     }
 
     bool gone(const PulseAudioOutput& output) { return testing_support::streamGone(output, *server); }
+
+    // Until the server holds the steady latency asked of the output's running stream.
+    // pipewire-pulse tells no stream's buffer (it reports none): there a fifth of a
+    // second of play, time for the server's requests to fill it, stands for it.
+    bool steadyTaken(const PulseAudioOutput& output)
+    {
+        if (onPipeWire())
+            return playing(output, 8820);
+        return testing_support::serverTakesTheLatency(*server, output, PulseAudioOutput::kSteadyLatencyUs / 4);
+    }
 
     // Until the monitor holds the source's level from `from` on.
     static bool heard(const MonitorRecorder& monitor, long long from)
@@ -117,7 +131,7 @@ TEST_P(SoundServersTest, AHurryInTheRingOutIsHeardAheadOfTheSteadyBuffers)
     output->resume();
     ASSERT_TRUE(playing(*output));
     output->setSteady(true);
-    ASSERT_TRUE(testing_support::serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4));
+    ASSERT_TRUE(steadyTaken(*output)) << "the server never took the steady latency";
     output->setSteady(false);
     ASSERT_TRUE(playing(*output));
 
@@ -132,14 +146,12 @@ TEST_P(SoundServersTest, AHurryInTheRingOutIsHeardAheadOfTheSteadyBuffers)
         << "the cut left more than the small latency queued";
     ASSERT_TRUE(eventually([&] { return monitor.samples() > before + 13230; }));
 
-    // PipeWire's sink runs at 48 kHz: the stream is resampled there and back for the
-    // monitor, which smooths every jump of the count over some 20 samples each side.
-    // What was skipped stays exact; the fade is no longer told from the smoothing.
-    constexpr long long kResamplerSmear = 48;
-    const auto skip = CountingSource::skipIn(monitor.samplesFrom(before), onPipeWire() ? kResamplerSmear : 0);
+    // What was skipped stays exact through PipeWire's resampling; the fade is no
+    // longer told from the smoothing there.
+    const auto skip = CountingSource::skipIn(monitor.samplesFrom(before), smear());
     EXPECT_EQ(skip.frames, cut - PulseAudioOutput::kGuardFrames) << "the monitor did not skip what was cut";
     if (onPipeWire()) {
-        EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames + 2 * kResamplerSmear) << "the cut is not one splice";
+        EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames + 2 * smear()) << "the cut is not one splice";
     } else {
         EXPECT_GT(skip.spread, 0) << "the new frames came in at once, not faded in";
         EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames) << "the cut is not one faded splice";
@@ -147,10 +159,32 @@ TEST_P(SoundServersTest, AHurryInTheRingOutIsHeardAheadOfTheSteadyBuffers)
     EXPECT_TRUE(output->state().steady) << "the cut ended the ring-out";
 }
 
-// Notes played in time take the steady latency, which the server holds, and keep
-// their distances: a hurry while they play cuts nothing and the monitor hears every
-// frame; the ring-out after them is cut.
+// Notes played in time take the steady latency, which the server holds: a render
+// thread held back 20 ms (more than the whole buffer either server grants a preview,
+// less than the steady one leaves between a request and running dry) runs nothing
+// dry.
 TEST_P(SoundServersTest, NotesPlayedInTimeKeepTheSteadyLatencyAndAreNotCut)
+{
+    FakeSource source;
+    source.loud = true;
+    auto output = open(source, kLongRingOut);
+    ASSERT_NE(output, nullptr);
+    output->resume();
+    ASSERT_TRUE(playing(*output));
+    output->setSteady(true);
+    EXPECT_GE(output->state().latencyUs, PulseAudioOutput::kSteadyLatencyUs);
+    ASSERT_TRUE(steadyTaken(*output)) << "the server never took the steady latency";
+
+    const int underruns = output->state().underruns;
+    source.stallMs = 20;
+    ASSERT_TRUE(eventually([&] { return source.stallMs == 0; }));
+    ASSERT_TRUE(playing(*output, 8820));
+    EXPECT_EQ(output->state().underruns, underruns) << "the steady buffer ran dry in a stall of 20 ms";
+}
+
+// Notes played in time keep their distances: a hurry while they play cuts nothing
+// and the monitor hears every frame; the ring-out after them is cut.
+TEST_P(SoundServersTest, NotesPlayedInTimeAreNotCut)
 {
     CountingSource source;
     auto output = open(source, kLongRingOut);
@@ -160,16 +194,14 @@ TEST_P(SoundServersTest, NotesPlayedInTimeKeepTheSteadyLatencyAndAreNotCut)
     output->resume();
     ASSERT_TRUE(playing(*output));
     output->setSteady(true);
-    EXPECT_GE(output->state().latencyUs, PulseAudioOutput::kSteadyLatencyUs);
-    ASSERT_TRUE(testing_support::serverTakesTheLatency(*server, *output, PulseAudioOutput::kSteadyLatencyUs / 4))
-        << "the server never took the steady latency";
+    ASSERT_TRUE(steadyTaken(*output)) << "the server never took the steady latency";
 
     const long long before = monitor.samples();
     output->hurry();
     ASSERT_TRUE(playing(*output, 13230));
     ASSERT_TRUE(eventually([&] { return monitor.samples() > before + 13230; }));
     EXPECT_EQ(output->state().cuts, 0);
-    EXPECT_EQ(CountingSource::skipIn(monitor.samplesFrom(before), onPipeWire() ? 48 : 0).frames, 0)
+    EXPECT_EQ(CountingSource::skipIn(monitor.samplesFrom(before), smear()).frames, 0)
         << "the monitor skipped frames of notes played in time";
 
     output->setSteady(false);
@@ -190,7 +222,10 @@ TEST_P(SoundServersTest, AStreamTheServerKillsIsMadeAgainAtTheNextResume)
     const auto streams = server->streams();
     ASSERT_EQ(streams.size(), 1u);
     ASSERT_TRUE(server->killStream(streams.front()));
-    ASSERT_TRUE(eventually([&] { return source.stops == 1; })) << "the source was not told";
+    ASSERT_TRUE(eventually([&] { return source.stops == 1; }))
+        << "the source was not told; streaming " << output->state().streaming << ", streams made "
+        << output->state().streamsMade << ", killed " << streams.front() << ", the server's streams "
+        << ::testing::PrintToString(server->streams());
     EXPECT_FALSE(output->state().streaming);
 
     MonitorRecorder monitor;

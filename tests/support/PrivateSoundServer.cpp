@@ -224,7 +224,7 @@ void askServer(const bool& answered, const std::function<pa_operation*(pa_contex
 }  // namespace
 
 // pactl cannot kill a stream: the server is asked through its own interface.
-bool PrivateSoundServer::killStream(int index) const
+bool PrivateSoundServer::askKill(int index) const
 {
     struct Answer {
         bool killed = false;
@@ -241,6 +241,26 @@ bool PrivateSoundServer::killStream(int index) const
             &answer);
     });
     return answer.killed;
+}
+
+bool PrivateSoundServer::killStream(int index) const
+{
+    const auto listed = [&] {
+        const auto now = streams();
+        return std::find(now.begin(), now.end(), index) != now.end();
+    };
+    const auto giveUp = Clock::now() + kServerStartLimit;
+    while (Clock::now() < giveUp) {
+        if (!askKill(index))
+            return false;
+        const auto askAgain = Clock::now() + std::chrono::seconds(1);
+        while (Clock::now() < askAgain) {
+            if (!listed())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    return false;
 }
 
 long long PrivateSoundServer::streamLatencyUs(int index) const

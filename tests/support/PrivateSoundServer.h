@@ -37,9 +37,13 @@ public:
 
     // The playback streams on the server, by index.
     std::vector<int> streams() const;
+    // True once the server dropped the stream. pipewire-pulse acknowledges a kill it
+    // does not always carry out (one in six on a busy machine, 0.3.65): it is asked
+    // again until the stream is gone.
     bool killStream(int index) const;
     // What the server holds of a stream before it is heard: its own buffer and the
-    // sink's, in microseconds; -1 when there is no such stream.
+    // sink's, in microseconds; -1 when there is no such stream. pipewire-pulse
+    // reports neither (0): on PipeWire it tells nothing.
     long long streamLatencyUs(int index) const;
     // The null sink goes, and comes back (the default again). PipeWire as shipped
     // then holds a sink of its own (auto_null) while none other is there, so that
@@ -64,6 +68,7 @@ private:
     bool start();
     bool startPulseAudio();
     bool startPipeWire();
+    bool askKill(int index) const;
 
     SoundServerKind m_kind;
     std::unique_ptr<PrivatePipeWire> m_pipeWire;
