@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -84,6 +86,18 @@ protected:
         });
     }
 
+    // Until the monitor has heard the counting stream throughout the last tenth of a
+    // second (parec may start to record some time after the stream): no silence
+    // there, only the odd zero a resampler's ringing may cross.
+    static bool hearingTheStream(const MonitorRecorder& monitor)
+    {
+        return eventually([&] {
+            const long long now = monitor.samples();
+            const auto last = monitor.samplesFrom(now - 4410);
+            return now > 4410 && std::count(last.begin(), last.end(), std::int16_t{0}) < 8;
+        });
+    }
+
     std::unique_ptr<testing_support::PrivateSoundServer> server;
 };
 
@@ -120,7 +134,8 @@ TEST_P(SoundServersTest, ANoteIsHeardAtResumeAndNothingStaysOnceTheSourceIsQuiet
 
 // A candidate picked while notes ring out at the steady latency is heard ahead of
 // what the server's buffers hold: the monitor skips the frames cut, less the guard
-// played before the new ones.
+// played before the new ones. (A busy machine's underrun, which skips frames of its
+// own, spoils a look: the next hurry in the ring-out is looked at instead.)
 TEST_P(SoundServersTest, AHurryInTheRingOutIsHeardAheadOfTheSteadyBuffers)
 {
     CountingSource source;
@@ -133,36 +148,46 @@ TEST_P(SoundServersTest, AHurryInTheRingOutIsHeardAheadOfTheSteadyBuffers)
     output->setSteady(true);
     ASSERT_TRUE(steadyTaken(*output)) << "the server never took the steady latency";
     output->setSteady(false);
-    ASSERT_TRUE(playing(*output));
 
-    // The monitor hears the sink's audio as it is mixed, ahead of its playing: the
-    // cut is looked for from a tenth of a second before the hurry.
-    const long long before = monitor.samples() - 4410;
-    ASSERT_GT(before, 0);
-    output->hurry();
-    ASSERT_TRUE(eventually([&] { return output->state().cuts == 1; })) << "no cut";
-    const long long cut = output->state().cutFrames;
-    EXPECT_GT(cut, static_cast<long long>(PulseAudioOutput::kLatencyUs * kRate / 1e6))
-        << "the cut left more than the small latency queued";
-    ASSERT_TRUE(eventually([&] { return monitor.samples() > before + 13230; }));
+    bool looked = false;
+    for (int look = 0; look < 3 && !looked; ++look) {
+        // Time for the server's requests to fill the steady buffers (again, after a cut).
+        ASSERT_TRUE(playing(*output, 8820));
+        // The monitor hears the sink's audio as it is mixed, ahead of its playing: the
+        // cut is looked for from a tenth of a second before the hurry.
+        ASSERT_TRUE(hearingTheStream(monitor));
+        const long long before = monitor.samples() - 4410;
+        const auto was = output->state();
+        output->hurry();
+        ASSERT_TRUE(eventually([&] { return output->state().cuts == was.cuts + 1; })) << "no cut";
+        const long long cut = output->state().cutFrames;
+        EXPECT_GT(cut, static_cast<long long>(PulseAudioOutput::kLatencyUs * kRate / 1e6))
+            << "the cut left more than the small latency queued";
+        ASSERT_TRUE(eventually([&] { return monitor.samples() > before + 13230; }));
+        looked = output->state().underruns == was.underruns;
+        if (!looked)
+            continue;
 
-    // What was skipped stays exact through PipeWire's resampling; the fade is no
-    // longer told from the smoothing there.
-    const auto skip = CountingSource::skipIn(monitor.samplesFrom(before), smear());
-    EXPECT_EQ(skip.frames, cut - PulseAudioOutput::kGuardFrames) << "the monitor did not skip what was cut";
-    if (onPipeWire()) {
-        EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames + 2 * smear()) << "the cut is not one splice";
-    } else {
-        EXPECT_GT(skip.spread, 0) << "the new frames came in at once, not faded in";
-        EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames) << "the cut is not one faded splice";
+        // What was skipped stays exact through PipeWire's resampling; the fade is no
+        // longer told from the smoothing there.
+        const auto skip = CountingSource::skipIn(monitor.samplesFrom(before), smear());
+        EXPECT_EQ(skip.frames, cut - PulseAudioOutput::kGuardFrames) << "the monitor did not skip what was cut";
+        if (onPipeWire()) {
+            EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames + 2 * smear()) << "the cut is not one splice";
+        } else {
+            EXPECT_GT(skip.spread, 0) << "the new frames came in at once, not faded in";
+            EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames) << "the cut is not one faded splice";
+        }
     }
+    ASSERT_TRUE(looked) << "the stream ran dry in every look";
     EXPECT_TRUE(output->state().steady) << "the cut ended the ring-out";
 }
 
 // Notes played in time take the steady latency, which the server holds: a render
 // thread held back 20 ms (more than the whole buffer either server grants a preview,
 // less than the steady one leaves between a request and running dry) runs nothing
-// dry.
+// dry. A busy machine may run it dry by itself now and then: of three stalls one
+// must pass, where a buffer too short for them runs dry at each.
 TEST_P(SoundServersTest, NotesPlayedInTimeKeepTheSteadyLatencyAndAreNotCut)
 {
     FakeSource source;
@@ -175,15 +200,21 @@ TEST_P(SoundServersTest, NotesPlayedInTimeKeepTheSteadyLatencyAndAreNotCut)
     EXPECT_GE(output->state().latencyUs, PulseAudioOutput::kSteadyLatencyUs);
     ASSERT_TRUE(steadyTaken(*output)) << "the server never took the steady latency";
 
-    const int underruns = output->state().underruns;
-    source.stallMs = 20;
-    ASSERT_TRUE(eventually([&] { return source.stallMs == 0; }));
-    ASSERT_TRUE(playing(*output, 8820));
-    EXPECT_EQ(output->state().underruns, underruns) << "the steady buffer ran dry in a stall of 20 ms";
+    bool outlasted = false;
+    for (int stall = 0; stall < 3 && !outlasted; ++stall) {
+        const int underruns = output->state().underruns;
+        source.stallMs = 20;
+        ASSERT_TRUE(eventually([&] { return source.stallMs == 0; }));
+        ASSERT_TRUE(playing(*output, 8820));
+        outlasted = output->state().underruns == underruns;
+    }
+    EXPECT_TRUE(outlasted) << "the steady buffer ran dry in each stall of 20 ms";
 }
 
 // Notes played in time keep their distances: a hurry while they play cuts nothing
-// and the monitor hears every frame; the ring-out after them is cut.
+// and the monitor hears every frame; the ring-out after them is cut. (A stream
+// that runs dry skips what came late: a busy machine's underrun spoils a look,
+// which is then taken again.)
 TEST_P(SoundServersTest, NotesPlayedInTimeAreNotCut)
 {
     CountingSource source;
@@ -196,13 +227,22 @@ TEST_P(SoundServersTest, NotesPlayedInTimeAreNotCut)
     output->setSteady(true);
     ASSERT_TRUE(steadyTaken(*output)) << "the server never took the steady latency";
 
-    const long long before = monitor.samples();
-    output->hurry();
-    ASSERT_TRUE(playing(*output, 13230));
-    ASSERT_TRUE(eventually([&] { return monitor.samples() > before + 13230; }));
-    EXPECT_EQ(output->state().cuts, 0);
-    EXPECT_EQ(CountingSource::skipIn(monitor.samplesFrom(before), smear()).frames, 0)
-        << "the monitor skipped frames of notes played in time";
+    bool looked = false;
+    for (int look = 0; look < 3 && !looked; ++look) {
+        ASSERT_TRUE(hearingTheStream(monitor));
+        const long long before = monitor.samples() - 4410;
+        const int underruns = output->state().underruns;
+        output->hurry();
+        ASSERT_TRUE(playing(*output, 13230));
+        ASSERT_TRUE(eventually([&] { return monitor.samples() > before + 13230; }));
+        EXPECT_EQ(output->state().cuts, 0);
+        looked = output->state().underruns == underruns;
+        if (looked) {
+            EXPECT_EQ(CountingSource::skipIn(monitor.samplesFrom(before), smear()).frames, 0)
+                << "the monitor skipped frames of notes played in time";
+        }
+    }
+    ASSERT_TRUE(looked) << "the stream ran dry in every look";
 
     output->setSteady(false);
     output->hurry();

@@ -60,45 +60,61 @@ public:
     }
     void stopped() override {}
 
-    // Which count a sample of the monitor holds; -1 for silence.
-    static long long countOf(std::int16_t sample) { return std::lround(sample / 32768.0 / kStep) - 1; }
+    // Which count a sample of the monitor holds; -1 for silence. A resampled stream's
+    // samples lie between counts: the fraction is kept.
+    static double countOf(std::int16_t sample) { return sample / 32768.0 / kStep - 1; }
 
     // Of the monitor's samples: the frames skipped between their first and last,
     // and how far apart the first and the last step out of count lie (the fade of
     // a cut), or -1 when every step is a frame. A sink that resamples the stream
     // (PipeWire's runs at 48 kHz) rings for `smear` samples around every jump, the
-    // count's own return to its start included: steps there are no cut's, and the
+    // count's own returns to its start included: steps there are no cut's, and the
     // first and last samples are taken clear of them.
     struct Skip {
         long long frames = 0;
         long long spread = -1;
     };
-    static Skip skipIn(std::vector<std::int16_t> samples, long long smear = 0)
+    static Skip skipIn(const std::vector<std::int16_t>& samples, long long smear = 0)
     {
         Skip skip;
-        const auto nearTheReturn = [smear](std::int16_t sample) {
-            const long long count = countOf(sample);
-            return smear > 0 && (count < smear || count >= kPeriod - smear);
+        const auto period = static_cast<double>(kPeriod);
+        // A sink that plays the stream's own frames gives whole counts.
+        const auto count = [&](std::size_t i) {
+            const double heard = countOf(samples[i]);
+            return smear > 0 ? heard : std::round(heard);
         };
-        while (!samples.empty() && nearTheReturn(samples.back()))
-            samples.pop_back();
-        const auto clear = std::find_if_not(samples.begin(), samples.end(), nearTheReturn);
-        samples.erase(samples.begin(), clear);
-        if (samples.size() < 2)
+        // How far the count went from one sample to another, within a period.
+        const auto advance = [&](std::size_t from, std::size_t to) {
+            return std::fmod(count(to) - count(from) + period, period);
+        };
+        std::vector<long long> returns;  // where the count falls by more than half the period
+        for (std::size_t i = 1; i < samples.size(); ++i)
+            if (count(i) - count(i - 1) < -period / 2)
+                returns.push_back(static_cast<long long>(i));
+        const auto nearAReturn = [&](std::size_t i) {
+            return smear > 0 && std::any_of(returns.begin(), returns.end(), [&](long long at) {
+                       return std::llabs(at - static_cast<long long>(i)) <= smear;
+                   });
+        };
+        std::size_t first = 0;
+        std::size_t last = samples.size();
+        while (first < last && nearAReturn(first))
+            ++first;
+        while (last > first && nearAReturn(last - 1))
+            --last;
+        if (last - first < 2)
             return skip;
         long long firstOff = -1;
-        for (std::size_t i = 1; i < samples.size(); ++i) {
-            if ((countOf(samples[i]) - countOf(samples[i - 1]) + kPeriod) % kPeriod == 1)
-                continue;
-            if (nearTheReturn(samples[i]) || nearTheReturn(samples[i - 1]))
+        for (std::size_t i = first + 1; i < last; ++i) {
+            if (std::abs(advance(i - 1, i) - 1) < 0.5 || nearAReturn(i))
                 continue;
             if (firstOff < 0)
                 firstOff = static_cast<long long>(i);
             skip.spread = static_cast<long long>(i) - firstOff;
         }
-        const long long advance = countOf(samples.back()) - countOf(samples.front());
-        const auto elapsed = static_cast<long long>(samples.size() - 1);
-        skip.frames = ((advance - elapsed) % kPeriod + kPeriod) % kPeriod;
+        const auto elapsed = static_cast<long long>(last - 1 - first);
+        const long long advanced = std::llround(advance(first, last - 1));
+        skip.frames = ((advanced - elapsed) % kPeriod + kPeriod) % kPeriod;
         return skip;
     }
 

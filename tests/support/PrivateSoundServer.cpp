@@ -108,7 +108,9 @@ bool PrivateSoundServer::startPipeWire()
         return false;
     }
     if (!loadSink()) {
-        m_failure = "the null sink did not become PipeWire's default";
+        std::string said;
+        pactl({"list", "short", "sinks"}, &said);
+        m_failure = "the null sink did not become PipeWire's default; its sinks: " + said;
         return false;
     }
     return true;
@@ -297,13 +299,14 @@ bool PrivateSoundServer::loadSink()
     m_sinkModule = std::atoi(index.c_str());
     if (m_kind == SoundServerKind::PulseAudio)
         return true;  // its only sink: the default
-    // WirePlumber settles the default in its own time, beside its auto_null.
-    if (!pactl({"set-default-sink", kSink}))
-        return false;
+    // WirePlumber settles the default in its own time, beside its auto_null, and
+    // pipewire-pulse may refuse one while it starts: it is asked until it holds.
     const auto giveUp = Clock::now() + kServerStartLimit;
-    for (std::string sink; Clock::now() < giveUp; std::this_thread::sleep_for(std::chrono::milliseconds(20)))
+    for (std::string sink; Clock::now() < giveUp; std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
         if (pactl({"get-default-sink"}, &sink) && sink == std::string(kSink) + "\n")
             return true;
+        pactl({"set-default-sink", kSink});
+    }
     return false;
 }
 
