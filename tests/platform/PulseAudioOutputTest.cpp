@@ -743,13 +743,7 @@ TEST_F(PulseAudioOutputTest, AfterTheServerRestartsTheNextResumeConnectsAgain)
     ASSERT_TRUE(server->restart()) << server->failure();
     ASSERT_TRUE(eventually([&] { return source.stops >= 1; })) << "the source was not told";
 
-    // Each message resumes the output; one of them finds the server back.
-    ASSERT_TRUE(eventually([&] {
-        const auto state = output->state();
-        if (!state.streaming)
-            output->resume();
-        return state.streamsMade == 2 && state.streaming && state.renderedFrames > 4410;
-    })) << "never connected again";
+    ASSERT_TRUE(testing_support::connectsAgain(*output)) << "never connected again";
     expectAFreshStart(*output);
     EXPECT_EQ(server->streams().size(), 1u);
 }

@@ -47,6 +47,18 @@ inline bool streamGone(const platform::PulseAudioOutput& output, const PrivateSo
     return eventually([&] { return !output.state().streaming && server.streams().empty(); });
 }
 
+// After the server restarted: until one of the resumes that each message gives finds
+// it back, and the output's second stream plays.
+inline bool connectsAgain(platform::PulseAudioOutput& output)
+{
+    return eventually([&] {
+        const auto state = output.state();
+        if (!state.streaming)
+            output.resume();
+        return state.streamsMade == 2 && state.streaming && state.renderedFrames > 4410;
+    });
+}
+
 // Until the server holds the output's one stream within `near` of the latency the
 // output asks for now (a busy machine's underrun may widen it meanwhile).
 inline bool serverTakesTheLatency(const PrivateSoundServer& server, const platform::PulseAudioOutput& output,
