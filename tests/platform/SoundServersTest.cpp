@@ -15,8 +15,19 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
+
+namespace testing_support {
+
+// Names the server in ctest's list of the cases.
+void PrintTo(SoundServerKind kind, std::ostream* out)
+{
+    *out << (kind == SoundServerKind::PipeWire ? "PipeWire" : "PulseAudio");
+}
+
+}  // namespace testing_support
 
 namespace {
 
