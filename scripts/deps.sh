@@ -34,6 +34,9 @@ package_packages=(dpkg-dev devscripts)
 # A screen reader's view of the window is read under Xvfb over the AT-SPI bus
 # (at-spi2-core, on a private session bus that dbus-daemon's dbus-run-session starts
 # and dbus-bin's dbus-send asks) by a script of Debian's Python with python3-pyatspi.
+# The sound output is tested against a private PulseAudio and a private PipeWire as
+# desktops run it (pipewire, wireplumber and pipewire-pulse on a session bus of their
+# own: dbus-daemon), each with a null sink whose monitor parec records.
 # The MusicXML export is read back by MuseScore 3 and by LilyPond (its musicxml2ly),
 # checked by xmllint against the MusicXML 4.0 schema kept in tests/sound/score and
 # rendered by Verovio (from npm, see below).
@@ -41,17 +44,15 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxcb-xtest0-dev libx
                "${package_packages[@]}" lintian desktop-file-utils appstream xdg-utils libglib2.0-bin
                shared-mime-info man-db xdotool x11-utils
                pulseaudio pulseaudio-utils openbox mutter kwin-x11 kwin-style-breeze icewm fvwm
+               pipewire pipewire-bin pipewire-pulse wireplumber
                dbus-daemon dbus-bin at-spi2-core python3-pyatspi sway grim
                musescore3 lilypond libxml2-utils)
 # The npm package of the MusicXML checks, in build/node of the repository: Verovio's toolkit.
 node_packages=(verovio@6.3.0)
 # The start-up and idle comparisons: window events and pixels (the first-paint stamper
-# reads the X server's damage reports), a private sound server with a null sink
-# (parec records its monitor), and a bare FluidSynth to compare with. The previews
-# and idle benches run on PulseAudio and on PipeWire as desktops run it (pipewire,
-# wireplumber and pipewire-pulse on a session bus of their own: dbus-daemon).
-bench_packages=(x11-utils xdotool imagemagick libxcb-damage0-dev pulseaudio pulseaudio-utils fluidsynth
-                pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon)
+# reads the X server's damage reports) and a bare FluidSynth to compare with. The
+# previews and idle benches run on the tests' two private sound servers.
+bench_packages=(x11-utils xdotool imagemagick libxcb-damage0-dev fluidsynth)
 
 packages=("${run_packages[@]}")
 with_node=false

@@ -6,8 +6,10 @@
 #include "platform/GmSynth.h"
 #include "platform/PulseAudioOutput.h"
 
+#include "support/FakeSource.h"
 #include "support/PrivateSoundServer.h"
 #include "support/RealtimeThreads.h"
+#include "support/SoundOutputChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -32,100 +34,14 @@ using Clock = std::chrono::steady_clock;
 using platform::PulseAudioOutput;
 
 constexpr double kRate = 44100;
-constexpr auto kDeadline = 20s;
 
-// Waits for `condition` with a deadline; true when it came.
-template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = kDeadline)
-{
-    const auto giveUp = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > giveUp)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-// Renders a steady level, or silence, for as long as it is not told to be quiet;
-// counts its blocks and the times it was told its output stopped. A stall holds
-// the next block back that long, as a machine too busy for the stream would.
-class FakeSource : public platform::AudioSource {
-public:
-    bool render(float* interleaved, int frames) override
-    {
-        if (const auto stall = std::chrono::milliseconds(stallMs.exchange(0)); stall.count() > 0)
-            std::this_thread::sleep_for(stall);
-        if (held) {
-            holding = true;
-            while (held)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            holding = false;
-        }
-        const float level = loud ? 0.25f : 0.0f;
-        std::fill(interleaved, interleaved + 2 * frames, level);
-        rendered += frames;
-        return !quiet;
-    }
-    void stopped() override { ++stops; }
-
-    std::atomic<bool> loud{false};
-    std::atomic<bool> quiet{false};
-    std::atomic<int> stallMs{0};
-    std::atomic<bool> held{false};     // the next block waits until it is let go
-    std::atomic<bool> holding{false};  // a block waits
-    std::atomic<long long> rendered{0};
-    std::atomic<int> stops{0};
-};
-
-// Renders the count of its frames as a level, a step a frame, over and over, so
-// that the monitor shows which of them it hears, and so where the stream was cut.
-class CountingSource : public platform::AudioSource {
-public:
-    bool render(float* interleaved, int frames) override
-    {
-        for (int i = 0; i < frames; ++i, ++m_count)
-            interleaved[2 * i] = interleaved[2 * i + 1] = static_cast<float>(m_count % kPeriod + 1) * kStep;
-        return true;
-    }
-    void stopped() override {}
-
-    // Which count a sample of the monitor holds; -1 for silence.
-    static long long countOf(std::int16_t sample) { return std::lround(sample / 32768.0 / kStep) - 1; }
-
-    // Of the monitor's samples: the frames skipped between their first and last,
-    // and how far apart the first and the last step out of count lie (the fade of
-    // a cut), or -1 when every step is a frame.
-    struct Skip {
-        long long frames = 0;
-        long long spread = -1;
-    };
-    static Skip skipIn(const std::vector<std::int16_t>& samples)
-    {
-        Skip skip;
-        if (samples.size() < 2)
-            return skip;
-        long long firstOff = -1;
-        for (std::size_t i = 1; i < samples.size(); ++i) {
-            if ((countOf(samples[i]) - countOf(samples[i - 1]) + kPeriod) % kPeriod == 1)
-                continue;
-            if (firstOff < 0)
-                firstOff = static_cast<long long>(i);
-            skip.spread = static_cast<long long>(i) - firstOff;
-        }
-        const long long advance = countOf(samples.back()) - countOf(samples.front());
-        const auto elapsed = static_cast<long long>(samples.size() - 1);
-        skip.frames = ((advance - elapsed) % kPeriod + kPeriod) % kPeriod;
-        return skip;
-    }
-
-    // Longer than any cut; its steps four of 16 bits apart, its loudest half of full scale.
-    static constexpr long long kPeriod = 4000;
-    static constexpr float kStep = 0.5f / kPeriod;
-
-private:
-    long long m_count = 0;
-};
+using testing_support::CountingSource;
+using testing_support::eventually;
+using testing_support::expectAFreshStart;
+using testing_support::expectTheSmallLatency;
+using testing_support::FakeSource;
+using testing_support::kLongRingOut;
+using testing_support::serverTakesTheLatency;
 
 class PulseAudioOutputTest : public ::testing::Test {
 protected:
@@ -193,37 +109,10 @@ protected:
     // Until the stream runs and the source has rendered `frames` more.
     bool playing(const PulseAudioOutput& output, long long frames = 4410)
     {
-        const long long before = output.state().renderedFrames;
-        return eventually([&] {
-            const auto state = output.state();
-            return state.streaming && state.renderedFrames >= before + frames;
-        });
+        return testing_support::playing(output, frames);
     }
 
-    bool gone(const PulseAudioOutput& output)
-    {
-        return eventually([&] { return !output.state().streaming && server->streams().empty(); });
-    }
-
-    // The latency the output asks for: its own small one, widened by a step for no
-    // more underruns than it met.
-    static void expectTheSmallLatency(const PulseAudioOutput::State& state)
-    {
-        EXPECT_GE(state.latencyUs, PulseAudioOutput::kLatencyUs);
-        EXPECT_LE(state.latencyUs, PulseAudioOutput::kLatencyUs
-                                       + PulseAudioOutput::kLatencyStepUs * static_cast<unsigned>(state.underruns))
-            << state.underruns << " underruns";
-    }
-
-    // A fresh stream at the output's latency, the source's first block heard as soon
-    // as the sink plays it: a candidate waits behind no silence.
-    static void expectAFreshStart(const PulseAudioOutput& output)
-    {
-        const auto state = output.state();
-        expectTheSmallLatency(state);
-        EXPECT_EQ(state.silentFrames, 0) << "the first block waits behind silence";
-        EXPECT_GT(state.renderedFrames, 0);
-    }
+    bool gone(const PulseAudioOutput& output) { return testing_support::streamGone(output, *server); }
 
     std::unique_ptr<testing_support::PrivateSoundServer> server;
 };
@@ -488,21 +377,6 @@ TEST_F(PulseAudioOutputTest, AWhileWithoutUnderrunsNarrowsTheLatencyAStep)
         EXPECT_EQ(output->state().streamsMade, 1) << "narrowed by a new stream, not on the running one";
         EXPECT_EQ(output->state().steady, steady);
     }
-}
-
-// A ring-out after notes played in time that never ends while a test looks.
-constexpr unsigned kLongRingOut = 600000000;
-
-// Until the server holds the output's one stream within `near` of the latency the
-// output asks for now (a busy machine's underrun may widen it meanwhile).
-bool serverTakesTheLatency(testing_support::PrivateSoundServer& server, const PulseAudioOutput& output,
-                           unsigned near)
-{
-    return eventually([&] {
-        const auto streams = server.streams();
-        const long long held = streams.size() == 1 ? server.streamLatencyUs(streams.front()) : -1;
-        return held >= 0 && std::llabs(held - static_cast<long long>(output.state().latencyUs)) <= near;
-    });
 }
 
 std::unique_ptr<PulseAudioOutput> PulseAudioOutputTest::playingSteady(FakeSource& source, unsigned narrowAfterUs)
@@ -878,13 +752,7 @@ TEST_F(PulseAudioOutputTest, AfterTheServerRestartsTheNextResumeConnectsAgain)
     ASSERT_TRUE(server->restart()) << server->failure();
     ASSERT_TRUE(eventually([&] { return source.stops >= 1; })) << "the source was not told";
 
-    // Each message resumes the output; one of them finds the server back.
-    ASSERT_TRUE(eventually([&] {
-        const auto state = output->state();
-        if (!state.streaming)
-            output->resume();
-        return state.streamsMade == 2 && state.streaming && state.renderedFrames > 4410;
-    })) << "never connected again";
+    ASSERT_TRUE(testing_support::connectsAgain(*output)) << "never connected again";
     expectAFreshStart(*output);
     EXPECT_EQ(server->streams().size(), 1u);
 }

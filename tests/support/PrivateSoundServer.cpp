@@ -1,10 +1,11 @@
 #include "support/PrivateSoundServer.h"
 
+#include "support/PrivatePipeWire.h"
+#include "support/ServerProcesses.h"
+
 #include <pulse/pulseaudio.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,10 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -26,80 +24,23 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Generous: a busy machine starts a server in well under a second.
-constexpr auto kStartLimit = std::chrono::seconds(30);
-
-bool onPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
-
-// Starts `args` with its output into `outputFd` (or inherited when negative); -1 when it does not start.
-pid_t spawn(const std::vector<std::string>& args, int outputFd, int closeInChild = -1)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The tools' complaints while the server starts are no news.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (outputFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    if (closeInChild >= 0)
-        posix_spawn_file_actions_addclose(&actions, closeInChild);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& arg : copy)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
-}
-
-// Runs `args` to its end; true when it exits with 0. Its output into `output`.
-bool run(const std::vector<std::string>& args, std::string* output)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return false;
-    const pid_t pid = spawn(args, fds[1], fds[0]);
-    ::close(fds[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    if (pid < 0)
-        return false;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (output)
-        *output = std::move(text);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
-std::string PrivateSoundServer::missingTools()
+std::string PrivateSoundServer::missingTools(SoundServerKind kind)
 {
-    for (const char* tool : {"pulseaudio", "pactl", "parec"})
+    if (kind == SoundServerKind::PipeWire) {
+        if (std::string missing = PrivatePipeWire::missingTools(); !missing.empty())
+            return missing;
+    } else if (!onPath("pulseaudio")) {
+        return "pulseaudio is not installed";
+    }
+    for (const char* tool : {"pactl", "parec"})
         if (!onPath(tool))
             return std::string(tool) + " is not installed";
     return {};
 }
 
-PrivateSoundServer::PrivateSoundServer()
+PrivateSoundServer::PrivateSoundServer(SoundServerKind kind) : m_kind(kind)
 {
     char folder[] = "/tmp/motivo-sound-XXXXXX";
     if (!::mkdtemp(folder)) {
@@ -120,10 +61,20 @@ PrivateSoundServer::PrivateSoundServer()
         {"PULSE_SERVER", "unix:" + m_socket},
         {"PULSE_CLIENTCONFIG", m_folder + "/client.conf"},
     };
-    for (const auto& [name, value] : environment) {
+    auto set = [&](const char* name, const std::string& value) {
         const char* previous = std::getenv(name);
         m_savedEnvironment.emplace_back(name, previous ? previous : "\1");
         ::setenv(name, value.c_str(), 1);
+    };
+    for (const auto& [name, value] : environment)
+        set(name, value);
+    if (m_kind == SoundServerKind::PipeWire) {
+        m_pipeWire = std::make_unique<PrivatePipeWire>(m_folder);
+        if (!m_pipeWire->failure().empty()) {
+            m_failure = m_pipeWire->failure();
+            return;
+        }
+        set("DBUS_SESSION_BUS_ADDRESS", m_pipeWire->busAddress());
     }
     start();
 }
@@ -131,6 +82,7 @@ PrivateSoundServer::PrivateSoundServer()
 PrivateSoundServer::~PrivateSoundServer()
 {
     stop();
+    m_pipeWire.reset();
     for (const auto& [name, value] : m_savedEnvironment) {
         if (value == "\1")
             ::unsetenv(name.c_str());
@@ -146,6 +98,26 @@ PrivateSoundServer::~PrivateSoundServer()
 bool PrivateSoundServer::start()
 {
     m_failure.clear();
+    return m_kind == SoundServerKind::PipeWire ? startPipeWire() : startPulseAudio();
+}
+
+bool PrivateSoundServer::startPipeWire()
+{
+    if (!m_pipeWire->start()) {
+        m_failure = m_pipeWire->failure();
+        return false;
+    }
+    if (!loadSink()) {
+        std::string said;
+        pactl({"list", "short", "sinks"}, &said);
+        m_failure = "the null sink did not become PipeWire's default; its sinks: " + said;
+        return false;
+    }
+    return true;
+}
+
+bool PrivateSoundServer::startPulseAudio()
+{
     const std::string home = "HOME=" + m_folder + "/home";
     const std::string log = m_folder + "/pulse.log";
     m_server = spawn({"env", home, "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
@@ -156,7 +128,7 @@ bool PrivateSoundServer::start()
         m_failure = "pulseaudio does not start";
         return false;
     }
-    const auto giveUp = Clock::now() + kStartLimit;
+    const auto giveUp = Clock::now() + kServerStartLimit;
     while (!pactl({"info"})) {
         int status = 0;
         if (::waitpid(m_server, &status, WNOHANG) == m_server) {
@@ -181,11 +153,9 @@ bool PrivateSoundServer::start()
 
 void PrivateSoundServer::stop()
 {
-    if (m_server <= 0)
-        return;
-    ::kill(m_server, SIGTERM);
-    ::waitpid(m_server, nullptr, 0);
-    m_server = -1;
+    if (m_pipeWire)
+        m_pipeWire->stop();
+    stopChild(m_server);
 }
 
 bool PrivateSoundServer::restart()
@@ -213,13 +183,6 @@ bool PrivateSoundServer::serverStartAsked() const
     return fs::exists(m_folder + "/server-starts");
 }
 
-bool PrivateSoundServer::pactl(const std::vector<std::string>& args, std::string* output) const
-{
-    std::vector<std::string> command{"pactl"};
-    command.insert(command.end(), args.begin(), args.end());
-    return run(command, output);
-}
-
 std::vector<int> PrivateSoundServer::streams() const
 {
     std::string listing;
@@ -241,7 +204,7 @@ void askServer(const bool& answered, const std::function<pa_operation*(pa_contex
 {
     pa_mainloop* loop = pa_mainloop_new();
     pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Motivo test");
-    const auto giveUp = Clock::now() + kStartLimit;
+    const auto giveUp = Clock::now() + kServerStartLimit;
     if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
         pa_operation* operation = nullptr;
         while (!answered && Clock::now() < giveUp) {
@@ -263,7 +226,7 @@ void askServer(const bool& answered, const std::function<pa_operation*(pa_contex
 }  // namespace
 
 // pactl cannot kill a stream: the server is asked through its own interface.
-bool PrivateSoundServer::killStream(int index) const
+bool PrivateSoundServer::askKill(int index) const
 {
     struct Answer {
         bool killed = false;
@@ -280,6 +243,26 @@ bool PrivateSoundServer::killStream(int index) const
             &answer);
     });
     return answer.killed;
+}
+
+bool PrivateSoundServer::killStream(int index) const
+{
+    const auto listed = [&] {
+        const auto now = streams();
+        return std::find(now.begin(), now.end(), index) != now.end();
+    };
+    const auto giveUp = Clock::now() + kServerStartLimit;
+    while (Clock::now() < giveUp) {
+        if (!askKill(index))
+            return false;
+        const auto askAgain = Clock::now() + std::chrono::seconds(1);
+        while (Clock::now() < askAgain) {
+            if (!listed())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    return false;
 }
 
 long long PrivateSoundServer::streamLatencyUs(int index) const
@@ -314,7 +297,17 @@ bool PrivateSoundServer::loadSink()
     if (!pactl({"load-module", "module-null-sink", std::string("sink_name=") + kSink}, &index))
         return false;
     m_sinkModule = std::atoi(index.c_str());
-    return true;
+    if (m_kind == SoundServerKind::PulseAudio)
+        return true;  // its only sink: the default
+    // WirePlumber settles the default in its own time, beside its auto_null, and
+    // pipewire-pulse may refuse one while it starts: it is asked until it holds.
+    const auto giveUp = Clock::now() + kServerStartLimit;
+    for (std::string sink; Clock::now() < giveUp; std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+        if (pactl({"get-default-sink"}, &sink) && sink == std::string(kSink) + "\n")
+            return true;
+        pactl({"set-default-sink", kSink});
+    }
+    return false;
 }
 
 bool MonitorRecorder::start()
@@ -322,7 +315,7 @@ bool MonitorRecorder::start()
     int fds[2];
     if (::pipe(fds) != 0)
         return false;
-    m_pid = spawn({"parec", "--raw", "--format=s16le", "--rate=44100", "--channels=1", "--latency-msec=20", "-d",
+    m_pid = spawn({"parec", "--raw", "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=20", "-d",
                    std::string(PrivateSoundServer::kSink) + ".monitor"},
                   fds[1], fds[0]);
     ::close(fds[1]);
@@ -353,13 +346,11 @@ void MonitorRecorder::read()
     for (ssize_t got; (got = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
         std::lock_guard lock(m_mutex);
         for (ssize_t i = 0; i < got; ++i) {
-            if (!m_oddByte) {
-                m_pendingByte = buffer[i];
-                m_oddByte = true;
+            m_partialFrame[m_partialBytes++] = buffer[i];
+            if (m_partialBytes < 4)
                 continue;
-            }
-            m_samples.push_back(static_cast<std::int16_t>(m_pendingByte | buffer[i] << 8));
-            m_oddByte = false;
+            m_samples.push_back(static_cast<std::int16_t>(m_partialFrame[0] | m_partialFrame[1] << 8));
+            m_partialBytes = 0;
         }
     }
 }

@@ -1,11 +1,14 @@
 #pragma once
-// A PulseAudio server of the test's own, with one null sink, in a temporary folder:
-// while it lives the process's sound clients (and the pactl and parec it runs) reach
-// this server and no other, never a user's, and never start one of their own.
+// A sound server of the test's own, with one null sink, in a temporary folder: while
+// it lives the process's sound clients (and the pactl and parec it runs) reach this
+// server and no other, never a user's, and never start one of their own. PulseAudio,
+// or PipeWire as desktops run it (support/PrivatePipeWire.h), both spoken to in
+// PulseAudio's protocol.
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,12 +16,16 @@
 
 namespace testing_support {
 
+class PrivatePipeWire;
+
+enum class SoundServerKind { PulseAudio, PipeWire };
+
 class PrivateSoundServer {
 public:
-    // Why no server can run here (no pulseaudio, pactl or parec installed), or empty.
-    static std::string missingTools();
+    // Why no such server can run here (its programs, pactl or parec not installed), or empty.
+    static std::string missingTools(SoundServerKind kind = SoundServerKind::PulseAudio);
 
-    PrivateSoundServer();
+    explicit PrivateSoundServer(SoundServerKind kind = SoundServerKind::PulseAudio);
     ~PrivateSoundServer();
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
@@ -30,13 +37,21 @@ public:
 
     // The playback streams on the server, by index.
     std::vector<int> streams() const;
+    // True once the server dropped the stream. pipewire-pulse acknowledges a kill it
+    // does not always carry out (one in six on a busy machine, 0.3.65): it is asked
+    // again until the stream is gone.
     bool killStream(int index) const;
     // What the server holds of a stream before it is heard: its own buffer and the
-    // sink's, in microseconds; -1 when there is no such stream.
+    // sink's, in microseconds; -1 when there is no such stream. pipewire-pulse
+    // reports neither (0): on PipeWire it tells nothing.
     long long streamLatencyUs(int index) const;
+    // The null sink goes, and comes back (the default again). PipeWire as shipped
+    // then holds a sink of its own (auto_null) while none other is there, so that
+    // its streams move there instead of being dropped.
     bool unloadSink();
     bool loadSink();
-    // Stops the server and starts it again at the same address.
+    // Stops the server and starts it again at the same address (PipeWire: its three
+    // processes, on the same bus).
     bool restart();
     // Stops the server for good, as when the session's sound server goes away.
     void stop();
@@ -51,8 +66,12 @@ public:
 
 private:
     bool start();
-    bool pactl(const std::vector<std::string>& args, std::string* output = nullptr) const;
+    bool startPulseAudio();
+    bool startPipeWire();
+    bool askKill(int index) const;
 
+    SoundServerKind m_kind;
+    std::unique_ptr<PrivatePipeWire> m_pipeWire;
     std::string m_folder;
     std::string m_socket;
     pid_t m_server = -1;
@@ -61,7 +80,8 @@ private:
     std::vector<std::pair<std::string, std::string>> m_savedEnvironment;  // name, value ("\1": unset)
 };
 
-// parec recording the sink's monitor, mono, 16 bits at 44.1 kHz, on a thread of its own.
+// parec recording the sink's monitor, 16 bits at 44.1 kHz, on a thread of its own:
+// its left channel, which no mixing down to mono scales (PipeWire's does).
 class MonitorRecorder {
 public:
     bool start();
@@ -80,8 +100,8 @@ private:
     std::thread m_reader;
     mutable std::mutex m_mutex;
     std::vector<std::int16_t> m_samples;
-    bool m_oddByte = false;
-    std::uint8_t m_pendingByte = 0;
+    std::uint8_t m_partialFrame[4] = {};  // left and right, 16 bits each
+    int m_partialBytes = 0;
 };
 
 }  // namespace testing_support
