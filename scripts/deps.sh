@@ -114,6 +114,15 @@ if [[ ${#missing[@]} -gt 0 ]]; then
     for package in "${missing[@]}"; do
         is_installed "$package" || not_installed+=("$package")
     done
+    # pipewire-pulse enables itself for every user's session, where it would take the
+    # place of the desktop's PulseAudio at the next login: the tests start it by hand,
+    # so a machine that did not have it keeps its sound server as it was.
+    # (Without systemd no session starts it.)
+    if [[ " ${missing[*]} " == *" pipewire-pulse "* ]] && is_installed pipewire-pulse \
+        && command -v systemctl >/dev/null; then
+        "${sudo_cmd[@]}" systemctl --global disable pipewire-pulse.socket pipewire-pulse.service >/dev/null 2>&1 \
+            || echo "Installing: pipewire-pulse could not be kept from users' sessions"
+    fi
 fi
 
 if $with_node && command -v npm >/dev/null 2>&1; then
