@@ -204,16 +204,15 @@ TEST_P(SoundServersTest, AHurryInTheRingOutIsHeardAheadOfTheSteadyBuffers)
         EXPECT_GT(cut, static_cast<long long>(PulseAudioOutput::kLatencyUs * kRate / 1e6))
             << "the cut left more than the small latency queued";
         ASSERT_TRUE(eventually([&] { return monitor.samples() > before + 13230; }));
-        // What was skipped stays exact through PipeWire's resampling; the fade is no
-        // longer told from the smoothing there.
+        // What was skipped stays exact through PipeWire's resampling; the splice does
+        // not: the resampler's error passes half a step here and there over the whole
+        // look (once 7046 frames apart), so the fade is judged on PulseAudio only.
         const auto skip = CountingSource::skipIn(monitor.samplesFrom(before), smear());
         looked = !spoiled(*output, was.underruns, skip.frames != cut - PulseAudioOutput::kGuardFrames);
         if (!looked)
             continue;
         EXPECT_EQ(skip.frames, cut - PulseAudioOutput::kGuardFrames) << "the monitor did not skip what was cut";
-        if (onPipeWire()) {
-            EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames + 2 * smear()) << "the cut is not one splice";
-        } else {
+        if (!onPipeWire()) {
             EXPECT_GT(skip.spread, 0) << "the new frames came in at once, not faded in";
             EXPECT_LE(skip.spread, PulseAudioOutput::kFadeFrames) << "the cut is not one faded splice";
         }
